@@ -1,0 +1,29 @@
+#include "LaunchOptions.h"
+
+#include <QCommandLineParser>
+
+LaunchOptions LaunchOptions::parse(const QStringList &arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                                     QStringLiteral("Use DIR in place of $XDG_DATA_HOME."),
+                                     QStringLiteral("DIR"));
+    const QCommandLineOption screen(
+        QStringLiteral("screen"), QStringLiteral("Open the screen NAME."), QStringLiteral("NAME"));
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Save the window as a PNG after the first frame, then quit."),
+        QStringLiteral("FILE"));
+    parser.addOptions({dataDir, screen, screenshot});
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Files to import."));
+
+    LaunchOptions options;
+    if (!parser.parse(arguments)) {
+        options.error = parser.errorText();
+        return options;
+    }
+    options.dataDir = parser.value(dataDir);
+    options.screen = parser.value(screen);
+    options.screenshot = parser.value(screenshot);
+    options.files = parser.positionalArguments();
+    return options;
+}

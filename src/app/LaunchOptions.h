@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the command line asks of a launch: a data folder to use in place of
+// $XDG_DATA_HOME, a screen to open, a screenshot to take, files to open.
+struct LaunchOptions {
+    QString dataDir;
+    QString screen;
+    QString screenshot;
+    QStringList files;
+    QString error; // non-empty when the command line could not be read
+
+    static LaunchOptions parse(const QStringList &arguments);
+};

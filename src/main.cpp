@@ -1,0 +1,46 @@
+#include "DataFolder.h"
+#include "LaunchOptions.h"
+#include "WindowGrabber.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(QuilloryPlugin)
+
+int main(int argc, char *argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const LaunchOptions options = LaunchOptions::parse(arguments);
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(options.error));
+        return 2;
+    }
+    // Before anything reads a location.
+    if (!options.dataDir.isEmpty())
+        DataFolder::overrideDataHome(options.dataDir);
+
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Quillory"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillory"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillory"));
+
+    QQmlApplicationEngine engine;
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
+        [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    engine.setInitialProperties({{QStringLiteral("screen"), options.screen}});
+    engine.load(QUrl(QStringLiteral("qrc:/Quillory/app/Main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (window && !options.screenshot.isEmpty())
+        new WindowGrabber(window, options.screenshot, &app);
+
+    return app.exec();
+}

@@ -1,0 +1,449 @@
+#include "DocumentCoding.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QTimeZone>
+
+#include <cmath>
+
+namespace DocumentCoding {
+
+QString uuidText(const QUuid &id) {
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString dateText(const QDateTime &date) {
+    // Whole seconds only: the fraction is dropped, not rounded.
+    const QDateTime utc = date.toUTC();
+    return utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z');
+}
+
+namespace {
+
+bool isHexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+}
+
+} // namespace
+
+std::optional<QUuid> parseUuid(const QString &text) {
+    if (text.size() != 36)
+        return std::nullopt;
+    for (int i = 0; i < 36; ++i) {
+        const QChar c = text.at(i);
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != QLatin1Char('-'))
+                return std::nullopt;
+        } else if (!isHexDigit(c)) {
+            return std::nullopt;
+        }
+    }
+    return QUuid::fromString(text);
+}
+
+namespace {
+
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Reads the digits of text[from, from + count) as a number, or -1.
+int digits(const QString &text, int from, int count) {
+    if (from + count > text.size())
+        return -1;
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        if (!isDigit(text.at(i)))
+            return -1;
+        value = value * 10 + (text.at(i).unicode() - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<QDateTime> parseDate(const QString &text) {
+    // yyyy-MM-ddTHH:mm:ss, an optional fraction, then Z or ±hh:mm.
+    if (text.size() < 20 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-') ||
+        text.at(10) != QLatin1Char('T') || text.at(13) != QLatin1Char(':') ||
+        text.at(16) != QLatin1Char(':'))
+        return std::nullopt;
+    const int year = digits(text, 0, 4), month = digits(text, 5, 2), day = digits(text, 8, 2);
+    const int hour = digits(text, 11, 2), minute = digits(text, 14, 2),
+              second = digits(text, 17, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0)
+        return std::nullopt;
+    int pos = 19;
+    int msec = 0;
+    if (pos < text.size() && text.at(pos) == QLatin1Char('.')) {
+        const int start = ++pos;
+        while (pos < text.size() && isDigit(text.at(pos)))
+            ++pos;
+        if (pos == start)
+            return std::nullopt;
+        const QString fraction = text.mid(start, 3).leftJustified(3, QLatin1Char('0'));
+        msec = fraction.toInt();
+    }
+    int offsetSeconds = 0;
+    if (pos < text.size() && text.at(pos) == QLatin1Char('Z')) {
+        ++pos;
+    } else if (pos < text.size() &&
+               (text.at(pos) == QLatin1Char('+') || text.at(pos) == QLatin1Char('-'))) {
+        const int sign = text.at(pos) == QLatin1Char('+') ? 1 : -1;
+        const int oh = digits(text, pos + 1, 2), om = digits(text, pos + 4, 2);
+        if (oh < 0 || om < 0 || text.size() <= pos + 3 || text.at(pos + 3) != QLatin1Char(':') ||
+            oh > 23 || om > 59)
+            return std::nullopt;
+        offsetSeconds = sign * (oh * 3600 + om * 60);
+        pos += 6;
+    } else {
+        return std::nullopt;
+    }
+    if (pos != text.size())
+        return std::nullopt;
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, msec);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::OffsetFromUTC, offsetSeconds).toUTC();
+}
+
+// ---- writing --------------------------------------------------------------
+
+namespace {
+
+QJsonArray stringArray(const QStringList &list) {
+    QJsonArray a;
+    for (const QString &s : list)
+        a.append(s);
+    return a;
+}
+
+std::optional<QJsonObject> recordingJson(const Recording &r) {
+    if (!std::isfinite(r.duration))
+        return std::nullopt;
+    QJsonObject o{{QStringLiteral("id"), uuidText(r.id)},
+                  {QStringLiteral("date"), dateText(r.date)},
+                  {QStringLiteral("duration"), r.duration},
+                  {QStringLiteral("audioFileName"), r.audioFileName},
+                  {QStringLiteral("transcript"), r.transcript}};
+    if (r.isText)
+        o.insert(QStringLiteral("isText"), *r.isText);
+    return o;
+}
+
+QJsonArray toJsonArray(const QList<MapNode> &nodes) {
+    QJsonArray a;
+    for (const MapNode &node : nodes)
+        a.append(toJson(node));
+    return a;
+}
+
+} // namespace
+
+QJsonObject toJson(const MapNode &node) {
+    QJsonObject o{{QStringLiteral("id"), node.id}, {QStringLiteral("label"), node.label}};
+    if (node.parentId)
+        o.insert(QStringLiteral("parentId"), *node.parentId);
+    return o;
+}
+
+QJsonObject toJson(const StructuredNote &note) {
+    QJsonArray sections;
+    for (const NoteSection &s : note.sections)
+        sections.append(QJsonObject{{QStringLiteral("heading"), s.heading},
+                                    {QStringLiteral("points"), stringArray(s.points)}});
+    return {{QStringLiteral("overview"), note.overview},
+            {QStringLiteral("sections"), sections},
+            {QStringLiteral("actionItems"), stringArray(note.actionItems)}};
+}
+
+QJsonObject toJson(const ProcessingState &state) {
+    switch (state.kind()) {
+    case ProcessingState::Case::Idle:
+        return {{QStringLiteral("idle"), QJsonObject()}};
+    case ProcessingState::Case::Transcribing:
+        return {{QStringLiteral("transcribing"), QJsonObject()}};
+    case ProcessingState::Case::Summarizing:
+        return {{QStringLiteral("summarizing"), QJsonObject()}};
+    case ProcessingState::Case::Failed:
+        return {{QStringLiteral("failed"), QJsonObject{{QStringLiteral("_0"), state.message()}}}};
+    }
+    return {};
+}
+
+std::optional<QJsonObject> toJson(const MindMapDocument &d) {
+    QJsonArray recordings;
+    for (const Recording &r : d.recordings) {
+        const auto o = recordingJson(r);
+        if (!o)
+            return std::nullopt;
+        recordings.append(*o);
+    }
+    QJsonObject o{{QStringLiteral("id"), uuidText(d.id)},
+                  {QStringLiteral("title"), d.title},
+                  {QStringLiteral("createdAt"), dateText(d.createdAt)},
+                  {QStringLiteral("updatedAt"), dateText(d.updatedAt)},
+                  {QStringLiteral("recordings"), recordings},
+                  {QStringLiteral("note"), toJson(d.note)},
+                  {QStringLiteral("nodes"), toJsonArray(d.nodes)},
+                  {QStringLiteral("state"), toJson(d.state)}};
+    if (d.titleLocked)
+        o.insert(QStringLiteral("titleLocked"), *d.titleLocked);
+    if (d.deletedAt)
+        o.insert(QStringLiteral("deletedAt"), dateText(*d.deletedAt));
+    if (d.masked)
+        o.insert(QStringLiteral("masked"), *d.masked);
+    if (d.coverColor)
+        o.insert(QStringLiteral("coverColor"), *d.coverColor);
+    if (d.coverColorModern)
+        o.insert(QStringLiteral("coverColorModern"), *d.coverColorModern);
+    if (d.builtRecordingIds) {
+        QJsonArray ids;
+        for (const QUuid &id : *d.builtRecordingIds)
+            ids.append(uuidText(id));
+        o.insert(QStringLiteral("builtRecordingIds"), ids);
+    }
+    return o;
+}
+
+std::optional<QByteArray> encode(const MindMapDocument &document, Layout layout) {
+    const auto o = toJson(document);
+    if (!o)
+        return std::nullopt;
+    return CanonicalJson::write(*o, layout);
+}
+
+std::optional<QByteArray> encode(const StructuredNote &note, Layout layout) {
+    return CanonicalJson::write(toJson(note), layout);
+}
+
+std::optional<QByteArray> encode(const QList<MapNode> &nodes, Layout layout) {
+    return CanonicalJson::write(toJsonArray(nodes), layout);
+}
+
+// ---- reading --------------------------------------------------------------
+
+namespace {
+
+// Thrown inside the reader only; decodeDocument turns it into a failure.
+struct DecodeFailure {
+    QString description;
+};
+
+[[noreturn]] void failWith(const QString &description) {
+    throw DecodeFailure{description};
+}
+
+[[noreturn]] void mismatch(const QString &key, const char *expected) {
+    failWith(QStringLiteral("Expected %1 for key \"%2\".").arg(QLatin1String(expected), key));
+}
+
+QJsonValue required(const QJsonObject &o, const QString &key) {
+    const auto it = o.constFind(key);
+    if (it == o.constEnd())
+        failWith(QStringLiteral("No value associated with key \"%1\".").arg(key));
+    if (it->isNull())
+        failWith(QStringLiteral("Expected a value for key \"%1\" but found null.").arg(key));
+    return *it;
+}
+
+// An optional member: missing or null gives nothing.
+std::optional<QJsonValue> optionalMember(const QJsonObject &o, const QString &key) {
+    const auto it = o.constFind(key);
+    if (it == o.constEnd() || it->isNull())
+        return std::nullopt;
+    return *it;
+}
+
+QString asString(const QJsonValue &v, const QString &key) {
+    if (!v.isString())
+        mismatch(key, "a string");
+    return v.toString();
+}
+
+bool asBool(const QJsonValue &v, const QString &key) {
+    if (!v.isBool())
+        mismatch(key, "a Boolean");
+    return v.toBool();
+}
+
+QJsonObject asObject(const QJsonValue &v, const QString &key) {
+    if (!v.isObject())
+        mismatch(key, "an object");
+    return v.toObject();
+}
+
+QJsonArray asArray(const QJsonValue &v, const QString &key) {
+    if (!v.isArray())
+        mismatch(key, "an array");
+    return v.toArray();
+}
+
+double asDouble(const QJsonValue &v, const QString &key) {
+    if (!v.isDouble())
+        mismatch(key, "a number");
+    return v.toDouble();
+}
+
+qint64 asInteger(const QJsonValue &v, const QString &key) {
+    constexpr qint64 sentinel = std::numeric_limits<qint64>::min();
+    if (!v.isDouble())
+        mismatch(key, "an integer");
+    const qint64 value = v.toInteger(sentinel);
+    if (value == sentinel && v.toDouble() != double(sentinel))
+        mismatch(key, "an integer");
+    return value;
+}
+
+QUuid asUuid(const QJsonValue &v, const QString &key) {
+    const auto id = parseUuid(asString(v, key));
+    if (!id)
+        failWith(QStringLiteral("Attempted to decode UUID from invalid UUID string."));
+    return *id;
+}
+
+QDateTime asDate(const QJsonValue &v, const QString &key) {
+    const auto date = parseDate(asString(v, key));
+    if (!date)
+        failWith(QStringLiteral("Expected date string to be ISO8601-formatted."));
+    return *date;
+}
+
+QStringList asStringList(const QJsonValue &v, const QString &key) {
+    QStringList result;
+    for (const QJsonValue &e : asArray(v, key))
+        result.append(asString(e, key));
+    return result;
+}
+
+std::optional<bool> optionalBool(const QJsonObject &o, const QString &key) {
+    if (const auto v = optionalMember(o, key))
+        return asBool(*v, key);
+    return std::nullopt;
+}
+
+std::optional<qint64> optionalInteger(const QJsonObject &o, const QString &key) {
+    if (const auto v = optionalMember(o, key))
+        return asInteger(*v, key);
+    return std::nullopt;
+}
+
+Recording readRecording(const QJsonObject &o) {
+    Recording r;
+    r.id = asUuid(required(o, QStringLiteral("id")), QStringLiteral("id"));
+    r.date = asDate(required(o, QStringLiteral("date")), QStringLiteral("date"));
+    r.duration = asDouble(required(o, QStringLiteral("duration")), QStringLiteral("duration"));
+    r.audioFileName =
+        asString(required(o, QStringLiteral("audioFileName")), QStringLiteral("audioFileName"));
+    r.transcript =
+        asString(required(o, QStringLiteral("transcript")), QStringLiteral("transcript"));
+    r.isText = optionalBool(o, QStringLiteral("isText"));
+    return r;
+}
+
+StructuredNote readNote(const QJsonObject &o) {
+    StructuredNote note;
+    note.overview = asString(required(o, QStringLiteral("overview")), QStringLiteral("overview"));
+    for (const QJsonValue &v :
+         asArray(required(o, QStringLiteral("sections")), QStringLiteral("sections"))) {
+        const QJsonObject s = asObject(v, QStringLiteral("sections"));
+        note.sections.append(
+            {asString(required(s, QStringLiteral("heading")), QStringLiteral("heading")),
+             asStringList(required(s, QStringLiteral("points")), QStringLiteral("points"))});
+    }
+    note.actionItems =
+        asStringList(required(o, QStringLiteral("actionItems")), QStringLiteral("actionItems"));
+    return note;
+}
+
+MapNode readNode(const QJsonObject &o) {
+    MapNode node;
+    node.id = asString(required(o, QStringLiteral("id")), QStringLiteral("id"));
+    if (const auto parent = optionalMember(o, QStringLiteral("parentId")))
+        node.parentId = asString(*parent, QStringLiteral("parentId"));
+    node.label = asString(required(o, QStringLiteral("label")), QStringLiteral("label"));
+    return node;
+}
+
+ProcessingState readState(const QJsonObject &o) {
+    static const QString names[] = {QStringLiteral("idle"), QStringLiteral("transcribing"),
+                                    QStringLiteral("summarizing"), QStringLiteral("failed")};
+    int found = -1;
+    int count = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (o.contains(names[i])) {
+            found = i;
+            ++count;
+        }
+    }
+    if (count != 1)
+        failWith(QStringLiteral("Invalid number of keys found, expected one."));
+    const QJsonObject payload = asObject(o.value(names[found]), names[found]);
+    switch (found) {
+    case 0:
+        return ProcessingState::idle();
+    case 1:
+        return ProcessingState::transcribing();
+    case 2:
+        return ProcessingState::summarizing();
+    default:
+        return ProcessingState::failed(
+            asString(required(payload, QStringLiteral("_0")), QStringLiteral("_0")));
+    }
+}
+
+MindMapDocument readDocument(const QJsonObject &o) {
+    MindMapDocument d;
+    d.id = asUuid(required(o, QStringLiteral("id")), QStringLiteral("id"));
+    d.title = asString(required(o, QStringLiteral("title")), QStringLiteral("title"));
+    d.titleLocked = optionalBool(o, QStringLiteral("titleLocked"));
+    if (const auto v = optionalMember(o, QStringLiteral("deletedAt")))
+        d.deletedAt = asDate(*v, QStringLiteral("deletedAt"));
+    d.masked = optionalBool(o, QStringLiteral("masked"));
+    d.coverColor = optionalInteger(o, QStringLiteral("coverColor"));
+    d.coverColorModern = optionalInteger(o, QStringLiteral("coverColorModern"));
+    d.createdAt = asDate(required(o, QStringLiteral("createdAt")), QStringLiteral("createdAt"));
+    d.updatedAt = asDate(required(o, QStringLiteral("updatedAt")), QStringLiteral("updatedAt"));
+    d.recordings.clear();
+    for (const QJsonValue &v :
+         asArray(required(o, QStringLiteral("recordings")), QStringLiteral("recordings")))
+        d.recordings.append(readRecording(asObject(v, QStringLiteral("recordings"))));
+    d.note = readNote(asObject(required(o, QStringLiteral("note")), QStringLiteral("note")));
+    for (const QJsonValue &v :
+         asArray(required(o, QStringLiteral("nodes")), QStringLiteral("nodes")))
+        d.nodes.append(readNode(asObject(v, QStringLiteral("nodes"))));
+    d.state = readState(asObject(required(o, QStringLiteral("state")), QStringLiteral("state")));
+    if (const auto v = optionalMember(o, QStringLiteral("builtRecordingIds"))) {
+        QList<QUuid> ids;
+        for (const QJsonValue &e : asArray(*v, QStringLiteral("builtRecordingIds")))
+            ids.append(asUuid(e, QStringLiteral("builtRecordingIds")));
+        d.builtRecordingIds = ids;
+    }
+    return d;
+}
+
+} // namespace
+
+std::optional<MindMapDocument> decodeDocument(const QByteArray &json, QString *error) {
+    QJsonParseError parseError;
+    const QJsonDocument parsed = QJsonDocument::fromJson(json, &parseError);
+    try {
+        if (parseError.error != QJsonParseError::NoError)
+            failWith(QStringLiteral("The data couldn't be read because it isn't in the correct "
+                                    "format (%1 at offset %2).")
+                         .arg(parseError.errorString())
+                         .arg(parseError.offset));
+        if (!parsed.isObject())
+            failWith(QStringLiteral("Expected to decode a document object."));
+        return readDocument(parsed.object());
+    } catch (const DecodeFailure &failure) {
+        if (error)
+            *error = failure.description;
+        return std::nullopt;
+    }
+}
+
+} // namespace DocumentCoding

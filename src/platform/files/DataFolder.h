@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Where the application keeps its data: "Quillory" under $XDG_DATA_HOME
+// (the generic data location). The app's and the tool's --data-dir option
+// stand for $XDG_DATA_HOME, so a run can be pointed at any folder.
+namespace DataFolder {
+
+// The data folder, without a trailing slash. Not created here.
+QString path();
+
+// Points $XDG_DATA_HOME at dir for the rest of the process. Call before
+// anything reads a location.
+void overrideDataHome(const QString &dir);
+
+} // namespace DataFolder

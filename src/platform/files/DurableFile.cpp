@@ -1,0 +1,114 @@
+#include "DurableFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool fail(QString *error, const QString &what) {
+    if (error)
+        *error = what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+// New files get the permissions an ordinary write would give them.
+mode_t creationMode() {
+    mode_t mask = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint value = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    mask = value;
+            }
+        }
+    }
+    return 0666 & ~mask;
+}
+
+bool writeAll(int fd, const QByteArray &data) {
+    const char *p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+bool syncFolder(const QByteArray &folder) {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+namespace DurableFile {
+
+bool write(const QString &path, const QByteArray &data, QString *error) {
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    QByteArray tmpl = folder + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX.tmp";
+
+    const int fd = ::mkostemps(tmpl.data(), 4, O_CLOEXEC);
+    if (fd < 0)
+        return fail(error, QStringLiteral("Cannot create a temporary file"));
+
+    auto abandon = [&](const QString &what) {
+        const int saved = errno;
+        ::close(fd);
+        ::unlink(tmpl.constData());
+        errno = saved;
+        return fail(error, what);
+    };
+
+    struct stat existing {};
+    const mode_t mode =
+        ::stat(target.constData(), &existing) == 0 ? (existing.st_mode & 07777) : creationMode();
+    if (::fchmod(fd, mode) != 0)
+        return abandon(QStringLiteral("Cannot set permissions"));
+    if (!writeAll(fd, data))
+        return abandon(QStringLiteral("Cannot write"));
+    if (::fsync(fd) != 0)
+        return abandon(QStringLiteral("Cannot flush to disk"));
+    if (::close(fd) != 0) {
+        const int saved = errno;
+        ::unlink(tmpl.constData());
+        errno = saved;
+        return fail(error, QStringLiteral("Cannot close"));
+    }
+    if (::rename(tmpl.constData(), target.constData()) != 0) {
+        const int saved = errno;
+        ::unlink(tmpl.constData());
+        errno = saved;
+        return fail(error, QStringLiteral("Cannot replace the file"));
+    }
+    // The new content is in place and readable; flushing the folder entry
+    // only makes the rename itself survive a power cut, so a folder that
+    // cannot be flushed does not turn the write into a failure.
+    syncFolder(folder);
+    return true;
+}
+
+} // namespace DurableFile

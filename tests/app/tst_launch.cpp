@@ -1,0 +1,32 @@
+#include "TestMain.h"
+
+#include <QImage>
+#include <QProcess>
+
+class TestLaunch : public QObject {
+    Q_OBJECT
+private slots:
+    void screenshotOfTheMainWindow() {
+        QTemporaryDir dir;
+        const QString png = dir.filePath("main.png");
+        QProcess app;
+        app.start(QStringLiteral(QUILLORY_APP),
+                  {"--data-dir", dir.filePath("data"), "--screenshot", png});
+        QVERIFY(app.waitForFinished(60000));
+        QCOMPARE(app.exitCode(), 0);
+        const QImage image(png);
+        QVERIFY(!image.isNull());
+        QVERIFY(image.width() >= 900 && image.height() >= 600);
+    }
+
+    void unknownOptionIsRefused() {
+        QProcess app;
+        app.start(QStringLiteral(QUILLORY_APP), {"--no-such-option"});
+        QVERIFY(app.waitForFinished(60000));
+        QCOMPARE(app.exitCode(), 2);
+        QVERIFY(app.readAllStandardError().contains("no-such-option"));
+    }
+};
+
+QUILLORY_TEST_MAIN(TestLaunch)
+#include "tst_launch.moc"

@@ -1,0 +1,69 @@
+#include "DurableFile.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray contents(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QStringList entries(const QString &folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+} // namespace
+
+class TestDurableFile : public QObject {
+    Q_OBJECT
+private slots:
+    void writesAndReplacesLeavingNoTemporaries() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("doc.json");
+        QString error;
+        QVERIFY2(DurableFile::write(path, "first", &error), qPrintable(error));
+        QCOMPARE(contents(path), QByteArray("first"));
+        QVERIFY(DurableFile::write(path, QByteArray(), &error));
+        QCOMPARE(contents(path), QByteArray());
+        QVERIFY(DurableFile::write(path, QByteArray(300000, 'x'), &error));
+        QCOMPARE(contents(path).size(), 300000);
+        QCOMPARE(entries(dir.path()), QStringList{"doc.json"});
+    }
+
+    void keepsPermissionsOfTheFileItReplaces() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("doc.json");
+        QVERIFY(DurableFile::write(path, "a"));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
+        QVERIFY(DurableFile::write(path, "b"));
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), 0640);
+    }
+
+    void failureKeepsTheOldStateAndCleansUp() {
+        QTemporaryDir dir;
+        // The target is a non-empty folder: the final rename cannot replace it.
+        const QString blocked = dir.filePath("blocked.json");
+        QVERIFY(QDir().mkpath(blocked + "/inside"));
+        QString error;
+        QVERIFY(!DurableFile::write(blocked, "new", &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(QFileInfo(blocked).isDir());
+        QCOMPARE(entries(dir.path()), QStringList{"blocked.json"});
+
+        // A folder that does not exist cannot take a temporary file.
+        error.clear();
+        QVERIFY(!DurableFile::write(dir.filePath("missing/doc.json"), "x", &error));
+        QVERIFY(!error.isEmpty());
+    }
+};
+
+QUILLORY_TEST_MAIN(TestDurableFile)
+#include "tst_durablefile.moc"
