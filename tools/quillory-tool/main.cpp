@@ -30,10 +30,15 @@ int main(int argc, char *argv[]) {
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    // --data-dir stands for $XDG_DATA_HOME, as for the app.
-    if (args.size() >= 2 && args[0] == QLatin1String("--data-dir")) {
-        DataFolder::overrideDataHome(args[1]);
-        args = args.mid(2);
+    // --data-dir DIR, anywhere on the line, stands for $XDG_DATA_HOME as for the app.
+    const qsizetype at = args.indexOf(QStringLiteral("--data-dir"));
+    if (at >= 0) {
+        if (at + 1 >= args.size()) {
+            err << "--data-dir needs a folder" << Qt::endl;
+            return 2;
+        }
+        DataFolder::overrideDataHome(args[at + 1]);
+        args.remove(at, 2);
     }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillory"));
