@@ -1,0 +1,166 @@
+#include "CloudSync.h"
+#include "TestMain.h"
+#include "UserDefaults.h"
+
+#include <QSignalSpy>
+
+// A clock of the test's own: calls run when the test advances time.
+class ManualClock {
+public:
+    struct Call {
+        qint64 due;
+        std::function<void()> run;
+        bool cancelled = false;
+    };
+    class Handle final : public DelayedCall {
+    public:
+        explicit Handle(std::shared_ptr<Call> call) : m_call(std::move(call)) {}
+        void cancel() override { m_call->cancelled = true; }
+
+    private:
+        std::shared_ptr<Call> m_call;
+    };
+
+    DelayedCallFactory factory() {
+        return [this](std::chrono::milliseconds delay, std::function<void()> run) {
+            auto call = std::make_shared<Call>(Call{now + delay.count(), std::move(run)});
+            calls.append(call);
+            return std::make_unique<Handle>(call);
+        };
+    }
+
+    void advance(qint64 ms) {
+        const qint64 end = now + ms;
+        for (;;) {
+            std::shared_ptr<Call> next;
+            for (const auto &c : calls) {
+                if (!c->cancelled && c->due <= end && (!next || c->due < next->due))
+                    next = c;
+            }
+            if (!next)
+                break;
+            now = next->due;
+            calls.removeOne(next);
+            next->run();
+        }
+        now = end;
+    }
+
+    qint64 now = 0;
+    QList<std::shared_ptr<Call>> calls;
+};
+
+namespace {
+
+MindMapDocument documentWithAudio(const QStringList &names) {
+    MindMapDocument d;
+    for (const QString &name : names) {
+        Recording r;
+        r.audioFileName = name;
+        d.recordings.append(r);
+    }
+    return d;
+}
+
+} // namespace
+
+class TestCloudSync : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { UserDefaults::shared().clear(); }
+
+    void burstOfRequestsLeadsToOnePassAfterTheLast() {
+        ManualClock clock;
+        CloudSync sync(clock.factory(), true);
+        sync.setEnabled(true);
+        QSignalSpy passes(&sync, &CloudSync::passStarted);
+        passes.clear(); // switching on runs a pass of its own
+        for (int i = 0; i < 5; ++i) {
+            sync.scheduleSync();
+            clock.advance(1000);
+        }
+        QCOMPARE(passes.count(), 0);
+        clock.advance(4999); // 5999 ms after the fifth request
+        QCOMPARE(passes.count(), 0);
+        clock.advance(1);
+        QCOMPARE(passes.count(), 1);
+        clock.advance(60000);
+        QCOMPARE(passes.count(), 1);
+    }
+
+    void requestsDoNothingUnlessEnabledAndAvailable_data() {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("available");
+        QTest::newRow("off") << false << true;
+        QTest::newRow("no cloud support") << true << false;
+    }
+    void requestsDoNothingUnlessEnabledAndAvailable() {
+        QFETCH(bool, enabled);
+        QFETCH(bool, available);
+        UserDefaults::shared().setValue("iCloudSyncEnabled", enabled);
+        ManualClock clock;
+        CloudSync sync(clock.factory(), available);
+        QCOMPARE(sync.isEnabled(), enabled);
+        QSignalSpy passes(&sync, &CloudSync::passStarted);
+        sync.scheduleSync();
+        clock.advance(10000);
+        QCOMPARE(passes.count(), 0);
+        QVERIFY(clock.calls.isEmpty());
+    }
+
+    void switchingOffCancelsTheWaitingPass() {
+        ManualClock clock;
+        CloudSync sync(clock.factory(), true);
+        sync.setEnabled(true);
+        QSignalSpy passes(&sync, &CloudSync::passStarted);
+        sync.scheduleSync();
+        clock.advance(3000);
+        sync.setEnabled(false);
+        QCOMPARE(UserDefaults::shared().value("iCloudSyncEnabled").toBool(), false);
+        clock.advance(10000);
+        QCOMPARE(passes.count(), 0);
+    }
+
+    void assigningTheSameValueWritesDefaultAndStartsAPass() {
+        ManualClock clock;
+        CloudSync sync(clock.factory(), true);
+        sync.setEnabled(true);
+        QSignalSpy changed(&sync, &CloudSync::isEnabledChanged);
+        QSignalSpy passes(&sync, &CloudSync::passStarted);
+        UserDefaults::shared().remove("iCloudSyncEnabled");
+        sync.setEnabled(true);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(passes.count(), 1);
+        QVERIFY(UserDefaults::shared().boolean("iCloudSyncEnabled"));
+    }
+
+    void recordDeletionsQueuesSafeNamesEvenWhileOff() {
+        ManualClock clock;
+        CloudSync sync(clock.factory(), true); // sync off, but available
+        const MindMapDocument a = documentWithAudio({"A.m4a", "..", "sub/B.caf", ""});
+        const MindMapDocument b = documentWithAudio({});
+        sync.recordDeletions({a, b});
+        QCOMPARE(sync.pendingDeletions().size(), 2);
+        QCOMPARE(sync.pendingDeletions().value(a.id.toString(QUuid::WithoutBraces).toUpper()),
+                 (QStringList{"A.m4a", "", "B.caf", ""}));
+        QVERIFY(sync.pendingDeletions().contains(b.id.toString(QUuid::WithoutBraces).toUpper()));
+        QVERIFY(clock.calls.isEmpty()); // no pass while off
+
+        // An empty list is accepted and still asks for a pass when on.
+        sync.setEnabled(true);
+        QSignalSpy passes(&sync, &CloudSync::passStarted);
+        sync.recordDeletions({});
+        clock.advance(6000);
+        QCOMPARE(passes.count(), 1);
+    }
+
+    void recordDeletionsDoesNothingWithoutCloudSupport() {
+        ManualClock clock;
+        CloudSync sync(clock.factory(), false);
+        sync.recordDeletions({documentWithAudio({"A.m4a"})});
+        QVERIFY(sync.pendingDeletions().isEmpty());
+    }
+};
+
+QUILLORY_TEST_MAIN(TestCloudSync)
+#include "tst_cloudsync.moc"
