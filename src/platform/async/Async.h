@@ -21,11 +21,15 @@
 //     QCoro::Task<QString> fetchTitle(QNetworkAccessManager &net, CancelToken token) {
 //         for (int attempt = 0;; ++attempt) {
 //             std::unique_ptr<QNetworkReply, Async::LaterDeleter> reply(net.get(request()));
+//             bool retry = false;
 //             try {
-//                 co_await Async::reply(reply.get(), token);      // aborts on cancel
+//                 co_await Async::reply(reply.get(), token);  // aborts on cancel
 //             } catch (const Failure &error) {
 //                 if (isCancellation(error) || attempt == 2)
-//                     throw;                                       // pass it on unchanged
+//                     throw;                                   // pass it on unchanged
+//                 retry = true; // (C++ allows no co_await inside a catch)
+//             }
+//             if (retry) {
 //                 co_await Async::sleep(std::chrono::seconds(2), token);
 //                 continue;
 //             }
