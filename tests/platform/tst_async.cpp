@@ -154,6 +154,22 @@ private slots:
         QVERIFY(!::isCancellation(*outcome->error));
     }
 
+    void transferTimeOutIsATimeOutNotACancellation() {
+        QTcpServer server; // accepts and never answers
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QNetworkAccessManager net;
+        QNetworkRequest request(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())));
+        request.setTransferTimeout(50);
+        std::unique_ptr<QNetworkReply, Async::LaterDeleter> reply(net.get(request));
+        const auto outcome = start(Async::reply(reply.get(), CancelToken()));
+        QTRY_VERIFY(outcome->done);
+        QVERIFY(outcome->error);
+        QCOMPARE(outcome->error->domain(), QString(Failure::NetworkDomain));
+        QCOMPARE(outcome->error->code(), int(QNetworkReply::TimeoutError));
+        QVERIFY(!::isCancellation(*outcome->error));
+    }
+
     void workerResultResumesOnTheMainThread() {
         QThread *workerThread = nullptr;
         int value = 0;
