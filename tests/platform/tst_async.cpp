@@ -198,6 +198,28 @@ private slots:
         QCOMPARE(outcome->thread, qApp->thread());
     }
 
+    void derivedErrorsKeepTheirType() {
+        struct WriterError : Failure {
+            WriterError() : Failure(QStringLiteral("Writer"), 3, QStringLiteral("no key")) {}
+        };
+        int caught = 0;
+        auto expectWriterError = [&caught](auto task) -> QCoro::Task<> {
+            try {
+                co_await std::move(task);
+            } catch (const WriterError &error) {
+                if (error.description() == QLatin1String("no key"))
+                    ++caught;
+            }
+        };
+        Async::Completion<int> completion;
+        expectWriterError(Async::run(CancelToken(), []() -> int { throw WriterError(); }));
+        expectWriterError([](Async::Completion<int> c) -> QCoro::Task<int> {
+            co_return co_await c.wait();
+        }(completion));
+        completion.fail(WriterError());
+        QTRY_COMPARE(caught, 2);
+    }
+
     void cancelReachesAWorkerResult() {
         // The worker polls the token, the awaiter does not wait for it.
         QSemaphore release;
