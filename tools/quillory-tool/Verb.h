@@ -17,3 +17,4 @@ struct Verb {
 Verb docVerb();
 Verb storeVerb();
 Verb journalVerb();
+Verb keyVerb();

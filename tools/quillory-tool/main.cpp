@@ -8,7 +8,7 @@
 namespace {
 
 QList<Verb> verbs() {
-    return {docVerb(), storeVerb(), journalVerb()};
+    return {docVerb(), storeVerb(), journalVerb(), keyVerb()};
 }
 
 void usage(QTextStream &err) {
