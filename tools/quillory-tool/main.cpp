@@ -8,7 +8,7 @@
 namespace {
 
 QList<Verb> verbs() {
-    return {docVerb()};
+    return {docVerb(), outputVerb(), tapVerb()};
 }
 
 void usage(QTextStream &err) {
