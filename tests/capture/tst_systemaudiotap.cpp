@@ -315,6 +315,26 @@ private slots:
         tap.stop();
     }
 
+    void toolReportsTheOutputAndRecordsAClip() {
+        QProcess tool;
+        tool.start(QStringLiteral(QUILLORY_TOOL), {"output"});
+        QVERIFY(tool.waitForFinished());
+        QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(tool.readAllStandardOutput(), QByteArray("speakers (sink speaker, \"Speaker\")\n"));
+
+        const QString clip = m_dir.filePath(QStringLiteral("tool-call1.caf"));
+        tool.start(QStringLiteral(QUILLORY_TOOL), {"tap", "--seconds", "1", clip});
+        QVERIFY(tool.waitForFinished());
+        QCOMPARE(tool.exitCode(), 0);
+        const auto info = CafReader::probe(clip);
+        QVERIFY(info);
+        QCOMPARE(info->sampleRate, 16000.0);
+
+        tool.start(QStringLiteral(QUILLORY_TOOL), {"tap", "--seconds", "0", clip});
+        QVERIFY(tool.waitForFinished());
+        QCOMPARE(tool.exitCode(), 2);
+    }
+
     void missingServerFailsAtTheOutputDevice() {
         const QByteArray server = qgetenv("PULSE_SERVER");
         qputenv("PULSE_SERVER", "unix:" + m_dir.filePath("no-such-socket").toLocal8Bit());
