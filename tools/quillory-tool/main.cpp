@@ -8,7 +8,7 @@
 namespace {
 
 QList<Verb> verbs() {
-    return {docVerb(), outputVerb(), tapVerb()};
+    return {docVerb(), storeVerb(), journalVerb(), keyVerb(), outputVerb(), tapVerb()};
 }
 
 void usage(QTextStream &err) {
