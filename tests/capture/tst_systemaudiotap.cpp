@@ -320,7 +320,8 @@ private slots:
         tool.start(QStringLiteral(QUILLORY_TOOL), {"output"});
         QVERIFY(tool.waitForFinished());
         QCOMPARE(tool.exitCode(), 0);
-        QCOMPARE(tool.readAllStandardOutput(), QByteArray("speakers (sink speaker, \"Speaker\")\n"));
+        QCOMPARE(tool.readAllStandardOutput(),
+                 QByteArray("speakers (sink speaker, \"Speaker\")\n"));
 
         const QString clip = m_dir.filePath(QStringLiteral("tool-call1.caf"));
         tool.start(QStringLiteral(QUILLORY_TOOL), {"tap", "--seconds", "1", clip});
