@@ -20,3 +20,4 @@ Verb journalVerb();
 Verb keyVerb();
 Verb outputVerb();
 Verb tapVerb();
+Verb recordVerb();

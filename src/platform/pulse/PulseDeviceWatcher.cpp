@@ -40,10 +40,16 @@ int PulseDeviceWatcher::start() {
     if (!op)
         return pa_context_errno(context);
     pa_operation_unref(op);
-    // The first answer records the devices in use now; changes are counted
-    // from there.
+    // The first answers record the devices in use now (and the output's
+    // port); changes are counted from there.
     askServer();
-    return 0;
+    for (;;) {
+        if (m_primed && m_sinkQueries == 0)
+            return 0;
+        if (pa_context_get_state(context) != PA_CONTEXT_READY)
+            return pa_context_errno(context);
+        m_context->wait();
+    }
 }
 
 void PulseDeviceWatcher::askServer() {
@@ -85,10 +91,19 @@ void PulseDeviceWatcher::onServerInfo(pa_context *context, const pa_server_info 
     me->m_defaultSink = sink;
     if (askSink && !sink.isEmpty()) {
         // Learn the new output's port, so that its later changes count.
-        if (pa_operation *op = pa_context_get_sink_info_by_name(
-                context, info->default_sink_name, &PulseDeviceWatcher::onSinkInfo, me))
+        auto onDefaultSink = [](pa_context *c, const pa_sink_info *sinkInfo, int eol, void *self) {
+            auto *me = static_cast<PulseDeviceWatcher *>(self);
+            if (eol != 0)
+                --me->m_sinkQueries;
+            onSinkInfo(c, sinkInfo, eol, self);
+        };
+        if (pa_operation *op = pa_context_get_sink_info_by_name(context, info->default_sink_name,
+                                                                onDefaultSink, me)) {
+            ++me->m_sinkQueries;
             pa_operation_unref(op);
+        }
     }
+    me->m_context->signal();
     if (sourceChanged)
         me->post(&PulseDeviceWatcher::defaultSourceChanged);
     if (sinkChanged)
@@ -97,6 +112,7 @@ void PulseDeviceWatcher::onServerInfo(pa_context *context, const pa_server_info 
 
 void PulseDeviceWatcher::onSinkInfo(pa_context *, const pa_sink_info *info, int eol, void *self) {
     auto *me = static_cast<PulseDeviceWatcher *>(self);
+    me->m_context->signal();
     if (eol != 0 || !info)
         return;
     const QString name = QString::fromUtf8(info->name);

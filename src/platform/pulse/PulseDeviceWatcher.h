@@ -45,6 +45,7 @@ private:
     std::unique_ptr<PulseContext> m_context;
     // Touched only with the PulseAudio lock held.
     bool m_primed = false;
+    int m_sinkQueries = 0; // asked about the default output, not answered yet
     QString m_defaultSource;
     QString m_defaultSink;
     QHash<QString, QString> m_activePorts; // sink name -> active port name
