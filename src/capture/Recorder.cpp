@@ -162,6 +162,9 @@ QCoro::Task<> Recorder::start(std::optional<QUuid> mapId) {
     if (startSegment()) {
         setIsRecording(true);
         setIsPaused(false);
+        // The segment opened before the recording counted as open, so its
+        // call audio is decided now.
+        updateCallCapture();
         startTimer();
         addObservers();
     } else {
@@ -291,6 +294,9 @@ void Recorder::resume() {
     if (startSegment()) {
         setIsPaused(false);
         setPauseReason({});
+        // As at start: the segment opened while the recording still counted
+        // as paused.
+        updateCallCapture();
     } else {
         setErrorMessage(restartFailedText);
     }
