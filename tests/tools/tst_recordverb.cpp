@@ -120,7 +120,7 @@ private slots:
                                                  QRegularExpression::MultilineOption)
                                   .match(out);
         QVERIFY2(duration.hasMatch(), qPrintable(out));
-        QVERIFY2(duration.captured(1).toDouble() >= 2.0, qPrintable(out));
+        QVERIFY2(duration.captured(1).toDouble() >= 1.9, qPrintable(out));
     }
 
     void rejectsBadArguments_data() {

@@ -21,6 +21,7 @@ QCoro::Task<int> record(int seconds, QTextStream &out, QTextStream &err) {
     }
     out << "session " << DocumentCoding::uuidText(recorder.session().id) << Qt::endl;
     QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
     timer.setSingleShot(true);
     timer.start(seconds * 1000);
     co_await timer;
