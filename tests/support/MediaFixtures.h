@@ -33,6 +33,29 @@ inline bool speak(const QString &text, const QString &wavPath, QString *error = 
                error);
 }
 
+// Sentences spoken one after the other with a second of silence between
+// them (espeak's own pauses are too short to end an utterance).
+inline bool speakSentences(const QStringList &sentences, const QString &wavPath,
+                           QString *error = nullptr) {
+    QStringList parts;
+    const QString silence = wavPath + QStringLiteral(".silence.wav");
+    if (!run(QStringLiteral("sox"),
+             {"-n", "-r", "22050", "-c", "1", "-b", "16", silence, "trim", "0", "1"}, error))
+        return false;
+    for (qsizetype i = 0; i < sentences.size(); ++i) {
+        const QString part = wavPath + QStringLiteral(".%1.wav").arg(i);
+        if (!speak(sentences[i], part, error))
+            return false;
+        if (i > 0)
+            parts << silence;
+        parts << part;
+    }
+    const bool ok = run(QStringLiteral("sox"), parts + QStringList{wavPath}, error);
+    for (const QString &p : parts)
+        QFile::remove(p);
+    return ok;
+}
+
 // Puts an audio file into an MP4 movie with a small video track and AAC sound.
 inline bool movieFrom(const QString &audioPath, const QString &mp4Path, QString *error = nullptr) {
     return ffmpeg({"-f", "lavfi", "-i", "color=c=blue:s=64x48:r=5", "-i", audioPath, "-shortest",
