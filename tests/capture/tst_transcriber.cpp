@@ -4,6 +4,7 @@
 #include "Transcriber.h"
 #include "UserDefaults.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -470,6 +471,24 @@ private slots:
         for (double p : outcome->progress)
             QVERIFY(p >= 0 && p <= 1);
         QCOMPARE(outcome->text, outcome->text.trimmed());
+    }
+
+    void toolPrintsProgressThenTranscript() {
+        QProcess tool;
+        tool.start(QUILLORY_TOOL, {"transcribe", m_speech});
+        QVERIFY(tool.waitForFinished(120000));
+        QCOMPARE(tool.exitCode(), 0);
+        const QStringList lines =
+            QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.size() >= 2);
+        QVERIFY(lines.first().startsWith("progress "));
+        QVERIFY(!lines.last().startsWith("progress "));
+        QVERIFY2(lines.last().contains("weather today"), qPrintable(lines.last()));
+
+        tool.start(QUILLORY_TOOL, {"languages"});
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(tool.exitCode(), 0);
+        QVERIFY(tool.readAllStandardOutput().contains("en-US\tEnglish (United States)\n"));
     }
 
     void textRenamedAsAudioFails() {

@@ -17,3 +17,5 @@ struct Verb {
 Verb docVerb();
 Verb storeVerb();
 Verb journalVerb();
+Verb transcribeVerb();
+Verb languagesVerb();

@@ -8,7 +8,7 @@
 namespace {
 
 QList<Verb> verbs() {
-    return {docVerb(), storeVerb(), journalVerb()};
+    return {docVerb(), storeVerb(), journalVerb(), transcribeVerb(), languagesVerb()};
 }
 
 void usage(QTextStream &err) {
