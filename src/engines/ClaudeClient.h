@@ -1,15 +1,23 @@
 #pragma once
 
+#include "CancelToken.h"
 #include "ClaudeError.h"
 #include "GeneratedNote.h"
 #include "HttpMessage.h"
 #include "Models.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QJsonObject>
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <variant>
+
+class HttpsClient;
 
 // The note writer that has Claude write a document's note and mind map
 // through the Messages API. It holds no state: the endpoint and the response
@@ -43,5 +51,33 @@ struct AskAgain {};
 using ReplyReading = std::variant<GeneratedNote, ClaudeError, AskAgain>;
 // Reads one reply without sending anything; `attempt` is 1 or 2.
 ReplyReading readReply(const HttpResponse &response, int attempt);
+
+// How requests reach the service. The defaults are the build's endpoint,
+// the shared HTTPS client (system CAs) and real waits between tries.
+struct Connection {
+    Connection();
+    QUrl url;
+    HttpsClient *client;
+    // Waits between tries; throws the cancellation when token is cancelled.
+    std::function<QCoro::Task<>(std::chrono::milliseconds, CancelToken)> wait;
+    // Replaces the request's 600 s time-out (tests only need it short).
+    std::optional<std::chrono::milliseconds> timeout;
+};
+
+// Sends with up to two retries, after 2 s and 4 s, of transport failures
+// (not of a cancellation) and of HTTP 429 and 5xx; returns the last reply
+// whatever its status.
+QCoro::Task<HttpResponse> sendWithRetry(HttpRequest request, CancelToken token,
+                                        Connection connection = {});
+
+// Reads a reply; asks once more with the same request when the first reply
+// holds no usable map. Throws ClaudeError, or what the sending threw.
+QCoro::Task<GeneratedNote> parseReply(HttpResponse response, HttpRequest request, int attempt,
+                                      CancelToken token, Connection connection = {});
+
+// Writes the note and map of a document with the given API key; no key (or
+// an empty one) fails with missingKey before anything is sent.
+QCoro::Task<GeneratedNote> generateNote(MindMapDocument document, std::optional<QString> apiKey,
+                                        CancelToken token, Connection connection = {});
 
 } // namespace ClaudeClient

@@ -2,13 +2,13 @@
 
 #include <QKeySequence>
 
-QString ClaudeError::description() const {
-    switch (m_case) {
+QString ClaudeError::describe(Case c, int statusCode, const QString &text) {
+    switch (c) {
     case Case::Http:
-        return QStringLiteral("Claude API error ") + QString::number(m_statusCode) +
-               QStringLiteral(": ") + m_text;
+        return QStringLiteral("Claude API error ") + QString::number(statusCode) +
+               QStringLiteral(": ") + text;
     case Case::BadResponse:
-        return QStringLiteral("Unexpected response from Claude: ") + m_text;
+        return QStringLiteral("Unexpected response from Claude: ") + text;
     case Case::MissingKey:
         // The shortcut to Settings is shown the way this platform writes it.
         return QStringLiteral("Claude is selected but no API key is saved. Add one in Settings") +

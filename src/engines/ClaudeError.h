@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Failure.h"
+
 #include <QString>
 
 // The failures of the Claude note writer. The description is the text the
 // store shows as the document's failure message.
-class ClaudeError {
+class ClaudeError : public Failure {
 public:
+    static constexpr QLatin1String Domain{"ClaudeError"};
     enum class Case { Http, BadResponse, MissingKey, Refused, Truncated };
 
     static ClaudeError http(int statusCode, const QString &message) {
@@ -24,13 +27,15 @@ public:
     // The message of an http error or the detail of a badResponse.
     QString text() const { return m_text; }
 
-    QString description() const;
-
-    friend bool operator==(const ClaudeError &, const ClaudeError &) = default;
+    friend bool operator==(const ClaudeError &a, const ClaudeError &b) {
+        return a.m_case == b.m_case && a.m_statusCode == b.m_statusCode && a.m_text == b.m_text;
+    }
 
 private:
     ClaudeError(Case c, int statusCode, const QString &text)
-        : m_case(c), m_statusCode(statusCode), m_text(text) {}
+        : Failure(Domain, int(c), describe(c, statusCode, text)), m_case(c),
+          m_statusCode(statusCode), m_text(text) {}
+    static QString describe(Case c, int statusCode, const QString &text);
     Case m_case;
     int m_statusCode;
     QString m_text;
