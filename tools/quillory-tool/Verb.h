@@ -15,3 +15,8 @@ struct Verb {
 
 // Each group lives in its own file and is listed in main.cpp.
 Verb docVerb();
+Verb storeVerb();
+Verb journalVerb();
+Verb keyVerb();
+Verb outputVerb();
+Verb tapVerb();

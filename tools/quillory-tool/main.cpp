@@ -8,7 +8,7 @@
 namespace {
 
 QList<Verb> verbs() {
-    return {docVerb()};
+    return {docVerb(), storeVerb(), journalVerb(), keyVerb(), outputVerb(), tapVerb()};
 }
 
 void usage(QTextStream &err) {
