@@ -2,6 +2,7 @@
 
 #include "Async.h"
 #include "HttpsClient.h"
+#include "Keychain.h"
 
 namespace ClaudeClient {
 
@@ -74,6 +75,13 @@ QCoro::Task<GeneratedNote> generateNote(MindMapDocument document, std::optional<
     HttpResponse response = co_await sendWithRetry(request, token, connection);
     co_return co_await parseReply(std::move(response), std::move(request), 1, std::move(token),
                                   std::move(connection));
+}
+
+QCoro::Task<GeneratedNote> generateNote(MindMapDocument document, CancelToken token,
+                                        Connection connection) {
+    std::optional<QString> key = Keychain::read(QString::fromLatin1(Keychain::claudeAccount));
+    co_return co_await generateNote(std::move(document), std::move(key), std::move(token),
+                                    std::move(connection));
 }
 
 } // namespace ClaudeClient

@@ -24,9 +24,6 @@ class HttpsClient;
 // schema are made once and kept.
 namespace ClaudeClient {
 
-// The secret-store account of the API key.
-inline constexpr const char *apiKeyAccount = "anthropic-api-key";
-
 // https://<the build's API host>/v1/messages
 const QUrl &endpoint();
 // The JSON schema the reply must follow.
@@ -75,8 +72,13 @@ QCoro::Task<HttpResponse> sendWithRetry(HttpRequest request, CancelToken token,
 QCoro::Task<GeneratedNote> parseReply(HttpResponse response, HttpRequest request, int attempt,
                                       CancelToken token, Connection connection = {});
 
-// Writes the note and map of a document with the given API key; no key (or
-// an empty one) fails with missingKey before anything is sent.
+// Writes the note and map of a document with the API key saved in the
+// keyring. Throws ClaudeError, or passes on the sending's Failure (a
+// transport failure, the cancellation) unchanged.
+QCoro::Task<GeneratedNote> generateNote(MindMapDocument document, CancelToken token,
+                                        Connection connection = {});
+// The same with the key given; no key (or an empty one) fails with
+// missingKey before anything is sent.
 QCoro::Task<GeneratedNote> generateNote(MindMapDocument document, std::optional<QString> apiKey,
                                         CancelToken token, Connection connection = {});
 

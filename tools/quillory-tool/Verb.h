@@ -20,3 +20,5 @@ Verb journalVerb();
 Verb keyVerb();
 Verb outputVerb();
 Verb tapVerb();
+Verb promptVerb();
+Verb generateVerb();

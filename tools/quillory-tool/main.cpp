@@ -8,7 +8,8 @@
 namespace {
 
 QList<Verb> verbs() {
-    return {docVerb(), storeVerb(), journalVerb(), keyVerb(), outputVerb(), tapVerb()};
+    return {docVerb(),    storeVerb(), journalVerb(), keyVerb(),
+            outputVerb(), tapVerb(),   promptVerb(),  generateVerb()};
 }
 
 void usage(QTextStream &err) {
