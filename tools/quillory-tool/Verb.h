@@ -18,3 +18,5 @@ Verb docVerb();
 Verb storeVerb();
 Verb journalVerb();
 Verb keyVerb();
+Verb outputVerb();
+Verb tapVerb();

@@ -8,7 +8,7 @@
 namespace {
 
 QList<Verb> verbs() {
-    return {docVerb(), storeVerb(), journalVerb(), keyVerb()};
+    return {docVerb(), storeVerb(), journalVerb(), keyVerb(), outputVerb(), tapVerb()};
 }
 
 void usage(QTextStream &err) {
