@@ -1,4 +1,5 @@
 #include "DataFolder.h"
+#include "FontService.h"
 #include "LaunchOptions.h"
 #include "WindowGrabber.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char *argv[]) {
     QGuiApplication::setApplicationName(QStringLiteral("Quillory"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillory"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillory"));
+    FontService::shared().registerFonts();
 
     QQmlApplicationEngine engine;
     QObject::connect(
