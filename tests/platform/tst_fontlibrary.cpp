@@ -55,7 +55,7 @@ private slots:
         QTest::newRow("amalfi") << FontStyle::Amalfi << int(QFont::Normal) << "Cantarell"
                                 << "Regular";
         QTest::newRow("trieste") << FontStyle::Trieste << int(QFont::Normal) << "EB Garamond"
-                                 << "Regular";
+                                 << "12 Regular";
         QTest::newRow("capri") << FontStyle::Capri << int(QFont::Normal) << "Quicksand"
                                << "Regular";
         QTest::newRow("genova") << FontStyle::Genova << int(QFont::Bold) << "JetBrains Mono"
