@@ -2,15 +2,17 @@
 
 #include "ThemeColors.h"
 
+#include <QtMath>
+
 namespace ThemeStyle {
 
 namespace {
 
-// How far along each edge a corner reaches, in radii, and where its control
-// points sit (a fraction of that reach, measured from the edge's end), chosen
-// so the curve's midpoint lies on the circular arc of the same radius.
+// How far along each edge a corner reaches, in radii. The control points
+// are placed so that the curve's midpoint lies where the circular arc of the
+// radius has its own: 1 - 1/sqrt(2) radii in from both edges.
 constexpr qreal reachFactor = 1.528;
-constexpr qreal controlFraction = 0.822;
+constexpr qreal arcInset = 1 - M_SQRT1_2;
 
 } // namespace
 
@@ -40,8 +42,12 @@ QPainterPath shapePath(const QRectF &rect, qreal radius) {
         path.addRect(rect);
         return path;
     }
-    const qreal a = qMin(radius * reachFactor, qMin(rect.width(), rect.height()) / 2);
-    const qreal k = a * (1 - controlFraction); // control point distance from the corner
+    // On a small rectangle the corners meet mid-edge and the shape rounds off.
+    const qreal half = qMin(rect.width(), rect.height()) / 2;
+    const qreal a = qMin(radius * reachFactor, half);
+    // Distance of both control points from the corner itself; the midpoint
+    // of the cubic lies (a + 3k) / 8 in from each edge.
+    const qreal k = qBound(0.0, (8 * arcInset * qMin(radius, half) - a) / 3, a);
     const qreal l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
     path.moveTo(l + a, t);
     path.lineTo(r - a, t);
