@@ -1,4 +1,5 @@
 #include "DataFolder.h"
+#include "DataFolderLock.h"
 #include "FontService.h"
 #include "LaunchOptions.h"
 #include "WindowGrabber.h"
@@ -29,6 +30,14 @@ int main(int argc, char *argv[]) {
     QGuiApplication::setApplicationName(QStringLiteral("Quillory"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillory"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillory"));
+
+    // One running copy per data folder; held until the process ends.
+    DataFolderLock lock(DataFolder::path());
+    if (!lock.tryLock()) {
+        std::fprintf(stderr, "%s\n", qPrintable(lock.failureMessage()));
+        return 1;
+    }
+    // Before the store exists, so every view finds its faces.
     FontService::shared().registerFonts();
 
     QQmlApplicationEngine engine;

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "BlockButtonStyle.h"
+#include "MindMapStore.h"
 #include "Theme.h"
 #include "ThemeColors.h"
 #include "ThemeStyle.h"
@@ -111,6 +112,26 @@ private slots:
         theme.setAppearance(AppTheme::Modern, FontStyle::Genova);
         QCOMPARE(changed.count(), 2);
         QCOMPARE(theme.fontOf(15, QFont::Bold).pixelSize(), 14);
+    }
+
+    void themeFollowsTheStore() {
+        MindMapStore &store = MindMapStore::shared();
+        store.setAppTheme(AppTheme::Vintage);
+        store.setVintageFont(FontStyle::Torino);
+        Theme theme;
+        theme.followStore();
+        QCOMPARE(theme.appTheme(), AppTheme::Vintage);
+        QSignalSpy changed(&theme, &Theme::changed);
+        store.setModernFont(FontStyle::Genova); // not the active theme's
+        QCOMPARE(changed.count(), 0);
+        store.setAppTheme(AppTheme::Modern);
+        QVERIFY(changed.count() >= 1);
+        QCOMPARE(theme.paper(), QColor(Qt::white));
+        QCOMPARE(theme.fontStyle(), FontStyle::Genova);
+        store.setModernFont(FontStyle::Parma);
+        QCOMPARE(theme.fontStyle(), FontStyle::Parma);
+        store.setAppTheme(AppTheme::Vintage);
+        QCOMPARE(theme.ink(), QColor(17, 17, 17));
     }
 };
 

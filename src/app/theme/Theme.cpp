@@ -2,21 +2,30 @@
 
 #include "FontService.h"
 #include "FontStyles.h"
+#include "MindMapStore.h"
 #include "ThemeColors.h"
 #include "ThemeStyle.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
 
-Theme::Theme(QObject *parent) : QObject(parent) {
-    const AppTheme theme = loadAppTheme();
-    setAppearance(theme, loadFontStyle(theme));
-}
+Theme::Theme(QObject *parent) : QObject(parent) {}
 
 Theme *Theme::create(QQmlEngine *, QJSEngine *jsEngine) {
     auto *theme = new Theme;
+    theme->followStore();
     theme->makeFunctions(jsEngine);
     return theme;
+}
+
+void Theme::followStore() {
+    MindMapStore &store = MindMapStore::shared();
+    const auto follow = [this, &store] {
+        setAppearance(store.appTheme(), store.currentFontStyle());
+    };
+    connect(&store, &MindMapStore::appThemeChanged, this, follow);
+    connect(&store, &MindMapStore::currentFontStyleChanged, this, follow);
+    follow();
 }
 
 void Theme::makeFunctions(QJSEngine *engine) {

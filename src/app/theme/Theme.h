@@ -16,7 +16,7 @@ class QJSEngine;
 class QQmlEngine;
 
 // The theme as views see it: the named colours, swatches, fonts and surface
-// measures of the active theme and font style. Everything is answered anew
+// measures of the store's active theme and font style. Everything is answered anew
 // from the active theme, and `changed` fires whenever the theme or the font
 // style changes, so every binding that reads the theme draws again.
 //
@@ -99,7 +99,9 @@ public:
     // The display name of a font style.
     Q_INVOKABLE QString fontStyleName(AppearanceNames::FontStyle style) const;
 
-    // Follows a new theme or font style.
+    // From now on answers for the store's active theme and font style.
+    void followStore();
+    // Answers for this theme and font style.
     void setAppearance(AppTheme theme, FontStyle style);
 
 signals:
