@@ -41,6 +41,9 @@ int main(int argc, char *argv[]) {
     FontService::shared().registerFonts();
 
     QQmlApplicationEngine engine;
+    // The module's qmldir lives at qrc:/Quillory; Qt 6.4 does not look there
+    // by itself, and without it only the C++ types of the module are found.
+    engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);

@@ -98,7 +98,7 @@ private slots:
     }
 
     void themeFollowsTheAppearance() {
-        Theme theme;
+        Theme theme(nullptr);
         theme.setAppearance(AppTheme::Vintage, FontStyle::Torino);
         QSignalSpy changed(&theme, &Theme::changed);
         theme.setAppearance(AppTheme::Vintage, FontStyle::Torino);
@@ -118,7 +118,7 @@ private slots:
         MindMapStore &store = MindMapStore::shared();
         store.setAppTheme(AppTheme::Vintage);
         store.setVintageFont(FontStyle::Torino);
-        Theme theme;
+        Theme theme(nullptr);
         theme.followStore();
         QCOMPARE(theme.appTheme(), AppTheme::Vintage);
         QSignalSpy changed(&theme, &Theme::changed);

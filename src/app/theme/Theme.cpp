@@ -9,12 +9,14 @@
 #include <QJSEngine>
 #include <QQmlEngine>
 
-Theme::Theme(QObject *parent) : QObject(parent) {}
+Theme::Theme(QJSEngine *engine, QObject *parent) : QObject(parent) {
+    if (engine)
+        makeFunctions(engine);
+}
 
 Theme *Theme::create(QQmlEngine *, QJSEngine *jsEngine) {
-    auto *theme = new Theme;
+    auto *theme = new Theme(jsEngine);
     theme->followStore();
-    theme->makeFunctions(jsEngine);
     return theme;
 }
 
@@ -43,6 +45,8 @@ void Theme::makeFunctions(QJSEngine *engine) {
     for (const char *name : invokables)
         names.setProperty(i++, QString::fromLatin1(name));
     m_functions = bind.call({engine->newQObject(this), names});
+    if (m_functions.isError())
+        qWarning("Theme functions: %s", qPrintable(m_functions.toString()));
 }
 
 void Theme::setAppearance(AppTheme theme, FontStyle style) {
@@ -145,8 +149,19 @@ QVariantMap Theme::panelShadowFor(qreal offset) const {
             {QStringLiteral("dy"), shadow.dy}};
 }
 
-QString Theme::shapePath(qreal width, qreal height, qreal radius) const {
-    return ThemeStyle::shapeSvgPath(width, height, radius);
+QString Theme::shapePath(qreal width, qreal height, qreal radius, qreal inset) const {
+    return ThemeStyle::shapeSvgPath(width, height, radius, inset);
+}
+
+QString Theme::trianglePath(qreal width, qreal height) const {
+    const QPolygonF t = ThemeStyle::triangle(QRectF(0, 0, width, height));
+    return QStringLiteral("M%1 %2 L%3 %4 L%5 %6 Z")
+        .arg(t[0].x())
+        .arg(t[0].y())
+        .arg(t[1].x())
+        .arg(t[1].y())
+        .arg(t[2].x())
+        .arg(t[2].y());
 }
 
 QString Theme::fontStyleName(AppearanceNames::FontStyle style) const {

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QJSValue>
 #include <QObject>
+#include <QPointF>
 #include <QVariant>
 #include <QVariantMap>
 #include <qqmlintegration.h>
@@ -55,7 +56,8 @@ class Theme : public QObject {
     Q_PROPERTY(QJSValue panelShadow READ panelShadowFunction NOTIFY changed)
 
 public:
-    explicit Theme(QObject *parent = nullptr);
+    // Without an engine (in C++ tests) the function properties are empty.
+    explicit Theme(QJSEngine *engine, QObject *parent = nullptr);
     static Theme *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     AppTheme appTheme() const { return m_theme; }
@@ -93,9 +95,11 @@ public:
     Q_INVOKABLE QString blockButtonLabelFor(const QString &text) const;
     // A panel's shadow: soft (with colour, blur, dx, dy) or a hard block.
     Q_INVOKABLE QVariantMap panelShadowFor(qreal offset) const;
-    // Outline of a ThemeShape as SVG path data; it does not depend on the
-    // theme.
-    Q_INVOKABLE QString shapePath(qreal width, qreal height, qreal radius) const;
+    // Outline of a ThemeShape as SVG path data, moved by inset on both axes;
+    // it does not depend on the theme.
+    Q_INVOKABLE QString shapePath(qreal width, qreal height, qreal radius, qreal inset = 0) const;
+    // The logo's triangle in a width × height box, pointing up.
+    Q_INVOKABLE QString trianglePath(qreal width, qreal height) const;
     // The display name of a font style.
     Q_INVOKABLE QString fontStyleName(AppearanceNames::FontStyle style) const;
 

@@ -62,8 +62,13 @@ QPainterPath shapePath(const QRectF &rect, qreal radius) {
     return path;
 }
 
-QString shapeSvgPath(qreal width, qreal height, qreal radius) {
-    const QPainterPath path = shapePath(QRectF(0, 0, qMax(0.0, width), qMax(0.0, height)), radius);
+QPolygonF triangle(const QRectF &rect) {
+    return QPolygonF{QPointF(rect.center().x(), rect.top()), rect.bottomRight(), rect.bottomLeft()};
+}
+
+QString shapeSvgPath(qreal width, qreal height, qreal radius, qreal inset) {
+    const QPainterPath path =
+        shapePath(QRectF(inset, inset, qMax(0.0, width), qMax(0.0, height)), radius);
     QString svg;
     const auto number = [](qreal v) { return QString::number(v, 'f', 3); };
     for (int i = 0; i < path.elementCount(); ++i) {
