@@ -15,3 +15,4 @@ struct Verb {
 
 // Each group lives in its own file and is listed in main.cpp.
 Verb docVerb();
+Verb noteVerb();

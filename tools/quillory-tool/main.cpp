@@ -8,7 +8,7 @@
 namespace {
 
 QList<Verb> verbs() {
-    return {docVerb()};
+    return {docVerb(), noteVerb()};
 }
 
 void usage(QTextStream &err) {
