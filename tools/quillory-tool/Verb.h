@@ -15,4 +15,7 @@ struct Verb {
 
 // Each group lives in its own file and is listed in main.cpp.
 Verb docVerb();
+Verb storeVerb();
+Verb journalVerb();
+Verb keyVerb();
 Verb noteVerb();

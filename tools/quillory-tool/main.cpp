@@ -8,7 +8,7 @@
 namespace {
 
 QList<Verb> verbs() {
-    return {docVerb(), noteVerb()};
+    return {docVerb(), storeVerb(), journalVerb(), keyVerb(), noteVerb()};
 }
 
 void usage(QTextStream &err) {
