@@ -7,7 +7,8 @@
 #include <QJsonObject>
 
 Verb noteVerb() {
-    return {"note", "note TRANSCRIPT.txt  write a note from a plain transcript with the on-device engine",
+    return {"note",
+            "note TRANSCRIPT.txt  write a note from a plain transcript with the on-device engine",
             [](const QStringList &args, QTextStream &out, QTextStream &err) {
                 if (args.size() != 1) {
                     err << "usage: quillory-tool note TRANSCRIPT.txt" << Qt::endl;

@@ -30,22 +30,31 @@ bool isAdverb(const QString &w) {
 
 // The modal forms after a subject, longest first.
 const QList<QStringList> &modals() {
-    static const QList<QStringList> list = {
-        {"am", "going", "to"}, {"are", "going", "to"}, {"is", "going", "to"},
-        {"will", "need", "to"}, {"will", "have", "to"}, {"need", "to"},
-        {"needs", "to"},        {"have", "to"},         {"has", "to"},
-        {"got", "to"},          {"ought", "to"},        {"had", "better"},
-        {"should"},             {"must"},               {"will"},
-        {"gonna"},              {"gotta"}};
+    static const QList<QStringList> list = {{"am", "going", "to"},
+                                            {"are", "going", "to"},
+                                            {"is", "going", "to"},
+                                            {"will", "need", "to"},
+                                            {"will", "have", "to"},
+                                            {"need", "to"},
+                                            {"needs", "to"},
+                                            {"have", "to"},
+                                            {"has", "to"},
+                                            {"got", "to"},
+                                            {"ought", "to"},
+                                            {"had", "better"},
+                                            {"should"},
+                                            {"must"},
+                                            {"will"},
+                                            {"gonna"},
+                                            {"gotta"}};
     return list;
 }
 
 const QSet<QString> &notNextSteps() {
     static const QSet<QString> verbs = {
-        "say",   "tell",  "admit", "guess", "think",   "be",    "see",   "have", "like",
-        "love",  "hate",  "bet",   "know",  "believe", "find",  "notice", "probably",
-        "never", "not",   "wonder", "hope", "want",    "feel",  "agree", "mention",
-        "talk",  "happen"};
+        "say",  "tell",   "admit", "guess", "think",   "be",    "see",     "have",     "like",
+        "love", "hate",   "bet",   "know",  "believe", "find",  "notice",  "probably", "never",
+        "not",  "wonder", "hope",  "want",  "feel",    "agree", "mention", "talk",     "happen"};
     return verbs;
 }
 
@@ -102,8 +111,8 @@ Clause clauseOf(const QStringList &tokens) {
 // ("send it to the newsletter, the newsletter has 2,400 subscribers"), not
 // at one inside a list or before a time ("by Friday").
 qsizetype stepEnd(const Clause &c, qsizetype at) {
-    static const QSet<QString> continuing = {"and", "or", "then", "by", "before", "on", "at",
-                                             "in", "after", "until", "to", "with", "for", "so"};
+    static const QSet<QString> continuing = {"and", "or",    "then",  "by", "before", "on",  "at",
+                                             "in",  "after", "until", "to", "with",   "for", "so"};
     for (qsizetype i = at + 2; i < c.words.size(); ++i) {
         if (c.words[i] != QLatin1String(","))
             continue;
@@ -126,8 +135,9 @@ QString verbPhrase(const Clause &c, qsizetype at, qsizetype end) {
         return {};
     // "...need to, uh, maybe": nothing left worth doing.
     QStringList rest = c.original.mid(at, end - at);
-    while (!rest.isEmpty() && (rest.last() == QLatin1String(",") ||
-                               rest.last().compare(QLatin1String("right"), Qt::CaseInsensitive) == 0))
+    while (!rest.isEmpty() &&
+           (rest.last() == QLatin1String(",") ||
+            rest.last().compare(QLatin1String("right"), Qt::CaseInsensitive) == 0))
         rest.removeLast();
     if (wordCount(rest) < 1)
         return {};
@@ -163,9 +173,9 @@ QString addressee(const QStringList &tokens, const QStringList &speakers) {
 std::optional<Found> find(const Utterance &sentence, const QStringList &speakers) {
     Clause c = clauseOf(sentence.tokens);
     // Openers that do not change the meaning.
-    static const QSet<QString> openers = {"so", "and", "but", "also", "then", "okay", "oh",
-                                          "now", "well", "plus", "finally", "first", "second",
-                                          "lastly", ","};
+    static const QSet<QString> openers = {"so",      "and",   "but",    "also",   "then",
+                                          "okay",    "oh",    "now",    "well",   "plus",
+                                          "finally", "first", "second", "lastly", ","};
     qsizetype at = 0;
     while (at < c.words.size() && openers.contains(c.words[at]))
         ++at;
@@ -209,12 +219,21 @@ std::optional<Found> find(const Utterance &sentence, const QStringList &speakers
         return std::nullopt;
 
     // Imperative lead-ins.
-    static const QList<QStringList> leadIns = {
-        {"let's"},       {"let", "us"},        {"remember", "to"}, {"don't", "forget", "to"},
-        {"be", "sure", "to"}, {"please"},      {"make", "sure", "to"}, {"todo"},
-        {"to", "do"},    {"action", "item"},   {"next", "step", "is", "to"},
-        {"the", "next", "step", "is", "to"},   {"next", "steps", "are", "to"},
-        {"the", "next", "step", "is"},         {"next", "step"}};
+    static const QList<QStringList> leadIns = {{"let's"},
+                                               {"let", "us"},
+                                               {"remember", "to"},
+                                               {"don't", "forget", "to"},
+                                               {"be", "sure", "to"},
+                                               {"please"},
+                                               {"make", "sure", "to"},
+                                               {"todo"},
+                                               {"to", "do"},
+                                               {"action", "item"},
+                                               {"next", "step", "is", "to"},
+                                               {"the", "next", "step", "is", "to"},
+                                               {"next", "steps", "are", "to"},
+                                               {"the", "next", "step", "is"},
+                                               {"next", "step"}};
     for (const QStringList &p : leadIns) {
         const qsizetype end = matchWords(c.words, at, p);
         if (end > 0)
@@ -223,11 +242,10 @@ std::optional<Found> find(const Utterance &sentence, const QStringList &speakers
     // "Make sure the demo works": the check itself is the step.
     if (matchWords(c.words, at, {"make", "sure"}) > 0)
         return item(vocative, at);
-    for (const QStringList &p :
-         QList<QStringList>{{"thing", "we", "need", "to", "do", "is"},
-                            {"thing", "i", "need", "to", "do", "is"},
-                            {"thing", "we", "have", "to", "do", "is"},
-                            {"thing", "i", "have", "to", "do", "is"}}) {
+    for (const QStringList &p : QList<QStringList>{{"thing", "we", "need", "to", "do", "is"},
+                                                   {"thing", "i", "need", "to", "do", "is"},
+                                                   {"thing", "we", "have", "to", "do", "is"},
+                                                   {"thing", "i", "have", "to", "do", "is"}}) {
         for (qsizetype i = at; i <= std::min<qsizetype>(at + 3, c.words.size()); ++i) {
             qsizetype end = matchWords(c.words, i, p);
             if (end > 0) {

@@ -33,10 +33,10 @@ struct Material {
 
 bool isDecision(const QStringList &tokens) {
     static const QList<QStringList> phrases = {
-        {"we", "decided"},   {"we've", "decided"}, {"we", "agreed"},    {"we've", "agreed"},
-        {"decision", "is"},  {"agreed", "on"},     {"we're", "going", "with"},
-        {"we'll", "go", "with"}, {"we", "will", "go", "with"}, {"final", "answer"},
-        {"it's", "decided"}, {"decided", "to"}};
+        {"we", "decided"},          {"we've", "decided"},    {"we", "agreed"},
+        {"we've", "agreed"},        {"decision", "is"},      {"agreed", "on"},
+        {"we're", "going", "with"}, {"we'll", "go", "with"}, {"we", "will", "go", "with"},
+        {"final", "answer"},        {"it's", "decided"},     {"decided", "to"}};
     for (qsizetype i = 0; i < tokens.size(); ++i)
         for (const QStringList &p : phrases) {
             if (i + p.size() > tokens.size())
@@ -92,9 +92,9 @@ Material read(const QString &transcript) {
         if (written.isEmpty())
             continue;
         if (u.question) {
-            addPoint(m.questions, NotePoint::fromText(written.join(QStringLiteral(", ")) +
-                                                          QLatin1Char('?'),
-                                                      order++));
+            addPoint(m.questions,
+                     NotePoint::fromText(written.join(QStringLiteral(", ")) + QLatin1Char('?'),
+                                         order++));
             continue;
         }
         if (conversation && isDecision(tokens)) {
@@ -154,9 +154,8 @@ QString titleFrom(const QList<WrittenSection> &sections) {
     for (const WrittenSection &s : sections)
         if (!isNamedTheme(s.heading))
             themes.append(&s);
-    std::stable_sort(themes.begin(), themes.end(), [](auto *a, auto *b) {
-        return a->points.size() > b->points.size();
-    });
+    std::stable_sort(themes.begin(), themes.end(),
+                     [](auto *a, auto *b) { return a->points.size() > b->points.size(); });
     if (themes.isEmpty())
         return QStringLiteral("Voice Note");
     QString title = themes[0]->heading;
@@ -178,11 +177,13 @@ QString overviewFrom(const QList<WrittenSection> &sections, const QStringList &s
             headings.append(inSentence(s.heading));
     QStringList sentences;
     if (speakers.size() >= 2)
-        sentences.append(QStringLiteral("A conversation between ") + listed(speakers) +
-                         (headings.isEmpty() ? QString() : QStringLiteral(" about ") + listed(headings)) +
-                         QLatin1Char('.'));
+        sentences.append(
+            QStringLiteral("A conversation between ") + listed(speakers) +
+            (headings.isEmpty() ? QString() : QStringLiteral(" about ") + listed(headings)) +
+            QLatin1Char('.'));
     else if (!headings.isEmpty())
-        sentences.append(QStringLiteral("These notes cover ") + listed(headings) + QLatin1Char('.'));
+        sentences.append(QStringLiteral("These notes cover ") + listed(headings) +
+                         QLatin1Char('.'));
     if (!central.isEmpty()) {
         // The sentence that shares most words with the rest of the note.
         QHash<QString, int> df;
@@ -289,7 +290,8 @@ WrittenNote merge(const WrittenNote &existing, const QString &transcript) {
                 continue;
             int score = 0;
             for (const QString &st : p.stems)
-                score += (known[s].heading.contains(st) ? 3 : 0) + (known[s].words.contains(st) ? 1 : 0);
+                score +=
+                    (known[s].heading.contains(st) ? 3 : 0) + (known[s].words.contains(st) ? 1 : 0);
             if (score > bestScore) {
                 best = s;
                 bestScore = score;

@@ -26,41 +26,60 @@ QStringList words(const char *text) {
 const QList<QStringList> &openers() {
     static const QList<QStringList> list = {
         words("and then"), words("and also"), words("so basically"), words("and so"),
-        words("but also"), words("so"),       words("and"),         words("but"),
-        words("also"),     words("then"),     words("well"),        words("okay"),
-        words("oh"),       words("now"),      words("plus"),        words("anyway"),
-        words("like"),     words("right"),    words("yeah"),        words("ok")};
+        words("but also"), words("so"),       words("and"),          words("but"),
+        words("also"),     words("then"),     words("well"),         words("okay"),
+        words("oh"),       words("now"),      words("plus"),         words("anyway"),
+        words("like"),     words("right"),    words("yeah"),         words("ok")};
     return list;
 }
 
 const QList<QStringList> &frames() {
-    static const QList<QStringList> list = {
-        words("what i'm saying is"), words("what i mean is"), words("the thing is that"),
-        words("the thing is"),       words("i'm pretty sure that"), words("i'm pretty sure"),
-        words("i think that"),       words("i think"),      words("i feel like"),
-        words("i believe that"),     words("i believe"),    words("i guess"),
-        words("i would say"),        words("i'd say"),      words("i want to say"),
-        words("to be honest"),       words("in my opinion"), words("honestly"),
-        words("obviously"),          words("of course"),    words("it seems like"),
-        words("i was thinking that"), words("i was thinking"), words("i'm thinking that"),
-        words("i'm thinking"),       words("as i said"),    words("like i said"),
-        words("at the end of the day"), words("you see"),   words("in any case")};
+    static const QList<QStringList> list = {words("what i'm saying is"),
+                                            words("what i mean is"),
+                                            words("the thing is that"),
+                                            words("the thing is"),
+                                            words("i'm pretty sure that"),
+                                            words("i'm pretty sure"),
+                                            words("i think that"),
+                                            words("i think"),
+                                            words("i feel like"),
+                                            words("i believe that"),
+                                            words("i believe"),
+                                            words("i guess"),
+                                            words("i would say"),
+                                            words("i'd say"),
+                                            words("i want to say"),
+                                            words("to be honest"),
+                                            words("in my opinion"),
+                                            words("honestly"),
+                                            words("obviously"),
+                                            words("of course"),
+                                            words("it seems like"),
+                                            words("i was thinking that"),
+                                            words("i was thinking"),
+                                            words("i'm thinking that"),
+                                            words("i'm thinking"),
+                                            words("as i said"),
+                                            words("like i said"),
+                                            words("at the end of the day"),
+                                            words("you see"),
+                                            words("in any case")};
     return list;
 }
 
 const QList<QStringList> &tails() {
     static const QList<QStringList> list = {
-        words("i think"),  words("and so on"), words("and stuff"), words("you know"),
-        words("right"),    words("for sure"),  words("anyway"),    words("though"),
-        words("and everything"), words("i guess"), words("to be honest"), words("basically"),
-        words("obviously"), words("as well")};
+        words("i think"),        words("and so on"), words("and stuff"),    words("you know"),
+        words("right"),          words("for sure"),  words("anyway"),       words("though"),
+        words("and everything"), words("i guess"),   words("to be honest"), words("basically"),
+        words("obviously"),      words("as well")};
     return list;
 }
 
 bool isPadding(const QString &f) {
-    static const QSet<QString> words = {"really", "very",    "just",    "actually",
-                                        "basically", "definitely", "totally", "quite",
-                                        "super",  "truly",   "certainly", "literally"};
+    static const QSet<QString> words = {"really",    "very",       "just",      "actually",
+                                        "basically", "definitely", "totally",   "quite",
+                                        "super",     "truly",      "certainly", "literally"};
     return words.contains(f);
 }
 
@@ -105,14 +124,13 @@ QStringList withoutTail(QStringList tokens) {
         }
     }
     // ", which is great": praise that adds no idea.
-    static const QSet<QString> praise = {"great", "nice",  "cool",     "good",       "awesome",
-                                         "important", "interesting", "exciting", "amazing",
-                                         "fine",  "fun",   "helpful",  "useful",     "neat"};
+    static const QSet<QString> praise = {
+        "great",    "nice",    "cool", "good", "awesome", "important", "interesting",
+        "exciting", "amazing", "fine", "fun",  "helpful", "useful",    "neat"};
     for (qsizetype i = 1; i + 2 < tokens.size(); ++i) {
-        if (tokens[i] != QLatin1String(",") ||
-            (folded(tokens[i + 1]) != QLatin1String("which") &&
-             folded(tokens[i + 1]) != QLatin1String("that's") &&
-             folded(tokens[i + 1]) != QLatin1String("it's")))
+        if (tokens[i] != QLatin1String(",") || (folded(tokens[i + 1]) != QLatin1String("which") &&
+                                                folded(tokens[i + 1]) != QLatin1String("that's") &&
+                                                folded(tokens[i + 1]) != QLatin1String("it's")))
             continue;
         const QStringList rest = tokens.mid(i + 1);
         if (wordCount(rest) <= 5 && !holdsFact(rest) && praise.contains(folded(rest.last()))) {
@@ -126,10 +144,10 @@ QStringList withoutTail(QStringList tokens) {
 // "we're going to launch" -> "we'll launch"; "in order to" -> "to".
 QStringList withPlainPhrases(const QStringList &tokens) {
     static const QHash<QString, QString> future = {
-        {"i'm", "I'll"},        {"we're", "we'll"}, {"you're", "you'll"}, {"they're", "they'll"},
-        {"it's", "it'll"},      {"he's", "he'll"},  {"she's", "she'll"},  {"that's", "that'll"}};
-    static const QSet<QString> determiners = {"the", "a", "an", "my", "our", "your", "their",
-                                              "this", "that", "his", "her", "be"};
+        {"i'm", "I'll"},   {"we're", "we'll"}, {"you're", "you'll"}, {"they're", "they'll"},
+        {"it's", "it'll"}, {"he's", "he'll"},  {"she's", "she'll"},  {"that's", "that'll"}};
+    static const QSet<QString> determiners = {"the",   "a",    "an",   "my",  "our", "your",
+                                              "their", "this", "that", "his", "her", "be"};
     QStringList out;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         const QString f = folded(tokens[i]);
@@ -169,9 +187,9 @@ QStringList withPlainPhrases(const QStringList &tokens) {
 // Splits a long sentence at its clause joints into parts of at least three
 // words each.
 QList<QStringList> clauses(const QStringList &tokens) {
-    static const QSet<QString> subjects = {"we", "i", "it", "they", "you", "he", "she", "that",
-                                           "we'll", "i'll", "it'll", "they'll", "we're", "i'm",
-                                           "it's", "there's", "we've", "i've", "this"};
+    static const QSet<QString> subjects = {
+        "we",    "i",       "it",    "they", "you",  "he",      "she",   "that", "we'll", "i'll",
+        "it'll", "they'll", "we're", "i'm",  "it's", "there's", "we've", "i've", "this"};
     QList<QStringList> parts;
     QStringList current;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
@@ -184,7 +202,8 @@ QList<QStringList> clauses(const QStringList &tokens) {
                  (next == QLatin1String("and") || next == QLatin1String("but") ||
                   next == QLatin1String("so") || next == QLatin1String("plus")))
             skip = 2;
-        else if ((f == QLatin1String("and") || f == QLatin1String("but")) && subjects.contains(next))
+        else if ((f == QLatin1String("and") || f == QLatin1String("but")) &&
+                 subjects.contains(next))
             skip = 1;
         const QStringList rest = tokens.mid(i + std::max<qsizetype>(skip, 0));
         if (skip > 0 && wordCount(current) >= 3 && wordCount(rest) >= 3) {
@@ -227,8 +246,8 @@ QList<QStringList> enumeration(const QStringList &tokens) {
         tailItems.append(last.mid(0, join));
     tailItems.append(last.mid(join + 1));
     // "... and the web in March": a closing phrase that belongs to every item.
-    static const QSet<QString> closers = {"in", "on", "by", "at", "before", "after", "next",
-                                          "this", "from", "for", "until"};
+    static const QSet<QString> closers = {"in",   "on",   "by",   "at",  "before", "after",
+                                          "next", "this", "from", "for", "until"};
     QStringList suffix;
     QStringList &lastItem = tailItems.last();
     for (qsizetype k = 1; k < lastItem.size(); ++k)
@@ -249,9 +268,9 @@ QList<QStringList> enumeration(const QStringList &tokens) {
     if (middle.size() + tailItems.size() < 2)
         return {};
     // Items of a list are short noun phrases of about the same length.
-    static const QSet<QString> allowed = {"the", "a", "an", "one", "of", "on", "for", "in",
-                                          "to", "with", "my", "our", "their", "your", "new",
-                                          "more", "other", "some", "two", "three"};
+    static const QSet<QString> allowed = {"the", "a",    "an",    "one",  "of",  "on",    "for",
+                                          "in",  "to",   "with",  "my",   "our", "their", "your",
+                                          "new", "more", "other", "some", "two", "three"};
     qsizetype shortest = 99, longest = 0;
     for (const QStringList &item : middle + tailItems) {
         for (const QString &t : item)
@@ -322,7 +341,8 @@ QStringList shortenTokens(const QStringList &tokens) {
             continue;
         // "pretty good" -> "good"; "pretty" alone stays.
         if (f == QLatin1String("pretty") && i + 1 < t.size() && !isPunctuation(t[i + 1]) &&
-            !isNameLike(t[i + 1]) && t[i + 1].at(0).isLower() && !contentStems({t[i + 1]}).isEmpty())
+            !isNameLike(t[i + 1]) && t[i + 1].at(0).isLower() &&
+            !contentStems({t[i + 1]}).isEmpty())
             continue;
         out.append(t[i]);
     }

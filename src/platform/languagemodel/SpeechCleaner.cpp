@@ -257,32 +257,42 @@ bool isSentenceEdge(const QStringList &tokens, qsizetype start, qsizetype end) {
 }
 
 QStringList withoutFillerPhrases(const QStringList &tokens) {
-    static const QSet<QString> knowKeepers = {"do", "did", "don't", "didn't", "if", "as", "would",
-                                              "you'd", "to", "let"};
-    static const QSet<QString> kindKeepers = {"what", "a",    "this", "that", "the",
-                                              "some", "any",  "which", "every", "same",
-                                              "one",  "these", "those", "no",   "different"};
+    static const QSet<QString> knowKeepers = {"do", "did",   "don't", "didn't", "if",
+                                              "as", "would", "you'd", "to",     "let"};
+    static const QSet<QString> kindKeepers = {"what", "a",     "this",  "that",  "the",
+                                              "some", "any",   "which", "every", "same",
+                                              "one",  "these", "those", "no",    "different"};
     static const QSet<QString> likeKeepers = {
-        "look",  "looks", "looked", "feel", "feels", "felt",     "would", "i'd",   "we'd",
-        "you'd", "i",     "we",     "they", "you",   "something", "things", "stuff", "seems",
-        "seem",  "sound", "sounds", "don't", "didn't", "really", "just",   "much",  "more",
-        "exactly", "anything", "nothing", "people", "he", "she", "also", "who", "not"};
+        "look",  "looks", "looked", "feel",    "feels",    "felt",    "would",     "i'd",
+        "we'd",  "you'd", "i",      "we",      "they",     "you",     "something", "things",
+        "stuff", "seems", "seem",   "sound",   "sounds",   "don't",   "didn't",    "really",
+        "just",  "much",  "more",   "exactly", "anything", "nothing", "people",    "he",
+        "she",   "also",  "who",    "not"};
     static const QSet<QString> likeDroppers = {"was", "is", "it's", "were", "that's", "and",
-                                               "but", "so", "like", "um", "there's"};
-    static const QList<QStringList> always = {
-        {"you", "know", "what", "i", "mean"}, {"if", "that", "makes", "sense"},
-        {"you", "know", "what"},              {"and", "stuff", "like", "that"},
-        {"and", "all", "that"},               {"and", "stuff"},
-        {"or", "something", "like", "that"},  {"or", "something"},
-        {"or", "whatever"},                   {"i", "guess"},
-        {"you", "see"},                       {"so", "yeah"},
-        {"i", "mean"},                        {"basically"},
-        {"literally"},                        {"kinda"},
-        {"sorta"},                            {"yeah"},
-        {"yep"},                              {"anyway"},
-        {"anyways"}};
+                                               "but", "so", "like", "um",   "there's"};
+    static const QList<QStringList> always = {{"you", "know", "what", "i", "mean"},
+                                              {"if", "that", "makes", "sense"},
+                                              {"you", "know", "what"},
+                                              {"and", "stuff", "like", "that"},
+                                              {"and", "all", "that"},
+                                              {"and", "stuff"},
+                                              {"or", "something", "like", "that"},
+                                              {"or", "something"},
+                                              {"or", "whatever"},
+                                              {"i", "guess"},
+                                              {"you", "see"},
+                                              {"so", "yeah"},
+                                              {"i", "mean"},
+                                              {"basically"},
+                                              {"literally"},
+                                              {"kinda"},
+                                              {"sorta"},
+                                              {"yeah"},
+                                              {"yep"},
+                                              {"anyway"},
+                                              {"anyways"}};
     static const QList<QStringList> atEdges = {{"okay", "so"}, {"ok", "so"}, {"okay"}, {"ok"},
-                                               {"alright"},    {"right"},    {"well"},  {"so"},
+                                               {"alright"},    {"right"},    {"well"}, {"so"},
                                                {"oh"},         {"like"}};
 
     QStringList out;
@@ -291,7 +301,8 @@ QStringList withoutFillerPhrases(const QStringList &tokens) {
         const QString prev = out.isEmpty() ? QString() : folded(out.last());
         const QString next = i + 1 < tokens.size() ? folded(tokens[i + 1]) : QString();
         qsizetype skip = 0;
-        if (f == QLatin1String("you") && next == QLatin1String("know") && !knowKeepers.contains(prev))
+        if (f == QLatin1String("you") && next == QLatin1String("know") &&
+            !knowKeepers.contains(prev))
             skip = matchPhrase(tokens, i, {"you", "know"}) - i;
         else if ((f == QLatin1String("sort") || f == QLatin1String("kind")) &&
                  next == QLatin1String("of") && !kindKeepers.contains(prev))
@@ -316,8 +327,9 @@ QStringList withoutFillerPhrases(const QStringList &tokens) {
         if (!skip) {
             for (const QStringList &p : atEdges) {
                 const qsizetype end = matchPhrase(tokens, i, p);
-                if (end > 0 && (out.isEmpty() || prev == QLatin1String(",") || end >= tokens.size() ||
-                                tokens[end] == QLatin1String(",")) &&
+                if (end > 0 &&
+                    (out.isEmpty() || prev == QLatin1String(",") || end >= tokens.size() ||
+                     tokens[end] == QLatin1String(",")) &&
                     isSentenceEdge(tokens, i, end)) {
                     // "so" and "well" go only when they open the sentence.
                     if ((p.first() == QLatin1String("so") || p.first() == QLatin1String("well")) &&
@@ -479,8 +491,8 @@ QList<Utterance> clean(const QList<Utterance> &utterances) {
         }
         Utterance cleaned = u;
         bool corrected = false;
-        cleaned.tokens = tidy(withoutRepeats(tidy(withoutRejected(
-            withoutFillerPhrases(resolveInline(tokens, &corrected))))));
+        cleaned.tokens = tidy(withoutRepeats(
+            tidy(withoutRejected(withoutFillerPhrases(resolveInline(tokens, &corrected))))));
         if (corrected && sameSpeaker)
             renameInPrevious(out.last().tokens, cleaned.tokens);
         if (!cleaned.tokens.isEmpty())

@@ -13,7 +13,8 @@ const QSet<QString> &stopwords() {
         const char *list =
             "a an the and or but nor so yet if then than that this these those there here it its "
             "it's i i'm i'll i've i'd me my mine we we're we'll we've we'd us our ours you you're "
-            "you'll you've you'd your yours he he's she she's him her his hers they they're they'll "
+            "you'll you've you'd your yours he he's she she's him her his hers they they're "
+            "they'll "
             "they've them their theirs one ones who whom whose which what when where why how "
             "is am are was were be been being do does did doing done have has had having will "
             "would shall should can could may might must ought to of in on at by for with about "
@@ -33,7 +34,8 @@ const QSet<QString> &stopwords() {
             "sorta lot first second third next last new old day today tomorrow week time times "
             "able start started try trying tried keep kept call called talk talking";
         QSet<QString> set;
-        for (const QString &w : QString::fromLatin1(list).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        for (const QString &w :
+             QString::fromLatin1(list).split(QLatin1Char(' '), Qt::SkipEmptyParts))
             set.insert(w);
         return set;
     }();
@@ -42,10 +44,11 @@ const QSet<QString> &stopwords() {
 
 const QSet<QString> &numberWords() {
     static const QSet<QString> words = [] {
-        const char *list = "zero one two three four five six seven eight nine ten eleven twelve "
-                           "thirteen fourteen fifteen sixteen seventeen eighteen nineteen twenty "
-                           "thirty forty fifty sixty seventy eighty ninety hundred thousand million "
-                           "billion half dozen percent";
+        const char *list =
+            "zero one two three four five six seven eight nine ten eleven twelve "
+            "thirteen fourteen fifteen sixteen seventeen eighteen nineteen twenty "
+            "thirty forty fifty sixty seventy eighty ninety hundred thousand million "
+            "billion half dozen percent";
         QSet<QString> set;
         for (const QString &w : QString::fromLatin1(list).split(QLatin1Char(' ')))
             set.insert(w);
@@ -57,9 +60,9 @@ const QSet<QString> &numberWords() {
 } // namespace
 
 QStringList tokenize(const QString &text) {
-    static const QRegularExpression token(QStringLiteral(
-        "[$£€#@]?[\\p{L}\\p{N}](?:[\\p{L}\\p{N}'’&+_]|(?<=\\p{N})[.,:](?=\\p{N})|"
-        "[\\-/.](?=[\\p{L}\\p{N}]))*%?|--+|[,;:!?.—–\\-]"));
+    static const QRegularExpression token(
+        QStringLiteral("[$£€#@]?[\\p{L}\\p{N}](?:[\\p{L}\\p{N}'’&+_]|(?<=\\p{N})[.,:](?=\\p{N})|"
+                       "[\\-/.](?=[\\p{L}\\p{N}]))*%?|--+|[,;:!?.—–\\-]"));
     QStringList tokens;
     auto it = token.globalMatch(text);
     while (it.hasNext())
@@ -107,14 +110,14 @@ bool isNumber(const QString &token) {
 }
 
 bool isWeekday(const QString &token) {
-    static const QSet<QString> days = {"monday", "tuesday", "wednesday", "thursday",
+    static const QSet<QString> days = {"monday", "tuesday",  "wednesday", "thursday",
                                        "friday", "saturday", "sunday"};
     return days.contains(folded(token));
 }
 
 bool isMonth(const QString &token) {
-    static const QSet<QString> months = {"january", "february", "march",    "april",
-                                         "june",    "july",     "august",   "september",
+    static const QSet<QString> months = {"january", "february", "march",   "april",
+                                         "june",    "july",     "august",  "september",
                                          "october", "november", "december"};
     return months.contains(folded(token));
 }
@@ -148,8 +151,9 @@ QString stem(const QString &w) {
         s.chop(3);
     else if (s.size() > 4 && s.endsWith(QLatin1String("ed")))
         s.chop(2);
-    else if (s.size() > 4 && (s.endsWith(QLatin1String("ches")) || s.endsWith(QLatin1String("shes")) ||
-                              s.endsWith(QLatin1String("sses")) || s.endsWith(QLatin1String("xes"))))
+    else if (s.size() > 4 &&
+             (s.endsWith(QLatin1String("ches")) || s.endsWith(QLatin1String("shes")) ||
+              s.endsWith(QLatin1String("sses")) || s.endsWith(QLatin1String("xes"))))
         s.chop(2);
     else if (s.size() > 3 && s.endsWith(QLatin1Char('s')) && !s.endsWith(QLatin1String("ss")) &&
              !s.endsWith(QLatin1String("us")) && !s.endsWith(QLatin1String("is")))

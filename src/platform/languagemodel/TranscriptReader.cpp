@@ -9,7 +9,7 @@ namespace TranscriptReader {
 
 namespace {
 
-const int kLongRun = 30;  // words before a run without punctuation is cut
+const int kLongRun = 30; // words before a run without punctuation is cut
 const int kMinPiece = 8; // a cut never leaves a piece shorter than this
 
 bool opensThought(const QStringList &tokens, qsizetype i) {
@@ -49,8 +49,8 @@ void appendSentence(QList<Utterance> &out, const QString &speaker, QStringList t
 } // namespace
 
 QList<Utterance> read(const QString &transcript) {
-    static const QRegularExpression label(
-        QStringLiteral("^\\s*((?:[A-Z][\\p{L}'\\-]*)(?: [A-Z][\\p{L}'\\-]*)?|Speaker \\d+)\\s*:\\s+"));
+    static const QRegularExpression label(QStringLiteral(
+        "^\\s*((?:[A-Z][\\p{L}'\\-]*)(?: [A-Z][\\p{L}'\\-]*)?|Speaker \\d+)\\s*:\\s+"));
     const QStringList lines = transcript.split(QLatin1Char('\n'));
     QHash<QString, int> labelCount;
     for (const QString &line : lines) {
@@ -74,9 +74,10 @@ QList<Utterance> read(const QString &transcript) {
         for (qsizetype i = 0; i < tokens.size(); ++i) {
             sentence.append(tokens[i]);
             const QString &t = tokens[i];
-            const bool end = t == QLatin1String(".") || t == QLatin1String("!") ||
-                             t == QLatin1String("?");
-            if (end && !(t == QLatin1String(".") && i > 0 && abbreviations.contains(tokens[i - 1]))) {
+            const bool end =
+                t == QLatin1String(".") || t == QLatin1String("!") || t == QLatin1String("?");
+            if (end &&
+                !(t == QLatin1String(".") && i > 0 && abbreviations.contains(tokens[i - 1]))) {
                 appendSentence(out, speaker, sentence);
                 sentence.clear();
             }
