@@ -130,30 +130,8 @@ QString unavailableReasonText(LanguageModel::UnavailableReason reason) {
     return QStringLiteral("it can't be used right now.");
 }
 
-QCoro::Task<GeneratedNote> generateNote(MindMapDocument document, CancelToken token) {
-    co_return co_await generateNote(std::move(document), std::move(token),
-                                    SystemLanguageModel::defaultModel());
-}
-
-QCoro::Task<GeneratedNote> generateNote(MindMapDocument document, CancelToken token,
-                                        std::shared_ptr<const LanguageModel> model) {
-    const LanguageModel::Availability availability = model->availability();
-    if (!availability.available)
-        throw AppleModelError::unavailable(unavailableReasonText(availability.reason));
-
-    LanguageModelSession session(model, instructions());
-    const QString prompt = buildPrompt(document);
-    QJsonObject content;
-    try {
-        content = co_await session.respond(prompt, GenMindMap::generationSchema(), true,
-                                           GenerationOptions{}, token);
-    } catch (const GenerationError &error) {
-        if (error.kind() == GenerationError::Kind::exceededContextWindowSize)
-            throw AppleModelError::tooLong();
-        throw AppleModelError::failed();
-    }
-    const GenMindMap generated = GenMindMap::fromContent(content);
-
+// Steps 6 to 8: blank points and emptied sections go, the tree is derived.
+GeneratedNote noteFrom(const GenMindMap &generated) {
     QList<NoteSection> sections;
     for (const GenSection &s : generated.sections) {
         QStringList kept;
@@ -167,7 +145,45 @@ QCoro::Task<GeneratedNote> generateNote(MindMapDocument document, CancelToken to
     result.title = generated.title;
     result.note = {generated.overview, sections, generated.actionItems};
     result.nodes = buildNodeTree(generated.title, sections, generated.actionItems);
-    co_return result;
+    return result;
+}
+
+QCoro::Task<GeneratedNote> generateNote(MindMapDocument document, CancelToken token) {
+    co_return co_await generateNote(std::move(document), std::move(token),
+                                    SystemLanguageModel::defaultModel());
+}
+
+QCoro::Task<GeneratedNote> generateNote(MindMapDocument document, CancelToken token,
+                                        std::shared_ptr<const LanguageModel> model) {
+    const LanguageModel::Availability availability = model->availability();
+    if (!availability.available)
+        throw AppleModelError::unavailable(unavailableReasonText(availability.reason));
+
+    // GCC 12 destroys a coroutine's live locals twice when an exception
+    // leaves it, so every local with a destructor lives in this block and
+    // the mapped error is thrown after it, holding only a trivial value.
+    enum class Mapped { none, tooLong, failed } mapped = Mapped::none;
+    std::optional<GeneratedNote> result;
+    {
+        LanguageModelSession session(model, instructions());
+        QJsonObject content;
+        auto response = session.respond(buildPrompt(document), GenMindMap::generationSchema(), true,
+                                        GenerationOptions{}, token);
+        try {
+            content = co_await std::move(response);
+        } catch (const GenerationError &error) {
+            mapped = error.kind() == GenerationError::Kind::exceededContextWindowSize
+                         ? Mapped::tooLong
+                         : Mapped::failed;
+        }
+        if (mapped == Mapped::none)
+            result = noteFrom(GenMindMap::fromContent(content));
+    }
+    if (mapped == Mapped::tooLong)
+        throw AppleModelError::tooLong();
+    if (mapped == Mapped::failed)
+        throw AppleModelError::failed();
+    co_return std::move(*result);
 }
 
 QString buildPrompt(const MindMapDocument &document) {
