@@ -19,3 +19,4 @@ Verb storeVerb();
 Verb journalVerb();
 Verb keyVerb();
 Verb noteVerb();
+Verb generateVerb();

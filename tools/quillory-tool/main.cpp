@@ -8,7 +8,7 @@
 namespace {
 
 QList<Verb> verbs() {
-    return {docVerb(), storeVerb(), journalVerb(), keyVerb(), noteVerb()};
+    return {docVerb(), storeVerb(), journalVerb(), keyVerb(), noteVerb(), generateVerb()};
 }
 
 void usage(QTextStream &err) {

@@ -96,8 +96,9 @@ EmbeddedNoteModel::Prompt EmbeddedNoteModel::readPrompt(const QString &prompt) {
     const auto e = existing.match(prompt);
     if (e.hasMatch()) {
         // The title runs to the last '">' of its line: titles may hold quotes.
+        static const QString opening = QStringLiteral("<existing_note title=\"");
         const QString firstLine = prompt.section(QLatin1Char('\n'), 0, 0);
-        const QString title = firstLine.mid(21, firstLine.size() - 21 - 2);
+        const QString title = firstLine.mid(opening.size(), firstLine.size() - opening.size() - 2);
         out.existing = noteFromJson(title, e.captured(2));
     }
     return out;

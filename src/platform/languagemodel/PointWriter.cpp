@@ -250,8 +250,15 @@ QList<QStringList> enumeration(const QStringList &tokens) {
                                           "next", "this", "from", "for", "until"};
     QStringList suffix;
     QStringList &lastItem = tailItems.last();
+    auto inOtherItems = [&](const QString &word) {
+        for (qsizetype s = 1; s + 1 < segments.size(); ++s)
+            for (const QString &t : segments[s])
+                if (folded(t) == word)
+                    return true;
+        return tailItems.size() > 1 && tailItems.first().contains(word, Qt::CaseInsensitive);
+    };
     for (qsizetype k = 1; k < lastItem.size(); ++k)
-        if (closers.contains(folded(lastItem[k]))) {
+        if (closers.contains(folded(lastItem[k])) && !inOtherItems(folded(lastItem[k]))) {
             suffix = lastItem.mid(k);
             lastItem = lastItem.mid(0, k);
             break;

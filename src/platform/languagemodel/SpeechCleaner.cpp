@@ -140,12 +140,25 @@ std::optional<QStringList> applyCorrection(QStringList before, QStringList after
             return before.mid(0, i) + after;
         }
     }
+    // "buy tomato seeds, no wait, pepper seeds": the second word of the
+    // correction is found, and the word before it is the one corrected.
+    if (after.size() >= 2 && !isStopword(folded(after[1])) && !isPunctuation(after[1])) {
+        for (qsizetype i = before.size() - 1; i >= 1; --i)
+            if (folded(before[i]) == folded(after[1]))
+                return before.mid(0, i - 1) + after;
+    }
     switch (kind) {
     case Kind::Strong: {
-        if (wordCount(after) >= 3)
+        // A new clause replaces the false start; a phrase replaces the
+        // phrase of content words that ended the sentence.
+        static const QSet<QString> subjects = {"we", "i", "you", "they", "it", "let's", "we'll",
+                                               "i'll", "it's", "there", "he", "she", "we're", "i'm"};
+        if (subjects.contains(folded(after.first())))
             return after;
-        const qsizetype keep = std::max<qsizetype>(0, before.size() - after.size());
-        return before.mid(0, keep) + after;
+        qsizetype start = before.size();
+        while (start > 1 && !isStopword(folded(before[start - 1])) && !isPunctuation(before[start - 1]))
+            --start;
+        return before.mid(0, start) + after;
     }
     case Kind::Dash: {
         bool hasFact = false;
