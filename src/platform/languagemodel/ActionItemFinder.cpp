@@ -141,7 +141,7 @@ QString verbPhrase(const Clause &c, qsizetype at, qsizetype end) {
         rest.removeLast();
     if (wordCount(rest) < 1)
         return {};
-    return PointWriter::shortenText(rest);
+    return render(PointWriter::shortenTokens(rest));
 }
 
 QString withPerson(const QString &person, const QString &phrase) {
@@ -149,10 +149,7 @@ QString withPerson(const QString &person, const QString &phrase) {
         return {};
     if (person.isEmpty())
         return capitalizedFirst(phrase);
-    QString p = phrase;
-    if (!p.isEmpty() && p.at(0).isUpper() && !isNameLike(p.section(QLatin1Char(' '), 0, 0)))
-        p[0] = p.at(0).toLower();
-    return person + QStringLiteral(": ") + p;
+    return person + QStringLiteral(": ") + phrase;
 }
 
 // "Bram, can you..." or "... by Friday, Bram?": the person addressed.

@@ -125,17 +125,26 @@ QStringList texts(const QList<NotePoint> &points) {
     return out;
 }
 
-// A heading as it reads inside a sentence: names keep their capitals.
-QString inSentence(const QString &heading) {
+// A heading as it reads inside a sentence: a word the note also writes in
+// lower case is lower-cased; names keep their capitals.
+QString inSentence(const QString &heading, const QSet<QString> &lowerCaseWords) {
     QStringList words = heading.split(QLatin1Char(' '));
     for (QString &w : words)
-        if (!w.isEmpty() && w.at(0).isUpper() && w.mid(1) == w.mid(1).toLower() && w.size() > 1 &&
-            !isNameLike(w))
-            w = w.toLower();
-        else if (!w.isEmpty() && w.mid(1) == w.mid(1).toLower() && w.at(0).isUpper() &&
-                 !isWeekday(w) && !isMonth(w) && isStopword(w.toLower()))
+        if (lowerCaseWords.contains(w.toLower()))
             w = w.toLower();
     return words.join(QLatin1Char(' '));
+}
+
+QSet<QString> lowerCaseWords(const QList<WrittenSection> &sections) {
+    QSet<QString> words;
+    for (const WrittenSection &s : sections)
+        for (const QString &p : s.points) {
+            const QStringList tokens = tokenize(p);
+            for (qsizetype i = 1; i < tokens.size(); ++i)
+                if (!tokens[i].isEmpty() && tokens[i].at(0).isLower())
+                    words.insert(tokens[i]);
+        }
+    return words;
 }
 
 QString listed(const QStringList &items) {
@@ -172,9 +181,10 @@ QString titleFrom(const QList<WrittenSection> &sections) {
 QString overviewFrom(const QList<WrittenSection> &sections, const QStringList &speakers,
                      const QStringList &central, const QStringList &actionItems) {
     QStringList headings;
+    const QSet<QString> lower = lowerCaseWords(sections);
     for (const WrittenSection &s : sections)
         if (!isNamedTheme(s.heading) && headings.size() < 3)
-            headings.append(inSentence(s.heading));
+            headings.append(inSentence(s.heading, lower));
     QStringList sentences;
     if (speakers.size() >= 2)
         sentences.append(

@@ -127,6 +127,9 @@ std::optional<QStringList> applyCorrection(QStringList before, QStringList after
         for (qsizetype i = before.size() - 1; i >= (category == Category::Name ? 1 : 0); --i) {
             if (categoryOf(before[i]) != category)
                 continue;
+            // "40 thousand": the whole number is corrected.
+            while (i > 0 && category == Category::Number && isNumber(before[i - 1]))
+                --i;
             if (after.size() == 1) {
                 before[i] = after.first();
                 return before;

@@ -22,6 +22,7 @@ bool opensThought(const QStringList &tokens, qsizetype i) {
 }
 
 void appendSentence(QList<Utterance> &out, const QString &speaker, QStringList tokens) {
+    const bool asked = !tokens.isEmpty() && tokens.last() == QLatin1String("?");
     tokens = SpokenText::trimmed(tokens);
     if (tokens.isEmpty())
         return;
@@ -40,10 +41,9 @@ void appendSentence(QList<Utterance> &out, const QString &speaker, QStringList t
         if (!SpokenText::isPunctuation(tokens[i]))
             ++words;
     }
-    const bool question = !piece.isEmpty() && piece.last() == QLatin1String("?");
     piece = SpokenText::trimmed(piece);
     if (!piece.isEmpty())
-        out.append({speaker, piece, question, int(out.size())});
+        out.append({speaker, piece, asked, int(out.size())});
 }
 
 } // namespace
