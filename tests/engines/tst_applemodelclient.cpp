@@ -78,9 +78,10 @@ class TestAppleModelClient : public QObject {
 private slots:
     void buildPromptForANewDocument() {
         MindMapDocument d;
-        QCOMPARE(AppleModelClient::buildPrompt(d),
-                 QStringLiteral("<new_recording>\n\n</new_recording>\n\nBuild the note and mind map "
-                                "from this recording."));
+        QCOMPARE(
+            AppleModelClient::buildPrompt(d),
+            QStringLiteral("<new_recording>\n\n</new_recording>\n\nBuild the note and mind map "
+                           "from this recording."));
         Recording first, last;
         first.transcript = QStringLiteral("first words");
         last.transcript = QStringLiteral("the last words");
@@ -94,7 +95,8 @@ private slots:
         MindMapDocument d;
         d.title = QStringLiteral("The \"Q3\" plan");
         d.nodes = {{QStringLiteral("root"), std::nullopt, d.title}};
-        d.note = {QStringLiteral("About it."), {{QStringLiteral("Budget"), {QStringLiteral("40k")}}},
+        d.note = {QStringLiteral("About it."),
+                  {{QStringLiteral("Budget"), {QStringLiteral("40k")}}},
                   {QStringLiteral("Send it")}};
         Recording r;
         r.transcript = QStringLiteral("more words");
@@ -112,14 +114,19 @@ private slots:
     void slugify_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("slug");
-        QTest::newRow("punctuation") << "Q&A / Risks!" << "qarisks";
-        QTest::newRow("hyphens and digits") << "Next-Steps 2024" << "nextsteps2024";
-        QTest::newRow("fifty letters") << QString(50, QLatin1Char('A')) << QString(40, QLatin1Char('a'));
-        QTest::newRow("accents") << QStringLiteral("Café Économie") << QStringLiteral("cafééconomie");
+        QTest::newRow("punctuation") << "Q&A / Risks!"
+                                     << "qarisks";
+        QTest::newRow("hyphens and digits") << "Next-Steps 2024"
+                                            << "nextsteps2024";
+        QTest::newRow("fifty letters")
+            << QString(50, QLatin1Char('A')) << QString(40, QLatin1Char('a'));
+        QTest::newRow("accents") << QStringLiteral("Café Économie")
+                                 << QStringLiteral("cafééconomie");
         QTest::newRow("combining mark is one character")
             << (QStringLiteral("e\u0301") + QString(45, QLatin1Char('b')))
             << (QStringLiteral("e\u0301") + QString(39, QLatin1Char('b')));
-        QTest::newRow("other scripts") << QStringLiteral("Планы 計画 ٣") << QStringLiteral("планы計画٣");
+        QTest::newRow("other scripts")
+            << QStringLiteral("Планы 計画 ٣") << QStringLiteral("планы計画٣");
         QTest::newRow("symbols only") << QStringLiteral("!!! ✓ → ") << QString();
     }
     void slugify() {
@@ -155,15 +162,15 @@ private slots:
         QTest::newRow("actions") << "Plan" << QStringList{"x", "y"} << "s1-nextsteps";
         QTest::newRow("own next steps, fewer points")
             << "NEXT STEPS" << QStringList{"x", "y", "z"} << "s0-nextsteps";
-        QTest::newRow("heading holding next step") << "Our next step" << QStringList{"x"}
-                                                   << "s0-ournextstep";
+        QTest::newRow("heading holding next step")
+            << "Our next step" << QStringList{"x"} << "s0-ournextstep";
     }
     void nextStepsBranch() {
         QFETCH(QString, heading);
         QFETCH(QStringList, actions);
         QFETCH(QString, lastBranch);
-        const QList<MapNode> nodes =
-            AppleModelClient::buildNodeTree(QStringLiteral("T"), {{heading, {QStringLiteral("p")}}}, actions);
+        const QList<MapNode> nodes = AppleModelClient::buildNodeTree(
+            QStringLiteral("T"), {{heading, {QStringLiteral("p")}}}, actions);
         QString last;
         for (const MapNode &n : nodes)
             if (n.parentId == QStringLiteral("root"))
@@ -172,8 +179,9 @@ private slots:
     }
 
     void errorDescriptions() {
-        QCOMPARE(AppleModelError::unavailable(AppleModelClient::unavailableReasonText(
-                                                  LanguageModel::UnavailableReason::appleIntelligenceNotEnabled))
+        QCOMPARE(AppleModelError::unavailable(
+                     AppleModelClient::unavailableReasonText(
+                         LanguageModel::UnavailableReason::appleIntelligenceNotEnabled))
                      .description(),
                  QStringLiteral("Apple's on-device model isn't available: turn on Apple "
                                 "Intelligence in System Settings. You can switch to Claude in ") +
@@ -182,10 +190,11 @@ private slots:
                  QStringLiteral("This recording is too long for Apple's on-device model. Switch to "
                                 "Claude in ") +
                      settings() + QStringLiteral(" and retry."));
-        QCOMPARE(AppleModelError::failed().description(),
-                 QStringLiteral("Apple's on-device model couldn't write this note. Retry, or switch "
-                                "to Claude in ") +
-                     settings() + QLatin1Char('.'));
+        QCOMPARE(
+            AppleModelError::failed().description(),
+            QStringLiteral("Apple's on-device model couldn't write this note. Retry, or switch "
+                           "to Claude in ") +
+                settings() + QLatin1Char('.'));
     }
 
     void unavailableModel_data() {
@@ -195,8 +204,9 @@ private slots:
                                 << "this Mac doesn't support Apple Intelligence.";
         QTest::newRow("off") << LanguageModel::UnavailableReason::appleIntelligenceNotEnabled
                              << "turn on Apple Intelligence in System Settings.";
-        QTest::newRow("downloading") << LanguageModel::UnavailableReason::modelNotReady
-                                     << "the model is still downloading. Try again in a few minutes.";
+        QTest::newRow("downloading")
+            << LanguageModel::UnavailableReason::modelNotReady
+            << "the model is still downloading. Try again in a few minutes.";
         QTest::newRow("other") << LanguageModel::UnavailableReason::other
                                << "it can't be used right now.";
     }
@@ -219,8 +229,8 @@ private slots:
         QTest::addColumn<int>("thrown"); // 0 window, 1 other generation error, 2 other failure
         QTest::addColumn<QString>("domain");
         QTest::addColumn<int>("code");
-        QTest::newRow("context window") << 0 << QString(AppleModelError::Domain)
-                                        << int(AppleModelError::Case::tooLong);
+        QTest::newRow("context window")
+            << 0 << QString(AppleModelError::Domain) << int(AppleModelError::Case::tooLong);
         QTest::newRow("other generation error")
             << 1 << QString(AppleModelError::Domain) << int(AppleModelError::Case::failed);
         QTest::newRow("passed on") << 2 << QStringLiteral("Elsewhere") << 7;

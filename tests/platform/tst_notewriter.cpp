@@ -46,7 +46,8 @@ private slots:
                                               << "I like the new logo and it looks like a bird";
         QTest::newRow("sort of") << "It's sort of a dashboard for what kind of data we keep."
                                  << "It's a dashboard for what kind of data we keep";
-        QTest::newRow("stutter") << "We, we need the the new server." << "We need the new server";
+        QTest::newRow("stutter") << "We, we need the the new server."
+                                 << "We need the new server";
         // Self-corrections.
         QTest::newRow("weekday") << "Let's meet on Tuesday, no wait, Thursday at noon."
                                  << "Let's meet on Thursday at noon";
@@ -67,10 +68,10 @@ private slots:
                                                 << "The launch is on Thursday";
         QTest::newRow("scratch that") << "We use Slack. Scratch that. We use Teams."
                                       << "We use Teams";
-        QTest::newRow("actually without a correction")
-            << "Actually, the demo went well." << "the demo went well";
-        QTest::newRow("sorry without a correction stays")
-            << "Sorry I'm late, the train stopped." << "Sorry I'm late, the train stopped";
+        QTest::newRow("actually without a correction") << "Actually, the demo went well."
+                                                       << "the demo went well";
+        QTest::newRow("sorry without a correction stays") << "Sorry I'm late, the train stopped."
+                                                          << "Sorry I'm late, the train stopped";
     }
     void cleaning() {
         QFETCH(QString, spoken);
@@ -83,8 +84,10 @@ private slots:
         QTest::addColumn<QString>("item"); // empty: not a next step
         QTest::newRow("we need to") << "So we need to send the budget by Friday."
                                     << "Send the budget by Friday";
-        QTest::newRow("I'll") << "I'll call the printer tomorrow." << "Call the printer tomorrow";
-        QTest::newRow("let's") << "Let's book the venue this week." << "Book the venue this week";
+        QTest::newRow("I'll") << "I'll call the printer tomorrow."
+                              << "Call the printer tomorrow";
+        QTest::newRow("let's") << "Let's book the venue this week."
+                               << "Book the venue this week";
         QTest::newRow("remember to") << "Remember to ask Mara for the logo."
                                      << "Ask Mara for the logo";
         QTest::newRow("named person") << "Kessa will send the budget by Friday."
@@ -93,12 +96,17 @@ private slots:
                                            << "Bram: check the contract";
         QTest::newRow("going to") << "We're going to test it with five users."
                                   << "Test it with five users";
-        QTest::newRow("the thing we need to do") << "The next thing we need to do is hire a designer."
-                                                 << "Hire a designer";
-        QTest::newRow("negated") << "We shouldn't change the name." << "";
-        QTest::newRow("opinion") << "I'll say the demo went well." << "";
-        QTest::newRow("question") << "Should we use Slack?" << "";
-        QTest::newRow("statement") << "The budget is 40 thousand." << "";
+        QTest::newRow("the thing we need to do")
+            << "The next thing we need to do is hire a designer."
+            << "Hire a designer";
+        QTest::newRow("negated") << "We shouldn't change the name."
+                                 << "";
+        QTest::newRow("opinion") << "I'll say the demo went well."
+                                 << "";
+        QTest::newRow("question") << "Should we use Slack?"
+                                  << "";
+        QTest::newRow("statement") << "The budget is 40 thousand."
+                                   << "";
     }
     void actionItems() {
         QFETCH(QString, spoken);
@@ -174,8 +182,9 @@ private slots:
         WrittenNote existing;
         existing.title = QStringLiteral("House \"jobs\"");
         existing.overview = QStringLiteral("Old.");
-        existing.sections = {{QStringLiteral("Garden"), {QStringLiteral("New soil for the beds")}},
-                             {QStringLiteral("Kitchen"), {QStringLiteral("Tiles cost 40 dollars")}}};
+        existing.sections = {
+            {QStringLiteral("Garden"), {QStringLiteral("New soil for the beds")}},
+            {QStringLiteral("Kitchen"), {QStringLiteral("Tiles cost 40 dollars")}}};
         existing.actionItems = {QStringLiteral("Buy soil")};
         const WrittenNote merged = NoteWriter::merge(
             existing, QStringLiteral("The garden gate squeaks. The car needs new tyres before "
@@ -209,11 +218,14 @@ private slots:
              {QStringLiteral("bullets"), GenerationSchema::Type::TextList, QString(), nullptr}}});
         const GenerationSchema summary{
             QStringLiteral("Summary"),
-            {{QStringLiteral("headline"), GenerationSchema::Type::Text, QStringLiteral("The title."), nullptr},
+            {{QStringLiteral("headline"), GenerationSchema::Type::Text,
+              QStringLiteral("The title."), nullptr},
              {QStringLiteral("todo"), GenerationSchema::Type::TextList, QString(), nullptr},
              {QStringLiteral("topics"), GenerationSchema::Type::RecordList, QString(), item},
              {QStringLiteral("mood"), GenerationSchema::Type::Text, QString(), nullptr}}};
-        const WrittenNote note{QStringLiteral("T"), QStringLiteral("O"), {{QStringLiteral("H"), {QStringLiteral("p")}}},
+        const WrittenNote note{QStringLiteral("T"),
+                               QStringLiteral("O"),
+                               {{QStringLiteral("H"), {QStringLiteral("p")}}},
                                {QStringLiteral("a")}};
         const QJsonObject filled = EmbeddedNoteModel::fill(note, summary);
         QCOMPARE(filled.value("headline").toString(), QStringLiteral("T"));
@@ -224,13 +236,16 @@ private slots:
     }
 
     void contextWindow() {
-        const GenerationSchema schema{QStringLiteral("S"),
-                                      {{QStringLiteral("title"), GenerationSchema::Type::Text, {}, nullptr}}};
+        const GenerationSchema schema{
+            QStringLiteral("S"),
+            {{QStringLiteral("title"), GenerationSchema::Type::Text, {}, nullptr}}};
         EmbeddedNoteModel model;
-        const QString fits = QStringLiteral("word ").repeated(EmbeddedNoteModel::contextWindowWords - 2);
+        const QString fits =
+            QStringLiteral("word ").repeated(EmbeddedNoteModel::contextWindowWords - 2);
         QVERIFY(!model.generate(QStringLiteral("be brief"), fits, schema, false).isEmpty());
         try {
-            model.generate(QStringLiteral("be brief"), fits, schema, true); // the schema tips it over
+            model.generate(QStringLiteral("be brief"), fits, schema,
+                           true); // the schema tips it over
             QFAIL("no error");
         } catch (const GenerationError &e) {
             QCOMPARE(e.kind(), GenerationError::Kind::exceededContextWindowSize);

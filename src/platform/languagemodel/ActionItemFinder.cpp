@@ -52,9 +52,9 @@ const QList<QStringList> &modals() {
 
 const QSet<QString> &notNextSteps() {
     static const QSet<QString> verbs = {
-        "say",  "tell",   "admit", "guess", "think",   "be",    "see",     "have",     "like",
-        "love", "hate",   "bet",   "know",  "believe", "find",  "notice",  "probably", "never",
-        "not",  "wonder", "hope",  "want",  "feel",    "agree", "mention", "talk",     "happen"};
+        "say",    "tell", "admit", "guess", "think",   "be",      "see",      "have",  "like",
+        "love",   "hate", "bet",   "know",  "believe", "notice",  "probably", "never", "not",
+        "wonder", "hope", "want",  "feel",  "agree",   "mention", "talk",     "happen"};
     return verbs;
 }
 
@@ -113,12 +113,17 @@ Clause clauseOf(const QStringList &tokens) {
 qsizetype stepEnd(const Clause &c, qsizetype at) {
     static const QSet<QString> continuing = {"and", "or",    "then",  "by", "before", "on",  "at",
                                              "in",  "after", "until", "to", "with",   "for", "so"};
-    for (qsizetype i = at + 2; i < c.words.size(); ++i) {
+    for (qsizetype i = at + 3; i < c.words.size(); ++i) {
         if (c.words[i] != QLatin1String(","))
             continue;
         qsizetype next = i + 1;
         while (next < c.words.size() && c.words[next] != QLatin1String(","))
             ++next;
+        // "ask Jana, ..., how she handled refunds": the question is the object.
+        static const QSet<QString> asked = {"how",   "what",    "why", "when",
+                                            "where", "whether", "if",  "who"};
+        if (next >= c.words.size() && asked.contains(c.words.value(i + 1)))
+            return c.words.size();
         if (next - (i + 1) >= 3 && !continuing.contains(c.words.value(i + 1)))
             return i;
     }
@@ -139,7 +144,8 @@ QString verbPhrase(const Clause &c, qsizetype at, qsizetype end) {
            (rest.last() == QLatin1String(",") ||
             rest.last().compare(QLatin1String("right"), Qt::CaseInsensitive) == 0))
         rest.removeLast();
-    if (wordCount(rest) < 1)
+    // "let's get started", "let's go around": talk about the talk.
+    if (contentStems(rest).isEmpty())
         return {};
     return render(PointWriter::shortenTokens(rest));
 }
@@ -170,9 +176,11 @@ QString addressee(const QStringList &tokens, const QStringList &speakers) {
 std::optional<Found> find(const Utterance &sentence, const QStringList &speakers) {
     Clause c = clauseOf(sentence.tokens);
     // Openers that do not change the meaning.
-    static const QSet<QString> openers = {"so",      "and",   "but",    "also",   "then",
-                                          "okay",    "oh",    "now",    "well",   "plus",
-                                          "finally", "first", "second", "lastly", ","};
+    static const QSet<QString> openers = {
+        "so",    "and",      "but",     "also",  "then",      "okay",    "oh",    "now",
+        "well",  "plus",     "finally", "first", "second",    "lastly",  ",",     "yes",
+        "yeah",  "sure",     "great",   "fine",  "perfect",   "alright", "right", "ok",
+        "today", "tomorrow", "tonight", "later", "afterwards"};
     qsizetype at = 0;
     while (at < c.words.size() && openers.contains(c.words[at]))
         ++at;
@@ -235,6 +243,19 @@ std::optional<Found> find(const Utterance &sentence, const QStringList &speakers
         const qsizetype end = matchWords(c.words, at, p);
         if (end > 0)
             return item(vocative, end);
+    }
+    // A bare imperative of a common errand verb ("Order the softboxes this
+    // week.", "Email Foto Brandt about the partnership.").
+    static const QSet<QString> errands = {
+        "order", "email",    "call",   "send",   "book",    "buy",      "ask",     "check",
+        "write", "schedule", "finish", "update", "review",  "confirm",  "contact", "prepare",
+        "fix",   "create",   "set",    "text",   "message", "pay",      "sign",    "submit",
+        "draft", "share",    "invite", "reply",  "follow",  "register", "renew",   "cancel",
+        "print", "pick",     "record", "test",   "clean"};
+    if ((at == 0 && c.original[at].at(0).isUpper()) ||
+        (at > 0 && openers.contains(c.words[at - 1]))) {
+        if (errands.contains(c.words[at]) && c.words.size() - at >= 3)
+            return item(vocative, at);
     }
     // "Make sure the demo works": the check itself is the step.
     if (matchWords(c.words, at, {"make", "sure"}) > 0)

@@ -8,14 +8,15 @@ LanguageModelSession::LanguageModelSession(std::shared_ptr<const LanguageModel> 
 
 QCoro::Task<QJsonObject> LanguageModelSession::respond(QString prompt, GenerationSchema schema,
                                                        bool includeSchemaInPrompt,
-                                                       GenerationOptions options, CancelToken token) {
+                                                       GenerationOptions options,
+                                                       CancelToken token) {
     // The embedded writer is deterministic: sampling options change nothing.
     Q_UNUSED(options);
     // Not a coroutine itself: GCC 12 destroys a coroutine's temporaries twice
     // when an exception passes through it, and the model's errors do.
-    return Async::run(std::move(token),
-                      [model = m_model, instructions = m_instructions, prompt = std::move(prompt),
-                       schema = std::move(schema), includeSchemaInPrompt] {
-                          return model->generate(instructions, prompt, schema, includeSchemaInPrompt);
-                      });
+    return Async::run(std::move(token), [model = m_model, instructions = m_instructions,
+                                         prompt = std::move(prompt), schema = std::move(schema),
+                                         includeSchemaInPrompt] {
+        return model->generate(instructions, prompt, schema, includeSchemaInPrompt);
+    });
 }

@@ -7,6 +7,7 @@ NotePoint NotePoint::fromText(const QString &text, int order) {
     p.text = text;
     p.tokens = SpokenText::tokenize(text);
     p.stems = SpokenText::contentStems(p.tokens);
+    p.stemSet = QSet<QString>(p.stems.begin(), p.stems.end());
     for (const QString &t : p.tokens)
         if (SpokenText::isFact(t))
             p.facts.insert(SpokenText::folded(t));
@@ -17,11 +18,11 @@ NotePoint NotePoint::fromText(const QString &text, int order) {
 bool NotePoint::repeats(const NotePoint &other) const {
     if (stems.isEmpty() || other.stems.isEmpty())
         return text.compare(other.text, Qt::CaseInsensitive) == 0;
-    const QSet<QString> a(stems.begin(), stems.end());
-    const QSet<QString> b(other.stems.begin(), other.stems.end());
-    const qsizetype shared = QSet<QString>(a).intersect(b).size();
-    const qsizetype smaller = std::min(a.size(), b.size());
-    const qsizetype all = QSet<QString>(a).unite(b).size();
+    qsizetype shared = 0;
+    for (const QString &s : stems)
+        shared += other.stemSet.contains(s) ? 1 : 0;
+    const qsizetype smaller = std::min(stems.size(), other.stems.size());
+    const qsizetype all = stems.size() + other.stems.size() - shared;
     const bool same = (smaller >= 2 && shared * 5 >= smaller * 4) || shared * 5 >= all * 3;
     if (!same)
         return false;

@@ -7,8 +7,9 @@
 // A written point with what the writer compares it by.
 struct NotePoint {
     QString text;
-    QStringList tokens;  // the point's words, for headings
-    QStringList stems;   // content stems, no repeats
+    QStringList tokens; // the point's words, for headings
+    QStringList stems;  // content stems, no repeats
+    QSet<QString> stemSet;
     QSet<QString> facts; // numbers and names, lower-cased
     int order = 0;       // spoken order
 

@@ -27,7 +27,7 @@ struct Material {
     QList<NotePoint> points;
     QList<NotePoint> decisions;
     QList<NotePoint> questions;
-    QStringList actionItems;
+    QList<NotePoint> actionItems;
     QStringList central; // cleaned sentences, candidates for the overview
 };
 
@@ -62,16 +62,13 @@ void addPoint(QList<NotePoint> &list, const NotePoint &point) {
     list.append(point);
 }
 
-void addItem(QStringList &items, const QString &item) {
-    const NotePoint p = NotePoint::fromText(item, 0);
-    for (QString &existing : items) {
-        const NotePoint e = NotePoint::fromText(existing, 0);
-        if (e.repeats(p)) {
-            existing = e.richer(p).text;
-            return;
-        }
-    }
-    items.append(item);
+QStringList texts(const QList<NotePoint> &points);
+
+QList<NotePoint> asPoints(const QStringList &items) {
+    QList<NotePoint> out;
+    for (const QString &i : items)
+        out.append(NotePoint::fromText(i, 0));
+    return out;
 }
 
 Material read(const QString &transcript) {
@@ -83,7 +80,7 @@ Material read(const QString &transcript) {
     for (const Utterance &u : sentences) {
         QStringList tokens = u.tokens;
         if (const auto found = ActionItemFinder::find(u, m.speakers)) {
-            addItem(m.actionItems, found->item);
+            addPoint(m.actionItems, NotePoint::fromText(found->item, 0));
             if (found->rest.isEmpty())
                 continue;
             tokens = found->rest;
@@ -257,7 +254,7 @@ WrittenNote write(const QString &transcript) {
     for (const TopicGrouper::Group &g : TopicGrouper::group(m.points))
         note.sections.append({g.heading, texts(m.points, g.members)});
     appendNamedThemes(note.sections, m);
-    note.actionItems = m.actionItems;
+    note.actionItems = texts(m.actionItems);
     note.title = titleFrom(note.sections);
     note.overview = overviewFrom(note.sections, m.speakers, m.central, note.actionItems);
     return note;
@@ -317,8 +314,10 @@ WrittenNote merge(const WrittenNote &existing, const QString &transcript) {
     for (const TopicGrouper::Group &g : TopicGrouper::group(leftover))
         note.sections.append({g.heading, texts(leftover, g.members)});
     appendNamedThemes(note.sections, m);
-    for (const QString &item : m.actionItems)
-        addItem(note.actionItems, item);
+    QList<NotePoint> actions = asPoints(note.actionItems);
+    for (const NotePoint &item : m.actionItems)
+        addPoint(actions, item);
+    note.actionItems = texts(actions);
     if (note.title.trimmed().isEmpty())
         note.title = titleFrom(note.sections);
     note.overview = overviewFrom(note.sections, m.speakers, m.central, note.actionItems);

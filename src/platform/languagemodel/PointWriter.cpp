@@ -152,9 +152,11 @@ QStringList withPlainPhrases(const QStringList &tokens) {
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         const QString f = folded(tokens[i]);
         if (future.contains(f)) {
-            qsizetype end = matchAt(tokens, i + 1, words("going to"));
+            static const QStringList goingTo = words("going to");
+            static const QStringList gonna = words("gonna");
+            qsizetype end = matchAt(tokens, i + 1, goingTo);
             if (end < 0)
-                end = matchAt(tokens, i + 1, words("gonna"));
+                end = matchAt(tokens, i + 1, gonna);
             if (end > 0 && end < tokens.size() && !determiners.contains(folded(tokens[end]))) {
                 QString w = future.value(f);
                 if (tokens[i].at(0).isUpper())
@@ -164,17 +166,20 @@ QStringList withPlainPhrases(const QStringList &tokens) {
                 continue;
             }
         }
-        if (matchAt(tokens, i, words("in order to")) > 0) {
+        static const QStringList inOrderTo = words("in order to");
+        static const QStringList atThisPoint = words("at this point in time");
+        static const QStringList dueTo = words("due to the fact that");
+        if (matchAt(tokens, i, inOrderTo) > 0) {
             out << tokens[i + 2];
             i += 2;
             continue;
         }
-        if (matchAt(tokens, i, words("at this point in time")) > 0) {
+        if (matchAt(tokens, i, atThisPoint) > 0) {
             out << QStringLiteral("now");
             i += 4;
             continue;
         }
-        if (matchAt(tokens, i, words("due to the fact that")) > 0) {
+        if (matchAt(tokens, i, dueTo) > 0) {
             out << QStringLiteral("because");
             i += 4;
             continue;
@@ -205,6 +210,9 @@ QList<QStringList> clauses(const QStringList &tokens) {
         else if ((f == QLatin1String("and") || f == QLatin1String("but")) &&
                  subjects.contains(next))
             skip = 1;
+        else if (f == QLatin1String(",") && subjects.contains(next) &&
+                 next != QLatin1String("that"))
+            skip = 1; // a comma splice: ", it's about 160 euros a night"
         const QStringList rest = tokens.mid(i + std::max<qsizetype>(skip, 0));
         if (skip > 0 && wordCount(current) >= 3 && wordCount(rest) >= 3) {
             parts.append(current);
@@ -317,7 +325,18 @@ QList<QStringList> enumeration(const QStringList &tokens) {
                 start = k;
                 break;
             }
-    if (head.size() - start > longest + 1 || head.size() - start + 2 < shortest)
+    const qsizetype firstLength = head.size() - start;
+    if (std::max(longest, firstLength) > std::min(shortest, firstLength) + 2)
+        return {};
+    // "fixed days, Tuesday and Thursday": names after a common word are an
+    // apposition, not a list.
+    bool othersNamed = true;
+    for (const QStringList &item : middle + tailItems)
+        othersNamed = othersNamed && isFact(item.first());
+    bool firstNamed = false;
+    for (const QString &t : head.mid(start))
+        firstNamed = firstNamed || isFact(t);
+    if (othersNamed && !firstNamed)
         return {};
     QList<QStringList> items{head.mid(start)};
     items += middle;

@@ -15,7 +15,8 @@ enum class Kind {
     Strong,  // "no wait", "or rather": a correction even without an anchor
     Polite,  // "sorry": a correction only with an anchor, else ordinary words
     Soft,    // "I mean", "actually": a correction with an anchor, else filler
-    Dash     // a broken-off phrase
+    Dash,    // a broken-off phrase
+    Bare     // ", no, 11,000": a correction only of a number, date or name
 };
 
 struct Marker {
@@ -40,6 +41,7 @@ const QList<Marker> &markers() {
         {{"i", "meant"}, Kind::Strong},
         {{"correction"}, Kind::Strong},
         {{"sorry"}, Kind::Polite},
+        {{"no"}, Kind::Bare},
         {{"i", "mean"}, Kind::Soft},
         {{"actually"}, Kind::Soft},
     };
@@ -94,6 +96,36 @@ QStringList withoutLeadIn(const QStringList &after) {
     return after;
 }
 
+// The comma clauses of a sentence that hold a number or a name: what a
+// restated sentence must not lose ("the floor alone is 3,500").
+QStringList factClauses(const QStringList &tokens) {
+    QStringList out, clause;
+    auto flush = [&] {
+        bool fact = false;
+        for (const QString &t : clause)
+            fact = fact || isFact(t);
+        if (fact) {
+            if (!out.isEmpty())
+                out.append(QStringLiteral(","));
+            out += clause;
+        }
+        clause.clear();
+    };
+    for (const QString &t : tokens) {
+        if (t == QLatin1String(","))
+            flush();
+        else
+            clause.append(t);
+    }
+    flush();
+    return out;
+}
+
+QStringList restated(const QStringList &before, const QStringList &after) {
+    const QStringList kept = factClauses(before);
+    return kept.isEmpty() ? after : kept + QStringList{QStringLiteral(",")} + after;
+}
+
 // The corrected sentence, or nothing when the marker turns out not to be a
 // correction.
 std::optional<QStringList> applyCorrection(QStringList before, QStringList after, Kind kind) {
@@ -102,6 +134,8 @@ std::optional<QStringList> applyCorrection(QStringList before, QStringList after
     if (kind == Kind::Restart)
         return after;
     if (before.isEmpty() || after.isEmpty())
+        return std::nullopt;
+    if (kind == Kind::Bare && categoryOf(after.first()) == Category::None)
         return std::nullopt;
 
     static const QSet<QString> weakAnchors = {"and", "so", "but", "then", "or", "also"};
@@ -114,13 +148,22 @@ std::optional<QStringList> applyCorrection(QStringList before, QStringList after
         return end;
     };
     const QString anchor = folded(after.first());
-    if (!weakAnchors.contains(anchor)) {
+    // A function word anchors only a short correction ("to Marta"); a
+    // restated clause starting with "the" is not tied to the last "the".
+    if (!weakAnchors.contains(anchor) && (!isStopword(anchor) || wordCount(after) <= 4)) {
         for (qsizetype i = before.size() - 1; i >= 0; --i)
             if (folded(before[i]) == anchor) {
                 if (isNameLike(after.first()) && wordCount(after) <= 6)
                     return before.mid(0, i) + after + before.mid(nameRun(before, i));
                 return before.mid(0, i) + after;
             }
+    }
+    // "on the 14th, no wait, the 21st": a small word, then the value.
+    if (after.size() >= 2 && isStopword(anchor) && categoryOf(after[1]) != Category::None) {
+        const Category valueKind = categoryOf(after[1]);
+        for (qsizetype i = before.size() - 1; i >= 1; --i)
+            if (categoryOf(before[i]) == valueKind && folded(before[i - 1]) == anchor)
+                return before.mid(0, i - 1) + after;
     }
     const Category category = categoryOf(after.first());
     if (category != Category::None) {
@@ -154,12 +197,14 @@ std::optional<QStringList> applyCorrection(QStringList before, QStringList after
     case Kind::Strong: {
         // A new clause replaces the false start; a phrase replaces the
         // phrase of content words that ended the sentence.
-        static const QSet<QString> subjects = {"we", "i", "you", "they", "it", "let's", "we'll",
-                                               "i'll", "it's", "there", "he", "she", "we're", "i'm"};
-        if (subjects.contains(folded(after.first())))
-            return after;
+        static const QSet<QString> subjects = {"we",    "i",     "you",   "they", "it",
+                                               "let's", "we'll", "i'll",  "it's", "there",
+                                               "he",    "she",   "we're", "i'm"};
+        if (subjects.contains(folded(after.first())) || wordCount(after) >= 5)
+            return restated(before, after);
         qsizetype start = before.size();
-        while (start > 1 && !isStopword(folded(before[start - 1])) && !isPunctuation(before[start - 1]))
+        while (start > 1 && !isStopword(folded(before[start - 1])) &&
+               !isPunctuation(before[start - 1]))
             --start;
         return before.mid(0, start) + after;
     }
@@ -175,6 +220,7 @@ std::optional<QStringList> applyCorrection(QStringList before, QStringList after
         return before + after;
     case Kind::Polite:
     case Kind::Restart:
+    case Kind::Bare:
         break;
     }
     return std::nullopt;
@@ -198,6 +244,10 @@ Found findMarker(const QStringList &tokens, qsizetype from) {
             if (end < 0)
                 continue;
             const bool clauseStart = i == 0 || isPunctuation(tokens[i - 1]);
+            const bool commaAfter = end < tokens.size() && tokens[end] == QLatin1String(",");
+            if (m.kind == Kind::Bare &&
+                (i == 0 || tokens[i - 1] != QLatin1String(",") || !commaAfter))
+                continue;
             if ((m.kind == Kind::Polite ||
                  (m.kind == Kind::Soft && m.words.first() == QLatin1String("actually"))) &&
                 !clauseStart)
@@ -242,7 +292,7 @@ QStringList resolveInline(QStringList tokens, bool *corrected = nullptr) {
         if (f.start < 0)
             break;
         if (f.start == 0) { // a leading marker with nothing to correct here
-            if (f.kind == Kind::Polite) {
+            if (f.kind == Kind::Polite || f.kind == Kind::Bare) {
                 from = f.end;
                 continue;
             }
@@ -251,7 +301,7 @@ QStringList resolveInline(QStringList tokens, bool *corrected = nullptr) {
         }
         const auto fixed = applyCorrection(tokens.mid(0, f.start), tokens.mid(f.end), f.kind);
         if (!fixed) {
-            if (f.kind == Kind::Polite) {
+            if (f.kind == Kind::Polite || f.kind == Kind::Bare) {
                 from = f.end;
                 continue;
             }
@@ -317,8 +367,13 @@ QStringList withoutFillerPhrases(const QStringList &tokens) {
         const QString prev = out.isEmpty() ? QString() : folded(out.last());
         const QString next = i + 1 < tokens.size() ? folded(tokens[i + 1]) : QString();
         qsizetype skip = 0;
+        // "you know the content side" is meant.
+        static const QSet<QString> knownThings = {"the", "a",    "an",    "this",  "that",
+                                                  "how", "what", "about", "where", "why",
+                                                  "who", "him",  "her",   "them"};
+        const QString afterKnow = i + 2 < tokens.size() ? folded(tokens[i + 2]) : QString();
         if (f == QLatin1String("you") && next == QLatin1String("know") &&
-            !knowKeepers.contains(prev))
+            !knowKeepers.contains(prev) && !knownThings.contains(afterKnow))
             skip = matchPhrase(tokens, i, {"you", "know"}) - i;
         else if ((f == QLatin1String("sort") || f == QLatin1String("kind")) &&
                  next == QLatin1String("of") && !kindKeepers.contains(prev))
@@ -343,7 +398,11 @@ QStringList withoutFillerPhrases(const QStringList &tokens) {
         if (!skip) {
             for (const QStringList &p : atEdges) {
                 const qsizetype end = matchPhrase(tokens, i, p);
-                if (end > 0 &&
+                // "small but okay" is a judgement, not filler.
+                static const QSet<QString> judged = {"but",    "is",    "was", "be",
+                                                     "seems",  "looks", "and", "it's",
+                                                     "that's", "are",   "were"};
+                if (end > 0 && !(end >= tokens.size() && judged.contains(prev)) &&
                     (out.isEmpty() || prev == QLatin1String(",") || end >= tokens.size() ||
                      tokens[end] == QLatin1String(",")) &&
                     isSentenceEdge(tokens, i, end)) {
@@ -477,7 +536,7 @@ QList<Utterance> clean(const QList<Utterance> &utterances) {
     for (const Utterance &u : utterances) {
         QStringList tokens = withoutHesitations(u.tokens);
         const bool sameSpeaker = !out.isEmpty() && out.last().speaker == u.speaker;
-        if (pending && sameSpeaker) {
+        if (pending && sameSpeaker && !tokens.isEmpty()) {
             const auto fixed = applyCorrection(out.last().tokens, tokens, *pending);
             pending.reset();
             if (fixed) {
@@ -497,7 +556,8 @@ QList<Utterance> clean(const QList<Utterance> &utterances) {
             // "Actually, the demo went well." stays a sentence of its own.
             const bool strong = lead.kind == Kind::Strong || lead.kind == Kind::Restart;
             const Kind kind = strong ? lead.kind : Kind::Polite;
-            const auto fixed = strong || wordCount(rest) <= 4
+            const bool factLed = !rest.isEmpty() && categoryOf(rest.first()) != Category::None;
+            const auto fixed = strong || wordCount(rest) <= 4 || factLed
                                    ? applyCorrection(out.last().tokens, rest, kind)
                                    : std::nullopt;
             if (fixed) {

@@ -93,6 +93,22 @@ QString render(const QStringList &tokens) {
 }
 
 QString folded(const QString &token) {
+    // Most words are plain ASCII: lower them without the Unicode tables.
+    bool ascii = true;
+    bool lower = true;
+    for (const QChar c : token) {
+        ascii = ascii && c.unicode() < 0x80;
+        lower = lower && !(c.unicode() >= 'A' && c.unicode() <= 'Z');
+    }
+    if (ascii && lower)
+        return token;
+    if (ascii) {
+        QString f = token;
+        for (QChar &c : f)
+            if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+                c = QChar(c.unicode() + ('a' - 'A'));
+        return f;
+    }
     QString f = token.toLower();
     f.replace(QChar(0x2019), QLatin1Char('\''));
     return f;

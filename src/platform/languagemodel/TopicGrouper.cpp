@@ -27,9 +27,11 @@ bool isThemeWord(const QString &stem) {
         if (c.isDigit())
             return false;
     // Units measure a theme; they do not name one.
-    static const QSet<QString> units = {"dollar", "euro",  "pound", "percent", "minut",  "second",
-                                        "hour",   "month", "year",  "week",    "people", "person",
-                                        "plan",   "idea",  "point", "bit"};
+    static const QSet<QString> units = {
+        "dollar",  "euro", "pound", "percent", "minut",   "second",   "hour",
+        "month",   "year", "week",  "people",  "person",  "plan",     "idea",
+        "point",   "bit",  "take",  "thank",   "morning", "everyone", "yesterday",
+        "tonight", "fine", "night", "quarter", "talk",    "work",     "mean"};
     return stem.size() >= 3 && !units.contains(stem) && !SpokenText::isNumber(stem);
 }
 
