@@ -126,6 +126,11 @@ qsizetype stepEnd(const Clause &c, qsizetype at) {
             return c.words.size();
         if (next - (i + 1) >= 3 && !continuing.contains(c.words.value(i + 1)))
             return i;
+        // ", and the school said ...": a new subject starts a new clause.
+        static const QSet<QString> subjects = {"the", "we", "i", "they", "it", "she", "he", "you"};
+        if (c.words.value(i + 1) == QLatin1String("and") && next - (i + 2) >= 3 &&
+            subjects.contains(c.words.value(i + 2)))
+            return i;
     }
     return c.words.size();
 }

@@ -202,6 +202,15 @@ std::optional<QStringList> applyCorrection(QStringList before, QStringList after
                                                "he",    "she",   "we're", "i'm"};
         if (subjects.contains(folded(after.first())) || wordCount(after) >= 5)
             return restated(before, after);
+        // "three of them, no wait, only two work": the new number replaces
+        // the old one and what followed it.
+        for (qsizetype k = 0; k < std::min<qsizetype>(2, after.size()); ++k) {
+            if (categoryOf(after[k]) != Category::Number)
+                continue;
+            for (qsizetype i = before.size() - 1; i >= 0; --i)
+                if (categoryOf(before[i]) == Category::Number)
+                    return before.mid(0, i) + after;
+        }
         qsizetype start = before.size();
         while (start > 1 && !isStopword(folded(before[start - 1])) &&
                !isPunctuation(before[start - 1]))
@@ -431,7 +440,7 @@ QStringList withoutRejected(const QStringList &tokens) {
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         if (tokens[i] == QLatin1String(",") && i + 2 < tokens.size() &&
             folded(tokens[i + 1]) == QLatin1String("not") && isFact(tokens[i + 2]) &&
-            (i + 3 >= tokens.size() || isPunctuation(tokens[i + 3]))) {
+            (i + 3 >= tokens.size() || tokens[i + 3] == QLatin1String(","))) {
             i += 2;
             continue;
         }
