@@ -1,3 +1,4 @@
+#include "RunToEnd.h"
 #include "Transcriber.h"
 #include "Verb.h"
 
@@ -5,32 +6,6 @@
 #include <QCoro/QCoroTask>
 
 #include <exception>
-
-namespace {
-
-// Runs a task to its end in the event loop and returns its value or throws
-// its error. (QCoro::waitFor never returns when a task fails before its
-// first suspension.)
-template <typename T> T runToEnd(QCoro::Task<T> task) {
-    std::optional<T> value;
-    std::exception_ptr error;
-    bool done = false;
-    [&]() -> QCoro::Task<> {
-        try {
-            value = co_await std::move(task);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-    }();
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*value);
-}
-
-} // namespace
 
 Verb transcribeVerb() {
     return {"transcribe", "transcribe FILE    print progress lines, then the transcript of FILE",
@@ -40,8 +15,8 @@ Verb transcribeVerb() {
                     return 2;
                 }
                 try {
-                    const QString text =
-                        runToEnd(Transcriber::transcribeFile(args[0], [&out](double fraction) {
+                    const QString text = Async::runToEnd(
+                        Transcriber::transcribeFile(args[0], [&out](double fraction) {
                             out << "progress " << QString::number(fraction, 'f', 3) << Qt::endl;
                         }));
                     out << text << Qt::endl;
@@ -60,7 +35,8 @@ Verb languagesVerb() {
                     err << "usage: quillory-tool languages" << Qt::endl;
                     return 2;
                 }
-                for (const SpeechLanguage &language : runToEnd(Transcriber::speechLanguages()))
+                for (const SpeechLanguage &language :
+                     Async::runToEnd(Transcriber::speechLanguages()))
                     out << language.id << '\t' << language.name << Qt::endl;
                 return 0;
             }};

@@ -22,5 +22,6 @@ Verb outputVerb();
 Verb tapVerb();
 Verb promptVerb();
 Verb generateVerb();
+Verb noteVerb();
 Verb transcribeVerb();
 Verb languagesVerb();

@@ -8,8 +8,9 @@
 namespace {
 
 QList<Verb> verbs() {
-    return {docVerb(), storeVerb(),  journalVerb(),  keyVerb(),        outputVerb(),
-            tapVerb(), promptVerb(), generateVerb(), transcribeVerb(), languagesVerb()};
+    return {docVerb(),    storeVerb(),      journalVerb(),  keyVerb(),
+            outputVerb(), tapVerb(),        promptVerb(),   generateVerb(),
+            noteVerb(),   transcribeVerb(), languagesVerb()};
 }
 
 void usage(QTextStream &err) {
