@@ -8,8 +8,9 @@
 namespace {
 
 QList<Verb> verbs() {
-    return {docVerb(),    storeVerb(), journalVerb(), keyVerb(),
-            outputVerb(), tapVerb(),   recordVerb()};
+    return {docVerb(),    storeVerb(),      journalVerb(),   keyVerb(),
+            outputVerb(), tapVerb(),        promptVerb(),    generateVerb(),
+            noteVerb(),   transcribeVerb(), languagesVerb(), recordVerb()};
 }
 
 void usage(QTextStream &err) {

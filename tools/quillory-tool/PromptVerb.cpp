@@ -1,0 +1,19 @@
+#include "AppleModelClient.h"
+#include "ClaudeClient.h"
+#include "EngineArguments.h"
+#include "Verb.h"
+
+Verb promptVerb() {
+    return {"prompt",
+            "prompt --engine apple|claude DOC.json    print the prompt made for a document",
+            [](const QStringList &args, QTextStream &out, QTextStream &err) {
+                const auto parsed = engineArguments(args, "prompt", err);
+                if (!parsed)
+                    return 2;
+                out << (parsed->engine == AIEngine::claude
+                            ? ClaudeClient::buildPrompt(parsed->document)
+                            : AppleModelClient::buildPrompt(parsed->document))
+                    << Qt::endl;
+                return 0;
+            }};
+}
