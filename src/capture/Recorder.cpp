@@ -244,11 +244,14 @@ QCoro::Task<Recorder::Audio> Recorder::stop(QString audioFolder) {
     m_ended = true;
     const double finished = m_finishedDuration;
     const RecordingSession session = m_session;
+    // TODO: await RecordingJournal::finalizeSession(session, audioFolder)
+    // here and return its files with the larger of its duration and
+    // `finished`. Until then the segments stay in the journal, listed for
+    // the next launch, and no file is handed back.
     Q_UNUSED(audioFolder);
     Q_UNUSED(session);
-    // The join of the session's files belongs to RecordingJournal::finalizeSession.
     Audio audio;
-    audio.duration = std::max(audio.duration, finished);
+    audio.duration = finished;
     co_return audio;
 }
 
