@@ -8,7 +8,7 @@ PanelShadow {
     id: menu
 
     property list<PopupMenuItem> items
-    readonly property string hovered: state.hovered
+    readonly property string hovered: menuState.hovered
     readonly property var look: Popups.look(Theme.appTheme)
 
     signal dismiss
@@ -18,7 +18,7 @@ PanelShadow {
     offset: 4
 
     PopupMenuState {
-        id: state
+        id: menuState
         onDismissRequested: menu.dismiss()
     }
 
@@ -37,7 +37,7 @@ PanelShadow {
 
                     required property PopupMenuItem modelData
                     required property int index
-                    readonly property bool hovered: state.hovered === modelData.uuid
+                    readonly property bool hovered: menuState.hovered === modelData.uuid
                     readonly property var colors: Popups.menuRowColors(Theme.appTheme,
                                                                        modelData.destructive,
                                                                        hovered)
@@ -91,11 +91,11 @@ PanelShadow {
                             hoverEnabled: true
                             onContainsMouseChanged: {
                                 if (containsMouse)
-                                    state.enter(entry.modelData.uuid)
+                                    menuState.enter(entry.modelData.uuid)
                                 else
-                                    state.leave(entry.modelData.uuid)
+                                    menuState.leave(entry.modelData.uuid)
                             }
-                            onClicked: state.choose(entry.modelData)
+                            onClicked: menuState.choose(entry.modelData)
                         }
                     }
                 }
