@@ -47,7 +47,8 @@ int main(int argc, char *argv[]) {
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.setInitialProperties({{QStringLiteral("screen"), options.screen}});
+    engine.setInitialProperties({{QStringLiteral("screen"), options.screen},
+                                 {QStringLiteral("screenPart"), options.screenPart}});
     engine.load(QUrl(QStringLiteral("qrc:/Quillory/app/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;

@@ -9,6 +9,70 @@ Rectangle {
 
     color: Theme.paper
 
+    // What to show opened once loaded (--screen gallery:PART): "menu",
+    // "rename", "colors" (rename with its colour section) or "delete".
+    property string shownPart: ""
+    onShownPartChanged: {
+        if (shownPart === "menu")
+            openMenu(Qt.point(fixtureCard.width / 2, fixtureCard.height / 2))
+        else if (shownPart === "rename" || shownPart === "colors")
+            openRename(shownPart === "colors")
+        else if (shownPart === "delete")
+            deleteLoader.active = true
+    }
+
+    function openMenu(point) {
+        menuLoader.point = fixtureCard.mapToItem(gallery, point.x, point.y)
+        menuLoader.active = true
+    }
+    function openRename(withColors) {
+        fixture.startColor = fixture.chosenColor
+        renameLoader.showColors = withColors
+        renameLoader.active = true
+    }
+    function pickColor(index) {
+        if (fixture.documentId !== "")
+            MindMapStore.setCoverColor(fixture.documentId, index)
+        else if (Theme.modern)
+            fixture.standInColorModern = index
+        else
+            fixture.standInColor = index
+    }
+
+    // The document the menu and dialogs act on: the store's first one, or a
+    // stand-in when the store is empty (the gallery then changes only the
+    // stand-in).
+    QtObject {
+        id: fixture
+        property Item document: null
+        property string standInTitle: "Weekly planning"
+        property var standInColor
+        property var standInColorModern
+        property var startColor
+        readonly property string documentId: document ? document.documentId : ""
+        readonly property string title: document ? document.title : standInTitle
+        readonly property int position: document ? 0 : 9
+        readonly property var chosenColor: {
+            if (document)
+                return Theme.modern ? document.coverColorModern : document.coverColor
+            return Theme.modern ? standInColorModern : standInColor
+        }
+    }
+    Repeater {
+        model: MindMapStore.maps
+        delegate: Item {
+            required property int index
+            required property string documentId
+            required property string title
+            required property var coverColor
+            required property var coverColorModern
+            Component.onCompleted: {
+                if (index === 0)
+                    fixture.document = this
+            }
+        }
+    }
+
     component Caption: Text {
         font: Theme.font(11, Font.Bold)
         color: Theme.muted
@@ -302,6 +366,111 @@ Rectangle {
                     }
                 }
             }
+
+            Caption {
+                text: "Popups · right-click or Control-click the document"
+            }
+            RowLayout {
+                spacing: 12
+                ThemeCard {
+                    id: fixtureCard
+                    Layout.preferredWidth: 220
+                    Layout.preferredHeight: 56
+                    fill: Theme.swatch(Popups.shownColorIndex(fixture.chosenColor,
+                                                              fixture.position,
+                                                              Theme.swatchCount)).fill
+                    lineWidth: 2
+                    Text {
+                        anchors.fill: parent
+                        anchors.margins: 12
+                        verticalAlignment: Text.AlignVCenter
+                        text: fixture.title
+                        font: Theme.font(15, Font.Bold)
+                        color: Theme.swatch(Popups.shownColorIndex(fixture.chosenColor,
+                                                                   fixture.position,
+                                                                   Theme.swatchCount)).text
+                        elide: Text.ElideRight
+                    }
+                    RightClickCatcher {
+                        anchors.fill: parent
+                        onRightClick: point => gallery.openMenu(point)
+                    }
+                }
+                BlockButton {
+                    text: "Rename"
+                    onClicked: gallery.openRename(false)
+                }
+                BlockButton {
+                    text: "Delete"
+                    onClicked: deleteLoader.active = true
+                }
+            }
+        }
+    }
+
+    Loader {
+        id: menuLoader
+        property point point
+        anchors.fill: parent
+        active: false
+        sourceComponent: PopupMenuLayer {
+            point: menuLoader.point
+            items: [
+                PopupMenuItem {
+                    title: "Open"
+                },
+                PopupMenuItem {
+                    title: "Rename\u2026"
+                    onTriggered: gallery.openRename(false)
+                },
+                PopupMenuItem {
+                    title: "Mask Title"
+                },
+                PopupMenuItem {
+                    title: "Delete\u2026"
+                    destructive: true
+                    onTriggered: deleteLoader.active = true
+                }
+            ]
+            onDismiss: menuLoader.active = false
+        }
+    }
+
+    Loader {
+        id: renameLoader
+        property bool showColors: false
+        anchors.fill: parent
+        active: false
+        sourceComponent: RenameDialog {
+            originalTitle: fixture.title
+            position: fixture.position
+            chosenColor: fixture.chosenColor
+            offersColors: true
+            showColors: renameLoader.showColors
+            onPickColor: index => gallery.pickColor(index)
+            onRename: title => {
+                if (fixture.documentId !== "")
+                    MindMapStore.rename(fixture.documentId, title)
+                else
+                    fixture.standInTitle = title
+                renameLoader.active = false
+            }
+            onCancel: {
+                gallery.pickColor(fixture.startColor)
+                renameLoader.active = false
+            }
+        }
+    }
+
+    Loader {
+        id: deleteLoader
+        anchors.fill: parent
+        active: false
+        sourceComponent: DeleteDialog {
+            title: fixture.title
+            // The gallery only shows the question; nothing goes to the Trash.
+            onDeleteConfirmed: deleteLoader.active = false
+            onCancel: deleteLoader.active = false
         }
     }
 }

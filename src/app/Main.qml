@@ -14,11 +14,13 @@ Window {
     // The screen named on the command line (--screen), for looking at one
     // screen on fixture data.
     property string screen: ""
+    property string screenPart: ""
     color: Theme.paper
 
     Loader {
         anchors.fill: parent
         source: window.screen === "gallery" ? "Gallery.qml" : ""
+        onLoaded: item.shownPart = window.screenPart
     }
 
     Text {
