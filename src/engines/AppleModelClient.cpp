@@ -17,13 +17,6 @@ QStringList texts(const QJsonValue &value) {
     return out;
 }
 
-QJsonArray array(const QStringList &texts) {
-    QJsonArray a;
-    for (const QString &t : texts)
-        a.append(t);
-    return a;
-}
-
 // Whether text holds a character outside the horizontal white space (spaces,
 // tabs and the other Unicode space separators; a line feed is not one).
 bool hasVisibleCharacter(const QString &text) {
@@ -52,7 +45,8 @@ GenSection GenSection::fromContent(const QJsonObject &content) {
 }
 
 QJsonObject GenSection::generatedContent() const {
-    return {{QStringLiteral("heading"), heading}, {QStringLiteral("points"), array(points)}};
+    return {{QStringLiteral("heading"), heading},
+            {QStringLiteral("points"), QJsonArray::fromStringList(points)}};
 }
 
 const GenerationSchema &GenMindMap::generationSchema() {
@@ -87,7 +81,7 @@ QJsonObject GenMindMap::generatedContent() const {
     return {{QStringLiteral("title"), title},
             {QStringLiteral("overview"), overview},
             {QStringLiteral("sections"), list},
-            {QStringLiteral("actionItems"), array(actionItems)}};
+            {QStringLiteral("actionItems"), QJsonArray::fromStringList(actionItems)}};
 }
 
 namespace AppleModelClient {

@@ -114,13 +114,6 @@ std::optional<QDateTime> parseDate(const QString &text) {
 
 namespace {
 
-QJsonArray stringArray(const QStringList &list) {
-    QJsonArray a;
-    for (const QString &s : list)
-        a.append(s);
-    return a;
-}
-
 std::optional<QJsonObject> recordingJson(const Recording &r) {
     if (!std::isfinite(r.duration))
         return std::nullopt;
@@ -153,11 +146,12 @@ QJsonObject toJson(const MapNode &node) {
 QJsonObject toJson(const StructuredNote &note) {
     QJsonArray sections;
     for (const NoteSection &s : note.sections)
-        sections.append(QJsonObject{{QStringLiteral("heading"), s.heading},
-                                    {QStringLiteral("points"), stringArray(s.points)}});
+        sections.append(
+            QJsonObject{{QStringLiteral("heading"), s.heading},
+                        {QStringLiteral("points"), QJsonArray::fromStringList(s.points)}});
     return {{QStringLiteral("overview"), note.overview},
             {QStringLiteral("sections"), sections},
-            {QStringLiteral("actionItems"), stringArray(note.actionItems)}};
+            {QStringLiteral("actionItems"), QJsonArray::fromStringList(note.actionItems)}};
 }
 
 QJsonObject toJson(const ProcessingState &state) {

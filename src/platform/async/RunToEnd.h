@@ -5,6 +5,8 @@
 
 #include <exception>
 #include <optional>
+#include <type_traits>
+#include <variant>
 
 namespace Async {
 
@@ -13,12 +15,18 @@ namespace Async {
 // application never blocks on a task. (QCoro::waitFor never returns when a
 // task fails before its first suspension, so it is not used.)
 template <typename T> T runToEnd(QCoro::Task<T> task) {
-    std::optional<T> value;
+    using Value = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+    std::optional<Value> value;
     std::exception_ptr error;
     bool done = false;
     [&]() -> QCoro::Task<> {
         try {
-            value = co_await std::move(task);
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(task);
+                value.emplace();
+            } else {
+                value = co_await std::move(task);
+            }
         } catch (...) {
             error = std::current_exception();
         }
@@ -28,24 +36,8 @@ template <typename T> T runToEnd(QCoro::Task<T> task) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (error)
         std::rethrow_exception(error);
-    return std::move(*value);
-}
-
-inline void runToEnd(QCoro::Task<> task) {
-    std::exception_ptr error;
-    bool done = false;
-    [&]() -> QCoro::Task<> {
-        try {
-            co_await std::move(task);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-    }();
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (error)
-        std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*value);
 }
 
 } // namespace Async

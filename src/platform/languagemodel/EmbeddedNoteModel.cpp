@@ -48,13 +48,6 @@ bool mentions(const GenerationSchema::Property &p, std::initializer_list<const c
     return false;
 }
 
-QJsonArray array(const QStringList &texts) {
-    QJsonArray a;
-    for (const QString &t : texts)
-        a.append(t);
-    return a;
-}
-
 QJsonObject section(const WrittenSection &s, const GenerationSchema &schema) {
     QJsonObject o;
     for (const GenerationSchema::Property &p : schema.properties) {
@@ -63,7 +56,7 @@ QJsonObject section(const WrittenSection &s, const GenerationSchema &schema) {
             o[p.name] = s.heading;
             break;
         case GenerationSchema::Type::TextList:
-            o[p.name] = array(s.points);
+            o[p.name] = QJsonArray::fromStringList(s.points);
             break;
         case GenerationSchema::Type::Record:
             o[p.name] = QJsonObject{};
@@ -118,12 +111,12 @@ QJsonObject EmbeddedNoteModel::fill(const WrittenNote &note, const GenerationSch
             break;
         case GenerationSchema::Type::TextList:
             if (mentions(p, {"action", "next step", "task", "todo", "to-do"}))
-                o[p.name] = array(note.actionItems);
+                o[p.name] = QJsonArray::fromStringList(note.actionItems);
             else if (mentions(p, {"point", "bullet"})) {
                 QStringList all;
                 for (const WrittenSection &s : note.sections)
                     all += s.points;
-                o[p.name] = array(all);
+                o[p.name] = QJsonArray::fromStringList(all);
             } else
                 o[p.name] = QJsonArray{};
             break;
