@@ -1,4 +1,5 @@
 #include "DataFolder.h"
+#include "DataFolderLock.h"
 #include "LaunchOptions.h"
 #include "WindowGrabber.h"
 
@@ -28,6 +29,13 @@ int main(int argc, char *argv[]) {
     QGuiApplication::setApplicationName(QStringLiteral("Quillory"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillory"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillory"));
+
+    // One running copy per data folder; held until the process ends.
+    DataFolderLock lock(DataFolder::path());
+    if (!lock.tryLock()) {
+        std::fprintf(stderr, "%s\n", qPrintable(lock.failureMessage()));
+        return 1;
+    }
 
     QQmlApplicationEngine engine;
     QObject::connect(

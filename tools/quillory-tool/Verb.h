@@ -15,3 +15,5 @@ struct Verb {
 
 // Each group lives in its own file and is listed in main.cpp.
 Verb docVerb();
+Verb storeVerb();
+Verb journalVerb();

@@ -8,7 +8,7 @@
 namespace {
 
 QList<Verb> verbs() {
-    return {docVerb()};
+    return {docVerb(), storeVerb(), journalVerb()};
 }
 
 void usage(QTextStream &err) {

@@ -1,0 +1,167 @@
+#include "RecordingJournal.h"
+
+#include "CafReader.h"
+#include "DataFolder.h"
+#include "DocumentCoding.h"
+#include "DurableFile.h"
+#include "FileNames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace RecordingJournal {
+
+namespace {
+
+// The segments that name a file, each with its raw name (clips refer to it).
+struct Segment {
+    QString name;
+    QString path;
+};
+
+QList<Segment> segments(const RecordingSession &session, const QString &folder) {
+    QList<Segment> result;
+    for (const QString &name : session.segmentFiles) {
+        if (const auto path = FileNames::pathIn(folder, name))
+            result.append({name, *path});
+    }
+    return result;
+}
+
+} // namespace
+
+QString journalFolderIn(const QString &dataFolder) {
+    const QString folder = dataFolder + QStringLiteral("/In Progress");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString journalFolder() {
+    return journalFolderIn(DataFolder::path());
+}
+
+QString recordPath(const RecordingSession &session, const QString &folder) {
+    return folder + QLatin1Char('/') + DocumentCoding::uuidText(session.id) +
+           QStringLiteral(".json");
+}
+
+void saveSession(const RecordingSession &session, const QString &folder) {
+    const auto bytes = RecordingSessionCoding::encode(session);
+    if (!bytes)
+        return;
+    QDir().mkpath(folder);
+    DurableFile::write(recordPath(session, folder), *bytes);
+}
+
+QStringList segmentURLs(const RecordingSession &session, const QString &folder) {
+    QStringList paths;
+    for (const Segment &s : segments(session, folder))
+        paths.append(s.path);
+    return paths;
+}
+
+QList<QList<ClipFile>> clipsPerSegment(const RecordingSession &session, const QString &folder) {
+    QList<QList<ClipFile>> result;
+    for (const Segment &s : segments(session, folder)) {
+        QList<ClipFile> clips;
+        if (session.callClips) {
+            for (const CallClip &clip : *session.callClips) {
+                if (clip.part != s.name)
+                    continue;
+                if (const auto path = FileNames::pathIn(folder, clip.file))
+                    clips.append({*path, clip.offset});
+            }
+        }
+        if (session.callFiles) {
+            const auto it = session.callFiles->constFind(s.name);
+            if (it != session.callFiles->cend()) {
+                if (const auto path = FileNames::pathIn(folder, *it))
+                    clips.append({*path, 0});
+            }
+        }
+        result.append(clips);
+    }
+    return result;
+}
+
+QStringList allFiles(const RecordingSession &session, const QString &folder) {
+    QStringList files = segmentURLs(session, folder);
+    for (const QList<ClipFile> &clips : clipsPerSegment(session, folder)) {
+        for (const ClipFile &clip : clips)
+            files.append(clip.path);
+    }
+    return files;
+}
+
+qint64 fileSize(const QString &path) {
+    const QFileInfo info(path);
+    return info.exists() ? info.size() : 0;
+}
+
+bool hasContent(const RecordingSession &session, const QString &folder) {
+    const QStringList paths = segmentURLs(session, folder);
+    return std::any_of(paths.cbegin(), paths.cend(),
+                       [](const QString &path) { return fileSize(path) > emptySegmentBytes; });
+}
+
+QList<RecordingSession> loadAll(const QString &folder) {
+    QDir().mkpath(folder);
+    const QDir dir(folder);
+    const QStringList entries = dir.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QList<RecordingSession> sessions;
+    for (const QString &entry : entries) {
+        if (QFileInfo(entry).suffix() != QLatin1String("json"))
+            continue;
+        QFile file(dir.filePath(entry));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const auto session = RecordingSessionCoding::decode(file.readAll());
+        if (!session)
+            continue;
+        if (!hasContent(*session, folder)) {
+            removeSession(*session, folder);
+            continue;
+        }
+        sessions.append(*session);
+    }
+    std::stable_sort(sessions.begin(), sessions.end(),
+                     [](const RecordingSession &a, const RecordingSession &b) {
+                         return a.startedAt < b.startedAt;
+                     });
+    return sessions;
+}
+
+void discardSession(const RecordingSession &session, const QString &folder) {
+    for (const QString &path : allFiles(session, folder)) {
+        const QFileInfo info(path);
+        if (info.exists() || info.isSymLink())
+            QFile::moveToTrash(path);
+    }
+    QFile::remove(recordPath(session, folder));
+}
+
+void removeSession(const RecordingSession &session, const QString &folder) {
+    for (const QString &path : allFiles(session, folder))
+        QFile::remove(path);
+    QFile::remove(recordPath(session, folder));
+}
+
+QCoro::Task<double> sessionDuration(RecordingSession session, QString folder) {
+    // Only the headers are read; the length comes from the data present.
+    double total = 0;
+    for (const QString &path : segmentURLs(session, folder)) {
+        if (!QFileInfo::exists(path))
+            continue;
+        const auto seconds = CafReader::duration(path);
+        if (seconds && std::isfinite(*seconds))
+            total += *seconds;
+    }
+    co_return total;
+}
+
+} // namespace RecordingJournal

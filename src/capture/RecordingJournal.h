@@ -1,0 +1,82 @@
+#pragma once
+
+#include "RecordingSession.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <QCoroTask>
+
+// The crash-safe record of recordings under way: each session's segment and
+// call-clip files live in the journal folder beside a compact JSON record
+// named by the session's id. What a crash leaves there is offered again at
+// the next launch.
+//
+// Main thread only. Every function that works in the journal folder takes it
+// as a last argument defaulting to journalFolder(); a store made on another
+// data folder passes its own.
+//
+// Names come from records that could have been edited: every segment and
+// clip name is reduced to its last path component before it is joined to
+// the folder, and a name that reduces to "", "." or ".." names no file (such
+// a segment is left out of every list below, together with its clips).
+namespace RecordingJournal {
+
+// A call clip's file with its start, in seconds from its segment's start.
+struct ClipFile {
+    QString path;
+    double offset = 0;
+    friend bool operator==(const ClipFile &, const ClipFile &) = default;
+};
+
+// A segment of this size or smaller holds no usable audio.
+inline constexpr qint64 emptySegmentBytes = 8000;
+
+// "In Progress" in the data folder, created (with its parents) on every call;
+// a failure to create it is passed over.
+QString journalFolder();
+
+// The journal folder of a data folder other than the default one.
+QString journalFolderIn(const QString &dataFolder);
+
+// Writes the session's record atomically; failures are passed over.
+void saveSession(const RecordingSession &session, const QString &folder = journalFolder());
+
+// The unfinished sessions, earliest startedAt first (ties in listing order).
+// Sessions with no segment over emptySegmentBytes are removed with their
+// files; records that cannot be read are skipped and left on disk.
+QList<RecordingSession> loadAll(const QString &folder = journalFolder());
+
+// Moves the session's audio files to the system Trash and deletes its record.
+void discardSession(const RecordingSession &session, const QString &folder = journalFolder());
+
+// Deletes the session's audio files and its record.
+void removeSession(const RecordingSession &session, const QString &folder = journalFolder());
+
+// The summed duration in seconds of the session's segment files that exist
+// and can be read; never fails.
+QCoro::Task<double> sessionDuration(RecordingSession session, QString folder = journalFolder());
+
+// Paths of the segment files, in segmentFiles order.
+QStringList segmentURLs(const RecordingSession &session, const QString &folder = journalFolder());
+
+// One list per entry of segmentURLs: first the segment's callClips (whose
+// part equals its name exactly), then its older callFiles entry at offset 0.
+// A clip whose part names no segment belongs to none and is never touched.
+QList<QList<ClipFile>> clipsPerSegment(const RecordingSession &session,
+                                       const QString &folder = journalFolder());
+
+// Every audio file: the segments, then each segment's clips in turn.
+QStringList allFiles(const RecordingSession &session, const QString &folder = journalFolder());
+
+// True when some segment file is larger than emptySegmentBytes.
+bool hasContent(const RecordingSession &session, const QString &folder = journalFolder());
+
+// The file's size in bytes; 0 when it cannot be read.
+qint64 fileSize(const QString &path);
+
+// The path of the session's record.
+QString recordPath(const RecordingSession &session, const QString &folder = journalFolder());
+
+} // namespace RecordingJournal

@@ -1,0 +1,74 @@
+#include "DocumentLoading.h"
+
+#include "DocumentCoding.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace DocumentLoading {
+
+ProcessingState repairedState(const MindMapDocument &d) {
+    switch (d.state.kind()) {
+    case ProcessingState::Case::Transcribing:
+    case ProcessingState::Case::Summarizing:
+        return ProcessingState::failed(interruptedMessage);
+    case ProcessingState::Case::Idle: {
+        const bool untranscribed =
+            std::any_of(d.recordings.cbegin(), d.recordings.cend(),
+                        [](const Recording &r) { return r.transcript.isEmpty(); });
+        return untranscribed ? ProcessingState::failed(unprocessedMessage) : d.state;
+    }
+    case ProcessingState::Case::Failed:
+        break;
+    }
+    return d.state;
+}
+
+std::optional<MindMapDocument> readDocument(const QString &path) {
+    // Case-sensitive: "x.JSON" is not a document file.
+    if (QFileInfo(path).suffix() != QLatin1String("json"))
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    auto document = DocumentCoding::decodeDocument(file.readAll());
+    if (!document)
+        return std::nullopt;
+    document->state = repairedState(*document);
+    return document;
+}
+
+QList<MindMapDocument> readFolder(const QString &folder) {
+    const QDir dir(folder);
+    const QStringList entries = dir.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QList<MindMapDocument> documents;
+    documents.reserve(entries.size());
+    for (const QString &entry : entries) {
+        if (auto document = readDocument(dir.filePath(entry)))
+            documents.append(std::move(*document));
+    }
+    return documents;
+}
+
+void sortLive(QList<MindMapDocument> &documents) {
+    std::stable_sort(documents.begin(), documents.end(),
+                     [](const MindMapDocument &a, const MindMapDocument &b) {
+                         return a.updatedAt > b.updatedAt;
+                     });
+}
+
+void sortTrashAtLoading(QList<MindMapDocument> &documents) {
+    // An absent deletedAt counts as the earliest date.
+    std::stable_sort(documents.begin(), documents.end(),
+                     [](const MindMapDocument &a, const MindMapDocument &b) {
+                         if (!b.deletedAt)
+                             return a.deletedAt.has_value();
+                         return a.deletedAt && *a.deletedAt > *b.deletedAt;
+                     });
+}
+
+} // namespace DocumentLoading

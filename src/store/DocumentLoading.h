@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Models.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Reading the "Maps" folder at start-up. Pure functions of the files: they
+// touch no store state, so they may run off the main thread.
+namespace DocumentLoading {
+
+inline const QString interruptedMessage =
+    QStringLiteral("Processing was interrupted. Retry to finish it.");
+inline const QString unprocessedMessage =
+    QStringLiteral("This recording was saved but not processed yet. Retry to finish it.");
+
+// The state a document read from disk gets in memory: processing that a quit
+// cut short, and an idle document with a recording still to transcribe, load
+// as failed. The file keeps its old state until the next save.
+ProcessingState repairedState(const MindMapDocument &document);
+
+// One entry of the folder: nothing unless its extension is exactly "json"
+// and it reads and decodes; the document comes back repaired.
+std::optional<MindMapDocument> readDocument(const QString &path);
+
+// Every readable document of the folder, in listing order (by name).
+QList<MindMapDocument> readFolder(const QString &folder);
+
+// The two orders: live documents by updatedAt, latest first; the Trash at
+// loading by deletedAt, latest first. Both stable.
+void sortLive(QList<MindMapDocument> &documents);
+void sortTrashAtLoading(QList<MindMapDocument> &documents);
+
+} // namespace DocumentLoading

@@ -1,0 +1,269 @@
+#include "MindMapStore.h"
+
+#include "DataFolder.h"
+#include "DocumentCoding.h"
+#include "DocumentLoading.h"
+#include "DurableFile.h"
+#include "FileNames.h"
+#include "RecordingJournal.h"
+#include "UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJSEngine>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+template <typename T> bool assign(T &field, const T &value) {
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+QStringList idTexts(const QList<QUuid> &ids) {
+    QStringList texts;
+    for (const QUuid &id : ids)
+        texts.append(DocumentCoding::uuidText(id));
+    return texts;
+}
+
+} // namespace
+
+MindMapStore &MindMapStore::shared() {
+    // Lives until the process ends; never destroyed, so nothing at quit
+    // depends on the order of static destruction.
+    static MindMapStore *instance = new MindMapStore(DataFolder::path());
+    return *instance;
+}
+
+MindMapStore *MindMapStore::create(QQmlEngine *, QJSEngine *) {
+    MindMapStore *store = &shared();
+    QJSEngine::setObjectOwnership(store, QJSEngine::CppOwnership);
+    return store;
+}
+
+MindMapStore::MindMapStore(const QString &dataFolder, QObject *parent)
+    : QObject(parent), m_baseDir(QDir::cleanPath(dataFolder)) {
+    m_appTheme = loadAppTheme();
+    m_vintageFont = loadFontStyle(AppTheme::Vintage);
+    m_modernFont = loadFontStyle(AppTheme::Modern);
+    // The journal is read, and its sessions without audio deleted, before
+    // any folder of the store is made or any document read.
+    m_unfinishedRecordings =
+        RecordingJournal::loadAll(RecordingJournal::journalFolderIn(m_baseDir));
+    m_audioDir = m_baseDir + QStringLiteral("/Audio");
+    QDir().mkpath(m_audioDir);
+    loadDocuments();
+}
+
+QString MindMapStore::mapsDir() const {
+    return m_baseDir + QStringLiteral("/Maps");
+}
+
+QString MindMapStore::documentPath(const QUuid &id) const {
+    return mapsDir() + QLatin1Char('/') + DocumentCoding::uuidText(id) + QStringLiteral(".json");
+}
+
+void MindMapStore::loadDocuments() {
+    QDir().mkpath(mapsDir());
+    const QList<MindMapDocument> documents = DocumentLoading::readFolder(mapsDir());
+    QList<MindMapDocument> live, trashed;
+    for (const MindMapDocument &d : documents)
+        (d.deletedAt ? trashed : live).append(d);
+    DocumentLoading::sortLive(live);
+    DocumentLoading::sortTrashAtLoading(trashed);
+    if (assign(m_maps, live))
+        mapsDidChange();
+    if (assign(m_trash, trashed))
+        trashDidChange();
+}
+
+void MindMapStore::mapsDidChange() {
+    m_mapsModel.setDocuments(m_maps);
+    emit mapsChanged();
+}
+
+void MindMapStore::trashDidChange() {
+    m_trashModel.setDocuments(m_trash);
+    emit trashChanged();
+}
+
+namespace {
+
+// Removes every document with the id; true when one was removed.
+bool removeAll(QList<MindMapDocument> &list, const QUuid &id) {
+    return list.removeIf([&](const MindMapDocument &d) { return d.id == id; }) > 0;
+}
+
+// Puts d in the place of the first document with its id, else at the front.
+void replaceOrPrepend(QList<MindMapDocument> &list, const MindMapDocument &d) {
+    const auto it = std::find_if(list.begin(), list.end(),
+                                 [&](const MindMapDocument &e) { return e.id == d.id; });
+    if (it != list.end())
+        *it = d;
+    else
+        list.prepend(d);
+}
+
+} // namespace
+
+void MindMapStore::save(const MindMapDocument &document) {
+    if (!document.deletedAt) {
+        if (removeAll(m_trash, document.id))
+            trashDidChange();
+        replaceOrPrepend(m_maps, document);
+        DocumentLoading::sortLive(m_maps);
+        mapsDidChange();
+    } else {
+        if (removeAll(m_maps, document.id))
+            mapsDidChange();
+        replaceOrPrepend(m_trash, document);
+        trashDidChange();
+    }
+    const auto bytes = DocumentCoding::encode(document, DocumentCoding::Layout::Pretty);
+    if (!bytes)
+        return;
+    QDir().mkpath(mapsDir());
+    DurableFile::write(documentPath(document.id), *bytes);
+}
+
+std::optional<MindMapDocument> MindMapStore::findMap(const QUuid &id) const {
+    for (const MindMapDocument &d : m_maps) {
+        if (d.id == id)
+            return d;
+    }
+    return std::nullopt;
+}
+
+std::optional<MindMapDocument> MindMapStore::findDocument(const QUuid &id) const {
+    if (auto d = findMap(id))
+        return d;
+    for (const MindMapDocument &d : m_trash) {
+        if (d.id == id)
+            return d;
+    }
+    return std::nullopt;
+}
+
+void MindMapStore::deleteDocumentFiles(const MindMapDocument &document) {
+    for (const Recording &r : document.recordings) {
+        if (const auto path = FileNames::pathIn(m_audioDir, r.audioFileName))
+            QFile::remove(*path);
+    }
+    QFile::remove(documentPath(document.id));
+}
+
+// ---- screens' requests
+
+void MindMapStore::setRequestNewRecording(bool value) {
+    if (assign(m_requestNewRecording, value))
+        emit requestNewRecordingChanged();
+}
+
+void MindMapStore::setShowSettings(bool value) {
+    if (assign(m_showSettings, value))
+        emit showSettingsChanged();
+}
+
+// ---- appearance
+
+void MindMapStore::setAppTheme(AppTheme theme) {
+    if (assign(m_appTheme, theme)) {
+        emit appThemeChanged();
+        emit currentFontStyleChanged();
+    }
+    UserDefaults::shared().setValue(QStringLiteral("appTheme"), rawValue(m_appTheme));
+}
+
+void MindMapStore::setVintageFont(FontStyle style) {
+    if (assign(m_vintageFont, style)) {
+        emit vintageFontChanged();
+        if (m_appTheme == AppTheme::Vintage)
+            emit currentFontStyleChanged();
+    }
+    UserDefaults::shared().setValue(QStringLiteral("fontStyle"), rawValue(m_vintageFont));
+}
+
+void MindMapStore::setModernFont(FontStyle style) {
+    if (assign(m_modernFont, style)) {
+        emit modernFontChanged();
+        if (m_appTheme == AppTheme::Modern)
+            emit currentFontStyleChanged();
+    }
+    UserDefaults::shared().setValue(QStringLiteral("fontStyleModern"), rawValue(m_modernFont));
+}
+
+FontStyle MindMapStore::currentFontStyle() const {
+    return m_appTheme == AppTheme::Vintage ? m_vintageFont : m_modernFont;
+}
+
+// ---- recovery
+
+void MindMapStore::setUnfinishedRecordings(const QList<RecordingSession> &sessions) {
+    if (assign(m_unfinishedRecordings, sessions))
+        emit unfinishedRecordingsChanged();
+}
+
+void MindMapStore::setRecoveryPostponed(bool value) {
+    if (assign(m_recoveryPostponed, value))
+        emit recoveryPostponedChanged();
+}
+
+// ---- pipeline fields
+
+void MindMapStore::setImportingFiles(int count) {
+    if (assign(m_importingFiles, count))
+        emit importingFilesChanged();
+}
+
+void MindMapStore::setCurrentJob(const std::optional<QUuid> &id) {
+    if (assign(m_currentJob, id))
+        emit currentJobChanged();
+}
+
+void MindMapStore::setStepProgress(const std::optional<double> &progress) {
+    // Comparing optionals compares the numbers, so NaN never equals itself.
+    if (assign(m_stepProgress, progress))
+        emit stepProgressChanged();
+}
+
+void MindMapStore::setBatch(const QList<QUuid> &ids) {
+    if (assign(m_batch, ids))
+        emit batchChanged();
+}
+
+void MindMapStore::setFinished(const QSet<QUuid> &ids) {
+    if (assign(m_finished, ids))
+        emit finishedChanged();
+}
+
+void MindMapStore::setQueue(const QList<QUuid> &ids) {
+    if (assign(m_queue, ids))
+        emit queueChanged();
+}
+
+QVariant MindMapStore::currentJobValue() const {
+    return m_currentJob ? QVariant(DocumentCoding::uuidText(*m_currentJob)) : QVariant();
+}
+
+QVariant MindMapStore::stepProgressValue() const {
+    return m_stepProgress ? QVariant(*m_stepProgress) : QVariant();
+}
+
+QStringList MindMapStore::batchValue() const {
+    return idTexts(m_batch);
+}
+
+QStringList MindMapStore::finishedValue() const {
+    QStringList texts = idTexts(m_finished.values());
+    texts.sort();
+    return texts;
+}
+
+QStringList MindMapStore::queueValue() const {
+    return idTexts(m_queue);
+}

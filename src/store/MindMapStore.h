@@ -1,0 +1,175 @@
+#pragma once
+
+#include "AppTheme.h"
+#include "DocumentListModel.h"
+#include "Models.h"
+#include "RecordingSession.h"
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QUuid>
+#include <QVariant>
+#include <qqmlintegration.h>
+
+#include <optional>
+
+class QJSEngine;
+class QQmlEngine;
+
+// The one store of the application: owns every document (live ones in maps,
+// trashed ones in trash) and their files in the data folder, and holds the
+// appearance choices and the fields the recording and processing screens
+// observe. Confined to the main thread.
+//
+// Every change of a document takes one road: take a copy (findMap,
+// findDocument) or make a new one, change it, hand it to save().
+class MindMapStore : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(DocumentListModel *maps READ mapsModel NOTIFY mapsChanged)
+    Q_PROPERTY(DocumentListModel *trash READ trashModel NOTIFY trashChanged)
+    Q_PROPERTY(bool requestNewRecording READ requestNewRecording WRITE setRequestNewRecording NOTIFY
+                   requestNewRecordingChanged)
+    Q_PROPERTY(bool showSettings READ showSettings WRITE setShowSettings NOTIFY showSettingsChanged)
+    Q_PROPERTY(
+        AppearanceNames::AppTheme appTheme READ appTheme WRITE setAppTheme NOTIFY appThemeChanged)
+    Q_PROPERTY(AppearanceNames::FontStyle vintageFont READ vintageFont WRITE setVintageFont NOTIFY
+                   vintageFontChanged)
+    Q_PROPERTY(AppearanceNames::FontStyle modernFont READ modernFont WRITE setModernFont NOTIFY
+                   modernFontChanged)
+    Q_PROPERTY(AppearanceNames::FontStyle currentFontStyle READ currentFontStyle NOTIFY
+                   currentFontStyleChanged)
+    Q_PROPERTY(bool recoveryPostponed READ recoveryPostponed WRITE setRecoveryPostponed NOTIFY
+                   recoveryPostponedChanged)
+    Q_PROPERTY(
+        int importingFiles READ importingFiles WRITE setImportingFiles NOTIFY importingFilesChanged)
+    // Pipeline fields for QML: ids as upper-case text, absent as undefined.
+    Q_PROPERTY(QVariant currentJob READ currentJobValue NOTIFY currentJobChanged)
+    Q_PROPERTY(QVariant stepProgress READ stepProgressValue NOTIFY stepProgressChanged)
+    Q_PROPERTY(QStringList batch READ batchValue NOTIFY batchChanged)
+    Q_PROPERTY(QStringList finished READ finishedValue NOTIFY finishedChanged)
+    Q_PROPERTY(QStringList queue READ queueValue NOTIFY queueChanged)
+
+public:
+    // The shared store on DataFolder::path(), made on first use.
+    static MindMapStore &shared();
+    static MindMapStore *create(QQmlEngine *, QJSEngine *);
+
+    // A store on the given data folder (the shared one uses DataFolder::path()).
+    // Loads everything at once: appearance, the journal's unfinished
+    // sessions (in dataFolder/"In Progress"), then the documents.
+    explicit MindMapStore(const QString &dataFolder, QObject *parent = nullptr);
+
+    // ---- documents
+    const QList<MindMapDocument> &maps() const { return m_maps; }
+    const QList<MindMapDocument> &trash() const { return m_trash; }
+    DocumentListModel *mapsModel() { return &m_mapsModel; }
+    DocumentListModel *trashModel() { return &m_trashModel; }
+
+    // Files the document into the list its deletedAt names and writes its
+    // file durably. Never reports to sync and changes no field of it.
+    void save(const MindMapDocument &document);
+    // A copy of the live document with that id.
+    std::optional<MindMapDocument> findMap(const QUuid &id) const;
+    // A copy of the document with that id, live or in the Trash.
+    std::optional<MindMapDocument> findDocument(const QUuid &id) const;
+    // Removes the document's audio files and its document file; the lists
+    // stay as they are.
+    void deleteDocumentFiles(const MindMapDocument &document);
+
+    QString baseDir() const { return m_baseDir; }
+    QString audioDir() const { return m_audioDir; }
+    QString mapsDir() const;
+    // Where a document is written.
+    QString documentPath(const QUuid &id) const;
+
+    // ---- screens' requests
+    bool requestNewRecording() const { return m_requestNewRecording; }
+    void setRequestNewRecording(bool value);
+    bool showSettings() const { return m_showSettings; }
+    void setShowSettings(bool value);
+
+    // ---- appearance: every assignment writes its user default; observers
+    // hear only real changes.
+    AppTheme appTheme() const { return m_appTheme; }
+    void setAppTheme(AppTheme theme);
+    FontStyle vintageFont() const { return m_vintageFont; }
+    void setVintageFont(FontStyle style);
+    FontStyle modernFont() const { return m_modernFont; }
+    void setModernFont(FontStyle style);
+    // The active theme's style.
+    FontStyle currentFontStyle() const;
+
+    // ---- recovery
+    const QList<RecordingSession> &unfinishedRecordings() const { return m_unfinishedRecordings; }
+    void setUnfinishedRecordings(const QList<RecordingSession> &sessions);
+    bool recoveryPostponed() const { return m_recoveryPostponed; }
+    void setRecoveryPostponed(bool value);
+
+    // ---- pipeline fields (the processing queue drives them)
+    int importingFiles() const { return m_importingFiles; }
+    void setImportingFiles(int count);
+    std::optional<QUuid> currentJob() const { return m_currentJob; }
+    void setCurrentJob(const std::optional<QUuid> &id);
+    // A not-a-number always counts as a change.
+    std::optional<double> stepProgress() const { return m_stepProgress; }
+    void setStepProgress(const std::optional<double> &progress);
+    const QList<QUuid> &batch() const { return m_batch; }
+    void setBatch(const QList<QUuid> &ids);
+    const QSet<QUuid> &finished() const { return m_finished; }
+    void setFinished(const QSet<QUuid> &ids);
+    const QList<QUuid> &queue() const { return m_queue; }
+    void setQueue(const QList<QUuid> &ids);
+
+    QVariant currentJobValue() const;
+    QVariant stepProgressValue() const;
+    QStringList batchValue() const;
+    QStringList finishedValue() const;
+    QStringList queueValue() const;
+
+signals:
+    void mapsChanged();
+    void trashChanged();
+    void requestNewRecordingChanged();
+    void showSettingsChanged();
+    void appThemeChanged();
+    void vintageFontChanged();
+    void modernFontChanged();
+    void currentFontStyleChanged();
+    void unfinishedRecordingsChanged();
+    void recoveryPostponedChanged();
+    void importingFilesChanged();
+    void currentJobChanged();
+    void stepProgressChanged();
+    void batchChanged();
+    void finishedChanged();
+    void queueChanged();
+
+private:
+    void loadDocuments();
+    void mapsDidChange();
+    void trashDidChange();
+
+    QList<MindMapDocument> m_maps;
+    QList<MindMapDocument> m_trash;
+    DocumentListModel m_mapsModel;
+    DocumentListModel m_trashModel;
+    bool m_requestNewRecording = false;
+    bool m_showSettings = false;
+    AppTheme m_appTheme = AppTheme::Vintage;
+    FontStyle m_vintageFont = FontStyle::Torino;
+    FontStyle m_modernFont = FontStyle::Parma;
+    QList<RecordingSession> m_unfinishedRecordings;
+    bool m_recoveryPostponed = false;
+    int m_importingFiles = 0;
+    std::optional<QUuid> m_currentJob;
+    std::optional<double> m_stepProgress;
+    QList<QUuid> m_batch;
+    QSet<QUuid> m_finished;
+    QList<QUuid> m_queue;
+    QString m_baseDir;
+    QString m_audioDir;
+};

@@ -1,0 +1,13 @@
+#include "DataFolderAccess.h"
+
+#include "DataFolder.h"
+#include "DataFolderLock.h"
+
+int withDataFolderLocked(QTextStream &err, const std::function<int()> &body) {
+    DataFolderLock lock(DataFolder::path());
+    if (!lock.tryLock()) {
+        err << lock.failureMessage() << Qt::endl;
+        return 1;
+    }
+    return body();
+}
