@@ -446,4 +446,28 @@ std::optional<MindMapDocument> decodeDocument(const QByteArray &json, QString *e
     }
 }
 
+std::optional<StructuredNote> decodeNote(const QJsonObject &object, QString *error) {
+    try {
+        return readNote(object);
+    } catch (const DecodeFailure &failure) {
+        if (error)
+            *error = failure.description;
+        return std::nullopt;
+    }
+}
+
+std::optional<QList<MapNode>> decodeNodes(const QJsonObject &object, const QString &key,
+                                          QString *error) {
+    try {
+        QList<MapNode> nodes;
+        for (const QJsonValue &v : asArray(required(object, key), key))
+            nodes.append(readNode(asObject(v, key)));
+        return nodes;
+    } catch (const DecodeFailure &failure) {
+        if (error)
+            *error = failure.description;
+        return std::nullopt;
+    }
+}
+
 } // namespace DocumentCoding

@@ -25,6 +25,12 @@ std::optional<QByteArray> encode(const QList<MapNode> &nodes, Layout layout);
 // On failure returns nothing and, when error is given, says why.
 std::optional<MindMapDocument> decodeDocument(const QByteArray &json, QString *error = nullptr);
 
+// The members of a note ("overview", "sections", "actionItems") and a node
+// list held by a larger object, read by the same strict rules.
+std::optional<StructuredNote> decodeNote(const QJsonObject &object, QString *error = nullptr);
+std::optional<QList<MapNode>> decodeNodes(const QJsonObject &object, const QString &key,
+                                          QString *error = nullptr);
+
 // Value forms shared with other records of the application (the recording
 // journal, the sync state).
 QString uuidText(const QUuid &id);

@@ -77,7 +77,7 @@ QHash<int, QByteArray> DocumentListModel::roleNames() const {
             {TitleLockedRole, "titleLocked"},   {MaskedRole, "masked"},
             {CoverColorRole, "coverColor"},     {CoverColorModernRole, "coverColorModern"},
             {CreatedAtRole, "createdAt"},       {UpdatedAtRole, "updatedAt"},
-            {DeletedAtRole, "deletedAt"},       {StateRole, "state"},
+            {DeletedAtRole, "deletedAt"},       {StateRole, "processingState"},
             {StateMessageRole, "stateMessage"}, {RecordingCountRole, "recordingCount"},
             {NodeCountRole, "nodeCount"}};
 }

@@ -5,7 +5,8 @@
 #include <QAbstractListModel>
 #include <qqmlintegration.h>
 
-// A read-only view of one of the store's document lists for QML. The store
+// A read-only view of one of the store's document lists for QML (the state
+// role is "processingState": a bare "state" would be an Item's own). The store
 // hands it every new version of its list; views bind to the roles and to
 // count.
 class DocumentListModel : public QAbstractListModel {

@@ -46,8 +46,8 @@ MindMapStore *MindMapStore::create(QQmlEngine *, QJSEngine *) {
     return store;
 }
 
-MindMapStore::MindMapStore(const QString &dataFolder, QObject *parent)
-    : QObject(parent), m_baseDir(QDir::cleanPath(dataFolder)) {
+MindMapStore::MindMapStore(const QString &dataFolder, CloudSync &sync, QObject *parent)
+    : QObject(parent), m_baseDir(QDir::cleanPath(dataFolder)), m_sync(&sync) {
     m_appTheme = loadAppTheme();
     m_vintageFont = loadFontStyle(AppTheme::Vintage);
     m_modernFont = loadFontStyle(AppTheme::Modern);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppTheme.h"
+#include "CloudSync.h"
 #include "DocumentListModel.h"
 #include "Models.h"
 #include "RecordingSession.h"
@@ -58,10 +59,12 @@ public:
     static MindMapStore &shared();
     static MindMapStore *create(QQmlEngine *, QJSEngine *);
 
-    // A store on the given data folder (the shared one uses DataFolder::path()).
-    // Loads everything at once: appearance, the journal's unfinished
-    // sessions (in dataFolder/"In Progress"), then the documents.
-    explicit MindMapStore(const QString &dataFolder, QObject *parent = nullptr);
+    // A store on the given data folder (the shared one uses DataFolder::path())
+    // that reports its changes to sync. Loads everything at once: appearance,
+    // the journal's unfinished sessions (in dataFolder/"In Progress"), then
+    // the documents.
+    explicit MindMapStore(const QString &dataFolder, CloudSync &sync = CloudSync::shared(),
+                          QObject *parent = nullptr);
 
     // ---- documents
     const QList<MindMapDocument> &maps() const { return m_maps; }
@@ -79,6 +82,37 @@ public:
     // Removes the document's audio files and its document file; the lists
     // stay as they are.
     void deleteDocumentFiles(const MindMapDocument &document);
+
+    // ---- document operations (MindMapStoreOperations.cpp). None changes a
+    // document's updatedAt. QML passes ids as upper-case text; an id that
+    // names no document makes an operation do nothing.
+
+    // Saves the document, then asks sync for a pass: how every change of a
+    // document is stored, except the sync engine's own writes.
+    void saveAndReport(const MindMapDocument &document);
+    // Sets the trimmed title and locks it against later builds; an empty
+    // text, the present title or a trashed document changes nothing.
+    void rename(const QUuid &id, const QString &title);
+    Q_INVOKABLE void rename(const QString &id, const QString &title);
+    // Stores every live document of the set, even one already as asked.
+    void setMasked(const QSet<QUuid> &ids, bool masked);
+    Q_INVOKABLE void setMasked(const QStringList &ids, bool masked);
+    // Sets the colour field of the active theme only; an unchanged value
+    // stores nothing.
+    void setCoverColor(const QUuid &id, const std::optional<qint64> &index);
+    // index: a palette index, or undefined/null for no colour.
+    Q_INVOKABLE void setCoverColor(const QString &id, const QVariant &index);
+    // Drops what was added since the last build (its audio to the system
+    // Trash), or trashes a document that was never built. True only when
+    // the document went to the Trash.
+    bool discardUnbuilt(const QUuid &id);
+    Q_INVOKABLE bool discardUnbuilt(const QString &id);
+    // Hands the Trash to sync as deletions to queue, then deletes every
+    // trashed document's files outright.
+    Q_INVOKABLE void emptyTrash();
+    // Deletes a document that was deleted on another device; not reported
+    // to sync, which asked for it.
+    void removeDocument(const QUuid &id);
 
     QString baseDir() const { return m_baseDir; }
     QString audioDir() const { return m_audioDir; }
@@ -172,4 +206,5 @@ private:
     QList<QUuid> m_queue;
     QString m_baseDir;
     QString m_audioDir;
+    CloudSync *m_sync;
 };

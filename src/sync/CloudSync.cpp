@@ -1,7 +1,7 @@
 #include "CloudSync.h"
 
 #include "DocumentCoding.h"
-#include "SafeFileName.h"
+#include "FileNames.h"
 #include "UserDefaults.h"
 
 #include <QQmlEngine>
@@ -62,7 +62,7 @@ void CloudSync::recordDeletions(const QList<MindMapDocument> &documents) {
         const QString key = DocumentCoding::uuidText(document.id);
         QStringList names;
         for (const Recording &recording : document.recordings)
-            names.append(safeFileName(recording.audioFileName));
+            names.append(FileNames::lastComponent(recording.audioFileName).value_or(QString()));
         m_deletions.insert(key, names);
         m_hashes.remove(key);
     }

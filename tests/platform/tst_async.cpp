@@ -154,6 +154,22 @@ private slots:
         QVERIFY(!::isCancellation(*outcome->error));
     }
 
+    void transferTimeOutIsATimeOutNotACancellation() {
+        QTcpServer server; // accepts and never answers
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QNetworkAccessManager net;
+        QNetworkRequest request(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())));
+        request.setTransferTimeout(50);
+        std::unique_ptr<QNetworkReply, Async::LaterDeleter> reply(net.get(request));
+        const auto outcome = start(Async::reply(reply.get(), CancelToken()));
+        QTRY_VERIFY(outcome->done);
+        QVERIFY(outcome->error);
+        QCOMPARE(outcome->error->domain(), QString(Failure::NetworkDomain));
+        QCOMPARE(outcome->error->code(), int(QNetworkReply::TimeoutError));
+        QVERIFY(!::isCancellation(*outcome->error));
+    }
+
     void workerResultResumesOnTheMainThread() {
         QThread *workerThread = nullptr;
         int value = 0;
@@ -180,6 +196,28 @@ private slots:
         QCOMPARE(outcome->error->code(), 7);
         QCOMPARE(outcome->error->description(), QStringLiteral("worker broke"));
         QCOMPARE(outcome->thread, qApp->thread());
+    }
+
+    void derivedErrorsKeepTheirType() {
+        struct WriterError : Failure {
+            WriterError() : Failure(QStringLiteral("Writer"), 3, QStringLiteral("no key")) {}
+        };
+        int caught = 0;
+        auto expectWriterError = [&caught](auto task) -> QCoro::Task<> {
+            try {
+                co_await std::move(task);
+            } catch (const WriterError &error) {
+                if (error.description() == QLatin1String("no key"))
+                    ++caught;
+            }
+        };
+        Async::Completion<int> completion;
+        expectWriterError(Async::run(CancelToken(), []() -> int { throw WriterError(); }));
+        expectWriterError([](Async::Completion<int> c) -> QCoro::Task<int> {
+            co_return co_await c.wait();
+        }(completion));
+        completion.fail(WriterError());
+        QTRY_COMPARE(caught, 2);
     }
 
     void cancelReachesAWorkerResult() {

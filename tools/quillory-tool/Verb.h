@@ -17,3 +17,10 @@ struct Verb {
 Verb docVerb();
 Verb storeVerb();
 Verb journalVerb();
+Verb keyVerb();
+Verb outputVerb();
+Verb tapVerb();
+Verb promptVerb();
+Verb generateVerb();
+Verb transcribeVerb();
+Verb languagesVerb();

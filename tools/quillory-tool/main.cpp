@@ -8,7 +8,8 @@
 namespace {
 
 QList<Verb> verbs() {
-    return {docVerb(), storeVerb(), journalVerb()};
+    return {docVerb(), storeVerb(),  journalVerb(),  keyVerb(),        outputVerb(),
+            tapVerb(), promptVerb(), generateVerb(), transcribeVerb(), languagesVerb()};
 }
 
 void usage(QTextStream &err) {

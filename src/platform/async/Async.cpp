@@ -20,8 +20,7 @@ QCoro::Task<> sleep(std::chrono::milliseconds duration, CancelToken token) {
 
 QCoro::Task<> reply(QNetworkReply *reply, CancelToken token) {
     Q_ASSERT(reply);
-    // Only our own abort counts as a cancellation; Qt also reports other
-    // aborts (such as a transfer time-out) as OperationCanceledError.
+    // Only our own abort counts as a cancellation.
     auto abortedByUs = std::make_shared<bool>(false);
     if (!reply->isFinished()) {
         Completion<void> finished;
@@ -57,8 +56,11 @@ QCoro::Task<> reply(QNetworkReply *reply, CancelToken token) {
     if (code == QNetworkReply::NoError ||
         reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         co_return;
+    // Qt 6.4 ends a request that outlived its transfer time-out this way,
+    // with the text "Operation canceled"; it is a time-out, to be retried.
     if (code == QNetworkReply::OperationCanceledError)
-        throw Failure::network(QNetworkReply::TimeoutError, reply->errorString());
+        throw Failure::network(QNetworkReply::TimeoutError,
+                               QStringLiteral("The request timed out."));
     throw Failure::network(code, reply->errorString());
 }
 

@@ -62,7 +62,10 @@ public:
         d->error = std::move(error);
         settle(d);
     }
-    void fail(const Failure &error) const { fail(std::make_exception_ptr(error)); }
+    // Keeps the error's own type (a derived error is not cut down to Failure).
+    template <typename E>
+    requires std::is_base_of_v<std::exception, E>
+    void fail(const E &error) const { fail(std::make_exception_ptr(error)); }
 
     bool isSettled() const { return d->settled; }
 

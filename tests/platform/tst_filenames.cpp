@@ -1,7 +1,7 @@
-#include "SafeFileName.h"
+#include "FileNames.h"
 #include "TestMain.h"
 
-class TestSafeFileName : public QObject {
+class TestFileNames : public QObject {
     Q_OBJECT
 private slots:
     void lastComponentOnly_data() {
@@ -33,9 +33,9 @@ private slots:
     void lastComponentOnly() {
         QFETCH(QString, stored);
         QFETCH(QString, expected);
-        QCOMPARE(safeFileName(stored), expected);
+        QCOMPARE(FileNames::lastComponent(stored).value_or(QString()), expected);
     }
 };
 
-QUILLORY_TEST_MAIN(TestSafeFileName)
-#include "tst_safefilename.moc"
+QUILLORY_TEST_MAIN(TestFileNames)
+#include "tst_filenames.moc"

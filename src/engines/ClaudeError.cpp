@@ -1,0 +1,24 @@
+#include "ClaudeError.h"
+
+#include <QKeySequence>
+
+QString ClaudeError::describe(Case c, int statusCode, const QString &text) {
+    switch (c) {
+    case Case::Http:
+        return QStringLiteral("Claude API error ") + QString::number(statusCode) +
+               QStringLiteral(": ") + text;
+    case Case::BadResponse:
+        return QStringLiteral("Unexpected response from Claude: ") + text;
+    case Case::MissingKey:
+        // The shortcut to Settings is shown the way this platform writes it.
+        return QStringLiteral("Claude is selected but no API key is saved. Add one in Settings") +
+               QStringLiteral(" (") +
+               QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText) +
+               QStringLiteral(")") + QStringLiteral(", or switch back to Apple.");
+    case Case::Refused:
+        return QStringLiteral("Claude declined to process this recording.");
+    case Case::Truncated:
+        return QStringLiteral("The response was cut off. Try again.");
+    }
+    return {};
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "CancelToken.h"
+#include "HttpMessage.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+
+// HTTPS loads for the application's own services. Main thread only.
+//
+// - TLS always verifies the peer, against the system's certificate
+//   authorities; nothing here can ignore a TLS error.
+// - Plain http is refused before anything is sent.
+// - A redirect is followed only within the request's origin (scheme, host
+//   and port), so headers such as an API key never reach another host; a
+//   redirect elsewhere is returned as the redirect response itself.
+// - The request's timeout bounds the time without any bytes moving.
+class HttpsClient {
+public:
+    static HttpsClient &shared();
+
+#ifdef QUILLORY_TEST_SEAMS
+    // Trusts only the given authorities (a test server's own CA). Exists only
+    // in builds configured with tests.
+    static std::unique_ptr<HttpsClient> trustingOnly(const QList<QSslCertificate> &authorities);
+#endif
+
+    // Sends the request and waits for the answer. Any HTTP status comes back
+    // as a response; a transport failure (a time-out too) throws
+    // Failure::network; cancelling token aborts the load and throws the
+    // cancellation.
+    QCoro::Task<HttpResponse> send(HttpRequest request, CancelToken token);
+
+    ~HttpsClient();
+
+private:
+    explicit HttpsClient(const QSslConfiguration &tls);
+    QNetworkAccessManager m_manager;
+    QSslConfiguration m_tls;
+};

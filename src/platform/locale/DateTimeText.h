@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Dates as the user reads them: ICU's medium date and short time styles in
+// the process's locale, calendar and time zone ("Jan 5, 2025, 3:04 PM" in
+// US English).
+class DateTimeText {
+public:
+    DateTimeText();
+    ~DateTimeText();
+    DateTimeText(const DateTimeText &) = delete;
+    DateTimeText &operator=(const DateTimeText &) = delete;
+
+    QString format(const QDateTime &date) const;
+
+private:
+    struct Formatter;
+    Formatter *m_formatter;
+};

@@ -1,0 +1,174 @@
+#include "MindMapStore.h"
+
+#include "FileNames.h"
+
+#include <QFile>
+
+namespace {
+
+std::optional<QUuid> parseId(const QString &text) {
+    const QUuid id = QUuid::fromString(text);
+    if (id.isNull())
+        return std::nullopt;
+    return id;
+}
+
+bool isBeingProcessed(const ProcessingState &state) {
+    return state.kind() == ProcessingState::Case::Transcribing ||
+           state.kind() == ProcessingState::Case::Summarizing;
+}
+
+// Which recordings of a built document were added after its last build:
+// those its builtRecordingIds does not list, or, without that list, the
+// last one. Decided by position so that a repeated id cannot take a built
+// recording along with an unbuilt one.
+QList<bool> unbuiltMask(const MindMapDocument &document) {
+    const qsizetype count = document.recordings.size();
+    QList<bool> unbuilt(count, false);
+    if (!document.builtRecordingIds) {
+        if (count > 0)
+            unbuilt[count - 1] = true;
+        return unbuilt;
+    }
+    for (qsizetype i = 0; i < count; ++i)
+        unbuilt[i] = !document.builtRecordingIds->contains(document.recordings[i].id);
+    return unbuilt;
+}
+
+} // namespace
+
+void MindMapStore::saveAndReport(const MindMapDocument &document) {
+    save(document);
+    m_sync->scheduleSync();
+}
+
+void MindMapStore::rename(const QUuid &id, const QString &title) {
+    const QString trimmed = title.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    auto document = findMap(id);
+    if (!document || document->title == trimmed)
+        return;
+    document->title = trimmed;
+    document->titleLocked = true;
+    saveAndReport(*document);
+}
+
+void MindMapStore::rename(const QString &id, const QString &title) {
+    if (const auto uuid = parseId(id))
+        rename(*uuid, title);
+}
+
+void MindMapStore::setMasked(const QSet<QUuid> &ids, bool masked) {
+    for (const QUuid &id : ids) {
+        auto document = findMap(id);
+        if (!document)
+            continue;
+        // Unmasked is stored as an absent member, not as false.
+        document->masked = masked ? std::optional<bool>(true) : std::nullopt;
+        saveAndReport(*document);
+    }
+}
+
+void MindMapStore::setMasked(const QStringList &ids, bool masked) {
+    QSet<QUuid> uuids;
+    for (const QString &text : ids) {
+        if (const auto uuid = parseId(text))
+            uuids.insert(*uuid);
+    }
+    setMasked(uuids, masked);
+}
+
+void MindMapStore::setCoverColor(const QUuid &id, const std::optional<qint64> &index) {
+    auto document = findMap(id);
+    if (!document)
+        return;
+    std::optional<qint64> &field =
+        m_appTheme == AppTheme::Modern ? document->coverColorModern : document->coverColor;
+    if (field == index)
+        return;
+    field = index;
+    saveAndReport(*document);
+}
+
+void MindMapStore::setCoverColor(const QString &id, const QVariant &index) {
+    const auto uuid = parseId(id);
+    if (!uuid)
+        return;
+    std::optional<qint64> value;
+    if (index.isValid() && !index.isNull()) {
+        bool ok = false;
+        const qint64 number = index.toLongLong(&ok);
+        if (!ok)
+            return;
+        value = number;
+    }
+    setCoverColor(*uuid, value);
+}
+
+bool MindMapStore::discardUnbuilt(const QUuid &id) {
+    auto document = findMap(id);
+    if (!document || isBeingProcessed(document->state))
+        return false;
+
+    if (document->nodes.isEmpty()) {
+        // Never built: the whole document goes to the Trash as it is, so a
+        // failed addition can still be restored and retried from there.
+        document->deletedAt = QDateTime::currentDateTimeUtc();
+        saveAndReport(*document);
+        return true;
+    }
+
+    const QList<bool> unbuilt = unbuiltMask(*document);
+    QList<Recording> kept;
+    QList<QUuid> keptIds;
+    for (qsizetype i = 0; i < document->recordings.size(); ++i) {
+        const Recording &recording = document->recordings[i];
+        if (!unbuilt[i]) {
+            kept.append(recording);
+            keptIds.append(recording.id);
+            continue;
+        }
+        // The audio is moved aside, not deleted, so a discard by mistake
+        // can still be undone from the system Trash.
+        if (const auto path = FileNames::pathIn(m_audioDir, recording.audioFileName))
+            QFile::moveToTrash(*path);
+    }
+    // The note and nodes stay: the map again shows exactly what it was
+    // built from.
+    document->recordings = kept;
+    document->builtRecordingIds = keptIds;
+    document->state = ProcessingState::idle();
+    saveAndReport(*document);
+    return false;
+}
+
+bool MindMapStore::discardUnbuilt(const QString &id) {
+    const auto uuid = parseId(id);
+    return uuid && discardUnbuilt(*uuid);
+}
+
+void MindMapStore::emptyTrash() {
+    const QList<MindMapDocument> trashed = m_trash;
+    // Sync learns of the deletions before any file goes, even for an empty
+    // Trash, so that other devices are told about every document removed.
+    m_sync->recordDeletions(trashed);
+    for (const MindMapDocument &document : trashed)
+        deleteDocumentFiles(document);
+    if (!m_trash.isEmpty()) {
+        m_trash.clear();
+        trashDidChange();
+    }
+}
+
+void MindMapStore::removeDocument(const QUuid &id) {
+    const auto document = findDocument(id);
+    if (!document)
+        return;
+    deleteDocumentFiles(*document);
+    const auto sameId = [&](const MindMapDocument &d) { return d.id == id; };
+    if (m_maps.removeIf(sameId) > 0)
+        mapsDidChange();
+    if (m_trash.removeIf(sameId) > 0)
+        trashDidChange();
+}

@@ -1,0 +1,376 @@
+#include "DataFolder.h"
+#include "DocumentCoding.h"
+#include "DocumentLoading.h"
+#include "MindMapStore.h"
+#include "RecordingJournal.h"
+#include "TestMain.h"
+#include "UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+const QString interrupted = QStringLiteral("Processing was interrupted. Retry to finish it.");
+const QString unprocessed =
+    QStringLiteral("This recording was saved but not processed yet. Retry to finish it.");
+
+QByteArray contents(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void copyFolder(const QString &from, const QString &to) {
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QFileInfo &info :
+         source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (info.isDir())
+            copyFolder(info.filePath(), to + '/' + info.fileName());
+        else
+            QVERIFY(QFile::copy(info.filePath(), to + '/' + info.fileName()));
+    }
+}
+
+QUuid uuid(int n) {
+    return QUuid::fromString(
+        QStringLiteral("A1000000-0000-4000-8000-%1").arg(n, 12, 16, QChar('0')));
+}
+
+MindMapDocument document(const QString &title, const QDateTime &updatedAt) {
+    MindMapDocument d;
+    d.title = title;
+    d.createdAt = updatedAt;
+    d.updatedAt = updatedAt;
+    return d;
+}
+
+QDateTime at(int hour, int msec = 0) {
+    return QDateTime(QDate(2026, 5, 1), QTime(hour, 0, 0, msec), Qt::UTC);
+}
+
+QStringList titles(const QList<MindMapDocument> &documents) {
+    QStringList result;
+    for (const MindMapDocument &d : documents)
+        result.append(d.title);
+    return result;
+}
+
+} // namespace
+
+class TestMindMapStore : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir *m_dir = nullptr;
+    QString dataFolder() const { return m_dir->filePath("Quillory"); }
+
+private slots:
+    void init() {
+        UserDefaults::shared().clear();
+        m_dir = new QTemporaryDir;
+    }
+    void cleanup() { delete m_dir; }
+
+    void missingDataFolderStartsEmptyAndMakesFolders() {
+        MindMapStore store(dataFolder());
+        QVERIFY(store.maps().isEmpty());
+        QVERIFY(store.trash().isEmpty());
+        QCOMPARE(store.baseDir(), dataFolder());
+        QCOMPARE(store.audioDir(), dataFolder() + "/Audio");
+        QVERIFY(QFileInfo(dataFolder() + "/Audio").isDir());
+        QVERIFY(QFileInfo(dataFolder() + "/Maps").isDir());
+        QVERIFY(QFileInfo(dataFolder() + "/In Progress").isDir());
+        QCOMPARE(store.appTheme(), AppTheme::Vintage);
+        QCOMPARE(store.currentFontStyle(), FontStyle::Torino);
+        QVERIFY(!store.requestNewRecording() && !store.showSettings());
+        QVERIFY(!store.currentJob() && !store.stepProgress() && store.queue().isEmpty());
+    }
+
+    void sharedStoreUsesTheDataFolder() {
+        QCOMPARE(MindMapStore::shared().baseDir(), DataFolder::path());
+        QCOMPARE(&MindMapStore::shared(), MindMapStore::create(nullptr, nullptr));
+    }
+
+    // The fixture library: every kind of repair, and files that are no
+    // documents. Repairs live in memory only; skipped files stay untouched.
+    void loadsAndRepairsTheFixtureLibrary() {
+        copyFolder(QStringLiteral(QUILLORY_FIXTURES "/library-repair/Quillory"), dataFolder());
+        const QString maps = dataFolder() + "/Maps/";
+        QMap<QString, QByteArray> before;
+        for (const QString &name : QDir(maps).entryList(QDir::Files))
+            before.insert(name, contents(maps + name));
+
+        for (int launch = 0; launch < 2; ++launch) {
+            MindMapStore store(dataFolder());
+            QCOMPARE(titles(store.maps()),
+                     (QStringList{"Built map", "Weekly sync", "Call notes", "Typed and spoken",
+                                  "Empty map", "Broken build"}));
+            QCOMPARE(titles(store.trash()), (QStringList{"Old idea", "Older idea"}));
+            QCOMPARE(store.findMap(uuid(1))->state, ProcessingState::failed(interrupted));
+            QCOMPARE(store.findMap(uuid(2))->state, ProcessingState::failed(interrupted));
+            QCOMPARE(store.findMap(uuid(3))->state, ProcessingState::failed(unprocessed));
+            QCOMPARE(store.findMap(uuid(4))->state, ProcessingState::idle());
+            QCOMPARE(store.findMap(uuid(5))->state,
+                     ProcessingState::failed("The note writer returned no map."));
+            QCOMPARE(store.findMap(uuid(6))->state, ProcessingState::idle());
+            QVERIFY(!store.findDocument(uuid(9)));  // .JSON
+            QVERIFY(!store.findDocument(uuid(10))); // truncated
+            // Nothing on disk changed: the summarizing file still says so.
+            for (auto it = before.cbegin(); it != before.cend(); ++it)
+                QCOMPARE(contents(maps + it.key()), it.value());
+            QVERIFY(contents(maps + "A1000000-0000-4000-8000-000000000001.json")
+                        .contains("\"summarizing\""));
+        }
+        // The first save writes the repaired state.
+        MindMapStore store(dataFolder());
+        store.save(*store.findMap(uuid(1)));
+        QVERIFY(contents(maps + "A1000000-0000-4000-8000-000000000001.json")
+                    .contains(interrupted.toUtf8()));
+    }
+
+    void repairTable_data() {
+        QTest::addColumn<ProcessingState>("state");
+        QTest::addColumn<QStringList>("transcripts");
+        QTest::addColumn<ProcessingState>("expected");
+        const auto idle = ProcessingState::idle();
+        const auto failed = ProcessingState::failed("Quota reached.");
+        QTest::newRow("transcribing") << ProcessingState::transcribing() << QStringList{"a"}
+                                      << ProcessingState::failed(interrupted);
+        QTest::newRow("summarizing") << ProcessingState::summarizing() << QStringList{}
+                                     << ProcessingState::failed(interrupted);
+        QTest::newRow("idle, one empty")
+            << idle << QStringList{"typed", ""} << ProcessingState::failed(unprocessed);
+        QTest::newRow("idle, none") << idle << QStringList{} << idle;
+        QTest::newRow("idle, all done") << idle << QStringList{"a", "b"} << idle;
+        QTest::newRow("failed, empty") << failed << QStringList{""} << failed;
+    }
+    void repairTable() {
+        QFETCH(ProcessingState, state);
+        QFETCH(QStringList, transcripts);
+        QFETCH(ProcessingState, expected);
+        MindMapDocument d;
+        d.state = state;
+        for (const QString &t : transcripts) {
+            Recording r;
+            r.transcript = t;
+            d.recordings.append(r);
+        }
+        QCOMPARE(DocumentLoading::repairedState(d), expected);
+    }
+
+    void saveKeepsTheLiveOrder() {
+        MindMapStore store(dataFolder());
+        QSignalSpy mapsChanged(&store, &MindMapStore::mapsChanged);
+        const MindMapDocument a = document("a", at(10)), b = document("b", at(10)),
+                              c = document("c", at(9));
+        store.save(c);
+        store.save(b);
+        store.save(a);
+        QCOMPARE(mapsChanged.count(), 3);
+        // Equal updatedAt: the newcomer, inserted first, stays first.
+        QCOMPARE(titles(store.maps()), (QStringList{"a", "b", "c"}));
+        // Saving b unchanged keeps a before it.
+        store.save(b);
+        QCOMPARE(titles(store.maps()), (QStringList{"a", "b", "c"}));
+        QCOMPARE(mapsChanged.count(), 4);
+        // A new, older document goes where its updatedAt puts it.
+        store.save(document("d", at(9, 500)));
+        QCOMPARE(titles(store.maps()), (QStringList{"a", "b", "d", "c"}));
+        QCOMPARE(store.mapsModel()->count(), 4);
+        QCOMPARE(store.mapsModel()->data(store.mapsModel()->index(2), DocumentListModel::TitleRole),
+                 QVariant("d"));
+        QCOMPARE(contents(store.documentPath(a.id)),
+                 *DocumentCoding::encode(a, DocumentCoding::Layout::Pretty));
+    }
+
+    void trashAndRestore() {
+        MindMapStore store(dataFolder());
+        MindMapDocument x = document("x", at(8)), y = document("y", at(12)),
+                        z = document("z", at(10));
+        store.save(x);
+        store.save(y);
+        store.save(z);
+        QSignalSpy trashChanged(&store, &MindMapStore::trashChanged);
+        // Into the Trash: first there, whatever deletedAt says.
+        x.deletedAt = at(1);
+        store.save(x);
+        y.deletedAt = at(2);
+        store.save(y);
+        QCOMPARE(titles(store.maps()), QStringList{"z"});
+        QCOMPARE(titles(store.trash()), (QStringList{"y", "x"}));
+        x.deletedAt = at(23); // saved again there: keeps its place
+        store.save(x);
+        QCOMPARE(titles(store.trash()), (QStringList{"y", "x"}));
+        QCOMPARE(trashChanged.count(), 3);
+        QVERIFY(!store.findMap(x.id));
+        QCOMPARE(store.findDocument(x.id), x);
+        // Restored: back by its updatedAt, not necessarily first.
+        y.deletedAt.reset();
+        store.save(y);
+        QCOMPARE(titles(store.maps()), (QStringList{"y", "z"}));
+        x.deletedAt.reset();
+        store.save(x);
+        QCOMPARE(titles(store.maps()), (QStringList{"y", "z", "x"}));
+        QVERIFY(store.trash().isEmpty());
+
+        // At loading the Trash is sorted by deletedAt, latest first.
+        MindMapDocument p = document("p", at(1)), q = document("q", at(1));
+        p.deletedAt = at(3);
+        q.deletedAt = at(4);
+        store.save(p);
+        store.save(q);
+        MindMapDocument zTrashed = *store.findMap(z.id);
+        zTrashed.deletedAt = at(2);
+        store.save(zTrashed);
+        QCOMPARE(titles(store.trash()), (QStringList{"z", "q", "p"}));
+        MindMapStore reloaded(dataFolder());
+        QCOMPARE(titles(reloaded.trash()), (QStringList{"q", "p", "z"}));
+    }
+
+    void failedEncodingKeepsTheOldFile() {
+        MindMapStore store(dataFolder());
+        MindMapDocument d = document("good", at(5));
+        Recording r;
+        r.duration = 3;
+        d.recordings.append(r);
+        store.save(d);
+        const QByteArray old = contents(store.documentPath(d.id));
+        d.title = "bad";
+        d.recordings.first().duration = std::nan("");
+        store.save(d);
+        QCOMPARE(store.findMap(d.id)->title, QStringLiteral("bad"));
+        QCOMPARE(contents(store.documentPath(d.id)), old);
+    }
+
+    void wholeSecondsOnDiskGiveListingOrderAfterRestart() {
+        {
+            MindMapStore store(dataFolder());
+            MindMapDocument a = document("a", at(10, 100)), b = document("b", at(10, 900));
+            a.id = QUuid::fromString(QStringLiteral("10000000-0000-4000-8000-000000000000"));
+            b.id = QUuid::fromString(QStringLiteral("20000000-0000-4000-8000-000000000000"));
+            store.save(a);
+            store.save(b);
+            QCOMPARE(titles(store.maps()), (QStringList{"b", "a"}));
+        }
+        MindMapStore store(dataFolder());
+        QCOMPARE(titles(store.maps()), (QStringList{"a", "b"}));
+    }
+
+    void deleteDocumentFilesStaysInTheAudioFolder() {
+        MindMapStore store(dataFolder());
+        const QString audio = store.audioDir();
+        for (const QString &name : {"take.m4a", "keep.m4a"})
+            QVERIFY(QFile(audio + '/' + name).open(QIODevice::WriteOnly));
+        QVERIFY(QFile(dataFolder() + "/secret.m4a").open(QIODevice::WriteOnly));
+        MindMapDocument d = document("d", at(1));
+        for (const QString &name : {"sub/take.m4a", "", "..", "../secret.m4a"}) {
+            Recording r;
+            r.audioFileName = name;
+            d.recordings.append(r);
+        }
+        store.save(d);
+        store.deleteDocumentFiles(d);
+        QVERIFY(!QFile::exists(audio + "/take.m4a"));
+        QVERIFY(QFile::exists(audio + "/keep.m4a"));
+        QVERIFY(QFile::exists(dataFolder() + "/secret.m4a"));
+        QVERIFY(!QFile::exists(store.documentPath(d.id)));
+        QCOMPARE(store.maps().size(), 1); // callers update the lists
+    }
+
+    void journalIsLoadedBeforeTheDocuments() {
+        const QString journal = dataFolder() + "/In Progress";
+        QDir().mkpath(journal);
+        RecordingSession empty, full, earlier;
+        full.startedAt = at(9);
+        earlier.startedAt = at(8);
+        empty.segmentFiles = {"e.caf"};
+        full.segmentFiles = {"f.caf"};
+        earlier.segmentFiles = {"g.caf"};
+        QFile(journal + "/e.caf").open(QIODevice::WriteOnly);
+        for (const QString &name : {"f.caf", "g.caf"}) {
+            QFile f(journal + '/' + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8001, 0));
+        }
+        for (const auto &s : {empty, full, earlier})
+            RecordingJournal::saveSession(s, journal);
+        MindMapStore store(dataFolder());
+        full.startedAt = at(9);
+        QCOMPARE(store.unfinishedRecordings(), (QList<RecordingSession>{earlier, full}));
+        QVERIFY(!QFile::exists(journal + "/e.caf"));
+        QVERIFY(!store.recoveryPostponed());
+        QSignalSpy spy(&store, &MindMapStore::unfinishedRecordingsChanged);
+        store.setUnfinishedRecordings({earlier, full});
+        QCOMPARE(spy.count(), 0);
+        store.setUnfinishedRecordings({full});
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void appearanceWritesDefaultsAndNotifiesOnlyRealChanges() {
+        MindMapStore store(dataFolder());
+        QSignalSpy theme(&store, &MindMapStore::appThemeChanged);
+        QSignalSpy current(&store, &MindMapStore::currentFontStyleChanged);
+        QSignalSpy vintage(&store, &MindMapStore::vintageFontChanged);
+        QSignalSpy modern(&store, &MindMapStore::modernFontChanged);
+        auto &defaults = UserDefaults::shared();
+
+        // The same theme: written, not heard.
+        store.setAppTheme(AppTheme::Vintage);
+        QCOMPARE(defaults.string("appTheme"), QStringLiteral("vintage"));
+        QCOMPARE(theme.count(), 0);
+        QCOMPARE(current.count(), 0);
+
+        // The other theme's font: its own signal, not the current style's.
+        store.setModernFont(FontStyle::Capri);
+        QCOMPARE(defaults.string("fontStyleModern"), QStringLiteral("capri"));
+        QCOMPARE(modern.count(), 1);
+        QCOMPARE(current.count(), 0);
+        QCOMPARE(store.currentFontStyle(), FontStyle::Torino);
+
+        store.setVintageFont(FontStyle::Milano);
+        QCOMPARE(vintage.count(), 1);
+        QCOMPARE(current.count(), 1);
+        store.setVintageFont(FontStyle::Milano);
+        QCOMPARE(vintage.count(), 1);
+        QCOMPARE(defaults.string("fontStyle"), QStringLiteral("milano"));
+
+        store.setAppTheme(AppTheme::Modern);
+        QCOMPARE(theme.count(), 1);
+        QCOMPARE(current.count(), 2);
+        QCOMPARE(store.currentFontStyle(), FontStyle::Capri);
+        store.setVintageFont(FontStyle::Roma);
+        QCOMPARE(current.count(), 2);
+        defaults.remove("appTheme");
+        store.setAppTheme(AppTheme::Modern);
+        QCOMPARE(defaults.string("appTheme"), QStringLiteral("modern"));
+        QCOMPARE(theme.count(), 1);
+
+        store.setRecoveryPostponed(true);
+        MindMapStore restarted(dataFolder());
+        QCOMPARE(restarted.appTheme(), AppTheme::Modern);
+        QCOMPARE(restarted.vintageFont(), FontStyle::Roma);
+        QCOMPARE(restarted.modernFont(), FontStyle::Capri);
+        QVERIFY(!restarted.recoveryPostponed());
+    }
+
+    void stepProgressNotANumberAlwaysChanges() {
+        MindMapStore store(dataFolder());
+        QSignalSpy spy(&store, &MindMapStore::stepProgressChanged);
+        store.setStepProgress(0.5);
+        store.setStepProgress(0.5);
+        QCOMPARE(spy.count(), 1);
+        store.setStepProgress(std::nan(""));
+        store.setStepProgress(std::nan(""));
+        QCOMPARE(spy.count(), 3);
+        store.setStepProgress(std::nullopt);
+        QCOMPARE(spy.count(), 4);
+        QCOMPARE(store.stepProgressValue(), QVariant());
+    }
+};
+
+QUILLORY_TEST_MAIN(TestMindMapStore)
+#include "tst_mindmapstore.moc"

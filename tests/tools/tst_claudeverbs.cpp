@@ -1,0 +1,71 @@
+#include "ClaudeClient.h"
+#include "DocumentCoding.h"
+#include "TestMain.h"
+
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run tool(const QStringList &args, const QProcessEnvironment &env) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(QUILLORY_TOOL), args);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+const QString golden = QStringLiteral(QUILLORY_FIXTURES "/golden-document.json");
+
+} // namespace
+
+class TestClaudeVerbs : public QObject {
+    Q_OBJECT
+private slots:
+    void promptPrintsThePrompt() {
+        QFile file(golden);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto document = DocumentCoding::decodeDocument(file.readAll());
+        QVERIFY(document);
+        const Run run = tool({"prompt", "--engine", "claude", golden},
+                             QProcessEnvironment::systemEnvironment());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, ClaudeClient::buildPrompt(*document) + QLatin1Char('\n'));
+    }
+
+    void generateWithoutKeySaysSo() {
+        // No session bus, so no keyring: the key reads as none and nothing
+        // is sent.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        const Run run = tool({"generate", "--engine", "claude", golden}, env);
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, ClaudeError::missingKey().description() + QLatin1Char('\n'));
+    }
+
+    void badLines_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("no engine") << QStringList{"prompt", golden};
+        QTest::newRow("other engine") << QStringList{"generate", "--engine", "apple", golden};
+        QTest::newRow("missing file")
+            << QStringList{"prompt", "--engine", "claude", "/nonexistent"};
+    }
+    void badLines() {
+        QFETCH(QStringList, args);
+        const Run run = tool(args, QProcessEnvironment::systemEnvironment());
+        QCOMPARE(run.status, 2);
+        QVERIFY(!run.err.isEmpty());
+    }
+};
+
+QUILLORY_TEST_MAIN(TestClaudeVerbs)
+#include "tst_claudeverbs.moc"

@@ -1,0 +1,102 @@
+#include "SecretService.h"
+#include "TestMain.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run tool(const QStringList &args,
+         const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+         const QByteArray &input = QByteArray()) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(QUILLORY_TOOL), args);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Every file under the test's private home (data, config and cache folders)
+// that holds text.
+QStringList filesHolding(const QString &root, const QByteArray &text) {
+    QStringList found;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
+            found << file.fileName();
+    }
+    return found;
+}
+
+} // namespace
+
+class TestKeyVerb : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QUILLORY_REQUIRE_SECRET_SERVICE(); }
+
+    void setGetClear() {
+        Run run = tool({"key", "set", "sk-test-123"});
+        QCOMPARE(run.status, 0);
+        QVERIFY(!run.out.contains("sk-test-123") && !run.err.contains("sk-test-123"));
+
+        run = tool({"key", "get"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QStringLiteral("saved sk-test\n"));
+
+        // The key is in the keyring only: not in the data or config folders.
+        const QString home = qEnvironmentVariable("XDG_CONFIG_HOME").section('/', 0, -2);
+        QCOMPARE(filesHolding(home, "sk-test-123"), QStringList());
+
+        run = tool({"key", "clear"});
+        QCOMPARE(run.status, 0);
+        run = tool({"key", "get"});
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QStringLiteral("none\n"));
+    }
+
+    void setFromStandardInputIsTrimmedLikeTheSettingsField() {
+        QCOMPARE(
+            tool({"key", "set"}, QProcessEnvironment::systemEnvironment(), "  sk-from-stdin \n")
+                .status,
+            0);
+        QCOMPARE(tool({"key", "get"}).out, QStringLiteral("saved sk-from\n"));
+        // Blank input removes the key, as an emptied field does.
+        QCOMPARE(tool({"key", "set", "  "}).status, 0);
+        QCOMPARE(tool({"key", "get"}).out, QStringLiteral("none\n"));
+    }
+
+    void withoutASecretServiceNothingIsStoredAnywhere() {
+        QTemporaryDir dir;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir.path() + "/no-bus");
+        env.remove("DISPLAY"); // no bus started on the side either
+
+        const Run set = tool({"key", "set", "sk-test-456"}, env);
+        QCOMPARE(set.status, 1);
+        QVERIFY(set.err.startsWith("The key could not be saved in the keyring."));
+        QVERIFY(!set.err.contains("sk-test-456") && !set.out.contains("sk-test-456"));
+
+        const Run get = tool({"key", "get"}, env);
+        QCOMPARE(get.status, 1);
+        QCOMPARE(get.out, QStringLiteral("none\n"));
+
+        const QString home = qEnvironmentVariable("XDG_CONFIG_HOME").section('/', 0, -2);
+        QCOMPARE(filesHolding(home, "sk-test-456"), QStringList());
+    }
+};
+
+QUILLORY_TEST_MAIN(TestKeyVerb)
+#include "tst_keyverb.moc"

@@ -1,0 +1,181 @@
+#include "DocumentCoding.h"
+#include "MindMapStore.h"
+#include "TestMain.h"
+#include "UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QDateTime at(int hour) {
+    return QDateTime(QDate(2026, 3, 2), QTime(hour, 0), Qt::UTC);
+}
+
+Recording recording(const QString &audioFileName) {
+    Recording r;
+    r.date = at(7);
+    r.audioFileName = audioFileName;
+    r.transcript = "words";
+    r.duration = 3;
+    return r;
+}
+
+QByteArray contents(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+// The tool's store verbs on a data folder of their own, checked through the
+// files they leave behind.
+class TestStoreVerbs : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir *m_home = nullptr;
+    QString dataFolder() const { return m_home->filePath("Quillory"); }
+    QString audioPath(const QString &name) const { return dataFolder() + "/Audio/" + name; }
+    QString documentFile(const QUuid &id) const {
+        return dataFolder() + "/Maps/" + DocumentCoding::uuidText(id) + ".json";
+    }
+
+    Run tool(QStringList args) const {
+        args.prepend(m_home->path());
+        args.prepend("--data-dir");
+        QProcess process;
+        process.start(QStringLiteral(QUILLORY_TOOL), args);
+        if (!process.waitForFinished(60000))
+            return {};
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    // What a fresh load of the data folder holds.
+    MindMapStore load() const { return MindMapStore(dataFolder()); }
+
+    void seed(const QList<MindMapDocument> &documents) {
+        MindMapStore store(dataFolder());
+        for (const MindMapDocument &d : documents) {
+            store.save(d);
+            for (const Recording &r : d.recordings) {
+                QFile audio(audioPath(r.audioFileName));
+                QVERIFY(audio.open(QIODevice::WriteOnly));
+            }
+        }
+    }
+
+private slots:
+    void init() {
+        UserDefaults::shared().clear();
+        m_home = new QTemporaryDir;
+    }
+    void cleanup() { delete m_home; }
+
+    void renameMaskAndColourReportWhatChanged() {
+        MindMapDocument d;
+        d.title = "Weekly";
+        d.createdAt = d.updatedAt = at(8);
+        d.coverColor = 2;
+        seed({d});
+        const QString id = DocumentCoding::uuidText(d.id);
+        UserDefaults::shared().setValue("appTheme", "modern");
+
+        QCOMPARE(tool({"store", "rename", id, "  Plans \n"}).out, id + "\tchanged\n");
+        QCOMPARE(tool({"store", "rename", id, "Plans"}).out, id + "\tunchanged\n");
+        QCOMPARE(tool({"store", "color", id, "3"}).out, id + "\tchanged\n");
+        QCOMPARE(tool({"store", "color", id, "3"}).out, id + "\tunchanged\n");
+        QCOMPARE(tool({"store", "mask", id}).out, id + "\tchanged\n");
+
+        MindMapDocument after = *load().findMap(d.id);
+        QCOMPARE(after.title, QStringLiteral("Plans"));
+        QCOMPARE(after.titleLocked, true);
+        QCOMPARE(after.coverColorModern, 3);
+        QCOMPARE(after.coverColor, 2);
+        QCOMPARE(after.masked, true);
+        QCOMPARE(after.updatedAt, d.updatedAt);
+
+        QCOMPARE(tool({"store", "unmask", id}).status, 0);
+        QVERIFY(!contents(documentFile(d.id)).contains("\"masked\""));
+        QCOMPARE(tool({"store", "color", id, "none"}).status, 0);
+        QCOMPARE(load().findMap(d.id)->coverColorModern, std::nullopt);
+    }
+
+    void badIdsChangeNothing_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        const QString unknown = DocumentCoding::uuidText(QUuid::createUuid());
+        QTest::newRow("unknown id") << QStringList{"rename", unknown, "X"} << 1;
+        QTest::newRow("one bad id of two") << QStringList{"mask", "@known", "nonsense"} << 1;
+        QTest::newRow("trashed document") << QStringList{"color", "@trashed", "1"} << 1;
+        QTest::newRow("restore a live one") << QStringList{"restore", "@known"} << 1;
+        QTest::newRow("negative colour") << QStringList{"color", "@known", "-1"} << 2;
+        QTest::newRow("missing title") << QStringList{"rename", "@known"} << 2;
+    }
+    void badIdsChangeNothing() {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        MindMapDocument known;
+        known.createdAt = known.updatedAt = at(8);
+        MindMapDocument trashed = known;
+        trashed.id = QUuid::createUuid();
+        trashed.deletedAt = at(9);
+        seed({known, trashed});
+        args.replaceInStrings("@known", DocumentCoding::uuidText(known.id));
+        args.replaceInStrings("@trashed", DocumentCoding::uuidText(trashed.id));
+        const QByteArray knownBefore = contents(documentFile(known.id));
+        const QByteArray trashedBefore = contents(documentFile(trashed.id));
+
+        const Run run = tool(QStringList{"store"} + args);
+        QCOMPARE(run.status, status);
+        QVERIFY(!run.err.isEmpty());
+        QCOMPARE(contents(documentFile(known.id)), knownBefore);
+        QCOMPARE(contents(documentFile(trashed.id)), trashedBefore);
+    }
+
+    void discardTrashRestoreAndEmptyTrash() {
+        MindMapDocument builtDoc;
+        builtDoc.title = "Built";
+        builtDoc.createdAt = builtDoc.updatedAt = at(8);
+        builtDoc.recordings = {recording("One.m4a"), recording("Two.m4a")};
+        builtDoc.nodes = {MapNode{"root", std::nullopt, "Built"}};
+        MindMapDocument draft;
+        draft.title = "Draft";
+        draft.createdAt = draft.updatedAt = at(9);
+        draft.recordings = {recording("Draft.m4a")};
+        seed({builtDoc, draft});
+        const QString builtId = DocumentCoding::uuidText(builtDoc.id);
+        const QString draftId = DocumentCoding::uuidText(draft.id);
+
+        QCOMPARE(tool({"store", "discard-unbuilt", builtId}).out, QStringLiteral("kept\n"));
+        QVERIFY(!QFile::exists(audioPath("Two.m4a")));
+        QVERIFY(QFile::exists(m_home->filePath("Trash/files/Two.m4a")));
+        QCOMPARE(load().findMap(builtDoc.id)->recordings.size(), 1);
+
+        QCOMPARE(tool({"store", "discard-unbuilt", draftId}).out, QStringLiteral("trashed\n"));
+        QCOMPARE(load().trash().size(), 1);
+        QCOMPARE(tool({"store", "restore", draftId}).out, draftId + "\trestored\n");
+        QVERIFY(load().trash().isEmpty());
+        QCOMPARE(tool({"store", "trash", draftId}).out, draftId + "\ttrashed\n");
+
+        const Run empty = tool({"store", "empty-trash"});
+        QCOMPARE(empty.status, 0);
+        QCOMPARE(empty.out, QStringLiteral("deleted 1\n"));
+        QVERIFY(!QFile::exists(documentFile(draft.id)));
+        QVERIFY(!QFile::exists(audioPath("Draft.m4a")));
+        QVERIFY(!QFile::exists(m_home->filePath("Trash/files/Draft.m4a")));
+        QVERIFY(QFile::exists(audioPath("One.m4a")));
+        QCOMPARE(load().maps().size(), 1);
+    }
+};
+
+QUILLORY_TEST_MAIN(TestStoreVerbs)
+#include "tst_storeverbs.moc"
