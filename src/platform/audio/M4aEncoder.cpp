@@ -8,6 +8,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 }
 
 namespace {
@@ -33,6 +34,9 @@ bool M4aEncoder::fail(const QString &what, int averror) {
 }
 
 bool M4aEncoder::open(const QString &path) {
+    // FFmpeg reports on stderr by default; failures are reported through
+    // errorString() instead.
+    av_log_set_level(AV_LOG_QUIET);
     close();
     m_error.clear();
     m_finished = false;
