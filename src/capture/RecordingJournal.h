@@ -8,6 +8,8 @@
 
 #include <QCoroTask>
 
+#include <optional>
+
 // The crash-safe record of recordings under way: each session's segment and
 // call-clip files live in the journal folder beside a compact JSON record
 // named by the session's id. What a crash leaves there is offered again at
@@ -78,5 +80,32 @@ qint64 fileSize(const QString &path);
 
 // The path of the session's record.
 QString recordPath(const RecordingSession &session, const QString &folder = journalFolder());
+
+// A segment or clip file of this size or smaller is left out of the join.
+inline constexpr qint64 emptyJoinPieceBytes = 4096;
+
+// What finalizing a session put into the destination folder.
+struct FinalizedSession {
+    // The joined M4A file; or, when the join failed, the raw segment and
+    // clip files moved there (each segment before its clips); empty when
+    // nothing usable was recorded.
+    QStringList files;
+    // Seconds, of all the session's segment files (0 when files is empty
+    // because nothing was usable).
+    double duration = 0;
+};
+
+// Joins the session's segments larger than emptyJoinPieceBytes, with their
+// clips larger than that, into a new M4A file in destination; when the join
+// fails, moves those files there instead under new ".caf" names. Never
+// fails. Deletes nothing and leaves the record: the caller removes or
+// discards the session afterwards. A file that was neither joined nor moved
+// goes to the system Trash, so that removing the session cannot lose it.
+QCoro::Task<FinalizedSession> finalizeSession(RecordingSession session, QString destination,
+                                              QString folder = journalFolder());
+
+// Moves file into folder under a fresh name (upper-case UUID and ".caf");
+// the new path, or nothing when the move failed.
+std::optional<QString> moveToFolder(const QString &file, const QString &folder);
 
 } // namespace RecordingJournal

@@ -5,6 +5,10 @@
 #include "Verb.h"
 
 #include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
 
 namespace {
 
@@ -28,16 +32,59 @@ int list(QTextStream &out, QTextStream &err) {
     });
 }
 
+// Joins one session into a folder as stopping the recording would, and
+// leaves the session in the journal, as finalizing does.
+int finalize(const QString &sessionId, const QString &destination, QTextStream &out,
+             QTextStream &err) {
+    const QUuid id(sessionId);
+    if (id.isNull()) {
+        err << sessionId << ": not a session id" << Qt::endl;
+        return 2;
+    }
+    if (!QFileInfo(destination).isDir()) {
+        err << destination << ": no such folder" << Qt::endl;
+        return 1;
+    }
+    return withDataFolderLocked(err, [&] {
+        RecordingSession wanted;
+        wanted.id = id;
+        const QString record = RecordingJournal::recordPath(wanted);
+        QFile file(record);
+        if (!file.open(QIODevice::ReadOnly)) {
+            err << record << ": " << file.errorString() << Qt::endl;
+            return 1;
+        }
+        const auto session = RecordingSessionCoding::decode(file.readAll());
+        if (!session) {
+            err << record << ": the record cannot be read" << Qt::endl;
+            return 1;
+        }
+        const auto result = QCoro::waitFor(
+            RecordingJournal::finalizeSession(*session, QDir(destination).absolutePath()));
+        for (const QString &path : result.files)
+            out << path << '\n';
+        out << "duration " << QString::number(result.duration, 'f', 3) << Qt::endl;
+        return 0;
+    });
+}
+
 } // namespace
 
 Verb journalVerb() {
     return {"journal",
             "journal list       load the recording journal as the app does (removing sessions\n"
-            "                   without usable audio) and print the unfinished sessions",
+            "                   without usable audio) and print the unfinished sessions\n"
+            "journal finalize SESSION-ID --to DIR\n"
+            "                   join an unfinished recording into DIR as stopping it would;\n"
+            "                   print the files made there and the duration",
             [](const QStringList &args, QTextStream &out, QTextStream &err) {
                 if (args == QStringList{QStringLiteral("list")})
                     return list(out, err);
-                err << "usage: quillory-tool journal list" << Qt::endl;
+                if (args.size() == 4 && args[0] == QLatin1String("finalize") &&
+                    args[2] == QLatin1String("--to"))
+                    return finalize(args[1], args[3], out, err);
+                err << "usage: quillory-tool journal list | journal finalize SESSION-ID --to DIR"
+                    << Qt::endl;
                 return 2;
             }};
 }

@@ -141,6 +141,11 @@ struct AudioFileReader::State {
                 decoderDone = true;
                 continue;
             }
+            // Some decoders report a damaged packet here rather than when it
+            // is sent, such as the half sample that ends a recording cut
+            // short by a crash: it is skipped the same way.
+            if (status == AVERROR_INVALIDDATA)
+                continue;
             if (status != AVERROR(EAGAIN))
                 return fail(AudioError::Kind::DecodeFailed, status, "avcodec_receive_frame");
             if (demuxerDone)

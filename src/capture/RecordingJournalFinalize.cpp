@@ -1,0 +1,87 @@
+#include "MergeAudio.h"
+#include "RecordingJournal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+namespace RecordingJournal {
+
+namespace {
+
+QString freshName(const char *extension) {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QLatin1String(extension);
+}
+
+// Whether the join succeeded; its error does not matter, as the raw files
+// are kept instead whatever went wrong.
+QCoro::Task<bool> joined(QList<JoinPart> parts, QString output) {
+    // Tasks are made before they are awaited: GCC 12 destroys by-value
+    // arguments of a coroutine called inside a co_await expression too early.
+    auto merging = mergeAudio(parts, output);
+    try {
+        co_await std::move(merging);
+    } catch (...) {
+        co_return false;
+    }
+    co_return true;
+}
+
+} // namespace
+
+std::optional<QString> moveToFolder(const QString &file, const QString &folder) {
+    const QString destination = QDir(folder).filePath(freshName(".caf"));
+    if (!QFile::rename(file, destination))
+        return std::nullopt;
+    return destination;
+}
+
+QCoro::Task<FinalizedSession> finalizeSession(RecordingSession session, QString destination,
+                                              QString folder) {
+    const QStringList segments = segmentURLs(session, folder);
+    const QList<QList<ClipFile>> clips = clipsPerSegment(session, folder);
+    QList<JoinPart> parts;
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        if (fileSize(segments[i]) <= emptyJoinPieceBytes)
+            continue;
+        JoinPart part{segments[i], {}};
+        for (const ClipFile &clip : clips.value(i)) {
+            if (fileSize(clip.path) > emptyJoinPieceBytes)
+                part.calls.append({clip.path, clip.offset});
+        }
+        parts.append(part);
+    }
+
+    FinalizedSession result;
+    auto measuring = sessionDuration(session, folder);
+    result.duration = co_await std::move(measuring);
+    if (parts.isEmpty()) {
+        result.duration = 0;
+        co_return result;
+    }
+
+    const QString output = QDir(destination).filePath(freshName(".m4a"));
+    auto joining = joined(parts, output);
+    if (co_await std::move(joining)) {
+        result.files.append(output);
+        co_return result;
+    }
+
+    // The caller removes the session's files once it has filed these, so a
+    // file that cannot be moved goes to the system Trash rather than being
+    // lost with the session.
+    for (const JoinPart &part : std::as_const(parts)) {
+        QStringList files{part.mic};
+        for (const AudioJoiner::Clip &clip : part.calls)
+            files.append(clip.path);
+        for (const QString &file : std::as_const(files)) {
+            if (const auto moved = moveToFolder(file, destination))
+                result.files.append(*moved);
+            else if (QFile::exists(file))
+                QFile::moveToTrash(file);
+        }
+    }
+    co_return result;
+}
+
+} // namespace RecordingJournal
