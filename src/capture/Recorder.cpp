@@ -244,14 +244,13 @@ QCoro::Task<Recorder::Audio> Recorder::stop(QString audioFolder) {
     m_ended = true;
     const double finished = m_finishedDuration;
     const RecordingSession session = m_session;
-    // TODO: await RecordingJournal::finalizeSession(session, audioFolder)
-    // here and return its files with the larger of its duration and
-    // `finished`. Until then the segments stay in the journal, listed for
-    // the next launch, and no file is handed back.
-    Q_UNUSED(audioFolder);
-    Q_UNUSED(session);
+    // Created first and then awaited: a call with by-value arguments inside
+    // the co_await expression is miscompiled by GCC 12.
+    auto join = RecordingJournal::finalizeSession(session, audioFolder);
+    const RecordingJournal::FinalizedSession joined = co_await std::move(join);
     Audio audio;
-    audio.duration = finished;
+    audio.files = joined.files;
+    audio.duration = std::max(joined.duration, finished);
     co_return audio;
 }
 

@@ -195,6 +195,18 @@ private slots:
         // espeak speech at full volume: far above the silence of an idle input.
         QVERIFY2(rms(*samples) > 500, qPrintable(QString::number(rms(*samples))));
         QCOMPARE(savedSegments(recorder.session()), QStringList{part1});
+
+        // Stop joins the session into one file in the given folder and keeps
+        // the session for the caller to file.
+        const QString audioFolder = m_dir.filePath(QStringLiteral("audio"));
+        QVERIFY(QDir().mkpath(audioFolder));
+        const Recorder::Audio audio = QCoro::waitFor(recorder.stop(audioFolder));
+        QCOMPARE(audio.files.size(), 1);
+        QVERIFY(audio.files[0].startsWith(audioFolder + QLatin1Char('/')));
+        QVERIFY(audio.files[0].endsWith(QStringLiteral(".m4a")));
+        QVERIFY2(audio.duration >= 4, qPrintable(QString::number(audio.duration)));
+        QVERIFY(!recorder.isRecording());
+        QCOMPARE(recorder.session().segmentFiles, QStringList{part1});
     }
 
     // Whole seconds while recording, the exact value at a pause, and the

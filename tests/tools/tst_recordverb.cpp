@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -121,6 +122,14 @@ private slots:
                                   .match(out);
         QVERIFY2(duration.hasMatch(), qPrintable(out));
         QVERIFY2(duration.captured(1).toDouble() >= 1.9, qPrintable(out));
+        // The session's audio is joined into one M4A in the audio folder.
+        const auto file =
+            QRegularExpression(QStringLiteral("^file (.+)$"), QRegularExpression::MultilineOption)
+                .match(out);
+        QVERIFY2(file.hasMatch(), qPrintable(out));
+        QVERIFY(file.captured(1).startsWith(data.filePath(QStringLiteral("Quillory/Audio/"))));
+        QVERIFY(file.captured(1).endsWith(QStringLiteral(".m4a")));
+        QVERIFY(QFileInfo(file.captured(1)).size() > 0);
     }
 
     void rejectsBadArguments_data() {
