@@ -21,6 +21,9 @@
 //   await throws (in some places even when it does not). Build the task in a
 //   statement of its own and await it by name, as in the example below;
 //   arguments that are names, moves, literals or function results are fine.
+// - A coroutine lambda with captures is called on a named closure that
+//   outlives the run (`auto job = [&]() -> QCoro::Task<> {...}; job();`):
+//   it reads its captures through the closure after each resume.
 //
 // Example:
 //

@@ -16,14 +16,16 @@ template <typename T> T runToEnd(QCoro::Task<T> task) {
     std::optional<T> value;
     std::exception_ptr error;
     bool done = false;
-    [&]() -> QCoro::Task<> {
+    // Named, so the closure whose captures the coroutine reads outlives it.
+    auto awaitTask = [&]() -> QCoro::Task<> {
         try {
             value = co_await std::move(task);
         } catch (...) {
             error = std::current_exception();
         }
         done = true;
-    }();
+    };
+    awaitTask();
     while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (error)
@@ -34,14 +36,15 @@ template <typename T> T runToEnd(QCoro::Task<T> task) {
 inline void runToEnd(QCoro::Task<> task) {
     std::exception_ptr error;
     bool done = false;
-    [&]() -> QCoro::Task<> {
+    auto awaitTask = [&]() -> QCoro::Task<> {
         try {
             co_await std::move(task);
         } catch (...) {
             error = std::current_exception();
         }
         done = true;
-    }();
+    };
+    awaitTask();
     while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (error)
