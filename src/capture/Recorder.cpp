@@ -244,10 +244,8 @@ QCoro::Task<Recorder::Audio> Recorder::stop(QString audioFolder) {
     m_ended = true;
     const double finished = m_finishedDuration;
     const RecordingSession session = m_session;
-    // Created first and then awaited: a call with by-value arguments inside
-    // the co_await expression is miscompiled by GCC 12.
-    auto join = RecordingJournal::finalizeSession(session, audioFolder);
-    const RecordingJournal::FinalizedSession joined = co_await std::move(join);
+    const RecordingJournal::FinalizedSession joined =
+        co_await RecordingJournal::finalizeSession(session, audioFolder);
     Audio audio;
     audio.files = joined.files;
     audio.duration = std::max(joined.duration, finished);

@@ -153,31 +153,19 @@ QCoro::Task<GeneratedNote> generateNote(MindMapDocument document, CancelToken to
     if (!availability.available)
         throw AppleModelError::unavailable(unavailableReasonText(availability.reason));
 
-    // GCC 12 destroys a coroutine's live locals twice when an exception
-    // leaves it, so every local with a destructor lives in this block and
-    // the mapped error is thrown after it, holding only a trivial value.
-    enum class Mapped { none, tooLong, failed } mapped = Mapped::none;
-    std::optional<GeneratedNote> result;
-    {
-        LanguageModelSession session(model, instructions());
-        QJsonObject content;
-        auto response = session.respond(buildPrompt(document), GenMindMap::generationSchema(), true,
-                                        GenerationOptions{}, token);
-        try {
-            content = co_await std::move(response);
-        } catch (const GenerationError &error) {
-            mapped = error.kind() == GenerationError::Kind::exceededContextWindowSize
-                         ? Mapped::tooLong
-                         : Mapped::failed;
-        }
-        if (mapped == Mapped::none)
-            result = noteFrom(GenMindMap::fromContent(content));
-    }
-    if (mapped == Mapped::tooLong)
-        throw AppleModelError::tooLong();
-    if (mapped == Mapped::failed)
+    LanguageModelSession session(model, instructions());
+    // Built apart from its co_await (see Async.h).
+    auto response = session.respond(buildPrompt(document), GenMindMap::generationSchema(), true,
+                                    GenerationOptions{}, token);
+    QJsonObject content;
+    try {
+        content = co_await std::move(response);
+    } catch (const GenerationError &error) {
+        if (error.kind() == GenerationError::Kind::exceededContextWindowSize)
+            throw AppleModelError::tooLong();
         throw AppleModelError::failed();
-    co_return std::move(*result);
+    }
+    co_return noteFrom(GenMindMap::fromContent(content));
 }
 
 QString buildPrompt(const MindMapDocument &document) {

@@ -374,10 +374,11 @@ private slots:
         speech.supported = {"fr-FR", "mul-IN", "en-US", "qqq"};
         LanguageList languages;
         bool done = false;
-        [&]() -> QCoro::Task<> {
+        auto list = [&]() -> QCoro::Task<> {
             languages = co_await Transcriber::speechLanguages(speech);
             done = true;
-        }();
+        };
+        list();
         QVERIFY(QTest::qWaitFor([&] { return done; }, 5000));
         QCOMPARE(languages,
                  (LanguageList{{"en-US", "English (United States)"},
@@ -387,10 +388,7 @@ private slots:
 
         speech.supported.clear();
         done = false;
-        [&]() -> QCoro::Task<> {
-            languages = co_await Transcriber::speechLanguages(speech);
-            done = true;
-        }();
+        list();
         QVERIFY(QTest::qWaitFor([&] { return done; }, 5000));
         QVERIFY(languages.isEmpty());
     }

@@ -174,10 +174,11 @@ private slots:
         QThread *workerThread = nullptr;
         int value = 0;
         auto job = [&]() -> QCoro::Task<> {
-            value = co_await Async::run(CancelToken(), [&workerThread] {
+            auto work = Async::run(CancelToken(), [&workerThread] {
                 workerThread = QThread::currentThread();
                 return 42;
             });
+            value = co_await std::move(work);
         };
         const auto outcome = start(job());
         QTRY_VERIFY(outcome->done);
@@ -242,12 +243,47 @@ private slots:
         QThreadPool::globalInstance()->waitForDone();
     }
 
+    // A worker's captures are let go once, however the work ends, when the
+    // awaiting coroutine follows the rule in Async.h and builds the task in a
+    // statement of its own. Written inside the co_await statement instead,
+    // the capturing lambda is destroyed twice by GCC 12 and this test fails.
+    void workerCapturesAreReleasedOnce_data() {
+        QTest::addColumn<bool>("workerFails");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("result") << false << false;
+        QTest::newRow("worker failure") << true << false;
+        QTest::newRow("cancellation") << false << true;
+    }
+    void workerCapturesAreReleasedOnce() {
+        QFETCH(bool, workerFails);
+        QFETCH(bool, cancelled);
+        const auto held = std::make_shared<QString>(QStringLiteral("captured"));
+        CancelToken token;
+        if (cancelled)
+            token.cancel();
+        qsizetype length = 0;
+        auto job = [&]() -> QCoro::Task<> {
+            auto work = Async::run(token, [held, workerFails] {
+                if (workerFails)
+                    throw Failure(QStringLiteral("Test"), 1, QStringLiteral("broke"));
+                return held->size();
+            });
+            length = co_await std::move(work);
+        };
+        const auto outcome = start(job());
+        QTRY_VERIFY(outcome->done);
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(bool(outcome->error), workerFails || cancelled);
+        QCOMPARE(length, workerFails || cancelled ? 0 : held->size());
+        QCOMPARE(held.use_count(), 1);
+    }
+
     void futureResultAndCancel() {
         auto outcome = std::make_shared<Outcome>();
         QString text;
         auto job = [&]() -> QCoro::Task<> {
-            text = co_await Async::future(QtConcurrent::run([] { return QStringLiteral("done"); }),
-                                          CancelToken());
+            auto future = QtConcurrent::run([] { return QStringLiteral("done"); });
+            text = co_await Async::future(std::move(future), CancelToken());
         };
         outcome = start(job());
         QTRY_VERIFY(outcome->done);

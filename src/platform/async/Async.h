@@ -15,6 +15,15 @@
 // - A worker function must own (copy) everything it touches: after a cancel
 //   the job goes on while the worker may still be finishing, and its result
 //   is dropped. It may take the token and poll isCancelled() to stop early.
+// - A statement with co_await makes no aggregate or lambda: no `Type{...}`
+//   or bare `{...}` argument of an aggregate, no lambda expression, no class
+//   value chosen by `?:`. GCC 12 destroys such temporaries twice when the
+//   await throws (in some places even when it does not). Build the task in a
+//   statement of its own and await it by name, as in the example below;
+//   arguments that are names, moves, literals or function results are fine.
+// - A coroutine lambda with captures is called on a named closure that
+//   outlives the run (`auto job = [&]() -> QCoro::Task<> {...}; job();`):
+//   it reads its captures through the closure after each resume.
 //
 // Example:
 //
@@ -34,7 +43,8 @@
 //                 continue;
 //             }
 //             const QByteArray body = reply->readAll();
-//             co_return co_await Async::run(token, [body] { return parseTitle(body); });
+//             auto parsing = Async::run(token, [body] { return parseTitle(body); });
+//             co_return co_await std::move(parsing);
 //         }
 //     }
 //

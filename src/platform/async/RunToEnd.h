@@ -19,7 +19,8 @@ template <typename T> T runToEnd(QCoro::Task<T> task) {
     std::optional<Value> value;
     std::exception_ptr error;
     bool done = false;
-    [&]() -> QCoro::Task<> {
+    // Named, so the closure whose captures the coroutine reads outlives it.
+    auto awaitTask = [&]() -> QCoro::Task<> {
         try {
             if constexpr (std::is_void_v<T>) {
                 co_await std::move(task);
@@ -31,7 +32,8 @@ template <typename T> T runToEnd(QCoro::Task<T> task) {
             error = std::current_exception();
         }
         done = true;
-    }();
+    };
+    awaitTask();
     while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (error)

@@ -12,8 +12,8 @@ QCoro::Task<QJsonObject> LanguageModelSession::respond(QString prompt, Generatio
                                                        CancelToken token) {
     // The embedded writer is deterministic: sampling options change nothing.
     Q_UNUSED(options);
-    // Not a coroutine itself: GCC 12 destroys a coroutine's temporaries twice
-    // when an exception passes through it, and the model's errors do.
+    // A plain function, so the capturing lambda is no temporary of a
+    // co_await statement (see Async.h).
     return Async::run(std::move(token), [model = m_model, instructions = m_instructions,
                                          prompt = std::move(prompt), schema = std::move(schema),
                                          includeSchemaInPrompt] {
