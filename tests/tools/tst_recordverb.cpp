@@ -113,7 +113,9 @@ private slots:
         QTemporaryDir data;
         QProcess tool;
         QString id;
-        startRecording(tool, data.path(), 2, &id);
+        // Long enough that the input's late first block still leaves audio
+        // to join.
+        startRecording(tool, data.path(), 4, &id);
         QVERIFY(tool.waitForFinished(30000));
         QCOMPARE(tool.exitCode(), 0);
         const QString out = QString::fromUtf8(tool.readAllStandardOutput());
@@ -121,7 +123,7 @@ private slots:
                                                  QRegularExpression::MultilineOption)
                                   .match(out);
         QVERIFY2(duration.hasMatch(), qPrintable(out));
-        QVERIFY2(duration.captured(1).toDouble() >= 1.9, qPrintable(out));
+        QVERIFY2(duration.captured(1).toDouble() >= 3.9, qPrintable(out));
         // The session's audio is joined into one M4A in the audio folder.
         const auto file =
             QRegularExpression(QStringLiteral("^file (.+)$"), QRegularExpression::MultilineOption)
