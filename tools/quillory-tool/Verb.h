@@ -22,3 +22,5 @@ Verb outputVerb();
 Verb tapVerb();
 Verb promptVerb();
 Verb generateVerb();
+Verb processVerb();
+Verb addTextVerb();

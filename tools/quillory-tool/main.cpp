@@ -8,8 +8,8 @@
 namespace {
 
 QList<Verb> verbs() {
-    return {docVerb(),    storeVerb(), journalVerb(), keyVerb(),
-            outputVerb(), tapVerb(),   promptVerb(),  generateVerb()};
+    return {docVerb(), storeVerb(),  journalVerb(),  keyVerb(),     outputVerb(),
+            tapVerb(), promptVerb(), generateVerb(), processVerb(), addTextVerb()};
 }
 
 void usage(QTextStream &err) {
