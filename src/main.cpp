@@ -1,5 +1,6 @@
 #include "DataFolder.h"
 #include "DataFolderLock.h"
+#include "FontService.h"
 #include "LaunchOptions.h"
 #include "WindowGrabber.h"
 
@@ -36,12 +37,18 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "%s\n", qPrintable(lock.failureMessage()));
         return 1;
     }
+    // Before the store exists, so every view finds its faces.
+    FontService::shared().registerFonts();
 
     QQmlApplicationEngine engine;
+    // The module's qmldir lives at qrc:/Quillory; Qt 6.4 does not look there
+    // by itself, and without it only the C++ types of the module are found.
+    engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.setInitialProperties({{QStringLiteral("screen"), options.screen}});
+    engine.setInitialProperties({{QStringLiteral("screen"), options.screen},
+                                 {QStringLiteral("screenPart"), options.screenPart}});
     engine.load(QUrl(QStringLiteral("qrc:/Quillory/app/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;

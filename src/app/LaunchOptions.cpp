@@ -7,8 +7,9 @@ LaunchOptions LaunchOptions::parse(const QStringList &arguments) {
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
                                      QStringLiteral("Use DIR in place of $XDG_DATA_HOME."),
                                      QStringLiteral("DIR"));
-    const QCommandLineOption screen(
-        QStringLiteral("screen"), QStringLiteral("Open the screen NAME."), QStringLiteral("NAME"));
+    const QCommandLineOption screen(QStringLiteral("screen"),
+                                    QStringLiteral("Open the screen NAME, with PART shown opened."),
+                                    QStringLiteral("NAME[:PART]"));
     const QCommandLineOption screenshot(
         QStringLiteral("screenshot"),
         QStringLiteral("Save the window as a PNG after the first frame, then quit."),
@@ -22,7 +23,10 @@ LaunchOptions LaunchOptions::parse(const QStringList &arguments) {
         return options;
     }
     options.dataDir = parser.value(dataDir);
-    options.screen = parser.value(screen);
+    const QString screenValue = parser.value(screen);
+    const qsizetype colon = screenValue.indexOf(QLatin1Char(':'));
+    options.screen = colon < 0 ? screenValue : screenValue.left(colon);
+    options.screenPart = colon < 0 ? QString() : screenValue.mid(colon + 1);
     options.screenshot = parser.value(screenshot);
     options.files = parser.positionalArguments();
     return options;

@@ -8,6 +8,9 @@
 struct LaunchOptions {
     QString dataDir;
     QString screen;
+    // What the screen shows opened, from "--screen NAME:PART" (the gallery
+    // opens its menu or a dialog this way for screenshots).
+    QString screenPart;
     QString screenshot;
     QStringList files;
     QString error; // non-empty when the command line could not be read

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Quillory
 
 Window {
     id: window
@@ -13,12 +14,20 @@ Window {
     // The screen named on the command line (--screen), for looking at one
     // screen on fixture data.
     property string screen: ""
-    color: "#f4efe5"
+    property string screenPart: ""
+    color: Theme.paper
+
+    Loader {
+        anchors.fill: parent
+        source: window.screen === "gallery" ? "Gallery.qml" : ""
+        onLoaded: item.shownPart = window.screenPart
+    }
 
     Text {
+        visible: window.screen === ""
         anchors.centerIn: parent
         text: "Quillory"
-        font.pixelSize: 32
-        color: "#111111"
+        font: Theme.font(32, Font.Bold)
+        color: Theme.ink
     }
 }

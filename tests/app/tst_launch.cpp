@@ -1,3 +1,4 @@
+#include "LaunchOptions.h"
 #include "TestMain.h"
 
 #include <QImage>
@@ -17,6 +18,30 @@ private slots:
         const QImage image(png);
         QVERIFY(!image.isNull());
         QVERIFY(image.width() >= 900 && image.height() >= 600);
+    }
+
+    void screenAndPart_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("part");
+        QTest::newRow("screen only") << "gallery"
+                                     << "gallery"
+                                     << "";
+        QTest::newRow("with part") << "gallery:rename"
+                                   << "gallery"
+                                   << "rename";
+        QTest::newRow("empty part") << "gallery:"
+                                    << "gallery"
+                                    << "";
+    }
+    void screenAndPart() {
+        QFETCH(QString, value);
+        QFETCH(QString, screen);
+        QFETCH(QString, part);
+        const auto options = LaunchOptions::parse({"quillory", "--screen", value});
+        QVERIFY(options.error.isEmpty());
+        QCOMPARE(options.screen, screen);
+        QCOMPARE(options.screenPart, part);
     }
 
     void unknownOptionIsRefused() {

@@ -55,7 +55,7 @@ private slots:
     void badLines_data() {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("no engine") << QStringList{"prompt", golden};
-        QTest::newRow("other engine") << QStringList{"generate", "--engine", "apple", golden};
+        QTest::newRow("unknown engine") << QStringList{"generate", "--engine", "gpt", golden};
         QTest::newRow("missing file")
             << QStringList{"prompt", "--engine", "claude", "/nonexistent"};
     }

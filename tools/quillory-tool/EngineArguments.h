@@ -1,23 +1,32 @@
 #pragma once
 
+#include "AIEngine.h"
+#include "CanonicalJson.h"
 #include "DocumentCoding.h"
+#include "GeneratedNote.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QStringList>
 #include <QTextStream>
 
 #include <optional>
 
-// The document argument shared by the prompt and generate verbs.
-// Reads "--engine claude DOC.json"; on a bad line says why and gives none.
-inline std::optional<MindMapDocument> documentArgument(const QStringList &args, const char *verb,
-                                                       QTextStream &err) {
-    if (args.size() != 3 || args[0] != QLatin1String("--engine")) {
-        err << "usage: quillory-tool " << verb << " --engine claude DOC.json" << Qt::endl;
-        return std::nullopt;
-    }
-    if (args[1] != QLatin1String("claude")) {
-        err << "engine " << args[1] << ": only claude is available here" << Qt::endl;
+// The arguments shared by the prompt and generate verbs:
+// "--engine apple|claude DOC.json".
+struct EngineArguments {
+    AIEngine engine;
+    MindMapDocument document;
+};
+
+// On a bad line says why and gives none.
+inline std::optional<EngineArguments> engineArguments(const QStringList &args, const char *verb,
+                                                      QTextStream &err) {
+    const auto engine = args.size() == 3 && args[0] == QLatin1String("--engine")
+                            ? aiEngineFromRawValue(args[1])
+                            : std::nullopt;
+    if (!engine) {
+        err << "usage: quillory-tool " << verb << " --engine apple|claude DOC.json" << Qt::endl;
         return std::nullopt;
     }
     QFile file(args[2]);
@@ -27,7 +36,20 @@ inline std::optional<MindMapDocument> documentArgument(const QStringList &args, 
     }
     QString error;
     auto document = DocumentCoding::decodeDocument(file.readAll(), &error);
-    if (!document)
+    if (!document) {
         err << args[2] << ": " << error << Qt::endl;
-    return document;
+        return std::nullopt;
+    }
+    return EngineArguments{*engine, *document};
+}
+
+// A note writer's result in the documents' JSON form.
+inline QByteArray generatedNoteJson(const GeneratedNote &note) {
+    QJsonArray nodes;
+    for (const MapNode &node : note.nodes)
+        nodes.append(DocumentCoding::toJson(node));
+    const QJsonObject o{{QStringLiteral("title"), note.title},
+                        {QStringLiteral("note"), DocumentCoding::toJson(note.note)},
+                        {QStringLiteral("nodes"), nodes}};
+    return CanonicalJson::write(o, CanonicalJson::Layout::Pretty).value_or(QByteArray()) + '\n';
 }

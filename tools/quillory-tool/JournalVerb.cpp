@@ -1,6 +1,7 @@
 #include "DataFolderAccess.h"
 #include "DocumentCoding.h"
 #include "RecordingJournal.h"
+#include "RunToEnd.h"
 #include "Verb.h"
 
 #include <QCoroTask>
@@ -16,7 +17,7 @@ int list(QTextStream &out, QTextStream &err) {
             int clips = 0;
             for (const auto &segmentClips : RecordingJournal::clipsPerSegment(s))
                 clips += int(segmentClips.size());
-            const double seconds = QCoro::waitFor(RecordingJournal::sessionDuration(s));
+            const double seconds = Async::runToEnd(RecordingJournal::sessionDuration(s));
             out << DocumentCoding::uuidText(s.id) << '\t' << DocumentCoding::dateText(s.startedAt)
                 << "\tmap="
                 << (s.mapId ? DocumentCoding::uuidText(*s.mapId) : QStringLiteral("new"))

@@ -1,14 +1,19 @@
+#include "AppleModelClient.h"
 #include "ClaudeClient.h"
 #include "EngineArguments.h"
 #include "Verb.h"
 
 Verb promptVerb() {
-    return {"prompt", "prompt --engine claude DOC.json    print the prompt made for a document",
+    return {"prompt",
+            "prompt --engine apple|claude DOC.json    print the prompt made for a document",
             [](const QStringList &args, QTextStream &out, QTextStream &err) {
-                const auto document = documentArgument(args, "prompt", err);
-                if (!document)
+                const auto parsed = engineArguments(args, "prompt", err);
+                if (!parsed)
                     return 2;
-                out << ClaudeClient::buildPrompt(*document) << Qt::endl;
+                out << (parsed->engine == AIEngine::claude
+                            ? ClaudeClient::buildPrompt(parsed->document)
+                            : AppleModelClient::buildPrompt(parsed->document))
+                    << Qt::endl;
                 return 0;
             }};
 }

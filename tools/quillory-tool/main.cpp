@@ -8,8 +8,9 @@
 namespace {
 
 QList<Verb> verbs() {
-    return {docVerb(), storeVerb(),  journalVerb(),  keyVerb(),     outputVerb(),
-            tapVerb(), promptVerb(), generateVerb(), processVerb(), addTextVerb()};
+    return {docVerb(),       storeVerb(),  journalVerb(),  keyVerb(),    outputVerb(),
+            tapVerb(),       promptVerb(), generateVerb(), noteVerb(),   transcribeVerb(),
+            languagesVerb(), recordVerb(), processVerb(),  addTextVerb()};
 }
 
 void usage(QTextStream &err) {

@@ -40,6 +40,8 @@ int PulseRecordStream::connect(const QString &sourceName, BlockHandler handler,
     if (m_connected)
         return PA_ERR_BADSTATE;
     m_handler = std::move(handler);
+    m_failed = options.failed;
+    m_wasReady = false;
     pa_stream_set_read_callback(m_stream, onRead, this);
 
     // Ask for blocks of the given length so the thread wakes rarely.
@@ -90,10 +92,22 @@ void PulseRecordStream::close() {
     m_stream = nullptr;
     m_connected = false;
     m_handler = nullptr;
+    m_failed = nullptr;
 }
 
-void PulseRecordStream::onState(pa_stream *, void *self) {
-    static_cast<PulseRecordStream *>(self)->m_context.signal();
+void PulseRecordStream::onState(pa_stream *stream, void *self) {
+    auto *me = static_cast<PulseRecordStream *>(self);
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_READY) {
+        me->m_wasReady = true;
+    } else if (!PA_STREAM_IS_GOOD(state) && me->m_wasReady) {
+        // close() drops this callback first, so only the server's side
+        // ends up here.
+        me->m_wasReady = false;
+        if (me->m_failed)
+            me->m_failed();
+    }
+    me->m_context.signal();
 }
 
 void PulseRecordStream::onRead(pa_stream *stream, size_t, void *self) {

@@ -23,6 +23,9 @@ public:
     static constexpr int sampleRate = 16000;
 
     using BlockHandler = std::function<void(const int16_t *samples, size_t count)>;
+    // Called on the context's thread, once, when a stream that was recording
+    // stops on the server's side (its source went away, the server quit).
+    using FailureHandler = std::function<void()>;
 
     struct Options {
         // Stay on the named source when the default changes; without it the
@@ -30,6 +33,7 @@ public:
         bool dontMove = false;
         // How much audio one block holds, in milliseconds.
         int blockMs = 100;
+        FailureHandler failed;
     };
 
     explicit PulseRecordStream(PulseContext &context);
@@ -58,5 +62,7 @@ private:
     pa_stream *m_stream = nullptr;
     bool m_connected = false;
     BlockHandler m_handler;
+    FailureHandler m_failed;
+    bool m_wasReady = false;
     std::vector<int16_t> m_silence; // stands in for a gap the server reports
 };

@@ -1,0 +1,20 @@
+#include "PopupMenuItem.h"
+
+#include <QUuid>
+
+PopupMenuItem::PopupMenuItem(QObject *parent)
+    : QObject(parent), m_uuid(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()) {}
+
+void PopupMenuItem::setTitle(const QString &title) {
+    if (title == m_title)
+        return;
+    m_title = title;
+    emit titleChanged();
+}
+
+void PopupMenuItem::setDestructive(bool destructive) {
+    if (destructive == m_destructive)
+        return;
+    m_destructive = destructive;
+    emit destructiveChanged();
+}

@@ -1,0 +1,36 @@
+import QtQuick
+import Quillory
+
+// Covers the area it is given and shows a PopupMenu with its top-left corner
+// at `point`, kept clear of the right and bottom edges. A click outside the
+// menu or Escape dismisses it; the caller removes the layer on dismiss.
+Item {
+    id: layer
+
+    property point point
+    property list<PopupMenuItem> items
+    readonly property point origin: Popups.menuOrigin(point, width, height, items.length)
+    readonly property alias menu: menu
+
+    signal dismiss
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        onClicked: layer.dismiss()
+    }
+
+    PopupMenu {
+        id: menu
+        x: layer.origin.x
+        y: layer.origin.y
+        items: layer.items
+        onDismiss: layer.dismiss()
+    }
+
+    Shortcut {
+        sequence: "Esc"
+        enabled: layer.visible && layer.enabled
+        onActivated: layer.dismiss()
+    }
+}

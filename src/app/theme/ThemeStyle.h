@@ -1,0 +1,43 @@
+#pragma once
+
+#include "AppTheme.h"
+
+#include <QColor>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QRectF>
+#include <QString>
+
+// The surfaces of the two themes: corner radius, card borders, clipping and
+// panel shadows, as plain functions of the theme.
+namespace ThemeStyle {
+
+// 10 in the modern theme, square corners in the vintage theme.
+qreal radius(AppTheme theme);
+// The border a card draws for the line width it asks for.
+qreal cardBorderWidth(AppTheme theme, qreal lineWidth);
+// Whether a card's content is clipped to its rounded shape.
+bool clips(AppTheme theme);
+
+struct PanelShadow {
+    bool soft = false; // a blurred shadow (modern) or a hard block (vintage)
+    QColor color;
+    qreal blur = 0;
+    qreal dx = 0;
+    qreal dy = 0;
+};
+PanelShadow panelShadow(AppTheme theme, qreal offset);
+
+// The outline of a rectangle with continuous corners: each corner is one
+// cubic curve that starts flat further along the edge than a circular arc
+// would and meets the arc's midpoint, so the curvature rises gradually. A
+// radius of 0 gives the plain rectangle.
+QPainterPath shapePath(const QRectF &rect, qreal radius);
+// The same outline as SVG path data for Qt Quick Shapes, moved by inset.
+QString shapeSvgPath(qreal width, qreal height, qreal radius, qreal inset = 0);
+
+// The triangle inscribed in rect, pointing up: the middle of the top edge,
+// the bottom-right corner, the bottom-left corner.
+QPolygonF triangle(const QRectF &rect);
+
+} // namespace ThemeStyle

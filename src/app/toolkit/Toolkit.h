@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QVariantList>
+#include <qqmlintegration.h>
+
+// The rules behind the layout and animation terms that Qt Quick lacks:
+// choice by fit, adaptive grid columns, the ease-out curve.
+class Toolkit : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // The ease-out timing curve as Easing.Bezier control points.
+    Q_PROPERTY(QVariantList easeOutCurve READ easeOutCurve CONSTANT)
+public:
+    using QObject::QObject;
+
+    // Of alternatives with these natural widths (measured so far, in order),
+    // the first that fits the offered width; else the last of count; -1 when
+    // there are none.
+    Q_INVOKABLE static int fitIndex(const QList<qreal> &naturalWidths, qreal offered, int count);
+    // Columns of at least minimum width that fit with the spacing; at least one.
+    Q_INVOKABLE static int adaptiveColumnCount(qreal width, qreal minimum, qreal spacing);
+    // The width each of those columns gets: a share of the row, up to maximum.
+    Q_INVOKABLE static qreal adaptiveColumnWidth(qreal width, qreal minimum, qreal maximum,
+                                                 qreal spacing);
+    static QVariantList easeOutCurve();
+};

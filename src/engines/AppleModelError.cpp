@@ -1,0 +1,41 @@
+#include "AppleModelError.h"
+
+#include <QKeySequence>
+
+namespace {
+
+// "Settings (⌘,)" with the settings shortcut in the platform's own form.
+QString settingsPiece() {
+    return QStringLiteral("Settings (") +
+           QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText) +
+           QLatin1Char(')');
+}
+
+} // namespace
+
+AppleModelError::AppleModelError(Case c, QString reason, QString description)
+    : Failure(QString(Domain), int(c), std::move(description)), m_case(c),
+      m_reason(std::move(reason)) {}
+
+AppleModelError AppleModelError::unavailable(const QString &reason) {
+    return AppleModelError(Case::unavailable, reason,
+                           QStringLiteral("Apple's on-device model isn't available: ") + reason +
+                               QStringLiteral(" You can switch to Claude in ") + settingsPiece() +
+                               QLatin1Char('.'));
+}
+
+AppleModelError AppleModelError::tooLong() {
+    return AppleModelError(
+        Case::tooLong, {},
+        QStringLiteral(
+            "This recording is too long for Apple's on-device model. Switch to Claude in ") +
+            settingsPiece() + QStringLiteral(" and retry."));
+}
+
+AppleModelError AppleModelError::failed() {
+    return AppleModelError(
+        Case::failed, {},
+        QStringLiteral(
+            "Apple's on-device model couldn't write this note. Retry, or switch to Claude in ") +
+            settingsPiece() + QLatin1Char('.'));
+}

@@ -1,0 +1,319 @@
+#include "ActionItemFinder.h"
+
+#include "PointWriter.h"
+#include "SpokenText.h"
+
+using namespace SpokenText;
+
+namespace ActionItemFinder {
+
+namespace {
+
+qsizetype matchWords(const QStringList &words, qsizetype i, const QStringList &phrase) {
+    if (i + phrase.size() > words.size())
+        return -1;
+    for (qsizetype k = 0; k < phrase.size(); ++k)
+        if (words[i + k] != phrase[k])
+            return -1;
+    return i + phrase.size();
+}
+
+// Words that may stand between the subject and the modal, or the modal and
+// the verb, without changing the commitment.
+bool isAdverb(const QString &w) {
+    static const QSet<QString> words = {"probably", "really",     "definitely", "also",
+                                        "still",    "just",       "actually",   "then",
+                                        "all",      "absolutely", "both",       "first",
+                                        "totally",  "seriously",  "honestly",   "quickly"};
+    return words.contains(w);
+}
+
+// The modal forms after a subject, longest first.
+const QList<QStringList> &modals() {
+    static const QList<QStringList> list = {{"am", "going", "to"},
+                                            {"are", "going", "to"},
+                                            {"is", "going", "to"},
+                                            {"will", "need", "to"},
+                                            {"will", "have", "to"},
+                                            {"need", "to"},
+                                            {"needs", "to"},
+                                            {"have", "to"},
+                                            {"has", "to"},
+                                            {"got", "to"},
+                                            {"ought", "to"},
+                                            {"had", "better"},
+                                            {"should"},
+                                            {"must"},
+                                            {"will"},
+                                            {"gonna"},
+                                            {"gotta"}};
+    return list;
+}
+
+const QSet<QString> &notNextSteps() {
+    static const QSet<QString> verbs = {
+        "say",    "tell", "admit", "guess", "think",   "be",      "see",      "have",  "like",
+        "love",   "hate", "bet",   "know",  "believe", "notice",  "probably", "never", "not",
+        "wonder", "hope", "want",  "feel",  "agree",   "mention", "talk",     "happen"};
+    return verbs;
+}
+
+// "I'll" -> "i will", "we're" -> "we are", "gonna" stays.
+QStringList expanded(const QStringList &tokens) {
+    QStringList words;
+    for (const QString &t : tokens) {
+        const QString f = folded(t);
+        const qsizetype apostrophe = f.indexOf(QLatin1Char('\''));
+        if (apostrophe > 0 && f != QLatin1String("let's") && f != QLatin1String("don't") &&
+            f != QLatin1String("won't") && f != QLatin1String("can't")) {
+            const QString head = f.left(apostrophe);
+            const QString tail = f.mid(apostrophe);
+            if (tail == QLatin1String("'ll"))
+                words << head << QStringLiteral("will");
+            else if (tail == QLatin1String("'re"))
+                words << head << QStringLiteral("are");
+            else if (tail == QLatin1String("'m"))
+                words << head << QStringLiteral("am");
+            else if (tail == QLatin1String("'ve"))
+                words << head << QStringLiteral("have");
+            else if (tail == QLatin1String("'d"))
+                words << head << QStringLiteral("had");
+            else
+                words << f;
+            continue;
+        }
+        words << f;
+    }
+    return words;
+}
+
+struct Clause {
+    QStringList words;    // expanded, lower-case
+    QStringList original; // the same words with their case, expanded alike
+};
+
+Clause clauseOf(const QStringList &tokens) {
+    Clause c;
+    for (const QString &t : tokens) {
+        if (isPunctuation(t) && t != QLatin1String(","))
+            continue;
+        const QStringList e = expanded({t});
+        c.words += e;
+        if (e.size() == 1)
+            c.original << t;
+        else
+            c.original << (t.at(0).isUpper() ? capitalizedFirst(e[0]) : e[0]) << e[1];
+    }
+    return c;
+}
+
+// Where the step's own words end: at a comma that opens a clause of its own
+// ("send it to the newsletter, the newsletter has 2,400 subscribers"), not
+// at one inside a list or before a time ("by Friday").
+qsizetype stepEnd(const Clause &c, qsizetype at) {
+    static const QSet<QString> continuing = {"and", "or",    "then",  "by", "before", "on",  "at",
+                                             "in",  "after", "until", "to", "with",   "for", "so"};
+    for (qsizetype i = at + 3; i < c.words.size(); ++i) {
+        if (c.words[i] != QLatin1String(","))
+            continue;
+        qsizetype next = i + 1;
+        while (next < c.words.size() && c.words[next] != QLatin1String(","))
+            ++next;
+        // "ask Jana, ..., how she handled refunds": the question is the object.
+        static const QSet<QString> asked = {"how",   "what",    "why", "when",
+                                            "where", "whether", "if",  "who"};
+        if (next >= c.words.size() && asked.contains(c.words.value(i + 1)))
+            return c.words.size();
+        if (next - (i + 1) >= 3 && !continuing.contains(c.words.value(i + 1)))
+            return i;
+        // ", and the school said ...": a new subject starts a new clause.
+        static const QSet<QString> subjects = {"the", "we", "i", "they", "it", "she", "he", "you"};
+        if (c.words.value(i + 1) == QLatin1String("and") && next - (i + 2) >= 3 &&
+            subjects.contains(c.words.value(i + 2)))
+            return i;
+    }
+    return c.words.size();
+}
+
+// The verb phrase of the item, from word index at, in the words' own case.
+QString verbPhrase(const Clause &c, qsizetype at, qsizetype end) {
+    while (at < end && (isAdverb(c.words[at]) || c.words[at] == QLatin1String(",")))
+        ++at;
+    if (at >= end)
+        return {};
+    if (notNextSteps().contains(c.words[at]))
+        return {};
+    // "...need to, uh, maybe": nothing left worth doing.
+    QStringList rest = c.original.mid(at, end - at);
+    while (!rest.isEmpty() &&
+           (rest.last() == QLatin1String(",") ||
+            rest.last().compare(QLatin1String("right"), Qt::CaseInsensitive) == 0))
+        rest.removeLast();
+    // "let's get started", "let's go around": talk about the talk.
+    if (contentStems(rest).isEmpty())
+        return {};
+    return render(PointWriter::shortenTokens(rest));
+}
+
+QString withPerson(const QString &person, const QString &phrase) {
+    if (phrase.isEmpty())
+        return {};
+    if (person.isEmpty())
+        return capitalizedFirst(phrase);
+    return person + QStringLiteral(": ") + phrase;
+}
+
+// "Bram, can you..." or "... by Friday, Bram?": the person addressed.
+QString addressee(const QStringList &tokens, const QStringList &speakers) {
+    if (tokens.size() >= 2 && tokens[1] == QLatin1String(",") && isNameLike(tokens[0]))
+        return tokens[0];
+    const QStringList t = trimmed(tokens);
+    if (t.size() >= 2 && t[t.size() - 2] == QLatin1String(",") && isNameLike(t.last()))
+        return t.last();
+    for (const QString &s : speakers)
+        if (tokens.contains(s))
+            return s;
+    return {};
+}
+
+} // namespace
+
+std::optional<Found> find(const Utterance &sentence, const QStringList &speakers) {
+    Clause c = clauseOf(sentence.tokens);
+    // Openers that do not change the meaning.
+    static const QSet<QString> openers = {
+        "so",    "and",      "but",     "also",  "then",      "okay",    "oh",    "now",
+        "well",  "plus",     "finally", "first", "second",    "lastly",  ",",     "yes",
+        "yeah",  "sure",     "great",   "fine",  "perfect",   "alright", "right", "ok",
+        "today", "tomorrow", "tonight", "later", "afterwards"};
+    qsizetype at = 0;
+    while (at < c.words.size() && openers.contains(c.words[at]))
+        ++at;
+    // A name addressed first ("Bram, can you...").
+    QString vocative;
+    if (at + 1 < c.words.size() && c.words[at + 1] == QLatin1String(",") &&
+        isNameLike(c.original[at])) {
+        vocative = c.original[at];
+        at += 2;
+    }
+    if (at >= c.words.size())
+        return std::nullopt;
+
+    auto item = [&](const QString &person, qsizetype from) -> std::optional<Found> {
+        const qsizetype end = stepEnd(c, from);
+        const QString text = withPerson(person, verbPhrase(c, from, end));
+        if (text.isEmpty())
+            return std::nullopt;
+        return Found{text, end < c.words.size() ? c.original.mid(end + 1) : QStringList()};
+    };
+
+    // Requests.
+    for (const QStringList &p : QList<QStringList>{{"can", "you"},
+                                                   {"could", "you"},
+                                                   {"would", "you"},
+                                                   {"will", "you"},
+                                                   {"can", "someone"},
+                                                   {"could", "someone"}}) {
+        const qsizetype end = matchWords(c.words, at, p);
+        if (end > 0) {
+            const QString who = vocative.isEmpty() && p[1] == QLatin1String("you")
+                                    ? addressee(sentence.tokens.mid(1), {})
+                                    : vocative;
+            qsizetype from = end;
+            if (from < c.words.size() && c.words[from] == QLatin1String("please"))
+                ++from;
+            return item(who, from);
+        }
+    }
+    if (sentence.question)
+        return std::nullopt;
+
+    // Imperative lead-ins.
+    static const QList<QStringList> leadIns = {{"let's"},
+                                               {"let", "us"},
+                                               {"remember", "to"},
+                                               {"don't", "forget", "to"},
+                                               {"be", "sure", "to"},
+                                               {"please"},
+                                               {"make", "sure", "to"},
+                                               {"todo"},
+                                               {"to", "do"},
+                                               {"action", "item"},
+                                               {"next", "step", "is", "to"},
+                                               {"the", "next", "step", "is", "to"},
+                                               {"next", "steps", "are", "to"},
+                                               {"the", "next", "step", "is"},
+                                               {"next", "step"}};
+    for (const QStringList &p : leadIns) {
+        const qsizetype end = matchWords(c.words, at, p);
+        if (end > 0)
+            return item(vocative, end);
+    }
+    // A bare imperative of a common errand verb ("Order the softboxes this
+    // week.", "Email Foto Brandt about the partnership.").
+    static const QSet<QString> errands = {
+        "order", "email",    "call",   "send",   "book",    "buy",      "ask",     "check",
+        "write", "schedule", "finish", "update", "review",  "confirm",  "contact", "prepare",
+        "fix",   "create",   "set",    "text",   "message", "pay",      "sign",    "submit",
+        "draft", "share",    "invite", "reply",  "follow",  "register", "renew",   "cancel",
+        "print", "pick",     "record", "test",   "clean"};
+    if ((at == 0 && c.original[at].at(0).isUpper()) ||
+        (at > 0 && openers.contains(c.words[at - 1]))) {
+        if (errands.contains(c.words[at]) && c.words.size() - at >= 3)
+            return item(vocative, at);
+    }
+    // "Make sure the demo works": the check itself is the step.
+    if (matchWords(c.words, at, {"make", "sure"}) > 0)
+        return item(vocative, at);
+    for (const QStringList &p : QList<QStringList>{{"thing", "we", "need", "to", "do", "is"},
+                                                   {"thing", "i", "need", "to", "do", "is"},
+                                                   {"thing", "we", "have", "to", "do", "is"},
+                                                   {"thing", "i", "have", "to", "do", "is"}}) {
+        for (qsizetype i = at; i <= std::min<qsizetype>(at + 3, c.words.size()); ++i) {
+            qsizetype end = matchWords(c.words, i, p);
+            if (end > 0) {
+                if (end < c.words.size() && c.words[end] == QLatin1String("to"))
+                    ++end;
+                return item(vocative, end);
+            }
+        }
+    }
+
+    // Subject + modal + verb.
+    QString person;
+    qsizetype subjectEnd = -1;
+    const QString first = c.words[at];
+    if (first == QLatin1String("i")) {
+        person = speakers.size() >= 2 ? sentence.speaker : QString();
+        subjectEnd = at + 1;
+    } else if (first == QLatin1String("we") || first == QLatin1String("someone") ||
+               first == QLatin1String("somebody") || first == QLatin1String("you")) {
+        person = first == QLatin1String("you") ? vocative : QString();
+        subjectEnd = at + 1;
+    } else if (isNameLike(c.original[at])) {
+        person = c.original[at];
+        subjectEnd = at + 1;
+        if (subjectEnd < c.words.size() && c.words[subjectEnd] == QLatin1String("and") &&
+            subjectEnd + 1 < c.words.size() && isNameLike(c.original[subjectEnd + 1])) {
+            person += QStringLiteral(" and ") + c.original[subjectEnd + 1];
+            subjectEnd += 2;
+        }
+    }
+    if (subjectEnd < 0)
+        return std::nullopt;
+    qsizetype m = subjectEnd;
+    while (m < c.words.size() && isAdverb(c.words[m]))
+        ++m;
+    for (const QStringList &modal : modals()) {
+        const qsizetype end = matchWords(c.words, m, modal);
+        if (end < 0)
+            continue;
+        if (end < c.words.size() &&
+            (c.words[end] == QLatin1String("not") || c.words[end] == QLatin1String("never")))
+            return std::nullopt;
+        return item(person, end);
+    }
+    return std::nullopt;
+}
+
+} // namespace ActionItemFinder

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Writes bullet points from cleaned sentences. A point is shortened by what
+// carries no idea: openers ("so", "and then"), frames ("I think that", "the
+// thing is"), padding words ("really", "just", "basically") and empty tails
+// ("and stuff", "which is great"); numbers and names are never dropped. A long
+// sentence is split at its clause joints (", and", ", but", ";", "and we"),
+// and an enumeration of three or more short items ("iOS, Android and the
+// web") gives one point per item, each keeping the words that introduce the
+// list, so that every platform, tool or name has a point of its own.
+namespace PointWriter {
+
+// The points of one sentence, in order; none when it holds no idea (fewer
+// than two content words and no number or name).
+QStringList points(const QStringList &tokens);
+
+// One shortened phrase, first letter capitalised, no final punctuation.
+QString shortenText(const QStringList &tokens);
+QStringList shortenTokens(const QStringList &tokens);
+
+} // namespace PointWriter

@@ -1,0 +1,12 @@
+#include "SystemLanguageModel.h"
+
+#include "EmbeddedNoteModel.h"
+
+namespace SystemLanguageModel {
+
+std::shared_ptr<const LanguageModel> defaultModel() {
+    // Stateless, so each caller may have its own.
+    return std::make_shared<const EmbeddedNoteModel>();
+}
+
+} // namespace SystemLanguageModel

@@ -1,0 +1,112 @@
+#include "MicrophoneRecorder.h"
+
+#include "CafWriter.h"
+#include "PulseContext.h"
+#include "PulseRecordStream.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+
+MicrophoneRecorder::MicrophoneRecorder(QString path) : m_path(std::move(path)) {}
+
+MicrophoneRecorder::~MicrophoneRecorder() {
+    stop();
+}
+
+void MicrophoneRecorder::setFailureHandler(std::function<void()> handler) {
+    m_failureHandler = std::move(handler);
+}
+
+bool MicrophoneRecorder::record() {
+    if (m_recording || m_file)
+        return false;
+    auto giveUp = [this] {
+        stop();
+        QFile::remove(m_path);
+        return false;
+    };
+    m_context = std::make_unique<PulseContext>(QStringLiteral("Quillory"));
+    if (m_context->connect())
+        return giveUp();
+    // Stay on the input the segment began with: a change of the default
+    // input pauses the recording, and the next segment takes the new one.
+    QString source;
+    if (m_context->defaultSourceName(&source))
+        return giveUp();
+    m_stream = std::make_unique<PulseRecordStream>(*m_context);
+    if (m_stream->create(QStringLiteral("Quillory Microphone")))
+        return giveUp();
+    m_file = std::make_unique<CafWriter>();
+    if (!m_file->open(m_path)) {
+        m_file.reset();
+        return giveUp();
+    }
+    PulseRecordStream::Options options;
+    options.dontMove = true;
+    options.failed = [this] { failOnce(); };
+    if (m_stream->connect(
+            source, [this](const int16_t *samples, size_t count) { onBlock(samples, count); },
+            options))
+        return giveUp();
+    if (m_stream->waitUntilReady())
+        return giveUp();
+    m_recording = true;
+    return true;
+}
+
+void MicrophoneRecorder::stop() {
+    // Closing the stream waits for a block being written; after it the file
+    // is ours alone.
+    if (m_stream)
+        m_stream->close();
+    m_stream.reset();
+    m_context.reset();
+    if (m_file && m_file->isOpen())
+        m_file->close();
+    m_recording = false;
+}
+
+bool MicrophoneRecorder::isRecording() const {
+    std::lock_guard guard(m_meterLock);
+    return m_recording && !m_failed;
+}
+
+void MicrophoneRecorder::onBlock(const int16_t *samples, size_t count) {
+    const bool written = m_file->write(samples, int64_t(count));
+    double sum = 0;
+    for (size_t i = 0; i < count; ++i)
+        sum += double(samples[i]) * samples[i];
+    {
+        std::lock_guard guard(m_meterLock);
+        m_sumOfSquares += sum;
+        m_sampleCount += int64_t(count);
+    }
+    if (!written)
+        failOnce();
+}
+
+void MicrophoneRecorder::failOnce() {
+    {
+        std::lock_guard guard(m_meterLock);
+        if (m_failed)
+            return;
+        m_failed = true;
+    }
+    if (m_failureHandler)
+        m_failureHandler();
+}
+
+float MicrophoneRecorder::averagePower() {
+    std::lock_guard guard(m_meterLock);
+    if (m_sampleCount > 0) {
+        // Full scale is 32768, so a full-scale square wave reads 0 dB.
+        const double meanSquare = m_sumOfSquares / double(m_sampleCount) / (32768.0 * 32768.0);
+        const double power = meanSquare > 0 ? 10.0 * std::log10(meanSquare) : silencePower;
+        m_lastPower = float(std::clamp(power, double(silencePower), 0.0));
+        m_sumOfSquares = 0;
+        m_sampleCount = 0;
+    }
+    return m_lastPower;
+}

@@ -1,0 +1,89 @@
+#include "KeepAwake.h"
+
+#include <QCoreApplication>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusUnixFileDescriptor>
+
+#include <optional>
+
+namespace {
+
+const QString screenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+const QString login1 = QStringLiteral("org.freedesktop.login1");
+const QString managerPath = QStringLiteral("/org/freedesktop/login1");
+const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager");
+const QString who = QStringLiteral("Quillory");
+constexpr int callTimeoutMs = 5000;
+
+} // namespace
+
+struct KeepAwake::State {
+    DesktopBuses buses;
+    bool released = false;
+    std::optional<uint> cookie;        // the screen saver's inhibition
+    QDBusUnixFileDescriptor inhibitor; // logind's: held until closed
+
+    void releaseCookie() {
+        if (!cookie)
+            return;
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            screenSaverService, screenSaverPath, screenSaverService, QStringLiteral("UnInhibit"));
+        call << *cookie;
+        buses.session.asyncCall(call, callTimeoutMs);
+        cookie.reset();
+    }
+};
+
+namespace {
+
+template <typename Reply, typename Handle>
+void whenAnswered(const QDBusConnection &bus, const QDBusMessage &call, Handle handle) {
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, callTimeoutMs),
+                                                QCoreApplication::instance());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, handle] {
+        watcher->deleteLater();
+        const QDBusPendingReply<Reply> reply = *watcher;
+        if (!reply.isError())
+            handle(reply.value());
+    });
+}
+
+} // namespace
+
+std::unique_ptr<KeepAwake> KeepAwake::begin(const DesktopBuses &buses, const QString &reason) {
+    std::unique_ptr<KeepAwake> awake(new KeepAwake);
+    awake->m_state = std::make_shared<State>(State{buses});
+
+    QDBusMessage inhibit = QDBusMessage::createMethodCall(
+        screenSaverService, screenSaverPath, screenSaverService, QStringLiteral("Inhibit"));
+    inhibit << who << reason;
+    // The state lives on in the answer's handler until the answer came,
+    // so a grant that arrives after release is undone at once.
+    const std::shared_ptr<State> state = awake->m_state;
+    whenAnswered<uint>(buses.session, inhibit, [state](uint cookie) {
+        state->cookie = cookie;
+        if (state->released)
+            state->releaseCookie();
+    });
+
+    // "idle" keeps logind from acting on idleness (suspending, locking);
+    // sleeping on demand stays possible and pauses the recording.
+    QDBusMessage block = QDBusMessage::createMethodCall(login1, managerPath, managerInterface,
+                                                        QStringLiteral("Inhibit"));
+    block << QStringLiteral("idle") << who << reason << QStringLiteral("block");
+    whenAnswered<QDBusUnixFileDescriptor>(buses.system, block,
+                                          [state](const QDBusUnixFileDescriptor &fd) {
+                                              if (!state->released)
+                                                  state->inhibitor = fd;
+                                          });
+    return awake;
+}
+
+KeepAwake::~KeepAwake() {
+    m_state->released = true;
+    m_state->releaseCookie();
+    m_state->inhibitor = QDBusUnixFileDescriptor(); // closing it ends the inhibitor
+}

@@ -1,0 +1,233 @@
+#include "PocketsphinxAnalyzer.h"
+
+#include "AudioFileReader.h"
+#include "AudioFormat.h"
+
+#include <QFile>
+
+#include <pocketsphinx.h>
+#include <sphinxbase/err.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr qint64 blockSamples = 2048;
+constexpr qint64 partialEvery = AudioFormat::sampleRate; // one partial result a second
+
+void silenceRecognizerLogging() {
+    static std::once_flag once;
+    std::call_once(once, [] { err_set_logfp(nullptr); });
+}
+
+struct DecoderDeleter {
+    void operator()(ps_decoder_t *ps) const { ps_free(ps); }
+};
+using Decoder = std::unique_ptr<ps_decoder_t, DecoderDeleter>;
+
+Decoder makeDecoder(const SpeechModels::Model &model) {
+    silenceRecognizerLogging();
+    const QByteArray hmm = QFile::encodeName(model.acousticModel);
+    const QByteArray lm = QFile::encodeName(model.languageModel);
+    const QByteArray dict = QFile::encodeName(model.dictionary);
+    cmd_ln_t *config =
+        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(),
+                    "-dict", dict.constData(), "-logfn", "/dev/null", nullptr);
+    if (!config)
+        return nullptr;
+    Decoder ps(ps_init(config));
+    cmd_ln_free_r(config); // the decoder keeps its own reference
+    return ps;
+}
+
+QString hypothesis(ps_decoder_t *ps) {
+    int32 score = 0;
+    const char *text = ps_get_hyp(ps, &score);
+    return text ? QString::fromUtf8(text).simplified() : QString();
+}
+
+SpeechError recognitionError(const char *step) {
+    return {SpeechError::Kind::RecognitionFailed,
+            QStringLiteral("Speech recognition failed (%1).").arg(QLatin1String(step)),
+            {}};
+}
+
+double seconds(qint64 samples) {
+    return double(samples) / AudioFormat::sampleRate;
+}
+
+} // namespace
+
+PocketsphinxAnalyzer::PocketsphinxAnalyzer(SpeechModels::Model model, QObject *parent)
+    : SpeechAnalyzer(parent), m_model(std::move(model)) {
+    qRegisterMetaType<SpeechResult>();
+    qRegisterMetaType<SpeechError>();
+}
+
+PocketsphinxAnalyzer::~PocketsphinxAnalyzer() {
+    m_cancelled = true;
+    {
+        std::lock_guard lock(m_mutex);
+        m_command = Command::Cancel;
+    }
+    m_wake.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void PocketsphinxAnalyzer::analyzeSequence(const QString &path) {
+    if (m_worker.joinable() || m_finished)
+        return;
+    m_worker = std::thread([this, path] { run(path); });
+}
+
+void PocketsphinxAnalyzer::finalizeAndFinish(double through) {
+    if (m_finished)
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_command = Command::Finalize;
+        m_through = through;
+    }
+    m_wake.notify_all();
+}
+
+void PocketsphinxAnalyzer::cancelAndFinishNow() {
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_cancelled = true;
+    {
+        std::lock_guard lock(m_mutex);
+        m_command = Command::Cancel;
+    }
+    m_wake.notify_all();
+    QMetaObject::invokeMethod(
+        this, [this] { emit resultsEnded(); }, Qt::QueuedConnection);
+}
+
+// Reports reach the owner's thread through its event queue, in order; after
+// a cancel they are dropped there.
+void PocketsphinxAnalyzer::post(std::function<void()> emitter) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, emitter = std::move(emitter)] {
+            if (!m_cancelled)
+                emitter();
+        },
+        Qt::QueuedConnection);
+}
+
+void PocketsphinxAnalyzer::run(QString path) {
+    AudioFileReader reader;
+    if (!reader.open(path)) {
+        const AudioError audio = reader.error();
+        post([this, audio] {
+            emit analysisFailed({SpeechError::Kind::AudioFile, audio.description, audio});
+        });
+        return;
+    }
+    Decoder ps = makeDecoder(m_model);
+    if (!ps) {
+        const SpeechError error{
+            SpeechError::Kind::ModelLoadFailed,
+            QStringLiteral("The speech model for %1 couldn\u2019t be loaded. Reinstall the "
+                           "package \u201C%2\u201D.")
+                .arg(m_model.locale, m_model.package),
+            {}};
+        post([this, error] { emit analysisFailed(error); });
+        return;
+    }
+    if (ps_start_utt(ps.get()) < 0) {
+        post([this] { emit analysisFailed(recognitionError("ps_start_utt")); });
+        return;
+    }
+
+    std::vector<int16_t> block(blockSamples);
+    qint64 position = 0;       // samples fed so far
+    qint64 utteranceStart = 0; // where the open utterance began
+    qint64 lastReport = 0;
+    bool inSpeech = false;
+    for (;;) {
+        if (m_cancelled)
+            return;
+        const qint64 n = reader.read(block.data(), blockSamples);
+        if (n < 0) {
+            const AudioError audio = reader.error();
+            post([this, audio] {
+                emit analysisFailed({SpeechError::Kind::AudioFile, audio.description, audio});
+            });
+            return;
+        }
+        if (n == 0)
+            break;
+        if (ps_process_raw(ps.get(), block.data(), size_t(n), FALSE, FALSE) < 0) {
+            post([this] { emit analysisFailed(recognitionError("ps_process_raw")); });
+            return;
+        }
+        position += n;
+        const bool speech = ps_get_in_speech(ps.get()) != 0;
+        if (speech) {
+            inSpeech = true;
+        } else if (inSpeech) {
+            // Silence after speech: the utterance is complete.
+            if (ps_end_utt(ps.get()) < 0) {
+                post([this] { emit analysisFailed(recognitionError("ps_end_utt")); });
+                return;
+            }
+            const QString text = hypothesis(ps.get());
+            const SpeechResult r{!text.isEmpty(), text.isEmpty() ? text : QLatin1Char(' ') + text,
+                                 seconds(utteranceStart), seconds(position)};
+            post([this, r] { emit result(r); });
+            if (ps_start_utt(ps.get()) < 0) {
+                post([this] { emit analysisFailed(recognitionError("ps_start_utt")); });
+                return;
+            }
+            utteranceStart = position;
+            lastReport = position;
+            inSpeech = false;
+            continue;
+        }
+        if (position - lastReport >= partialEvery) {
+            const SpeechResult r{false, inSpeech ? hypothesis(ps.get()) : QString(),
+                                 seconds(utteranceStart), seconds(position)};
+            post([this, r] { emit result(r); });
+            lastReport = position;
+        }
+    }
+
+    const bool hasSamples = position > 0;
+    const double last = seconds(position);
+    post([this, hasSamples, last] { emit analysisReturned(hasSamples, last); });
+
+    Command command;
+    double through;
+    {
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_command != Command::None; });
+        command = m_command;
+        through = m_through;
+    }
+    if (command == Command::Cancel)
+        return;
+    if (ps_end_utt(ps.get()) < 0) {
+        post([this] {
+            emit finalizeFailed(recognitionError("ps_end_utt"));
+            m_finished = true;
+            emit resultsEnded();
+        });
+        return;
+    }
+    const QString text = hypothesis(ps.get());
+    if (!text.isEmpty()) {
+        const SpeechResult r{true, QLatin1Char(' ') + text, seconds(utteranceStart),
+                             qMin(seconds(position), qMax(seconds(utteranceStart), through))};
+        post([this, r] { emit result(r); });
+    }
+    post([this] {
+        m_finished = true;
+        emit finalized();
+        emit resultsEnded();
+    });
+}

@@ -1,0 +1,257 @@
+#include "ActionItemFinder.h"
+#include "EmbeddedNoteModel.h"
+#include "GenerationError.h"
+#include "NoteWriter.h"
+#include "PointWriter.h"
+#include "SpeechCleaner.h"
+#include "SpokenText.h"
+#include "TestMain.h"
+#include "TranscriptReader.h"
+
+#include <QJsonArray>
+
+namespace {
+
+QString cleaned(const QString &text) {
+    QStringList out;
+    for (const Utterance &u : SpeechCleaner::clean(TranscriptReader::read(text)))
+        out.append(SpokenText::render(u.tokens));
+    return out.join(QStringLiteral(" | "));
+}
+
+const WrittenSection *sectionHolding(const WrittenNote &note, const QString &text) {
+    for (const WrittenSection &s : note.sections)
+        for (const QString &p : s.points)
+            if (p.contains(text, Qt::CaseInsensitive))
+                return &s;
+    return nullptr;
+}
+
+} // namespace
+
+class TestNoteWriter : public QObject {
+    Q_OBJECT
+private slots:
+    void cleaning_data() {
+        QTest::addColumn<QString>("spoken");
+        QTest::addColumn<QString>("meant");
+        // Filler.
+        QTest::newRow("hesitations") << "So, um, the budget is, uh, forty thousand."
+                                     << "the budget is forty thousand";
+        QTest::newRow("you know, I mean") << "It's, you know, for designers, I mean freelancers."
+                                          << "It's for designers freelancers";
+        QTest::newRow("like as filler") << "The demo was, like, really slow, like 40 seconds."
+                                        << "The demo was really slow, 40 seconds";
+        QTest::newRow("like as a verb stays") << "I like the new logo and it looks like a bird."
+                                              << "I like the new logo and it looks like a bird";
+        QTest::newRow("sort of") << "It's sort of a dashboard for what kind of data we keep."
+                                 << "It's a dashboard for what kind of data we keep";
+        QTest::newRow("stutter") << "We, we need the the new server."
+                                 << "We need the new server";
+        // Self-corrections.
+        QTest::newRow("weekday") << "Let's meet on Tuesday, no wait, Thursday at noon."
+                                 << "Let's meet on Thursday at noon";
+        QTest::newRow("number") << "The budget is 40 thousand, actually 45 thousand."
+                                << "The budget is 45 thousand";
+        QTest::newRow("repeated word anchors") << "Send it to Maria, sorry, to Marta."
+                                               << "Send it to Marta";
+        QTest::newRow("second word anchors") << "We need tomato seeds, no wait, pepper seeds."
+                                             << "We need pepper seeds";
+        QTest::newRow("name in place") << "Ask Jonah Reyes, sorry, Jonah Park about it."
+                                       << "Ask Jonah Park about it";
+        QTest::newRow("new clause replaces a false start")
+            << "We could go to the beach, no wait, we have the review that day."
+            << "we have the review that day";
+        QTest::newRow("dash restart") << "So the - we should ship on Monday."
+                                      << "we should ship on Monday";
+        QTest::newRow("next sentence corrects") << "The launch is on Tuesday. No, wait. Thursday."
+                                                << "The launch is on Thursday";
+        QTest::newRow("scratch that") << "We use Slack. Scratch that. We use Teams."
+                                      << "We use Teams";
+        QTest::newRow("actually without a correction") << "Actually, the demo went well."
+                                                       << "the demo went well";
+        QTest::newRow("sorry without a correction stays") << "Sorry I'm late, the train stopped."
+                                                          << "Sorry I'm late, the train stopped";
+    }
+    void cleaning() {
+        QFETCH(QString, spoken);
+        QFETCH(QString, meant);
+        QCOMPARE(cleaned(spoken), meant);
+    }
+
+    void actionItems_data() {
+        QTest::addColumn<QString>("spoken");
+        QTest::addColumn<QString>("item"); // empty: not a next step
+        QTest::newRow("we need to") << "So we need to send the budget by Friday."
+                                    << "Send the budget by Friday";
+        QTest::newRow("I'll") << "I'll call the printer tomorrow."
+                              << "Call the printer tomorrow";
+        QTest::newRow("let's") << "Let's book the venue this week."
+                               << "Book the venue this week";
+        QTest::newRow("remember to") << "Remember to ask Mara for the logo."
+                                     << "Ask Mara for the logo";
+        QTest::newRow("named person") << "Kessa will send the budget by Friday."
+                                      << "Kessa: send the budget by Friday";
+        QTest::newRow("request with name") << "Bram, can you check the contract?"
+                                           << "Bram: check the contract";
+        QTest::newRow("going to") << "We're going to test it with five users."
+                                  << "Test it with five users";
+        QTest::newRow("the thing we need to do")
+            << "The next thing we need to do is hire a designer."
+            << "Hire a designer";
+        QTest::newRow("negated") << "We shouldn't change the name."
+                                 << "";
+        QTest::newRow("opinion") << "I'll say the demo went well."
+                                 << "";
+        QTest::newRow("question") << "Should we use Slack?"
+                                  << "";
+        QTest::newRow("statement") << "The budget is 40 thousand."
+                                   << "";
+    }
+    void actionItems() {
+        QFETCH(QString, spoken);
+        QFETCH(QString, item);
+        const QList<Utterance> u = SpeechCleaner::clean(TranscriptReader::read(spoken));
+        QCOMPARE(u.size(), 1);
+        const auto found = ActionItemFinder::find(u.first(), {});
+        QCOMPARE(found ? found->item : QString(), item);
+    }
+
+    void speakerCommitments() {
+        const WrittenNote note = NoteWriter::write(QStringLiteral(
+            "Kessa: I'll send the budget by Friday.\nBram: Okay. We decided to launch in May.\n"
+            "Kessa: Who owns the press kit?\nBram: I can't say yet."));
+        QCOMPARE(note.actionItems, QStringList{"Kessa: send the budget by Friday"});
+        const WrittenSection *decisions = sectionHolding(note, QStringLiteral("launch in May"));
+        QVERIFY(decisions);
+        QCOMPARE(decisions->heading, QStringLiteral("Decisions"));
+        const WrittenSection *open = sectionHolding(note, QStringLiteral("press kit"));
+        QVERIFY(open);
+        QCOMPARE(open->heading, QStringLiteral("Open Questions"));
+        QVERIFY(note.overview.startsWith(QStringLiteral("A conversation between Kessa and Bram")));
+    }
+
+    void points_data() {
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QStringList>("points");
+        QTest::newRow("padding goes")
+            << "So I think that we basically just need a really simple landing page."
+            << QStringList{"We need a simple landing page"};
+        QTest::newRow("one point per platform")
+            << "We will launch on iOS, Android and the web in March."
+            << QStringList{"We will launch on iOS in March", "We will launch on Android in March",
+                           "We will launch on the web in March"};
+        QTest::newRow("list after the verb")
+            << "The episodes are, one on pricing, one on clients, and one on burnout."
+            << QStringList{"The episodes are one on pricing", "The episodes are one on clients",
+                           "The episodes are one on burnout"};
+        QTest::newRow("long sentence split at a clause joint")
+            << "The landing page needs a signup form for the waitlist, and we want the pricing "
+               "table below the demo video."
+            << QStringList{"The landing page needs a signup form for the waitlist",
+                           "We want the pricing table below the demo video"};
+        QTest::newRow("praise tail goes") << "We moved the docs to Notion, which is great."
+                                          << QStringList{"We moved the docs to Notion"};
+        QTest::newRow("no idea") << "That's about it." << QStringList{};
+    }
+    void points() {
+        QFETCH(QString, sentence);
+        QFETCH(QStringList, points);
+        const QList<Utterance> u = SpeechCleaner::clean(TranscriptReader::read(sentence));
+        QCOMPARE(PointWriter::points(u.isEmpty() ? QStringList() : u.first().tokens), points);
+    }
+
+    void themesAndRepeats() {
+        const WrittenNote note = NoteWriter::write(QStringLiteral(
+            "The garden needs new soil in the raised beds. The garden fence is broken near the "
+            "gate. The raised beds get sun in the morning. The garden hose leaks at the tap. "
+            "The kitchen tiles cost 40 dollars a box. The kitchen sink leaks under the cabinet. "
+            "The kitchen lights flicker at night. The kitchen tiles are 40 dollars a box. "
+            "The garden fence is broken near the gate, I mean it's really broken."));
+        QCOMPARE(note.sections.size(), 2);
+        QCOMPARE(note.sections[0].heading, QStringLiteral("Garden"));
+        QCOMPARE(note.sections[1].heading, QStringLiteral("Kitchen"));
+        QCOMPARE(note.sections[0].points.size(), 4); // the fence, said twice, is one point
+        QCOMPARE(note.sections[1].points.size(), 3); // so are the tiles
+        QVERIFY(sectionHolding(note, QStringLiteral("raised beds get sun")) == &note.sections[0]);
+        QCOMPARE(note.title, QStringLiteral("Garden and Kitchen"));
+        QVERIFY(note.overview.startsWith(QStringLiteral("These notes cover garden and kitchen.")));
+    }
+
+    void mergeKeepsSectionsAndAddsNewThemes() {
+        WrittenNote existing;
+        existing.title = QStringLiteral("House \"jobs\"");
+        existing.overview = QStringLiteral("Old.");
+        existing.sections = {
+            {QStringLiteral("Garden"), {QStringLiteral("New soil for the beds")}},
+            {QStringLiteral("Kitchen"), {QStringLiteral("Tiles cost 40 dollars")}}};
+        existing.actionItems = {QStringLiteral("Buy soil")};
+        const WrittenNote merged = NoteWriter::merge(
+            existing, QStringLiteral("The garden gate squeaks. The car needs new tyres before "
+                                     "winter. The car battery is weak. We need to buy soil."));
+        QCOMPARE(merged.title, existing.title);
+        QCOMPARE(merged.sections.size(), 3);
+        QCOMPARE(merged.sections[0].points,
+                 (QStringList{"New soil for the beds", "The garden gate squeaks"}));
+        QCOMPARE(merged.sections[1], existing.sections[1]);
+        QCOMPARE(merged.sections[2].heading, QStringLiteral("Car"));
+        QCOMPARE(merged.actionItems, QStringList{"Buy soil"});
+    }
+
+    void promptsAndSchema() {
+        const auto plain = EmbeddedNoteModel::readPrompt(QStringLiteral("just words"));
+        QCOMPARE(plain.transcript, QStringLiteral("just words"));
+        QVERIFY(!plain.existing);
+        const auto merge = EmbeddedNoteModel::readPrompt(QStringLiteral(
+            "<existing_note title=\"A \"quoted\" title\">\n{\"actionItems\":[],\"overview\":\"O\","
+            "\"sections\":[{\"heading\":\"H\",\"points\":[\"p\"]}]}\n</existing_note>\n\n"
+            "<new_recording>\nline one\nline two\n</new_recording>\n\nMerge ..."));
+        QCOMPARE(merge.transcript, QStringLiteral("line one\nline two"));
+        QVERIFY(merge.existing);
+        QCOMPARE(merge.existing->title, QStringLiteral("A \"quoted\" title"));
+        QCOMPARE(merge.existing->sections, (QList<WrittenSection>{{"H", {"p"}}}));
+
+        // Another record type gets the same note by the meaning of its fields.
+        auto item = std::make_shared<GenerationSchema>(GenerationSchema{
+            QStringLiteral("Topic"),
+            {{QStringLiteral("name"), GenerationSchema::Type::Text, QString(), nullptr},
+             {QStringLiteral("bullets"), GenerationSchema::Type::TextList, QString(), nullptr}}});
+        const GenerationSchema summary{
+            QStringLiteral("Summary"),
+            {{QStringLiteral("headline"), GenerationSchema::Type::Text,
+              QStringLiteral("The title."), nullptr},
+             {QStringLiteral("todo"), GenerationSchema::Type::TextList, QString(), nullptr},
+             {QStringLiteral("topics"), GenerationSchema::Type::RecordList, QString(), item},
+             {QStringLiteral("mood"), GenerationSchema::Type::Text, QString(), nullptr}}};
+        const WrittenNote note{QStringLiteral("T"),
+                               QStringLiteral("O"),
+                               {{QStringLiteral("H"), {QStringLiteral("p")}}},
+                               {QStringLiteral("a")}};
+        const QJsonObject filled = EmbeddedNoteModel::fill(note, summary);
+        QCOMPARE(filled.value("headline").toString(), QStringLiteral("T"));
+        QCOMPARE(filled.value("todo").toArray(), QJsonArray{"a"});
+        QCOMPARE(filled.value("topics").toArray(),
+                 (QJsonArray{QJsonObject{{"name", "H"}, {"bullets", QJsonArray{"p"}}}}));
+        QCOMPARE(filled.value("mood").toString(), QString());
+    }
+
+    void contextWindow() {
+        const GenerationSchema schema{
+            QStringLiteral("S"),
+            {{QStringLiteral("title"), GenerationSchema::Type::Text, {}, nullptr}}};
+        EmbeddedNoteModel model;
+        const QString fits =
+            QStringLiteral("word ").repeated(EmbeddedNoteModel::contextWindowWords - 2);
+        QVERIFY(!model.generate(QStringLiteral("be brief"), fits, schema, false).isEmpty());
+        try {
+            model.generate(QStringLiteral("be brief"), fits, schema,
+                           true); // the schema tips it over
+            QFAIL("no error");
+        } catch (const GenerationError &e) {
+            QCOMPARE(e.kind(), GenerationError::Kind::exceededContextWindowSize);
+        }
+    }
+};
+
+QUILLORY_TEST_MAIN(TestNoteWriter)
+#include "tst_notewriter.moc"

@@ -1,0 +1,209 @@
+#include "LanguageNames.h"
+#include "MediaFixtures.h"
+#include "PocketsphinxAnalyzer.h"
+#include "SpeechModels.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString systemModels = QStringLiteral("/usr/share/pocketsphinx/model");
+
+// Everything one analysis reported, in the order it arrived.
+struct Run {
+    QList<SpeechResult> results;
+    bool returned = false;
+    bool hasSamples = false;
+    double lastSampleTime = -1;
+    std::optional<SpeechError> failure;
+    bool finalized = false;
+    bool ended = false;
+
+    QString finalText() const {
+        QString text;
+        for (const SpeechResult &r : results)
+            if (r.isFinal)
+                text += r.text;
+        return text;
+    }
+};
+
+void record(SpeechAnalyzer &analyzer, Run &run) {
+    QObject::connect(&analyzer, &SpeechAnalyzer::result,
+                     [&run](const SpeechResult &r) { run.results.append(r); });
+    QObject::connect(&analyzer, &SpeechAnalyzer::analysisReturned, [&run](bool has, double t) {
+        run.returned = true;
+        run.hasSamples = has;
+        run.lastSampleTime = t;
+    });
+    QObject::connect(&analyzer, &SpeechAnalyzer::analysisFailed,
+                     [&run](const SpeechError &e) { run.failure = e; });
+    QObject::connect(&analyzer, &SpeechAnalyzer::finalized, [&run] { run.finalized = true; });
+    QObject::connect(&analyzer, &SpeechAnalyzer::resultsEnded, [&run] { run.ended = true; });
+}
+
+SpeechModels::Model englishModel() {
+    const auto model = SpeechModels().model(QStringLiteral("en-US"));
+    if (!model || !model->complete)
+        qFatal("the US English recognizer model (pocketsphinx-en-us) is not installed");
+    return *model;
+}
+
+} // namespace
+
+class TestSpeech : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    QString spoken(const QString &name, const QStringList &sentences) {
+        const QString path = m_dir.filePath(name);
+        QString error;
+        if (!QFile::exists(path) && !MediaFixtures::speakSentences(sentences, path, &error))
+            qFatal("%s", qPrintable(error));
+        return path;
+    }
+
+    // Analyses a file to its end and finalizes, as the transcriber does.
+    Run analyze(const QString &path) {
+        PocketsphinxAnalyzer analyzer(englishModel());
+        Run run;
+        record(analyzer, run);
+        analyzer.analyzeSequence(path);
+        if (!QTest::qWaitFor([&] { return run.returned || run.failure; }, 60000))
+            qFatal("the analysis never returned");
+        if (run.failure) {
+            analyzer.cancelAndFinishNow();
+        } else {
+            analyzer.finalizeAndFinish(run.lastSampleTime);
+        }
+        if (!QTest::qWaitFor([&] { return run.ended; }, 60000))
+            qFatal("the results never ended");
+        return run;
+    }
+
+private slots:
+    void findsInstalledModelsAndMatchesLocales() {
+        QTemporaryDir root;
+        QDir(root.path()).mkpath("de-de");
+        QDir(root.path()).mkpath("not a locale");
+        SpeechModels models({root.path(), systemModels});
+        QCOMPARE(models.supportedLocales(), (QStringList{"de-DE", "en-US"}));
+
+        QCOMPARE(models.supportedLocale("en-US"), std::optional<QString>("en-US"));
+        QCOMPARE(models.supportedLocale("EN_us"), std::optional<QString>("en-US"));
+        QCOMPARE(models.supportedLocale("en-GB"), std::optional<QString>("en-US"));
+        QCOMPARE(models.supportedLocale("en"), std::optional<QString>("en-US"));
+        QCOMPARE(models.supportedLocale("de-AT"), std::optional<QString>("de-DE"));
+        QCOMPARE(models.supportedLocale("mul-IN"), std::nullopt);
+        QCOMPARE(models.supportedLocale(""), std::nullopt);
+
+        // Present model: nothing to install. Incomplete one: a request that
+        // fails naming the package to install.
+        QVERIFY(!models.assetInstallationRequest("en-US").has_value());
+        const auto request = models.assetInstallationRequest("de-DE");
+        QVERIFY(request.has_value());
+        const SpeechError error = request->downloadAndInstall();
+        QCOMPARE(error.kind, SpeechError::Kind::ModelMissing);
+        QCOMPARE(error.description, QString("The speech model for de-DE isn\u2019t installed. "
+                                            "Install the package \u201Cpocketsphinx-de-de\u201D "
+                                            "and try again."));
+
+        // The default search goes through the XDG data folders at run time.
+        QVERIFY(SpeechModels().supportedLocales().contains("en-US"));
+        QVERIFY(SpeechModels(QStringList{}).supportedLocales().isEmpty());
+    }
+
+    void namesLanguagesWithIcu() {
+        QCOMPARE(LanguageNames::displayName("en-US"),
+                 std::optional<QString>("English (United States)"));
+        QCOMPARE(LanguageNames::displayName("fr"), std::optional<QString>("French"));
+        QCOMPARE(LanguageNames::displayName("qqq"), std::nullopt);
+        QCOMPARE(LanguageNames::displayName(""), std::nullopt);
+    }
+
+    // Real speech through the real recognizer: results come in order, finals
+    // carry their leading space, ranges cover the file, and the words heard
+    // include the robust ones.
+    void recognizesSpeechInOrderedResults() {
+        const QString path =
+            spoken("hello.wav", {"Hello world.", "This is a test of speech recognition.",
+                                 "The weather today is very nice."});
+        const Run run = analyze(path);
+        QVERIFY(!run.failure);
+        QVERIFY(run.hasSamples);
+        QVERIFY(run.finalized);
+        QVERIFY(run.results.size() >= 2);
+        double previousEnd = 0;
+        int finals = 0;
+        for (const SpeechResult &r : run.results) {
+            QVERIFY(r.start <= r.end);
+            QVERIFY(r.end >= previousEnd);
+            QVERIFY(r.end <= run.lastSampleTime + 1e-9);
+            previousEnd = r.end;
+            if (r.isFinal) {
+                ++finals;
+                QVERIFY2(r.text.startsWith(' ') && r.text.size() > 1, qPrintable(r.text));
+            }
+        }
+        QVERIFY(finals >= 2);
+        const QString text = run.finalText().toLower();
+        qInfo() << "heard:" << text;
+        for (const char *word : {"hello", "today", "nice"})
+            QVERIFY2(text.contains(QLatin1String(word)), qPrintable(text));
+    }
+
+    void handlesSilenceEmptyAndBadFiles() {
+        const QString silence = m_dir.filePath("silence.wav");
+        QVERIFY(MediaFixtures::ffmpeg(
+            {"-f", "lavfi", "-i", "anullsrc=r=16000:cl=mono", "-t", "3", silence}));
+        Run run = analyze(silence);
+        QVERIFY(!run.failure);
+        QVERIFY(run.hasSamples);
+        QCOMPARE(run.lastSampleTime, 3.0);
+        QCOMPARE(run.finalText(), QString());
+
+        const QString empty = m_dir.filePath("empty.wav");
+        QVERIFY(MediaFixtures::ffmpeg(
+            {"-f", "lavfi", "-i", "anullsrc=r=16000:cl=mono", "-t", "0", empty}));
+        run = analyze(empty);
+        QVERIFY(!run.failure);
+        QVERIFY(run.returned);
+        QVERIFY(!run.hasSamples);
+
+        const QString text = m_dir.filePath("notes.mp3");
+        QFile f(text);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("plain words, not sound\n");
+        f.close();
+        run = analyze(text);
+        QVERIFY(run.failure.has_value());
+        QCOMPARE(run.failure->kind, SpeechError::Kind::AudioFile);
+        QCOMPARE(run.failure->description,
+                 QString("\u201Cnotes.mp3\u201D isn\u2019t an audio or movie file."));
+        QVERIFY(run.results.isEmpty());
+    }
+
+    // A cancel ends the results at once, and nothing arrives after it.
+    void cancelStopsAtOnce() {
+        const QString path = spoken(
+            "long.wav", QStringList(12, "One two three four five six seven eight nine ten."));
+        PocketsphinxAnalyzer analyzer(englishModel());
+        Run run;
+        record(analyzer, run);
+        analyzer.analyzeSequence(path);
+        QVERIFY(QTest::qWaitFor([&] { return !run.results.isEmpty(); }, 60000));
+        analyzer.cancelAndFinishNow();
+        const qsizetype seen = run.results.size();
+        QVERIFY(QTest::qWaitFor([&] { return run.ended; }, 5000));
+        QTest::qWait(300);
+        QCOMPARE(run.results.size(), seen);
+        QVERIFY(!run.returned);
+        QVERIFY(!run.finalized);
+    }
+};
+
+QUILLORY_TEST_MAIN(TestSpeech)
+#include "tst_speech.moc"
