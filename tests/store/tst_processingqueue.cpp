@@ -1,6 +1,7 @@
 #include "CloudSync.h"
 #include "DocumentListModel.h"
 #include "ManualClock.h"
+#include "MediaFixtures.h"
 #include "MindMapStore.h"
 #include "ScriptedServices.h"
 #include "TestMain.h"
@@ -500,6 +501,31 @@ private slots:
         progress(0.3); // dropped
         QTest::qWait(20);
         QVERIFY(fake().writings.isEmpty());
+    }
+
+    // The real recognizer and on-device writer, from a spoken file to a map.
+    void endToEnd() {
+        m_store->setProcessingServices(ProcessingServices::real());
+        const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + ".wav";
+        QString error;
+        QVERIFY2(MediaFixtures::speak("The launch moves to Monday. Maria writes the budget and "
+                                      "sends it to the team by Friday.",
+                                      audioDir() + "/" + name, &error),
+                 qPrintable(error));
+        const MindMapDocument d = document({audio(name)});
+        store().saveAndReport(d);
+        store().enqueue(d.id);
+        QVERIFY(QTest::qWaitFor([&] { return !store().hasWorker(); }, 120000));
+
+        const MindMapDocument built = live(d.id);
+        QCOMPARE(stateOf(d.id), "idle");
+        QVERIFY(!built.recordings[0].transcript.isEmpty());
+        QVERIFY(built.recordings[0].transcript != "(No speech detected.)");
+        QVERIFY(!built.nodes.isEmpty());
+        QVERIFY(built.title != "Untitled Quillory");
+        QCOMPARE(built.rootNode()->label, built.title);
+        QCOMPARE(built.builtRecordingIds, recordingIds(d));
+        QVERIFY(!store().isBusy());
     }
 
     void addText_data() {
