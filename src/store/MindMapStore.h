@@ -145,6 +145,14 @@ public:
 
     // ---- imports and typed notes (MindMapStoreImports.cpp)
 
+    // Copies the files into the audio folder and files them, in order, one
+    // recording each, into one new document, queued after each file. The
+    // id of that document, or nothing when no file could be copied. The
+    // source files are only read. While imports overlap, importingFiles
+    // counts the files of all of them.
+    QCoro::Task<std::optional<QUuid>> importFiles(QStringList paths);
+    // The same for the screens, which do not wait for the result.
+    Q_INVOKABLE void importFiles(const QList<QUrl> &urls);
     // Files the trimmed text as a typed note into the live document with
     // that id, or into a new one, and queues it. Nothing when the text is
     // blank or the document is not live.

@@ -1,4 +1,5 @@
 #include "DocumentCoding.h"
+#include "MediaFixtures.h"
 #include "MindMapStore.h"
 #include "TestMain.h"
 
@@ -60,6 +61,27 @@ private slots:
         QVERIFY(document->unbuiltRecordings().isEmpty());
         QCOMPARE(document->rootNode()->label, document->title);
         QCOMPARE(tool({"process"}).out, "nothing to process\n");
+    }
+
+    void importThenProcess() {
+        const QString wav = m_home->filePath("Stand-up.wav");
+        QString error;
+        QVERIFY2(MediaFixtures::speak("The release is ready. We test it tomorrow.", wav, &error),
+                 qPrintable(error));
+        const Run imported = tool({"import", wav, m_home->filePath("missing.m4a")});
+        QCOMPARE(imported.status, 0);
+        const QStringList lines = imported.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        const QString id = lines[0].section('\t', 0, 0);
+        QCOMPARE(lines[0].section('\t', 1), "Stand-up");
+        QVERIFY(lines[1].section('\t', 0, 0).endsWith(".wav"));
+        QVERIFY(lines[1].section('\t', 1).toDouble() > 1);
+        QCOMPARE(tool({"import", m_home->filePath("missing.m4a")}).status, 1);
+
+        const Run processed = tool({"process", "--engine", "apple"});
+        QCOMPARE(processed.status, 0);
+        QVERIFY(processed.out.startsWith(id + "\ttranscribing\tStand-up\n"));
+        QVERIFY(processed.out.endsWith(id + "\tidle\tStand-up\n"));
     }
 };
 

@@ -28,3 +28,4 @@ Verb languagesVerb();
 Verb recordVerb();
 Verb processVerb();
 Verb addTextVerb();
+Verb importVerb();
