@@ -1,8 +1,8 @@
 #include "MindMapStore.h"
 
 #include "DocumentCoding.h"
+#include "FileCopy.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -21,7 +21,7 @@ QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
         const QString copyName =
             DocumentCoding::uuidText(QUuid::createUuid()) + QLatin1Char('.') + extension;
         const QString copyPath = m_audioDir + QLatin1Char('/') + copyName;
-        if (!info.isFile() || !QFile::copy(source, copyPath))
+        if (!FileCopy::copyToNew(source, copyPath))
             continue;
 
         auto measuring = measure(copyPath);
