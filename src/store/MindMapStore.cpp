@@ -60,6 +60,11 @@ MindMapStore::MindMapStore(const QString &dataFolder, CloudSync &sync, QObject *
     loadDocuments();
 }
 
+MindMapStore::~MindMapStore() {
+    if (m_worker)
+        m_worker->cancel();
+}
+
 QString MindMapStore::mapsDir() const {
     return m_baseDir + QStringLiteral("/Maps");
 }
@@ -218,11 +223,13 @@ void MindMapStore::setRecoveryPostponed(bool value) {
 void MindMapStore::setImportingFiles(int count) {
     if (assign(m_importingFiles, count))
         emit importingFilesChanged();
+    updateBusy();
 }
 
 void MindMapStore::setCurrentJob(const std::optional<QUuid> &id) {
     if (assign(m_currentJob, id))
         emit currentJobChanged();
+    updateBusy();
 }
 
 void MindMapStore::setStepProgress(const std::optional<double> &progress) {
@@ -244,6 +251,7 @@ void MindMapStore::setFinished(const QSet<QUuid> &ids) {
 void MindMapStore::setQueue(const QList<QUuid> &ids) {
     if (assign(m_queue, ids))
         emit queueChanged();
+    updateBusy();
 }
 
 QVariant MindMapStore::currentJobValue() const {

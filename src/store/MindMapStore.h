@@ -4,11 +4,13 @@
 #include "CloudSync.h"
 #include "DocumentListModel.h"
 #include "Models.h"
+#include "ProcessingServices.h"
 #include "RecordingSession.h"
 
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <QUrl>
 #include <QUuid>
 #include <QVariant>
 #include <qqmlintegration.h>
@@ -53,6 +55,7 @@ class MindMapStore : public QObject {
     Q_PROPERTY(QStringList batch READ batchValue NOTIFY batchChanged)
     Q_PROPERTY(QStringList finished READ finishedValue NOTIFY finishedChanged)
     Q_PROPERTY(QStringList queue READ queueValue NOTIFY queueChanged)
+    Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
 
 public:
     // The shared store on DataFolder::path(), made on first use.
@@ -65,6 +68,9 @@ public:
     // the documents.
     explicit MindMapStore(const QString &dataFolder, CloudSync &sync = CloudSync::shared(),
                           QObject *parent = nullptr);
+    // Stops a running worker; a job that is still waiting ends without
+    // touching the store.
+    ~MindMapStore() override;
 
     // ---- documents
     const QList<MindMapDocument> &maps() const { return m_maps; }
@@ -113,6 +119,47 @@ public:
     // Deletes a document that was deleted on another device; not reported
     // to sync, which asked for it.
     void removeDocument(const QUuid &id);
+
+    // ---- processing queue (MindMapStoreQueue.cpp). One worker takes the
+    // queued documents one at a time: it transcribes the recordings without
+    // a transcript, has the chosen writer write the note and map, and stores
+    // each step onto the document as the store holds it at that moment.
+
+    // Queues a document (not the one being processed, not twice) and starts
+    // the worker when none runs. The id is not looked up.
+    void enqueue(const QUuid &id);
+    Q_INVOKABLE void enqueue(const QString &id);
+    // Fails every waiting document as cancelled, empties the queue and
+    // cancels the worker, which then ends the running job as cancelled.
+    Q_INVOKABLE void cancelProcessing();
+    // The fraction done of the transcription under way, as reported.
+    void updateStepProgress(double fraction);
+    // An import runs, a job runs, or documents wait.
+    bool isBusy() const;
+    // Whether a worker exists (it may be cancelled and not yet ended).
+    bool hasWorker() const { return m_worker.has_value(); }
+    // The transcriber and writers the queue calls (the real ones unless a
+    // test sets others before queuing anything).
+    const ProcessingServices &processingServices() const { return m_services; }
+    void setProcessingServices(ProcessingServices services);
+
+    // ---- imports and typed notes (MindMapStoreImports.cpp)
+
+    // Copies the files into the audio folder and files them, in order, one
+    // recording each, into one new document, queued after each file. The
+    // id of that document, or nothing when no file could be copied. The
+    // source files are only read. While imports overlap, importingFiles
+    // counts the files of all of them.
+    QCoro::Task<std::optional<QUuid>> importFiles(QStringList paths);
+    // The same for the screens, which do not wait for the result.
+    Q_INVOKABLE void importFiles(const QList<QUrl> &urls);
+    // Files the trimmed text as a typed note into the live document with
+    // that id, or into a new one, and queues it. Nothing when the text is
+    // blank or the document is not live.
+    std::optional<QUuid> addText(const QString &text, const std::optional<QUuid> &into = {});
+    // into: a document id as text, or empty for a new document. Returns
+    // the id as text, or undefined.
+    Q_INVOKABLE QVariant addText(const QString &text, const QString &into);
 
     QString baseDir() const { return m_baseDir; }
     QString audioDir() const { return m_audioDir; }
@@ -181,9 +228,22 @@ signals:
     void batchChanged();
     void finishedChanged();
     void queueChanged();
+    void isBusyChanged();
+    void workerChanged();
 
 private:
     void loadDocuments();
+    // The queue's parts (MindMapStoreQueue.cpp).
+    void startWorker();
+    void appendToQueue(const QUuid &id);
+    QCoro::Task<> runQueue(CancelToken token);
+    // True when the document received recordings while the job ran and
+    // the job was not stopped: it is to be processed once more.
+    QCoro::Task<bool> processMap(QUuid id, CancelToken token);
+    // Applies change to the store's present version of the live document
+    // and stores it; nothing when it is no longer live.
+    void storeStep(const QUuid &id, const std::function<void(MindMapDocument &)> &change);
+    void updateBusy();
     void mapsDidChange();
     void trashDidChange();
 
@@ -204,6 +264,10 @@ private:
     QList<QUuid> m_batch;
     QSet<QUuid> m_finished;
     QList<QUuid> m_queue;
+    // The running worker's cancellation: its handle.
+    std::optional<CancelToken> m_worker;
+    bool m_busy = false;
+    ProcessingServices m_services = ProcessingServices::real();
     QString m_baseDir;
     QString m_audioDir;
     CloudSync *m_sync;

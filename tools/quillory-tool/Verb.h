@@ -26,3 +26,6 @@ Verb noteVerb();
 Verb transcribeVerb();
 Verb languagesVerb();
 Verb recordVerb();
+Verb processVerb();
+Verb addTextVerb();
+Verb importVerb();

@@ -8,9 +8,9 @@
 namespace {
 
 QList<Verb> verbs() {
-    return {docVerb(),    storeVerb(),      journalVerb(),   keyVerb(),
-            outputVerb(), tapVerb(),        promptVerb(),    generateVerb(),
-            noteVerb(),   transcribeVerb(), languagesVerb(), recordVerb()};
+    return {docVerb(),       storeVerb(),  journalVerb(),  keyVerb(),     outputVerb(),
+            tapVerb(),       promptVerb(), generateVerb(), noteVerb(),    transcribeVerb(),
+            languagesVerb(), recordVerb(), processVerb(),  addTextVerb(), importVerb()};
 }
 
 void usage(QTextStream &err) {

@@ -1,0 +1,102 @@
+#include "FileCopy.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+    // Closes now, so a failure to write back is seen.
+    bool close() { return ::close(std::exchange(m_fd, -1)) == 0; }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, const char *data, ssize_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// Through a buffer, for file systems where the kernel cannot copy.
+bool copyThroughBuffer(int in, int out) {
+    constexpr ssize_t bufferSize = 1 << 20;
+    const auto buffer = std::make_unique<char[]>(bufferSize);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.get(), bufferSize);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (!writeAll(out, buffer.get(), n))
+            return false;
+    }
+}
+
+bool copyContents(int in, int out) {
+    bool copiedAny = false;
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (n > 0) {
+            copiedAny = true;
+            continue;
+        }
+        if (n == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        // Not possible between these files: copy the usual way, from where
+        // the kernel stopped (the offsets of both files moved along).
+        if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL ||
+            errno == EPERM)
+            return copiedAny ? false : copyThroughBuffer(in, out);
+        return false;
+    }
+}
+
+} // namespace
+
+bool FileCopy::copyToNew(const QString &source, const QString &target) {
+    const QByteArray sourcePath = QFile::encodeName(source);
+    const QByteArray targetPath = QFile::encodeName(target);
+    // Non-blocking, so that a named pipe does not hold the caller; it is
+    // refused below like anything else that is not a regular file.
+    Descriptor in(::open(sourcePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (in.get() < 0)
+        return false;
+    struct stat info;
+    if (::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    Descriptor out(::open(targetPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (out.get() < 0)
+        return false;
+    if (!copyContents(in.get(), out.get()) || !out.close()) {
+        ::unlink(targetPath.constData());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,95 @@
+#include "MindMapStore.h"
+
+#include "DocumentCoding.h"
+#include "FileCopy.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
+    const QPointer<MindMapStore> self(this);
+    const int count = int(paths.size());
+    // Each import adds its own count and takes it away at its end, so the
+    // overlay stays up until the last of overlapping imports has ended.
+    setImportingFiles(m_importingFiles + count);
+    const ProcessingServices::MeasureDuration measure = m_services.measureDuration;
+    std::optional<QUuid> target;
+    for (const QString &source : paths) {
+        const QFileInfo info(source);
+        const QString suffix = info.suffix();
+        const QString extension = suffix.isEmpty() ? QStringLiteral("m4a") : suffix.toLower();
+        const QString copyName =
+            DocumentCoding::uuidText(QUuid::createUuid()) + QLatin1Char('.') + extension;
+        const QString copyPath = m_audioDir + QLatin1Char('/') + copyName;
+        if (!FileCopy::copyToNew(source, copyPath))
+            continue;
+
+        auto measuring = measure(copyPath);
+        const double duration = co_await std::move(measuring);
+        if (!self)
+            co_return std::nullopt;
+
+        Recording recording;
+        const QDateTime created = info.birthTime();
+        recording.date = created.isValid() ? created.toUTC() : QDateTime::currentDateTimeUtc();
+        recording.duration = duration;
+        recording.audioFileName = copyName;
+
+        std::optional<MindMapDocument> document;
+        if (target)
+            document = findMap(*target);
+        if (!document)
+            document = MindMapDocument();
+        if (document->nodes.isEmpty()) {
+            document->title = info.completeBaseName();
+            document->titleLocked = true;
+        }
+        document->recordings.append(recording);
+        document->updatedAt = QDateTime::currentDateTimeUtc();
+        saveAndReport(*document);
+        enqueue(document->id);
+        target = document->id;
+    }
+    setImportingFiles(m_importingFiles - count);
+    co_return target;
+}
+
+void MindMapStore::importFiles(const QList<QUrl> &urls) {
+    QStringList paths;
+    for (const QUrl &url : urls)
+        paths.append(url.isLocalFile() ? url.toLocalFile() : url.toString());
+    // Runs on by itself; the document appears in the store as it is filed.
+    importFiles(paths);
+}
+
+std::optional<QUuid> MindMapStore::addText(const QString &text, const std::optional<QUuid> &into) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    MindMapDocument document;
+    if (into) {
+        auto found = findMap(*into);
+        if (!found)
+            return std::nullopt;
+        document = *found;
+    }
+    Recording note;
+    note.transcript = trimmed;
+    note.isText = true;
+    document.recordings.append(note);
+    document.updatedAt = QDateTime::currentDateTimeUtc();
+    saveAndReport(document);
+    enqueue(document.id);
+    return document.id;
+}
+
+QVariant MindMapStore::addText(const QString &text, const QString &into) {
+    std::optional<QUuid> target;
+    if (!into.isEmpty()) {
+        target = QUuid::fromString(into);
+        if (target->isNull())
+            return {};
+    }
+    const auto id = addText(text, target);
+    return id ? QVariant(DocumentCoding::uuidText(*id)) : QVariant();
+}

@@ -1,0 +1,74 @@
+#include "FileCopy.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray contents(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool write(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestFileCopy : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private slots:
+    void copiesEveryByte_data() {
+        QTest::addColumn<qsizetype>("size");
+        QTest::newRow("empty") << qsizetype(0);
+        QTest::newRow("several megabytes") << qsizetype(5 * 1024 * 1024 + 17);
+    }
+    void copiesEveryByte() {
+        QFETCH(qsizetype, size);
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (char &c : bytes)
+            c = char(QRandomGenerator::global()->bounded(256));
+        const QString source = path(QString("source-%1").arg(size));
+        const QString target = path(QString("target-%1").arg(size));
+        QVERIFY(write(source, bytes));
+        QVERIFY(FileCopy::copyToNew(source, target));
+        QCOMPARE(contents(target), bytes);
+        QCOMPARE(contents(source), bytes);
+    }
+
+    // Refusals leave no target and never touch an existing one.
+    void refuses() {
+        QVERIFY(write(path("a"), "a"));
+        QVERIFY(write(path("existing"), "keep"));
+        QVERIFY(!FileCopy::copyToNew(path("a"), path("existing")));
+        QCOMPARE(contents(path("existing")), "keep");
+
+        QVERIFY(!FileCopy::copyToNew(path("missing"), path("t1")));
+        QVERIFY(!QFile::exists(path("t1")));
+
+        QVERIFY(QDir().mkpath(path("folder")));
+        QVERIFY(!FileCopy::copyToNew(path("folder"), path("t2")));
+        QVERIFY(!QFile::exists(path("t2")));
+
+        // A named pipe with no writer would block a plain open.
+        QCOMPARE(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
+        QVERIFY(!FileCopy::copyToNew(path("pipe"), path("t3")));
+        QVERIFY(!QFile::exists(path("t3")));
+
+        QVERIFY(!FileCopy::copyToNew(path("a"), path("no-such-folder/t4")));
+    }
+};
+
+QUILLORY_TEST_MAIN(TestFileCopy)
+#include "tst_filecopy.moc"

@@ -1,0 +1,291 @@
+#include "CloudSync.h"
+#include "DocumentListModel.h"
+#include "ManualClock.h"
+#include "MediaFixtures.h"
+#include "MindMapStore.h"
+#include "ScriptedServices.h"
+#include "TestMain.h"
+#include "UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray contents(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList transcripts(const MindMapDocument &d) {
+    QStringList result;
+    for (const Recording &r : d.recordings)
+        result.append(r.transcript);
+    return result;
+}
+
+} // namespace
+
+// Imports run to their end in a coroutine the test drives; the result is
+// kept for the test to read.
+struct ImportRun {
+    bool done = false;
+    std::optional<QUuid> id;
+    QCoro::Task<> task;
+};
+
+class TestImports : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ManualClock> m_clock;
+    std::unique_ptr<CloudSync> m_sync;
+    std::unique_ptr<ScriptedServices> m_fake;
+    std::unique_ptr<MindMapStore> m_store;
+
+    MindMapStore &store() { return *m_store; }
+    ScriptedServices &fake() { return *m_fake; }
+    QString source(const QString &name) const { return m_dir->filePath("sources/" + name); }
+    QString audioPath(const QString &name) const { return m_store->audioDir() + "/" + name; }
+
+    void writeSource(const QString &name, const QByteArray &bytes) {
+        QDir().mkpath(m_dir->filePath("sources"));
+        QFile file(source(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    std::unique_ptr<ImportRun> startImport(const QStringList &names) {
+        auto run = std::make_unique<ImportRun>();
+        QStringList paths;
+        for (const QString &name : names)
+            paths.append(source(name));
+        run->task = [](MindMapStore &store, QStringList paths, ImportRun *run) -> QCoro::Task<> {
+            auto importing = store.importFiles(std::move(paths));
+            run->id = co_await std::move(importing);
+            run->done = true;
+        }(store(), paths, run.get());
+        return run;
+    }
+    std::optional<QUuid> importNow(const QStringList &names) {
+        const auto run = startImport(names);
+        if (!QTest::qWaitFor([&] { return run->done; }, 120000))
+            return std::nullopt;
+        return run->id;
+    }
+    bool waitForWorkerEnd(int timeout = 5000) {
+        return QTest::qWaitFor([&] { return !store().hasWorker(); }, timeout);
+    }
+
+private slots:
+    void init() {
+        UserDefaults::shared().clear();
+        UserDefaults::shared().setValue("iCloudSyncEnabled", true);
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_clock = std::make_unique<ManualClock>();
+        m_sync = std::make_unique<CloudSync>(m_clock->factory(), true);
+        m_fake = std::make_unique<ScriptedServices>();
+        m_store = std::make_unique<MindMapStore>(m_dir->filePath("Quillory"), *m_sync);
+        m_store->setProcessingServices(m_fake->services());
+    }
+    void cleanup() {
+        m_store.reset();
+        QCoreApplication::processEvents();
+        m_fake.reset();
+        m_sync.reset();
+        m_clock.reset();
+        m_dir.reset();
+    }
+
+    // Three files, one document: copies by new names with the source's
+    // extension in lower case, titles from the file names, sources intact.
+    void filesMakeOneDocument() {
+        writeSource("Interview.MP3", "mp3 bytes");
+        writeSource("memo", "memo bytes");
+        writeSource("clip.mov", "movie bytes");
+        const auto run = startImport({"Interview.MP3", "memo", "clip.mov"});
+        QStringList titles;
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(QTest::qWaitFor([&] { return fake().measurings.size() == i + 1; }));
+            // The whole import counts, not the files still to come.
+            QCOMPARE(store().importingFiles(), 3);
+            QVERIFY(store().isBusy());
+            fake().measurings[i].done.resolve(i == 2 ? 61.5 : 2.0);
+            QVERIFY(QTest::qWaitFor([&] {
+                return store().maps().size() == 1 && store().maps()[0].recordings.size() == i + 1;
+            }));
+            titles.append(store().maps()[0].title);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return run->done; }));
+        QCOMPARE(store().importingFiles(), 0);
+
+        QCOMPARE(store().maps().size(), 1);
+        const MindMapDocument d = store().maps()[0];
+        QCOMPARE(run->id, d.id);
+        QCOMPARE(titles, QStringList({"Interview", "memo", "clip"}));
+        QCOMPARE(d.title, "clip");
+        QCOMPARE(d.titleLocked, true);
+        QCOMPARE(d.recordings.size(), 3);
+        const QStringList extensions{"mp3", "m4a", "mov"};
+        const QList<QByteArray> bytes{"mp3 bytes", "memo bytes", "movie bytes"};
+        for (int i = 0; i < 3; ++i) {
+            const Recording &r = d.recordings[i];
+            const QFileInfo name(r.audioFileName);
+            QCOMPARE(name.suffix(), extensions[i]);
+            QVERIFY(!QUuid::fromString(name.completeBaseName()).isNull());
+            QCOMPARE(name.completeBaseName(), name.completeBaseName().toUpper());
+            QCOMPARE(contents(audioPath(r.audioFileName)), bytes[i]);
+            QCOMPARE(r.transcript, QString());
+            QCOMPARE(r.isText, std::nullopt);
+        }
+        QCOMPARE(d.recordings[2].duration, 61.5);
+        const QDateTime born = QFileInfo(source("clip.mov")).birthTime();
+        if (born.isValid())
+            QCOMPARE(d.recordings[2].date, born.toUTC());
+        QCOMPARE(contents(source("memo")), "memo bytes");
+        QCOMPARE(QDir(m_dir->filePath("sources")).count(), 5u); // and "." and ".."
+        QCOMPARE(fake().measurings[0].path, audioPath(d.recordings[0].audioFileName));
+    }
+
+    void uncopiableFiles_data() {
+        QTest::addColumn<QStringList>("names"); // "missing…" names no file
+        QTest::addColumn<QString>("title");     // empty: no document
+        QTest::newRow("first missing") << QStringList{"missing.m4a", "b.wav"} << "b";
+        QTest::newRow("a folder") << QStringList{"folder", "b.wav"} << "b";
+        QTest::newRow("none copies") << QStringList{"missing.m4a", "missing2.m4a"} << "";
+        QTest::newRow("empty list") << QStringList{} << "";
+    }
+    void uncopiableFiles() {
+        QFETCH(QStringList, names);
+        QFETCH(QString, title);
+        writeSource("b.wav", "b");
+        QDir().mkpath(source("folder"));
+        fake().instantDuration = [](const QString &) { return 1.0; };
+        const auto id = importNow(names);
+        QCOMPARE(store().importingFiles(), 0);
+        if (title.isEmpty()) {
+            QCOMPARE(id, std::nullopt);
+            QVERIFY(store().maps().isEmpty());
+            QCOMPARE(m_clock->requested, 0);
+            QCOMPARE(QDir(store().audioDir()).entryList(QDir::Files), QStringList());
+            return;
+        }
+        QCOMPARE(store().maps().size(), 1);
+        QCOMPARE(store().maps()[0].title, title);
+        QCOMPARE(store().maps()[0].recordings.size(), 1);
+        QCOMPARE(QDir(store().audioDir()).entryList(QDir::Files).size(), 1);
+    }
+
+    // Each import counts its own files; the store stays busy until the
+    // last one ends.
+    void overlappingImports() {
+        writeSource("a.wav", "a");
+        writeSource("b.wav", "b");
+        writeSource("c.wav", "c");
+        fake().instantTranscript = ScriptedServices::transcriptOf;
+        fake().instantNote = ScriptedServices::noteFor;
+        const auto first = startImport({"a.wav", "b.wav"});
+        const auto second = startImport({"c.wav"});
+        QCOMPARE(store().importingFiles(), 3);
+        QCOMPARE(fake().measurings.size(), 2);
+
+        fake().measurings[1].done.resolve(3.0); // the second import's file
+        QVERIFY(QTest::qWaitFor([&] { return second->done; }));
+        QVERIFY(waitForWorkerEnd());
+        QCOMPARE(store().importingFiles(), 2);
+        QVERIFY(store().isBusy());
+
+        fake().measurings[0].done.resolve(1.0);
+        QVERIFY(QTest::qWaitFor([&] { return fake().measurings.size() == 3; }));
+        QCOMPARE(store().importingFiles(), 2);
+        QVERIFY(store().isBusy());
+        fake().measurings[2].done.resolve(2.0);
+        QVERIFY(QTest::qWaitFor([&] { return first->done; }));
+        QCOMPARE(store().importingFiles(), 0);
+        QVERIFY(waitForWorkerEnd());
+        QVERIFY(!store().isBusy());
+        QCOMPARE(store().maps().size(), 2);
+        QCOMPARE(store().findMap(*first->id)->recordings.size(), 2);
+        QCOMPARE(store().findMap(*second->id)->recordings.size(), 1);
+    }
+
+    // The document's job starts with the first file; the files that follow
+    // arrive while it runs and are all transcribed and built.
+    void filesArriveWhileTheJobRuns() {
+        writeSource("a.wav", "a");
+        writeSource("b.wav", "b");
+        writeSource("c.wav", "c");
+        fake().instantNote = ScriptedServices::noteFor;
+        const auto run = startImport({"a.wav", "b.wav", "c.wav"});
+        fake().measurings[0].done.resolve(1.0);
+        QVERIFY(QTest::qWaitFor([&] { return fake().transcriptions.size() == 1; }));
+        QVERIFY(QTest::qWaitFor([&] { return fake().measurings.size() == 2; }));
+        fake().measurings[1].done.resolve(1.0);
+        QVERIFY(QTest::qWaitFor([&] { return fake().measurings.size() == 3; }));
+        fake().measurings[2].done.resolve(1.0);
+        QVERIFY(QTest::qWaitFor([&] { return run->done; }));
+        QCOMPARE(store().findMap(*run->id)->recordings.size(), 3);
+        QCOMPARE(store().findMap(*run->id)->state, ProcessingState::transcribing());
+
+        fake().transcriptions[0].done.resolve("first");
+        QVERIFY(QTest::qWaitFor([&] { return fake().transcriptions.size() == 2; }));
+        fake().transcriptions[1].done.resolve("second");
+        QVERIFY(QTest::qWaitFor([&] { return fake().transcriptions.size() == 3; }));
+        fake().transcriptions[2].done.resolve("third");
+        QVERIFY(waitForWorkerEnd());
+
+        const MindMapDocument d = *store().findMap(*run->id);
+        QCOMPARE(transcripts(d), QStringList({"first", "second", "third"}));
+        QCOMPARE(d.state, ProcessingState::idle());
+        QVERIFY(d.unbuiltRecordings().isEmpty());
+        QCOMPARE(d.title, "c"); // locked by the import
+        QCOMPARE(d.nodes.first().label, "Note of first + second + third");
+    }
+
+    // The real probe: an unreadable file is filed with duration 0 and
+    // queued; the same file twice makes two copies.
+    void unreadableDurationAndRepeats() {
+        ProcessingServices services = fake().services();
+        services.measureDuration = ProcessingServices::real().measureDuration;
+        store().setProcessingServices(services);
+        writeSource("notes.txt.m4a", "not audio at all");
+        const auto id = importNow({"notes.txt.m4a", "notes.txt.m4a"});
+        QVERIFY(id);
+        const MindMapDocument d = *store().findMap(*id);
+        QCOMPARE(d.title, "notes.txt");
+        QCOMPARE(d.recordings.size(), 2);
+        QCOMPARE(d.recordings[0].duration, 0.0);
+        QVERIFY(d.recordings[0].audioFileName != d.recordings[1].audioFileName);
+        QCOMPARE(store().currentJob(), id);
+    }
+
+    // The real decoder, recognizer and writer: a movie's sound becomes a
+    // transcript and a map.
+    void movieEndToEnd() {
+        store().setProcessingServices(ProcessingServices::real());
+        QString error;
+        QDir().mkpath(m_dir->filePath("sources"));
+        QVERIFY2(MediaFixtures::speak("We review the budget on Thursday and hire two engineers.",
+                                      source("speech.wav"), &error),
+                 qPrintable(error));
+        QVERIFY2(MediaFixtures::movieFrom(source("speech.wav"), source("Team call.mp4"), &error),
+                 qPrintable(error));
+        const auto id = importNow({"Team call.mp4"});
+        QVERIFY(id);
+        QVERIFY(waitForWorkerEnd(120000));
+        const MindMapDocument d = *store().findMap(*id);
+        QCOMPARE(d.state, ProcessingState::idle());
+        QCOMPARE(d.title, "Team call");
+        QVERIFY(d.recordings[0].audioFileName.endsWith(".mp4"));
+        QVERIFY(d.recordings[0].duration > 2);
+        QVERIFY(!d.recordings[0].transcript.isEmpty());
+        QVERIFY(d.recordings[0].transcript != "(No speech detected.)");
+        QVERIFY(!d.nodes.isEmpty());
+        QVERIFY(d.unbuiltRecordings().isEmpty());
+    }
+};
+
+QUILLORY_TEST_MAIN(TestImports)
+#include "tst_imports.moc"

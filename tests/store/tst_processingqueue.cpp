@@ -1,0 +1,584 @@
+#include "CloudSync.h"
+#include "DocumentListModel.h"
+#include "ManualClock.h"
+#include "MediaFixtures.h"
+#include "MindMapStore.h"
+#include "ScriptedServices.h"
+#include "TestMain.h"
+#include "UserDefaults.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString cancelled = QStringLiteral("Processing was cancelled. Retry to finish it.");
+const QDateTime earlier(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+
+Recording audio(const QString &fileName, const QString &transcript = {}) {
+    Recording r;
+    r.date = earlier;
+    r.duration = 30;
+    r.audioFileName = fileName;
+    r.transcript = transcript;
+    return r;
+}
+
+MindMapDocument document(const QList<Recording> &recordings) {
+    MindMapDocument d;
+    d.createdAt = earlier;
+    d.updatedAt = earlier;
+    d.recordings = recordings;
+    return d;
+}
+
+QStringList transcripts(const MindMapDocument &d) {
+    QStringList result;
+    for (const Recording &r : d.recordings)
+        result.append(r.transcript);
+    return result;
+}
+
+QList<QUuid> recordingIds(const MindMapDocument &d) {
+    QList<QUuid> ids;
+    for (const Recording &r : d.recordings)
+        ids.append(r.id);
+    return ids;
+}
+
+Failure audioFailure(const QString &text) {
+    return Failure(QStringLiteral("Audio"), 5, text);
+}
+
+} // namespace
+
+class TestProcessingQueue : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ManualClock> m_clock;
+    std::unique_ptr<CloudSync> m_sync;
+    std::unique_ptr<ScriptedServices> m_fake;
+    std::unique_ptr<MindMapStore> m_store;
+
+    MindMapStore &store() { return *m_store; }
+    ScriptedServices &fake() { return *m_fake; }
+    // How many times a document was stored (saved and reported to sync).
+    int stores() const { return m_clock->requested; }
+    QString audioDir() const { return m_store->audioDir(); }
+
+    MindMapDocument live(const QUuid &id) {
+        const auto d = store().findMap(id);
+        return d ? *d : MindMapDocument{};
+    }
+    QString stateOf(const QUuid &id) {
+        const ProcessingState s = live(id).state;
+        return s.isFailed() ? QStringLiteral("failed: ") + s.message() : stateName(s);
+    }
+    bool waitForTranscriptions(int count) {
+        return QTest::qWaitFor([&] { return fake().transcriptions.size() >= count; }, 5000);
+    }
+    bool waitForWritings(int count) {
+        return QTest::qWaitFor([&] { return fake().writings.size() >= count; }, 5000);
+    }
+    bool waitForWorkerEnd() {
+        return QTest::qWaitFor([&] { return !store().hasWorker(); }, 5000);
+    }
+    // Settles the last transcription and lets the job take its next step.
+    void transcribeLast(const QString &text) { fake().transcriptions.last().done.resolve(text); }
+    void writeLast() {
+        fake().writings.last().done.resolve(
+            ScriptedServices::noteFor(fake().writings.last().document));
+    }
+
+private slots:
+    void init() {
+        UserDefaults::shared().clear();
+        UserDefaults::shared().setValue("iCloudSyncEnabled", true);
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_clock = std::make_unique<ManualClock>();
+        m_sync = std::make_unique<CloudSync>(m_clock->factory(), true);
+        m_fake = std::make_unique<ScriptedServices>();
+        m_store = std::make_unique<MindMapStore>(m_dir->path(), *m_sync);
+        m_store->setProcessingServices(m_fake->services());
+    }
+    void cleanup() {
+        m_store.reset();
+        QCoreApplication::processEvents();
+        m_fake.reset();
+        m_sync.reset();
+        m_clock.reset();
+        m_dir.reset();
+    }
+
+    // Every step stored at once, progress kept across recordings, and the
+    // result written onto the document.
+    void buildStoresEveryStep() {
+        const MindMapDocument d = document({audio("a.m4a"), audio("b.m4a"), audio("c.m4a")});
+        store().save(d);
+        QSignalSpy progress(&store(), &MindMapStore::stepProgressChanged);
+
+        store().enqueue(d.id);
+        QVERIFY(store().isBusy());
+        QCOMPARE(store().batch(), QList<QUuid>{d.id});
+        QVERIFY(waitForTranscriptions(1));
+        QCOMPARE(store().currentJob(), d.id);
+        QCOMPARE(stateOf(d.id), "transcribing");
+        QCOMPARE(fake().transcriptions[0].path, audioDir() + "/a.m4a");
+        QCOMPARE(store().stepProgress(), std::nullopt);
+        fake().transcriptions[0].progress(0.5);
+        QCOMPARE(store().stepProgress(), 0.5);
+        transcribeLast("one");
+
+        QVERIFY(waitForTranscriptions(2));
+        // The next recording starts from where the one before ended.
+        QCOMPARE(store().stepProgress(), 0.5);
+        QCOMPARE(transcripts(live(d.id)), QStringList({"one", "", ""}));
+        fake().transcriptions[1].progress(1.5); // stored as reported
+        QCOMPARE(store().stepProgress(), 1.5);
+        transcribeLast("");
+        QVERIFY(waitForTranscriptions(3));
+        transcribeLast("three");
+
+        QVERIFY(waitForWritings(1));
+        QCOMPARE(store().stepProgress(), std::nullopt);
+        QCOMPARE(stateOf(d.id), "summarizing");
+        QCOMPARE(stores(), 5);
+        QCOMPARE(live(d.id).updatedAt, earlier);
+        QCOMPARE(transcripts(fake().writings[0].document),
+                 QStringList({"one", "(No speech detected.)", "three"}));
+        QCOMPARE(fake().writings[0].engine, "apple");
+        writeLast();
+
+        QVERIFY(waitForWorkerEnd());
+        const MindMapDocument built = live(d.id);
+        QCOMPARE(stores(), 6);
+        QCOMPARE(stateOf(d.id), "idle");
+        QCOMPARE(built.title, "Note of one + (No speech detected.) + three");
+        QCOMPARE(built.rootNode()->label, built.title);
+        QCOMPARE(built.builtRecordingIds, recordingIds(d));
+        QVERIFY(built.unbuiltRecordings().isEmpty());
+        QVERIFY(built.updatedAt > earlier);
+        QCOMPARE(store().currentJob(), std::nullopt);
+        QVERIFY(store().batch().isEmpty());
+        QVERIFY(store().finished().isEmpty());
+        QVERIFY(!store().isBusy());
+        // 0.5, 1.5, cleared before writing; none of the other clearings
+        // changed anything.
+        QCOMPARE(progress.count(), 3);
+    }
+
+    void failedTranscriptionKeepsEarlierAndRetryDoesTheRest() {
+        const MindMapDocument d = document({audio("a.m4a"), audio("b.m4a"), audio("c.m4a")});
+        store().save(d);
+        store().enqueue(d.id);
+        QVERIFY(waitForTranscriptions(1));
+        transcribeLast("one");
+        QVERIFY(waitForTranscriptions(2));
+        fake().transcriptions.last().done.fail(audioFailure("\u201Cb.m4a\u201D is broken."));
+        QVERIFY(waitForWorkerEnd());
+
+        QCOMPARE(stateOf(d.id), "failed: Transcription failed: \u201Cb.m4a\u201D is broken.");
+        QCOMPARE(transcripts(live(d.id)), QStringList({"one", "", ""}));
+        QVERIFY(fake().writings.isEmpty());
+        QCOMPARE(live(d.id).updatedAt, earlier);
+        QCOMPARE(stores(), 3); // transcribing, the first transcript, the failure
+
+        // Retry: only the two without a transcript are transcribed.
+        store().enqueue(d.id);
+        QVERIFY(waitForTranscriptions(3));
+        QCOMPARE(fake().transcriptions[2].path, audioDir() + "/b.m4a");
+        transcribeLast("two");
+        QVERIFY(waitForTranscriptions(4));
+        QCOMPARE(fake().transcriptions[3].path, audioDir() + "/c.m4a");
+        transcribeLast("three");
+        QVERIFY(waitForWritings(1));
+        writeLast();
+        QVERIFY(waitForWorkerEnd());
+        QCOMPARE(fake().transcriptions.size(), 4);
+        QCOMPARE(stateOf(d.id), "idle");
+        QCOMPARE(transcripts(live(d.id)), QStringList({"one", "two", "three"}));
+    }
+
+    void writerFailure_data() {
+        QTest::addColumn<QString>("engine"); // the user default "aiEngine"
+        QTest::addColumn<bool>("built");     // the document had a map before
+        QTest::addColumn<QString>("called");
+
+        QTest::newRow("on-device, first build") << "" << false << "apple";
+        QTest::newRow("claude, rebuild") << "claude" << true << "claude";
+        QTest::newRow("anything else is on-device") << "Claude" << true << "apple";
+    }
+    // The writer's own description alone; the earlier result stays.
+    void writerFailure() {
+        QFETCH(QString, engine);
+        QFETCH(bool, built);
+        QFETCH(QString, called);
+        if (!engine.isEmpty())
+            UserDefaults::shared().setValue("aiEngine", engine);
+        MindMapDocument d = document({audio("a.m4a", "typed before")});
+        if (built) {
+            d.nodes = {MapNode{"root", std::nullopt, "Old"}};
+            d.note.overview = "Old note";
+            d.builtRecordingIds = QList<QUuid>{};
+        }
+        store().save(d);
+        store().enqueue(d.id);
+        QVERIFY(waitForWritings(1));
+        QVERIFY(fake().transcriptions.isEmpty());
+        QCOMPARE(fake().writings[0].engine, called);
+        fake().writings[0].done.fail(Failure("ClaudeError", 1, "The service is busy."));
+        QVERIFY(waitForWorkerEnd());
+
+        const MindMapDocument after = live(d.id);
+        QCOMPARE(stateOf(d.id), "failed: The service is busy.");
+        QCOMPARE(after.nodes, d.nodes);
+        QCOMPARE(after.note, d.note);
+        QCOMPARE(after.builtRecordingIds, d.builtRecordingIds);
+        QCOMPARE(after.updatedAt, earlier);
+    }
+
+    void title_data() {
+        QTest::addColumn<bool>("hasNodes");
+        QTest::addColumn<std::optional<bool>>("titleLocked");
+        QTest::addColumn<QString>("title");
+
+        QTest::newRow("first build") << false << std::optional<bool>() << "Note of typed";
+        QTest::newRow("first build, unlocked")
+            << false << std::optional<bool>(false) << "Note of typed";
+        QTest::newRow("first build, locked") << false << std::optional<bool>(true) << "Mine";
+        QTest::newRow("rebuild") << true << std::optional<bool>() << "Mine";
+    }
+    void title() {
+        QFETCH(bool, hasNodes);
+        QFETCH(std::optional<bool>, titleLocked);
+        QFETCH(QString, title);
+        MindMapDocument d = document({audio("", "typed")});
+        d.recordings[0].isText = true;
+        d.title = "Mine";
+        d.titleLocked = titleLocked;
+        if (hasNodes)
+            d.nodes = {MapNode{"root", std::nullopt, "Mine"}};
+        store().save(d);
+        fake().instantNote = ScriptedServices::noteFor;
+        store().enqueue(d.id);
+        QVERIFY(waitForWorkerEnd());
+        QCOMPARE(live(d.id).title, title);
+        QCOMPARE(live(d.id).nodes.first().label, "Note of typed");
+    }
+
+    void unsafeAudioNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path"); // empty: fails without transcribing
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("dot") << "."
+                             << "";
+        QTest::newRow("dot dot") << ".."
+                                 << "";
+        QTest::newRow("path outside") << "../../x.m4a"
+                                      << "x.m4a";
+    }
+    // A file name from another device never leads outside the audio folder.
+    void unsafeAudioNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        const MindMapDocument d = document({audio(name)});
+        store().save(d);
+        fake().instantTranscript = ScriptedServices::transcriptOf;
+        fake().instantNote = ScriptedServices::noteFor;
+        store().enqueue(d.id);
+        QVERIFY(waitForWorkerEnd());
+        if (path.isEmpty()) {
+            QVERIFY(fake().transcriptions.isEmpty());
+            QCOMPARE(stateOf(d.id), QString("failed: Transcription failed: \u201C%1\u201D "
+                                            "couldn\u2019t be read: No such file or directory.")
+                                        .arg(name));
+        } else {
+            QCOMPARE(fake().transcriptions.size(), 1);
+            QCOMPARE(fake().transcriptions[0].path, audioDir() + "/" + path);
+            QCOMPARE(stateOf(d.id), "idle");
+        }
+    }
+
+    void enqueueRules() {
+        const MindMapDocument a = document({audio("a.m4a")});
+        const MindMapDocument b = document({audio("b.m4a")});
+        MindMapDocument trashed = document({audio("t.m4a")});
+        trashed.deletedAt = earlier;
+        store().save(a);
+        store().save(b);
+        store().save(trashed);
+        const QUuid ghost = QUuid::createUuid();
+
+        store().enqueue(ghost);
+        store().enqueue(trashed.id);
+        store().enqueue(a.id);
+        store().enqueue(b.id);
+        QVERIFY(waitForTranscriptions(1));
+        // The ids of no live document were taken first and changed nothing.
+        QCOMPARE(fake().transcriptions[0].path, audioDir() + "/a.m4a");
+        QCOMPARE(store().finished(), QSet<QUuid>({ghost, trashed.id}));
+        QCOMPARE(store().findDocument(trashed.id)->state, ProcessingState::idle());
+        QCOMPARE(store().currentJob(), a.id);
+        QCOMPARE(store().queue(), QList<QUuid>{b.id});
+
+        QSignalSpy queueChanges(&store(), &MindMapStore::queueChanged);
+        QSignalSpy batchChanges(&store(), &MindMapStore::batchChanged);
+        store().enqueue(a.id); // running
+        store().enqueue(b.id); // waiting
+        QCOMPARE(queueChanges.count(), 0);
+        QCOMPARE(batchChanges.count(), 0);
+
+        transcribeLast("a");
+        QVERIFY(waitForWritings(1));
+        writeLast();
+        QVERIFY(waitForTranscriptions(2));
+        QCOMPARE(store().currentJob(), b.id);
+        QVERIFY(store().finished().contains(a.id));
+        // Queued again within the batch: at the end, once in the batch,
+        // no longer finished.
+        store().enqueue(a.id);
+        QCOMPARE(store().queue(), QList<QUuid>{a.id});
+        QCOMPARE(store().batch(), QList<QUuid>({ghost, trashed.id, a.id, b.id}));
+        QVERIFY(!store().finished().contains(a.id));
+        transcribeLast("b");
+        QVERIFY(waitForWritings(2));
+        writeLast();
+        QVERIFY(waitForWritings(3));
+        QCOMPARE(fake().writings[2].document.id, a.id);
+        writeLast();
+        QVERIFY(waitForWorkerEnd());
+        QVERIFY(!store().isBusy());
+    }
+
+    void stop_data() {
+        QTest::addColumn<bool>("whileWriting");
+        QTest::newRow("while transcribing") << false;
+        QTest::newRow("while writing, the writer then fails otherwise") << true;
+    }
+    // One running and two waiting: all three end cancelled.
+    void stop() {
+        QFETCH(bool, whileWriting);
+        const MindMapDocument a = document({audio("a.m4a", whileWriting ? "said" : "")});
+        const MindMapDocument b = document({audio("b.m4a")});
+        const MindMapDocument c = document({audio("c.m4a")});
+        for (const auto &d : {a, b, c})
+            store().save(d);
+        fake().writerIgnoresCancel = true;
+        store().enqueue(a.id);
+        store().enqueue(b.id);
+        store().enqueue(c.id);
+        QVERIFY(whileWriting ? waitForWritings(1) : waitForTranscriptions(1));
+        const int before = stores();
+
+        store().cancelProcessing();
+        QVERIFY(store().queue().isEmpty());
+        QCOMPARE(stateOf(b.id), "failed: " + cancelled);
+        QCOMPARE(stateOf(c.id), "failed: " + cancelled);
+        QCOMPARE(stores(), before + 2);
+        QCOMPARE(store().currentJob(), a.id);
+        QVERIFY(store().hasWorker());
+        if (whileWriting)
+            fake().writings[0].done.fail(Failure("ClaudeError", 1, "The service is busy."));
+
+        QVERIFY(waitForWorkerEnd());
+        QCOMPARE(stateOf(a.id), "failed: " + cancelled);
+        QCOMPARE(live(a.id).updatedAt, earlier);
+        QCOMPARE(store().currentJob(), std::nullopt);
+        QCOMPARE(store().stepProgress(), std::nullopt);
+        QVERIFY(store().batch().isEmpty());
+        QVERIFY(store().finished().isEmpty());
+        QVERIFY(!store().isBusy());
+        QCOMPARE(fake().transcriptions.size(), whileWriting ? 0 : 1);
+    }
+
+    // Queued after a stop, before the stopped worker ended: a new worker
+    // takes it, so the store does not stay busy with no one working.
+    void queuedAfterStop() {
+        const MindMapDocument a = document({audio("a.m4a")});
+        const MindMapDocument b = document({audio("b.m4a")});
+        store().save(a);
+        store().save(b);
+        store().enqueue(a.id);
+        QVERIFY(waitForTranscriptions(1));
+        store().cancelProcessing();
+        store().enqueue(b.id);
+        QCOMPARE(store().queue(), QList<QUuid>{b.id});
+
+        QVERIFY(waitForTranscriptions(2));
+        QCOMPARE(stateOf(a.id), "failed: " + cancelled);
+        QCOMPARE(store().currentJob(), b.id);
+        QCOMPARE(store().batch(), QList<QUuid>{b.id});
+        QVERIFY(store().finished().isEmpty());
+        transcribeLast("b");
+        QVERIFY(waitForWritings(1));
+        writeLast();
+        QVERIFY(waitForWorkerEnd());
+        QCOMPARE(stateOf(b.id), "idle");
+        QVERIFY(!store().isBusy());
+    }
+
+    // A version synced in and a recording added while the job runs stay in
+    // the document through every store; the job builds what it worked
+    // from, and the document is built once more for the addition.
+    void changesDuringJobSurvive() {
+        const Recording first = audio("a.m4a");
+        const MindMapDocument d = document({first});
+        store().save(d);
+        store().enqueue(d.id);
+        QVERIFY(waitForTranscriptions(1));
+
+        MindMapDocument synced = live(d.id);
+        synced.title = "From the phone";
+        synced.masked = true;
+        synced.recordings.append(audio("phone.m4a", "from the phone"));
+        store().save(synced); // as the sync engine writes it
+        const auto typed = store().addText("typed meanwhile", d.id);
+        QCOMPARE(typed, d.id);
+        QCOMPARE(store().queue(), QList<QUuid>{}); // the running document is not queued
+
+        transcribeLast("first words");
+        QVERIFY(waitForWritings(1));
+        MindMapDocument now = live(d.id);
+        QCOMPARE(transcripts(now),
+                 QStringList({"first words", "from the phone", "typed meanwhile"}));
+        QCOMPARE(now.masked, true);
+        QCOMPARE(now.title, "From the phone");
+        QCOMPARE(stateOf(d.id), "summarizing");
+        // The writer sees the job's own copy.
+        QCOMPARE(transcripts(fake().writings[0].document), QStringList{"first words"});
+        writeLast();
+
+        // Built from the first recording; the others wait for the next job,
+        // which this worker runs at once.
+        QVERIFY(waitForWritings(2));
+        now = live(d.id);
+        QCOMPARE(now.title, "Note of first words");
+        QCOMPARE(now.builtRecordingIds, QList<QUuid>{first.id});
+        QCOMPARE(now.unbuiltRecordings().size(), 2);
+        QCOMPARE(now.recordings.size(), 3);
+        QCOMPARE(now.masked, true);
+        QCOMPARE(store().batch(), QList<QUuid>{d.id});
+        QVERIFY(store().finished().isEmpty());
+        QCOMPARE(transcripts(fake().writings[1].document),
+                 QStringList({"first words", "from the phone", "typed meanwhile"}));
+        writeLast();
+        QVERIFY(waitForWorkerEnd());
+        now = live(d.id);
+        QVERIFY(now.unbuiltRecordings().isEmpty());
+        QCOMPARE(now.title, "Note of first words"); // a map by now: kept
+        QCOMPARE(now.nodes.first().label, "Note of first words + from the phone + typed meanwhile");
+        QCOMPARE(fake().transcriptions.size(), 1);
+    }
+
+    // A document moved to the Trash mid-job is not brought back.
+    void trashedDuringJob() {
+        const MindMapDocument d = document({audio("a.m4a")});
+        store().save(d);
+        store().enqueue(d.id);
+        QVERIFY(waitForTranscriptions(1));
+        MindMapDocument trashed = live(d.id);
+        trashed.deletedAt = QDateTime::currentDateTimeUtc();
+        store().saveAndReport(trashed);
+        transcribeLast("words");
+        QVERIFY(waitForWritings(1));
+        writeLast();
+        QVERIFY(waitForWorkerEnd());
+        QVERIFY(!store().findMap(d.id));
+        QCOMPARE(store().findDocument(d.id)->state, ProcessingState::transcribing());
+        QCOMPARE(store().findDocument(d.id)->recordings[0].transcript, QString());
+    }
+
+    // The store going away mid-job ends the job without touching it.
+    void storeGoneMidJob() {
+        const MindMapDocument d = document({audio("a.m4a")});
+        store().save(d);
+        store().enqueue(d.id);
+        QVERIFY(waitForTranscriptions(1));
+        const auto progress = fake().transcriptions[0].progress;
+        m_store.reset();
+        progress(0.3); // dropped
+        QTest::qWait(20);
+        QVERIFY(fake().writings.isEmpty());
+    }
+
+    // The real recognizer and on-device writer, from a spoken file to a map.
+    void endToEnd() {
+        m_store->setProcessingServices(ProcessingServices::real());
+        const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + ".wav";
+        QString error;
+        QVERIFY2(MediaFixtures::speak("The launch moves to Monday. Maria writes the budget and "
+                                      "sends it to the team by Friday.",
+                                      audioDir() + "/" + name, &error),
+                 qPrintable(error));
+        const MindMapDocument d = document({audio(name)});
+        store().saveAndReport(d);
+        store().enqueue(d.id);
+        QVERIFY(QTest::qWaitFor([&] { return !store().hasWorker(); }, 120000));
+
+        const MindMapDocument built = live(d.id);
+        QCOMPARE(stateOf(d.id), "idle");
+        QVERIFY(!built.recordings[0].transcript.isEmpty());
+        QVERIFY(built.recordings[0].transcript != "(No speech detected.)");
+        QVERIFY(!built.nodes.isEmpty());
+        QVERIFY(built.title != "Untitled Quillory");
+        QCOMPARE(built.rootNode()->label, built.title);
+        QCOMPARE(built.builtRecordingIds, recordingIds(d));
+        QVERIFY(!store().isBusy());
+    }
+
+    void addText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored"); // empty: nothing stored
+        QTest::newRow("trimmed") << "  Buy milk\n"
+                                 << "Buy milk";
+        QTest::newRow("blank") << " \n\t "
+                               << "";
+    }
+    void addText() {
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        fake().instantNote = ScriptedServices::noteFor;
+        const auto id = store().addText(text);
+        QCOMPARE(id.has_value(), !stored.isEmpty());
+        if (!id) {
+            QVERIFY(store().maps().isEmpty());
+            QCOMPARE(stores(), 0);
+            return;
+        }
+        const Recording note = live(*id).recordings.value(0);
+        QCOMPARE(note.transcript, stored);
+        QCOMPARE(note.isText, true);
+        QCOMPARE(note.duration, 0.0);
+        QCOMPARE(note.audioFileName, QString());
+        QCOMPARE(live(*id).titleLocked, std::nullopt);
+        QCOMPARE(store().queue(), QList<QUuid>{*id});
+        QVERIFY(waitForWorkerEnd());
+        QVERIFY(fake().transcriptions.isEmpty());
+        QCOMPARE(live(*id).title, "Note of " + stored);
+    }
+
+    void addTextToDocument() {
+        MindMapDocument built = document({audio("a.m4a", "said")});
+        built.title = "Kept";
+        built.nodes = {MapNode{"root", std::nullopt, "Kept"}};
+        built.builtRecordingIds = recordingIds(built);
+        MindMapDocument trashed = document({});
+        trashed.deletedAt = earlier;
+        store().save(built);
+        store().save(trashed);
+        QCOMPARE(store().addText("more", trashed.id), std::nullopt);
+        QCOMPARE(store().addText("more", QUuid::createUuid()), std::nullopt);
+        QCOMPARE(stores(), 0);
+
+        fake().instantNote = ScriptedServices::noteFor;
+        QCOMPARE(store().addText("more", built.id), built.id);
+        QVERIFY(waitForWorkerEnd());
+        QCOMPARE(live(built.id).title, "Kept");
+        QCOMPARE(live(built.id).nodes.first().label, "Note of said + more");
+    }
+};
+
+QUILLORY_TEST_MAIN(TestProcessingQueue)
+#include "tst_processingqueue.moc"

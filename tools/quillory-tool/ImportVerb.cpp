@@ -1,0 +1,65 @@
+#include "AudioDuration.h"
+#include "DataFolder.h"
+#include "DataFolderAccess.h"
+#include "DocumentCoding.h"
+#include "MindMapStore.h"
+#include "Verb.h"
+
+#include <QEventLoop>
+
+#include <cmath>
+
+namespace {
+
+// Measured on the spot, so the import ends without a turn of the event
+// loop: the queue's worker never gets to start, and `process` builds the
+// document later.
+QCoro::Task<double> durationNow(QString path) {
+    const auto seconds = AudioDuration::probe(path);
+    const bool readable = seconds && std::isfinite(*seconds);
+    co_return readable ? *seconds : 0.0;
+}
+
+int importFiles(const QStringList &paths, QTextStream &out, QTextStream &err) {
+    return withDataFolderLocked(err, [&] {
+        MindMapStore store(DataFolder::path());
+        ProcessingServices services = store.processingServices();
+        services.measureDuration = durationNow;
+        store.setProcessingServices(std::move(services));
+
+        std::optional<QUuid> id;
+        bool done = false;
+        auto run = [&]() -> QCoro::Task<> {
+            auto importing = store.importFiles(paths);
+            id = co_await std::move(importing);
+            done = true;
+        };
+        auto task = run();
+        Q_ASSERT(done);
+        if (!id) {
+            err << "no file could be copied" << Qt::endl;
+            return 1;
+        }
+        const MindMapDocument document = *store.findMap(*id);
+        out << DocumentCoding::uuidText(*id) << '\t' << document.title << Qt::endl;
+        for (const Recording &r : document.recordings)
+            out << r.audioFileName << '\t' << r.duration << Qt::endl;
+        return 0;
+    });
+}
+
+} // namespace
+
+Verb importVerb() {
+    return {"import",
+            "import FILE...            copy audio or movie files into one new document and\n"
+            "                          print its id and title, then each copy's name and\n"
+            "                          duration (`process` builds it)",
+            [](const QStringList &args, QTextStream &out, QTextStream &err) {
+                if (args.isEmpty()) {
+                    err << "usage: quillory-tool import FILE..." << Qt::endl;
+                    return 2;
+                }
+                return importFiles(args, out, err);
+            }};
+}
