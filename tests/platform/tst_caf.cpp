@@ -114,6 +114,10 @@ private slots:
         QTest::newRow("compressed") << 28 << QByteArray("aac ");
         QTest::newRow("data first") << 8 << QByteArray("data");
         QTest::newRow("header only") << -1 << QByteArray();
+        // The description's size at the top of the range: the walk must not
+        // overflow past it (a sanitizer build traps on that).
+        QTest::newRow("chunk size beyond the file")
+            << 12 << QByteArray::fromHex("7fffffffffffffff");
     }
     void rejectsOtherFormats() {
         QFETCH(int, offset);

@@ -69,8 +69,10 @@ std::optional<CafReader::Info> CafReader::probe(const QString &path, QString *er
             info->dataOffset = body + 4;
             return info;
         }
-        if (size < 0)
-            break; // only the data chunk may run to the end
+        // Only the data chunk may run to the end; a size beyond the file
+        // (which could also overflow the sum) ends the walk.
+        if (size < 0 || size > fileSize - body)
+            break;
         at = body + size;
     }
     return fail(error, QStringLiteral("No audio data"));
