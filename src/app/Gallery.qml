@@ -421,7 +421,7 @@ Rectangle {
                 },
                 PopupMenuItem {
                     title: "Rename\u2026"
-                    onTriggered: gallery.openRename(false)
+                    action: () => gallery.openRename(false)
                 },
                 PopupMenuItem {
                     title: "Mask Title"
@@ -429,7 +429,7 @@ Rectangle {
                 PopupMenuItem {
                     title: "Delete\u2026"
                     destructive: true
-                    onTriggered: deleteLoader.active = true
+                    action: () => deleteLoader.active = true
                 }
             ]
             onDismiss: menuLoader.active = false

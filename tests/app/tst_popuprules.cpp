@@ -7,6 +7,7 @@
 #include "Popups.h"
 #include "ThemeColors.h"
 
+#include <QJSEngine>
 #include <QSignalSpy>
 
 using std::nullopt;
@@ -77,16 +78,26 @@ private slots:
     }
 
     void chooseDismissesFirstEvenWhenTheMenuGoes() {
-        PopupMenuItem item;
+        QJSEngine engine;
+        engine.globalObject().setProperty("log", engine.newArray());
+        auto *item = new PopupMenuItem;
+        item->setAction(engine.evaluate("(function() { log.push('action') })"));
         auto *state = new PopupMenuState;
-        QStringList log;
         connect(state, &PopupMenuState::dismissRequested, this, [&] {
-            log << "dismiss";
-            delete state; // the caller removes the menu at once
+            engine.evaluate("log.push('dismiss')");
+            // The caller removes the menu, its items with it, at once.
+            delete state;
+            delete item;
         });
-        connect(&item, &PopupMenuItem::triggered, this, [&] { log << "action"; });
-        state->choose(&item);
-        QCOMPARE(log, (QStringList{"dismiss", "action"}));
+        state->choose(item);
+        QCOMPARE(engine.evaluate("log.join(',')").toString(), QStringLiteral("dismiss,action"));
+
+        // An entry without an action only dismisses.
+        PopupMenuItem plain;
+        PopupMenuState other;
+        QSignalSpy dismissed(&other, &PopupMenuState::dismissRequested);
+        other.choose(&plain);
+        QCOMPARE(dismissed.count(), 1);
     }
 
     void itemsHaveTheirOwnIdentity() {

@@ -24,23 +24,51 @@ TestCase {
             items: [
                 PopupMenuItem {
                     title: "Open"
-                    onTriggered: testCase.log.push("open")
+                    action: () => testCase.log.push("open")
                 },
                 PopupMenuItem {
                     title: "Rename\u2026"
-                    onTriggered: testCase.log.push("rename")
+                    action: () => testCase.log.push("rename")
                 },
                 PopupMenuItem {
                     title: "Mask Title"
-                    onTriggered: testCase.log.push("mask")
+                    action: () => testCase.log.push("mask")
                 },
                 PopupMenuItem {
                     title: "Delete\u2026"
                     destructive: true
-                    onTriggered: testCase.log.push("delete")
+                    action: () => testCase.log.push("delete")
                 }
             ]
             onDismiss: testCase.log.push("dismiss")
+        }
+    }
+
+    // As a screen holds its menu: in a loader that it switches off when the
+    // menu is dismissed, which removes the items before their action runs.
+    Component {
+        id: loadedMenuComponent
+        Loader {
+            id: menuLoader
+            width: 600
+            height: 400
+            sourceComponent: PopupMenuLayer {
+                point: Qt.point(100, 50)
+                items: [
+                    PopupMenuItem {
+                        id: renameItem
+                        title: "Rename\u2026"
+                        action: () => testCase.log.push("rename " + renameItem.title)
+                    },
+                    PopupMenuItem {
+                        title: "Mask Title"
+                    }
+                ]
+                onDismiss: {
+                    testCase.log.push("dismiss")
+                    menuLoader.active = false
+                }
+            }
         }
     }
 
@@ -177,6 +205,19 @@ TestCase {
         compare(log, ["dismiss", "rename"])
     }
 
+    function test_actionRunsAfterTheOwnerRemovedTheMenu() {
+        const loader = make(loadedMenuComponent)
+        const rows = collect(loader.item.menu, "menuRow", [])
+        mouseClick(rows[0])
+        verify(!loader.active)
+        compare(log, ["dismiss", "rename Rename\u2026"])
+
+        loader.active = true
+        waitForRendering(loader.item)
+        mouseClick(collect(loader.item.menu, "menuRow", [])[1])
+        compare(log, ["dismiss", "rename Rename\u2026", "dismiss"])
+    }
+
     function test_outsideClickAndEscapeDismissWithoutAction() {
         const layer = make(menuComponent, {point: Qt.point(100, 50)})
         mouseClick(layer, 500, 350)
@@ -311,6 +352,18 @@ TestCase {
         keyClick(Qt.Key_Return)
         keyClick(Qt.Key_Enter)
         compare(log, [])
+        // Tabbing through the dialog never reaches "Yes, Delete".
+        for (let i = 0; i < 4; ++i) {
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Return)
+        }
+        verify(log.indexOf("delete") < 0)
+        for (let i = 0; i < 4; ++i) {
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Space)
+        }
+        verify(log.indexOf("delete") < 0)
+        log = []
         keyClick(Qt.Key_Escape)
         compare(log, ["cancel"])
     }

@@ -52,6 +52,9 @@ Item {
                     text: Popups.yesDelete
                     fill: Theme.red
                     textColor: Theme.paper
+                    // Only a click deletes: the button never takes the
+                    // keyboard focus, so no key can press it.
+                    focusPolicy: Qt.NoFocus
                     onClicked: root.deleteConfirmed()
                 }
             }

@@ -18,3 +18,10 @@ void PopupMenuItem::setDestructive(bool destructive) {
     m_destructive = destructive;
     emit destructiveChanged();
 }
+
+void PopupMenuItem::setAction(const QJSValue &action) {
+    if (action.strictlyEquals(m_action))
+        return;
+    m_action = action;
+    emit actionChanged();
+}

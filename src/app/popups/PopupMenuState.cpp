@@ -3,7 +3,7 @@
 #include "PopupMenuItem.h"
 #include "PopupRules.h"
 
-#include <QPointer>
+#include <QJSValue>
 
 void PopupMenuState::enter(const QString &uuid) {
     setHovered(PopupRules::hoverAfterEnter(m_hovered, uuid));
@@ -14,11 +14,16 @@ void PopupMenuState::leave(const QString &uuid) {
 }
 
 void PopupMenuState::choose(PopupMenuItem *item) {
-    const QPointer<PopupMenuItem> chosen(item);
+    // Taken first: whoever handles the dismissal may remove this menu with
+    // its items, and the entry still acts.
+    QJSValue action = item ? item->action() : QJSValue();
     emit dismissRequested();
     // This object may be gone now; touch nothing of it.
-    if (chosen)
-        emit chosen->triggered();
+    if (!action.isCallable())
+        return;
+    const QJSValue result = action.call();
+    if (result.isError())
+        qWarning("Popup menu action: %s", qPrintable(result.toString()));
 }
 
 void PopupMenuState::setHovered(const QString &uuid) {

@@ -18,8 +18,8 @@ public:
     QString hovered() const { return m_hovered; }
     Q_INVOKABLE void enter(const QString &uuid);
     Q_INVOKABLE void leave(const QString &uuid);
-    // Emits dismissRequested, then triggers the item. Whoever handles the
-    // dismissal may destroy this menu; the item still acts.
+    // Emits dismissRequested, then runs the item's action. Whoever handles
+    // the dismissal may destroy this menu and the item; the action still runs.
     Q_INVOKABLE void choose(PopupMenuItem *item);
 
 signals:
