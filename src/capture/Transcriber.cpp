@@ -92,7 +92,7 @@ private:
 TranscriberError TranscriberError::languageUnsupported() {
     return TranscriberError(
         Domain.toString(), LanguageUnsupported,
-        QStringLiteral("Speech transcription isn\u2019t available for your Mac\u2019s language."));
+        QStringLiteral("Speech transcription isn't available for your Mac's language."));
 }
 
 size_t qHash(const TranscriberError &error, size_t seed) {
