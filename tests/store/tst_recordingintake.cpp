@@ -39,8 +39,7 @@ QStringList filesIn(const QString &folder) {
 }
 
 QString systemTrash() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           "/Trash/files";
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
 }
 
 } // namespace
