@@ -2,16 +2,52 @@
 #include "DataFolderLock.h"
 #include "FontService.h"
 #include "LaunchOptions.h"
+#include "MindMapStore.h"
+#include "QuitController.h"
+#include "SingleInstance.h"
 #include "WindowGrabber.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <QThread>
+#include <QUrl>
+
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(QuilloryPlugin)
+
+namespace {
+
+// The files as this launch names them, made absolute: a running copy that
+// receives them has another working folder.
+QStringList absolutePaths(const QStringList &arguments) {
+    QStringList paths;
+    for (const QString &argument : arguments) {
+        const QUrl url(argument);
+        paths.append(url.isLocalFile() ? url.toLocalFile()
+                                       : QFileInfo(argument).absoluteFilePath());
+    }
+    return paths;
+}
+
+// Hands the files to the copy that runs on this data folder, when there is
+// one; waits up to a few seconds for a copy that is still starting up.
+bool handedToRunningCopy(const SingleInstance &instance, const QStringList &files,
+                         bool keepTrying) {
+    for (int attempt = 0;; ++attempt) {
+        if (instance.forward(files) == SingleInstance::Handoff::Delivered)
+            return true;
+        if (!keepTrying || attempt >= 50)
+            return false;
+        QThread::msleep(100);
+    }
+}
+
+} // namespace
 
 int main(int argc, char *argv[]) {
     QStringList arguments;
@@ -31,12 +67,21 @@ int main(int argc, char *argv[]) {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillory"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillory"));
 
-    // One running copy per data folder; held until the process ends.
+    // One running copy per data folder: a later launch hands its files to
+    // the copy that runs and ends. The lock is held until the process ends.
+    const QStringList files = absolutePaths(options.files);
+    SingleInstance instance(DataFolder::path());
+    if (handedToRunningCopy(instance, files, false))
+        return 0;
     DataFolderLock lock(DataFolder::path());
     if (!lock.tryLock()) {
+        // The copy holding the folder may not listen yet.
+        if (handedToRunningCopy(instance, files, true))
+            return 0;
         std::fprintf(stderr, "%s\n", qPrintable(lock.failureMessage()));
         return 1;
     }
+    instance.listen();
     // Before the store exists, so every view finds its faces.
     FontService::shared().registerFonts();
 
@@ -56,6 +101,20 @@ int main(int argc, char *argv[]) {
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (window && !options.screenshot.isEmpty())
         new WindowGrabber(window, options.screenshot, &app);
+
+    MindMapStore &store = MindMapStore::shared();
+    // Opened files go into one new document each time they are handed over.
+    auto openFiles = [&store](const QStringList &paths) {
+        if (!paths.isEmpty())
+            store.importFiles(paths);
+    };
+    QObject::connect(&instance, &SingleInstance::filesReceived, &app, openFiles);
+    openFiles(files);
+
+    QuitController quit(store);
+    quit.watchTerminationSignals();
+    quit.watchShutdown(DesktopBuses::standard());
+    quit.watchApplication(window);
 
     return app.exec();
 }

@@ -104,6 +104,22 @@ struct FinalizedSession {
 QCoro::Task<FinalizedSession> finalizeSession(RecordingSession session, QString destination,
                                               QString folder = journalFolder());
 
+// The session's files that finalizeSession takes into a join: each segment
+// larger than emptyJoinPieceBytes, followed by its clips larger than that.
+QStringList joinPieces(const RecordingSession &session, const QString &folder = journalFolder());
+
+// Ends a session whose audio was filed from finalizeSession's result.
+// When that result was the joined file (joined), the pieces it holds are
+// deleted; every other file of the session still in the folder (too small
+// to join, or left behind by a failed join) goes to the system Trash. The
+// record is deleted.
+void removeFiledSession(const RecordingSession &session, bool joined,
+                        const QString &folder = journalFolder());
+
+// Whether finalizeSession's files are the joined file rather than raw
+// pieces moved out after a failed join.
+bool isJoinedResult(const QStringList &files);
+
 // Moves file into folder under a fresh name (upper-case UUID and ".caf");
 // the new path, or nothing when the move failed.
 std::optional<QString> moveToFolder(const QString &file, const QString &folder);

@@ -36,8 +36,9 @@ std::optional<QString> moveToFolder(const QString &file, const QString &folder) 
     return destination;
 }
 
-QCoro::Task<FinalizedSession> finalizeSession(RecordingSession session, QString destination,
-                                              QString folder) {
+namespace {
+
+QList<JoinPart> joinParts(const RecordingSession &session, const QString &folder) {
     const QStringList segments = segmentURLs(session, folder);
     const QList<QList<ClipFile>> clips = clipsPerSegment(session, folder);
     QList<JoinPart> parts;
@@ -51,6 +52,43 @@ QCoro::Task<FinalizedSession> finalizeSession(RecordingSession session, QString 
         }
         parts.append(part);
     }
+    return parts;
+}
+
+QStringList piecesOf(const QList<JoinPart> &parts) {
+    QStringList files;
+    for (const JoinPart &part : parts) {
+        files.append(part.mic);
+        for (const AudioJoiner::Clip &clip : part.calls)
+            files.append(clip.path);
+    }
+    return files;
+}
+
+} // namespace
+
+QStringList joinPieces(const RecordingSession &session, const QString &folder) {
+    return piecesOf(joinParts(session, folder));
+}
+
+bool isJoinedResult(const QStringList &files) {
+    return files.size() == 1 && files.constFirst().endsWith(QLatin1String(".m4a"));
+}
+
+void removeFiledSession(const RecordingSession &session, bool joined, const QString &folder) {
+    const QStringList pieces = joined ? joinPieces(session, folder) : QStringList();
+    for (const QString &file : allFiles(session, folder)) {
+        if (pieces.contains(file))
+            QFile::remove(file);
+        else if (QFile::exists(file))
+            QFile::moveToTrash(file);
+    }
+    QFile::remove(recordPath(session, folder));
+}
+
+QCoro::Task<FinalizedSession> finalizeSession(RecordingSession session, QString destination,
+                                              QString folder) {
+    const QList<JoinPart> parts = joinParts(session, folder);
 
     FinalizedSession result;
     auto measuring = sessionDuration(session, folder);
@@ -70,16 +108,11 @@ QCoro::Task<FinalizedSession> finalizeSession(RecordingSession session, QString 
     // The caller removes the session's files once it has filed these, so a
     // file that cannot be moved goes to the system Trash rather than being
     // lost with the session.
-    for (const JoinPart &part : std::as_const(parts)) {
-        QStringList files{part.mic};
-        for (const AudioJoiner::Clip &clip : part.calls)
-            files.append(clip.path);
-        for (const QString &file : std::as_const(files)) {
-            if (const auto moved = moveToFolder(file, destination))
-                result.files.append(*moved);
-            else if (QFile::exists(file))
-                QFile::moveToTrash(file);
-        }
+    for (const QString &file : piecesOf(parts)) {
+        if (const auto moved = moveToFolder(file, destination))
+            result.files.append(*moved);
+        else if (QFile::exists(file))
+            QFile::moveToTrash(file);
     }
     co_return result;
 }

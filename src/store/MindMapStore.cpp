@@ -116,7 +116,7 @@ void replaceOrPrepend(QList<MindMapDocument> &list, const MindMapDocument &d) {
 
 } // namespace
 
-void MindMapStore::save(const MindMapDocument &document) {
+bool MindMapStore::save(const MindMapDocument &document) {
     if (!document.deletedAt) {
         if (removeAll(m_trash, document.id))
             trashDidChange();
@@ -131,9 +131,9 @@ void MindMapStore::save(const MindMapDocument &document) {
     }
     const auto bytes = DocumentCoding::encode(document, DocumentCoding::Layout::Pretty);
     if (!bytes)
-        return;
+        return false;
     QDir().mkpath(mapsDir());
-    DurableFile::write(documentPath(document.id), *bytes);
+    return DurableFile::write(documentPath(document.id), *bytes);
 }
 
 std::optional<MindMapDocument> MindMapStore::findMap(const QUuid &id) const {

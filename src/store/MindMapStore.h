@@ -5,10 +5,12 @@
 #include "DocumentListModel.h"
 #include "Models.h"
 #include "ProcessingServices.h"
+#include "Recorder.h"
 #include "RecordingSession.h"
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QUrl>
 #include <QUuid>
@@ -79,8 +81,9 @@ public:
     DocumentListModel *trashModel() { return &m_trashModel; }
 
     // Files the document into the list its deletedAt names and writes its
-    // file durably. Never reports to sync and changes no field of it.
-    void save(const MindMapDocument &document);
+    // file durably. Never reports to sync and changes no field of it. True
+    // when the file is written; the lists change either way.
+    bool save(const MindMapDocument &document);
     // A copy of the live document with that id.
     std::optional<MindMapDocument> findMap(const QUuid &id) const;
     // A copy of the document with that id, live or in the Trash.
@@ -95,7 +98,7 @@ public:
 
     // Saves the document, then asks sync for a pass: how every change of a
     // document is stored, except the sync engine's own writes.
-    void saveAndReport(const MindMapDocument &document);
+    bool saveAndReport(const MindMapDocument &document);
     // Sets the trimmed title and locks it against later builds; an empty
     // text, the present title or a trashed document changes nothing.
     void rename(const QUuid &id, const QString &title);
@@ -142,6 +145,48 @@ public:
     // test sets others before queuing anything).
     const ProcessingServices &processingServices() const { return m_services; }
     void setProcessingServices(ProcessingServices services);
+
+    // ---- recording intake (MindMapStoreRecordings.cpp)
+
+    // The recording in progress, held so that quitting, or leaving the
+    // recording screen, can finish and file it.
+    struct ActiveRecording {
+        // Shared with the recording screen that made it.
+        QPointer<Recorder> recorder;
+        // The screen's target; filing goes by the session's own mapId.
+        std::optional<QUuid> mapId;
+    };
+    static const QString unsavedRecordingTitle;
+    static const QString unbuiltRecordingMessage;
+    // The title of a Trash document kept for a session of a live document.
+    static QString recordingForTitle(const QString &title);
+
+    const std::optional<ActiveRecording> &activeRecording() const { return m_activeRecording; }
+    // Not a property screens observe; only the quit path listens.
+    void setActiveRecording(const std::optional<ActiveRecording> &recording);
+
+    // The id when a live document has it.
+    std::optional<QUuid> existingMapId(const QUuid &id) const;
+    // Appends one recording per file (each with an equal share of duration)
+    // to the session's live target, or to one new document, stores and
+    // queues it. The document's id; nothing when files is empty (the
+    // session's files then go to the system Trash). The session leaves the
+    // journal only once every document holding its audio has been written;
+    // otherwise it is offered again at the next launch.
+    std::optional<QUuid> fileSession(const RecordingSession &session, const QStringList &files,
+                                     double duration);
+    // Keeps the session's files unbuilt in a new failed document in the
+    // Trash, and drops the session from unfinishedRecordings. The journal
+    // keeps the session when that document cannot be written.
+    void trashSession(const RecordingSession &session, const QStringList &files, double duration);
+    // Stops the active recording, if any, and files it. Clears it before
+    // the first wait, so a second call files nothing.
+    QCoro::Task<> finishRecording();
+    // The recovery prompt's Trash and Build Map for an unfinished session.
+    QCoro::Task<> discardUnfinished(RecordingSession session);
+    QCoro::Task<> saveUnfinished(RecordingSession session);
+    // Where this store's recordings keep their journal.
+    QString journalDir() const;
 
     // ---- imports and typed notes (MindMapStoreImports.cpp)
 
@@ -230,6 +275,8 @@ signals:
     void queueChanged();
     void isBusyChanged();
     void workerChanged();
+    // activeRecording was set or cleared.
+    void activeRecordingChanged();
 
 private:
     void loadDocuments();
@@ -246,6 +293,9 @@ private:
     void updateBusy();
     void mapsDidChange();
     void trashDidChange();
+    void dropUnfinished(const QUuid &sessionId);
+    QList<Recording> recordingsFor(const RecordingSession &session, const QStringList &files,
+                                   double duration) const;
 
     QList<MindMapDocument> m_maps;
     QList<MindMapDocument> m_trash;
@@ -258,6 +308,7 @@ private:
     FontStyle m_modernFont = FontStyle::Parma;
     QList<RecordingSession> m_unfinishedRecordings;
     bool m_recoveryPostponed = false;
+    std::optional<ActiveRecording> m_activeRecording;
     int m_importingFiles = 0;
     std::optional<QUuid> m_currentJob;
     std::optional<double> m_stepProgress;

@@ -37,9 +37,10 @@ QList<bool> unbuiltMask(const MindMapDocument &document) {
 
 } // namespace
 
-void MindMapStore::saveAndReport(const MindMapDocument &document) {
-    save(document);
+bool MindMapStore::saveAndReport(const MindMapDocument &document) {
+    const bool written = save(document);
     m_sync->scheduleSync();
+    return written;
 }
 
 void MindMapStore::rename(const QUuid &id, const QString &title) {

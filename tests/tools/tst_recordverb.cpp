@@ -132,6 +132,71 @@ private slots:
         QVERIFY(file.captured(1).startsWith(data.filePath(QStringLiteral("Quillory/Audio/"))));
         QVERIFY(file.captured(1).endsWith(QStringLiteral(".m4a")));
         QVERIFY(QFileInfo(file.captured(1)).size() > 0);
+        // ... and filed into a new document that waits to be built.
+        QVERIFY2(out.contains(QStringLiteral("\tUntitled Quillory\nqueued\n")), qPrintable(out));
+    }
+
+    // SIGTERM while recording takes the program's quit road: what was
+    // recorded is filed into a stored, queued document, and the journal
+    // keeps nothing of the session.
+    void terminationFilesTheRecording() {
+        playIntoMicrophone();
+        QTemporaryDir data;
+        QProcess tool;
+        QString id;
+        startRecording(tool, data.path(), 60, &id);
+        const QString segment =
+            data.filePath(QStringLiteral("Quillory/In Progress/%1-part1.caf").arg(id));
+        QTRY_VERIFY_WITH_TIMEOUT(framesIn(segment) > 0, 20000);
+        QTest::qWait(3000);
+        tool.terminate(); // SIGTERM
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(tool.exitCode(), 0);
+        const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+        const auto document = QRegularExpression(QStringLiteral("^document ([0-9A-F-]{36})\t"),
+                                                 QRegularExpression::MultilineOption)
+                                  .match(out);
+        QVERIFY2(document.hasMatch(), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("\nqueued\n")), qPrintable(out));
+        const auto duration = QRegularExpression(QStringLiteral("^duration ([0-9.]+)$"),
+                                                 QRegularExpression::MultilineOption)
+                                  .match(out);
+        QVERIFY2(duration.hasMatch() && duration.captured(1).toDouble() >= 2.9, qPrintable(out));
+        QVERIFY(QFile::exists(
+            data.filePath(QStringLiteral("Quillory/Maps/%1.json").arg(document.captured(1)))));
+        QCOMPARE(QDir(data.filePath(QStringLiteral("Quillory/In Progress")))
+                     .entryList(QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+
+    // --into files the recording into an existing document.
+    void recordingIntoADocument() {
+        QTemporaryDir data;
+        QProcess add;
+        add.start(QStringLiteral(QUILLORY_TOOL),
+                  {QStringLiteral("--data-dir"), data.path(), QStringLiteral("add-text"),
+                   QStringLiteral("A note typed before the recording.")});
+        QVERIFY(add.waitForFinished());
+        QCOMPARE(add.exitCode(), 0);
+        const auto added = QRegularExpression(QStringLiteral("([0-9A-F-]{36})"))
+                               .match(QString::fromUtf8(add.readAllStandardOutput()));
+        QVERIFY(added.hasMatch());
+
+        playIntoMicrophone();
+        QProcess tool;
+        tool.start(QStringLiteral(QUILLORY_TOOL),
+                   {QStringLiteral("--data-dir"), data.path(), QStringLiteral("record"),
+                    QStringLiteral("--seconds"), QStringLiteral("4"), QStringLiteral("--into"),
+                    added.captured(1)});
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(tool.exitCode(), 0);
+        const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+        QVERIFY2(out.contains(QStringLiteral("\ndocument ") + added.captured(1)), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("\nqueued\n")), qPrintable(out));
+        QFile json(data.filePath(QStringLiteral("Quillory/Maps/%1.json").arg(added.captured(1))));
+        QVERIFY(json.open(QIODevice::ReadOnly));
+        QCOMPARE(json.readAll().count("\"audioFileName\""), 2); // the note's and the recording's
     }
 
     void rejectsBadArguments_data() {
@@ -140,6 +205,7 @@ private slots:
         QTest::newRow("zero") << QStringList{"record", "--seconds", "0"};
         QTest::newRow("not a number") << QStringList{"record", "--seconds", "ten"};
         QTest::newRow("unknown option") << QStringList{"record", "--seconds", "2", "--loud"};
+        QTest::newRow("into no id") << QStringList{"record", "--seconds", "2", "--into", "x"};
     }
     void rejectsBadArguments() {
         QFETCH(QStringList, args);

@@ -1,55 +1,121 @@
 #include "DataFolder.h"
 #include "DataFolderAccess.h"
 #include "DocumentCoding.h"
+#include "MindMapStore.h"
+#include "QuitController.h"
 #include "Recorder.h"
+#include "RunToEnd.h"
 #include "UserDefaults.h"
 #include "Verb.h"
 
-#include <QCoroTask>
-#include <QCoroTimer>
-#include <QDir>
+#include <QEventLoop>
 #include <QTimer>
 
 namespace {
 
-QCoro::Task<int> record(int seconds, QTextStream &out, QTextStream &err) {
+// What the session became: the document holding its recordings (dated at
+// the session's start), their files and summed duration, and whether the
+// document waits in the processing queue.
+int report(const MindMapStore &store, const RecordingSession &session, QTextStream &out,
+           QTextStream &err) {
+    for (const MindMapDocument &document : store.maps()) {
+        double duration = 0;
+        QStringList files;
+        for (const Recording &r : document.recordings) {
+            if (r.date != session.startedAt)
+                continue;
+            files.append(store.audioDir() + QLatin1Char('/') + r.audioFileName);
+            duration += r.duration;
+        }
+        if (files.isEmpty())
+            continue;
+        for (const QString &file : files)
+            out << "file " << file << Qt::endl;
+        out << "duration " << QString::number(duration, 'f', 2) << Qt::endl;
+        out << "document " << DocumentCoding::uuidText(document.id) << '\t' << document.title
+            << Qt::endl;
+        if (store.queue().contains(document.id) || store.currentJob() == document.id)
+            out << "queued" << Qt::endl;
+        return 0;
+    }
+    err << "nothing was recorded" << Qt::endl;
+    return 1;
+}
+
+// Records for the given time, then does what the recording screen's Stop &
+// Save does. SIGTERM or SIGINT before then take the program's quit road:
+// the recording is finished and filed, then the verb ends. Either way the
+// filing is the last step, with no turn of the event loop after it, so the
+// queue's worker never starts and `process` builds the document later.
+int record(int seconds, const std::optional<QUuid> &into, QTextStream &out, QTextStream &err) {
+    MindMapStore store(DataFolder::path());
+    if (into && !store.findMap(*into)) {
+        err << "no live document " << DocumentCoding::uuidText(*into) << Qt::endl;
+        return 1;
+    }
     Recorder recorder;
-    co_await recorder.start();
+    Async::runToEnd(recorder.start(into));
     if (!recorder.isRecording()) {
         err << recorder.errorMessage() << Qt::endl;
-        co_return 1;
+        return 1;
     }
     out << "session " << DocumentCoding::uuidText(recorder.session().id) << Qt::endl;
+    store.setActiveRecording(MindMapStore::ActiveRecording{&recorder, into});
+
+    QEventLoop loop;
+    bool quitting = false;
+    QuitController quit(store, [&] {
+        quitting = true;
+        loop.exit();
+    });
+    quit.watchTerminationSignals();
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
     timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        // A quit that is filing the recording ends the loop itself.
+        if (!quit.isFinishing())
+            loop.exit();
+    });
     timer.start(seconds * 1000);
-    co_await timer;
-    if (recorder.isPaused() && !recorder.pauseReason().isEmpty())
-        out << "paused: " << recorder.pauseReason() << Qt::endl;
-    const QString audioFolder = DataFolder::path() + QStringLiteral("/Audio");
-    QDir().mkpath(audioFolder);
-    const Recorder::Audio audio = co_await recorder.stop(audioFolder);
-    for (const QString &file : audio.files)
-        out << "file " << file << Qt::endl;
-    out << "duration " << QString::number(audio.duration, 'f', 2) << Qt::endl;
-    co_return 0;
+    loop.exec();
+
+    if (!quitting) {
+        if (recorder.isPaused() && !recorder.pauseReason().isEmpty())
+            out << "paused: " << recorder.pauseReason() << Qt::endl;
+        store.setActiveRecording(std::nullopt);
+        const Recorder::Audio audio = Async::runToEnd(recorder.stop(store.audioDir()));
+        store.fileSession(recorder.session(), audio.files, audio.duration);
+    }
+    return report(store, recorder.session(), out, err);
 }
 
 } // namespace
 
 Verb recordVerb() {
     return {"record",
-            "record --seconds N [--meeting]   record the microphone (and, with --meeting, the\n"
-            "                   call audio) into the journal for N seconds, then finalize it",
+            "record --seconds N [--meeting] [--into ID]   record the microphone (and, with\n"
+            "                   --meeting, the call audio) for N seconds, file the recording\n"
+            "                   into a new document or document ID and queue it (`process`\n"
+            "                   builds it); SIGTERM or SIGINT files what was recorded so far",
             [](const QStringList &args, QTextStream &out, QTextStream &err) {
                 QStringList rest = args;
                 const bool meeting = rest.removeAll(QStringLiteral("--meeting")) > 0;
+                std::optional<QUuid> into;
+                const qsizetype at = rest.indexOf(QStringLiteral("--into"));
+                bool usable = true;
+                if (at >= 0) {
+                    const QUuid id = QUuid::fromString(rest.value(at + 1));
+                    usable = !id.isNull();
+                    into = id;
+                    rest.remove(at, std::min<qsizetype>(2, rest.size() - at));
+                }
                 bool ok = false;
                 const int seconds = rest.size() == 2 ? rest[1].toInt(&ok) : 0;
-                if (rest.size() != 2 || rest[0] != QLatin1String("--seconds") || !ok ||
+                if (!usable || rest.size() != 2 || rest[0] != QLatin1String("--seconds") || !ok ||
                     seconds <= 0) {
-                    err << "usage: quillory-tool record --seconds N [--meeting]" << Qt::endl;
+                    err << "usage: quillory-tool record --seconds N [--meeting] [--into ID]"
+                        << Qt::endl;
                     return 2;
                 }
                 return withDataFolderLocked(err, [&] {
@@ -59,7 +125,7 @@ Verb recordVerb() {
                     UserDefaults &defaults = UserDefaults::shared();
                     const QVariant before = defaults.value(key);
                     defaults.setValue(key, meeting);
-                    const int status = QCoro::waitFor(record(seconds, out, err));
+                    const int status = record(seconds, into, out, err);
                     if (before.isValid())
                         defaults.setValue(key, before);
                     else

@@ -1,0 +1,71 @@
+#include "ShutdownWatcher.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusUnixFileDescriptor>
+
+namespace {
+
+const QString login1 = QStringLiteral("org.freedesktop.login1");
+const QString managerPath = QStringLiteral("/org/freedesktop/login1");
+const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager");
+constexpr int callTimeoutMs = 5000;
+
+} // namespace
+
+// One request for the inhibitor; logind holds it while the descriptor is open.
+struct ShutdownWatcher::Inhibitor {
+    bool released = false;
+    QDBusUnixFileDescriptor fd;
+};
+
+ShutdownWatcher::ShutdownWatcher(DesktopBuses buses, QObject *parent)
+    : QObject(parent), m_buses(std::move(buses)) {
+    m_buses.system.connect(login1, managerPath, managerInterface,
+                           QStringLiteral("PrepareForShutdown"), this,
+                           SLOT(onPrepareForShutdown(bool)));
+}
+
+ShutdownWatcher::~ShutdownWatcher() {
+    setDelaying(false);
+    m_buses.system.disconnect(login1, managerPath, managerInterface,
+                              QStringLiteral("PrepareForShutdown"), this,
+                              SLOT(onPrepareForShutdown(bool)));
+}
+
+bool ShutdownWatcher::isDelaying() const {
+    return m_inhibitor != nullptr;
+}
+
+void ShutdownWatcher::setDelaying(bool delaying) {
+    if (delaying == isDelaying())
+        return;
+    if (!delaying) {
+        m_inhibitor->released = true;
+        m_inhibitor->fd = QDBusUnixFileDescriptor(); // closing it ends the inhibitor
+        m_inhibitor.reset();
+        return;
+    }
+    m_inhibitor = std::make_shared<Inhibitor>();
+    QDBusMessage inhibit = QDBusMessage::createMethodCall(login1, managerPath, managerInterface,
+                                                          QStringLiteral("Inhibit"));
+    inhibit << QStringLiteral("shutdown") << QStringLiteral("Quillory")
+            << QStringLiteral("Saving the recording") << QStringLiteral("delay");
+    auto *watcher =
+        new QDBusPendingCallWatcher(m_buses.system.asyncCall(inhibit, callTimeoutMs), this);
+    // The request lives on in the handler, so a late grant finds it released.
+    const std::shared_ptr<Inhibitor> request = m_inhibitor;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, request] {
+        watcher->deleteLater();
+        const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *watcher;
+        if (!reply.isError() && !request->released)
+            request->fd = reply.value();
+    });
+}
+
+void ShutdownWatcher::onPrepareForShutdown(bool starting) {
+    // false: a shutdown that was announced has been called off.
+    if (starting)
+        emit shutdownStarting();
+}

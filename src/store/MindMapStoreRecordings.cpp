@@ -1,0 +1,150 @@
+#include "MindMapStore.h"
+
+#include "RecordingJournal.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+const QString MindMapStore::unsavedRecordingTitle = QStringLiteral("Unsaved Recording");
+const QString MindMapStore::unbuiltRecordingMessage =
+    QStringLiteral("This recording hasn't been turned into a mind map yet.");
+
+QString MindMapStore::recordingForTitle(const QString &title) {
+    return QStringLiteral("Recording for \u201C") + title + QStringLiteral("\u201D");
+}
+
+QString MindMapStore::journalDir() const {
+    return RecordingJournal::journalFolderIn(m_baseDir);
+}
+
+void MindMapStore::setActiveRecording(const std::optional<ActiveRecording> &recording) {
+    const bool same = recording.has_value() == m_activeRecording.has_value() &&
+                      (!recording || (recording->recorder == m_activeRecording->recorder &&
+                                      recording->mapId == m_activeRecording->mapId));
+    m_activeRecording = recording;
+    if (!same)
+        emit activeRecordingChanged();
+}
+
+std::optional<QUuid> MindMapStore::existingMapId(const QUuid &id) const {
+    if (findMap(id))
+        return id;
+    return std::nullopt;
+}
+
+void MindMapStore::dropUnfinished(const QUuid &sessionId) {
+    QList<RecordingSession> sessions = m_unfinishedRecordings;
+    sessions.removeIf([&](const RecordingSession &s) { return s.id == sessionId; });
+    setUnfinishedRecordings(sessions);
+}
+
+QList<Recording> MindMapStore::recordingsFor(const RecordingSession &session,
+                                             const QStringList &files, double duration) const {
+    const double share = duration / double(files.size());
+    QList<Recording> recordings;
+    for (const QString &file : files) {
+        Recording recording;
+        recording.date = session.startedAt;
+        recording.duration = share;
+        recording.audioFileName = QFileInfo(file).fileName();
+        recordings.append(recording);
+    }
+    return recordings;
+}
+
+std::optional<QUuid> MindMapStore::fileSession(const RecordingSession &session,
+                                               const QStringList &files, double duration) {
+    if (files.isEmpty()) {
+        RecordingJournal::discardSession(session, journalDir());
+        return std::nullopt;
+    }
+    std::optional<QUuid> target;
+    if (session.mapId)
+        target = existingMapId(*session.mapId);
+    // Whether the latest write of each document that received files
+    // succeeded: that write holds all of them.
+    QHash<QUuid, bool> written;
+    for (const Recording &recording : recordingsFor(session, files, duration)) {
+        std::optional<MindMapDocument> document;
+        if (target)
+            document = findMap(*target);
+        if (!document)
+            document = MindMapDocument();
+        document->recordings.append(recording);
+        document->updatedAt = QDateTime::currentDateTimeUtc();
+        written.insert(document->id, saveAndReport(*document));
+        enqueue(document->id);
+        target = document->id;
+    }
+    // A document that could not be written (a full disk) would lose the
+    // recording at the next launch; the journal keeps the session so that
+    // it is offered again then.
+    if (!written.values().contains(false))
+        RecordingJournal::removeFiledSession(session, RecordingJournal::isJoinedResult(files),
+                                             journalDir());
+    return target;
+}
+
+void MindMapStore::trashSession(const RecordingSession &session, const QStringList &files,
+                                double duration) {
+    dropUnfinished(session.id);
+    if (files.isEmpty()) {
+        RecordingJournal::discardSession(session, journalDir());
+        return;
+    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    MindMapDocument document;
+    document.title = unsavedRecordingTitle;
+    if (session.mapId) {
+        if (const auto target = findMap(*session.mapId))
+            document.title = recordingForTitle(target->title);
+    }
+    document.deletedAt = now;
+    document.createdAt = session.startedAt;
+    document.updatedAt = now;
+    document.recordings = recordingsFor(session, files, duration);
+    document.state = ProcessingState::failed(unbuiltRecordingMessage);
+    if (saveAndReport(document))
+        RecordingJournal::removeFiledSession(session, RecordingJournal::isJoinedResult(files),
+                                             journalDir());
+}
+
+QCoro::Task<> MindMapStore::finishRecording() {
+    if (!m_activeRecording)
+        co_return;
+    const QPointer<Recorder> recorder = m_activeRecording->recorder;
+    setActiveRecording(std::nullopt);
+    // A recorder that is gone leaves its session in the journal, to be
+    // offered at the next launch.
+    if (!recorder)
+        co_return;
+    const QPointer<MindMapStore> self(this);
+    RecordingSession session = recorder->session();
+    auto stopping = recorder->stop(m_audioDir);
+    const Recorder::Audio audio = co_await std::move(stopping);
+    if (!self)
+        co_return;
+    if (recorder)
+        session = recorder->session();
+    fileSession(session, audio.files, audio.duration);
+}
+
+QCoro::Task<> MindMapStore::discardUnfinished(RecordingSession session) {
+    const QPointer<MindMapStore> self(this);
+    dropUnfinished(session.id);
+    auto finalizing = RecordingJournal::finalizeSession(session, m_audioDir, journalDir());
+    const RecordingJournal::FinalizedSession audio = co_await std::move(finalizing);
+    if (!self)
+        co_return;
+    trashSession(session, audio.files, audio.duration);
+}
+
+QCoro::Task<> MindMapStore::saveUnfinished(RecordingSession session) {
+    const QPointer<MindMapStore> self(this);
+    dropUnfinished(session.id);
+    auto finalizing = RecordingJournal::finalizeSession(session, m_audioDir, journalDir());
+    const RecordingJournal::FinalizedSession audio = co_await std::move(finalizing);
+    if (!self)
+        co_return;
+    fileSession(session, audio.files, audio.duration);
+}

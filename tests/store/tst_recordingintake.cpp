@@ -1,0 +1,297 @@
+#include "CafWriter.h"
+#include "CloudSync.h"
+#include "ManualClock.h"
+#include "MindMapStore.h"
+#include "RecordingJournal.h"
+#include "RunToEnd.h"
+#include "ScriptedServices.h"
+#include "TestMain.h"
+#include "UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace {
+
+constexpr int rate = 16000;
+const QDateTime startedAt = QDateTime::fromString("2024-05-01T10:00:00Z", Qt::ISODate);
+
+bool writeCaf(const QString &path, double seconds) {
+    std::vector<qint16> samples(size_t(seconds * rate));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = qint16((i / 20) % 2 ? 8000 : -8000);
+    CafWriter writer;
+    return writer.open(path) && writer.write(samples.data(), qint64(samples.size())) &&
+           writer.close();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QStringList filesIn(const QString &folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QString systemTrash() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
+}
+
+} // namespace
+
+class TestRecordingIntake : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ManualClock> m_clock;
+    std::unique_ptr<CloudSync> m_sync;
+    std::unique_ptr<ScriptedServices> m_fake;
+    std::unique_ptr<MindMapStore> m_store;
+
+    MindMapStore &store() { return *m_store; }
+    QString journal() { return store().journalDir(); }
+
+    // A session in the journal whose segments are written by the caller.
+    RecordingSession session(const QStringList &segments,
+                             const std::optional<QUuid> &mapId = std::nullopt) {
+        RecordingSession s;
+        s.mapId = mapId;
+        s.startedAt = startedAt;
+        s.segmentFiles = segments;
+        RecordingJournal::saveSession(s, journal());
+        return s;
+    }
+    QString journalFile(const QString &name) { return journal() + "/" + name; }
+    // An audio file already in the audio folder, as finalizing leaves it.
+    QString audioFile(const QString &name) {
+        const QString path = store().audioDir() + "/" + name;
+        writeBytes(path, QByteArray(5000, 'a'));
+        return path;
+    }
+    MindMapDocument liveDocument(const QString &title, bool trashed = false) {
+        MindMapDocument d;
+        d.title = title;
+        d.createdAt = d.updatedAt = startedAt.addDays(-1);
+        Recording earlier;
+        earlier.audioFileName = "earlier.m4a";
+        earlier.transcript = "earlier";
+        d.recordings = {earlier};
+        d.nodes = {MapNode{"root", std::nullopt, title}};
+        d.note.overview = "overview";
+        d.builtRecordingIds = QList<QUuid>{earlier.id};
+        if (trashed)
+            d.deletedAt = startedAt;
+        store().save(d);
+        return d;
+    }
+    bool recordExists(const RecordingSession &s) {
+        return QFile::exists(RecordingJournal::recordPath(s, journal()));
+    }
+
+private slots:
+    void init() {
+        UserDefaults::shared().clear();
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_clock = std::make_unique<ManualClock>();
+        m_sync = std::make_unique<CloudSync>(m_clock->factory(), true);
+        m_fake = std::make_unique<ScriptedServices>();
+        m_fake->instantTranscript = ScriptedServices::transcriptOf;
+        m_fake->instantNote = ScriptedServices::noteFor;
+        m_store = std::make_unique<MindMapStore>(m_dir->filePath("Quillory"), *m_sync);
+        m_store->setProcessingServices(m_fake->services());
+        QVERIFY(QDir().mkpath(systemTrash()));
+    }
+    void cleanup() {
+        m_store.reset();
+        QCoreApplication::processEvents();
+        m_fake.reset();
+        m_sync.reset();
+        m_clock.reset();
+        m_dir.reset();
+    }
+
+    // Build Map of a session whose join fails (its second segment is not
+    // audio): its raw files are filed into one new document, one recording
+    // each with half of the duration, and that document is built once.
+    void rawFilesOfAFailedJoinMakeOneDocument() {
+        const RecordingSession s = session({"s1.caf", "s2.caf"});
+        QVERIFY(writeCaf(journalFile("s1.caf"), 2.0));
+        QVERIFY(writeBytes(journalFile("s2.caf"), QByteArray(9000, 'x')));
+        store().setUnfinishedRecordings({s});
+
+        Async::runToEnd(store().saveUnfinished(s));
+        QVERIFY(store().unfinishedRecordings().isEmpty());
+        QCOMPARE(store().maps().size(), 1);
+        const MindMapDocument d = store().maps()[0];
+        QCOMPARE(d.title, "Untitled Quillory");
+        QCOMPARE(d.recordings.size(), 2);
+        for (const Recording &r : d.recordings) {
+            QCOMPARE(r.duration, 1.0); // the unreadable segment adds nothing
+            QCOMPARE(r.date, startedAt);
+            QVERIFY(r.audioFileName.endsWith(".caf"));
+            QVERIFY(QFile::exists(store().audioDir() + "/" + r.audioFileName));
+            QCOMPARE(r.transcript, QString());
+        }
+        QVERIFY(!recordExists(s));
+        QCOMPARE(filesIn(journal()), QStringList());
+
+        QVERIFY(QTest::qWaitFor([&] { return !store().hasWorker(); }));
+        QCOMPARE(m_fake->writings.size(), 1);
+        QCOMPARE(m_fake->transcriptions.size(), 2);
+    }
+
+    void filingFollowsTheTarget_data() {
+        QTest::addColumn<QString>("target"); // "live", "trashed" or "none"
+        QTest::newRow("live document") << "live";
+        QTest::newRow("document moved to the Trash") << "trashed";
+        QTest::newRow("no document") << "none";
+    }
+    void filingFollowsTheTarget() {
+        QFETCH(QString, target);
+        std::optional<MindMapDocument> before;
+        if (target != "none")
+            before = liveDocument("Ideas", target == "trashed");
+        const RecordingSession s =
+            session({"s1.caf"}, before ? std::optional(before->id) : std::nullopt);
+        QVERIFY(writeCaf(journalFile("s1.caf"), 1.0));
+        const QString file = audioFile("JOINED.m4a");
+
+        const auto id = store().fileSession(s, {file}, 7.5);
+        QVERIFY(id);
+        QVERIFY(!recordExists(s));
+        QCOMPARE(filesIn(journal()), QStringList()); // the joined piece is deleted
+        QCOMPARE(store().queue(), QList<QUuid>{*id});
+        const MindMapDocument d = *store().findMap(*id);
+        QCOMPARE(d.recordings.last().audioFileName, "JOINED.m4a");
+        QCOMPARE(d.recordings.last().duration, 7.5);
+        QVERIFY(d.updatedAt > startedAt);
+        if (target == "live") {
+            QCOMPARE(*id, before->id);
+            QCOMPARE(d.title, before->title);
+            QCOMPARE(d.nodes, before->nodes);
+            QCOMPARE(d.note, before->note);
+            QCOMPARE(d.recordings.size(), 2);
+            QCOMPARE(d.unbuiltRecordings(), QList<Recording>{d.recordings.last()});
+            return;
+        }
+        QCOMPARE(d.title, "Untitled Quillory");
+        QCOMPARE(d.recordings.size(), 1);
+        QCOMPARE(store().maps().size(), 1);
+        if (before)
+            QCOMPARE(*store().findDocument(before->id), *before); // the Trash copy is untouched
+    }
+
+    void unsavedSessionGoesToTheTrash_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("live document") << "live"
+                                       << "Recording for \u201CIdeas\u201D";
+        QTest::newRow("document in the Trash") << "trashed"
+                                               << "Unsaved Recording";
+        QTest::newRow("no document") << "none"
+                                     << "Unsaved Recording";
+    }
+    void unsavedSessionGoesToTheTrash() {
+        QFETCH(QString, target);
+        QFETCH(QString, title);
+        std::optional<MindMapDocument> before;
+        if (target != "none")
+            before = liveDocument("Ideas", target == "trashed");
+        const RecordingSession s =
+            session({"s1.caf"}, before ? std::optional(before->id) : std::nullopt);
+        QVERIFY(writeCaf(journalFile("s1.caf"), 1.0));
+        store().setUnfinishedRecordings({s});
+        const int trashBefore = int(store().trash().size());
+
+        store().trashSession(s, {audioFile("A.caf"), audioFile("B.caf")}, 10.0);
+        QVERIFY(store().unfinishedRecordings().isEmpty());
+        QCOMPARE(int(store().trash().size()), trashBefore + 1);
+        const MindMapDocument d = store().trash()[0];
+        QCOMPARE(d.title, title);
+        QVERIFY(d.deletedAt);
+        QCOMPARE(d.createdAt, startedAt);
+        QCOMPARE(d.state,
+                 ProcessingState::failed("This recording hasn't been turned into a mind map yet."));
+        QCOMPARE(d.recordings.size(), 2);
+        QCOMPARE(d.recordings[0].duration, 5.0);
+        QCOMPARE(d.recordings[1].date, startedAt);
+        QVERIFY(d.nodes.isEmpty());
+        QCOMPARE(d.titleLocked, std::nullopt);
+        QVERIFY(QFile::exists(store().documentPath(d.id)));
+        QVERIFY(store().queue().isEmpty());
+        QVERIFY(!store().hasWorker());
+        QVERIFY(!recordExists(s));
+        if (before)
+            QCOMPARE(*store().findDocument(before->id), *before);
+    }
+
+    // Nothing usable was recorded: no document, and the session's files go
+    // to the system Trash.
+    void sessionWithoutAudio() {
+        const RecordingSession s = session({"s1.caf"});
+        QVERIFY(writeBytes(journalFile("s1.caf"), QByteArray(100, 'x')));
+        store().setUnfinishedRecordings({s});
+        QCOMPARE(store().fileSession(s, {}, 0), std::nullopt);
+        QVERIFY(store().maps().isEmpty());
+        QVERIFY(!recordExists(s));
+        QVERIFY(filesIn(systemTrash()).contains("s1.caf"));
+        QCOMPARE(store().unfinishedRecordings().size(), 1); // filing does not drop it
+
+        store().trashSession(s, {}, 0);
+        QVERIFY(store().unfinishedRecordings().isEmpty());
+        QVERIFY(store().trash().isEmpty());
+    }
+
+    // A piece too small to be joined is not deleted with the session: it
+    // goes to the system Trash, while the joined one is deleted.
+    void unjoinedPiecesGoToTheTrash() {
+        const RecordingSession s = session({"big.caf", "tiny.caf"});
+        QVERIFY(writeCaf(journalFile("big.caf"), 1.0));
+        QVERIFY(writeCaf(journalFile("tiny.caf"), 0.05));
+        Async::runToEnd(store().saveUnfinished(s));
+        QCOMPARE(store().maps().size(), 1);
+        QVERIFY(store().maps()[0].recordings[0].audioFileName.endsWith(".m4a"));
+        QCOMPARE(filesIn(journal()), QStringList());
+        const QStringList trashed = filesIn(systemTrash());
+        QVERIFY2(trashed.contains("tiny.caf") && !trashed.contains("big.caf"),
+                 qPrintable(trashed.join(", ")));
+    }
+
+    // The documents folder cannot be written while the session is filed
+    // (a full or read-only disk): the session stays in the journal, with
+    // its audio, and the next launch offers it again.
+    void unwritableDocumentKeepsTheSession_data() {
+        QTest::addColumn<bool>("build");
+        QTest::newRow("Build Map") << true;
+        QTest::newRow("Trash") << false;
+    }
+    void unwritableDocumentKeepsTheSession() {
+        QFETCH(bool, build);
+        const RecordingSession s = session({"s1.caf"});
+        QVERIFY(writeCaf(journalFile("s1.caf"), 1.0));
+        // Even root cannot write into a folder that is a file.
+        const QString maps = store().mapsDir();
+        QVERIFY(QDir(maps).removeRecursively());
+        QVERIFY(writeBytes(maps, "not a folder"));
+
+        if (build)
+            Async::runToEnd(store().saveUnfinished(s));
+        else
+            Async::runToEnd(store().discardUnfinished(s));
+        QVERIFY(recordExists(s));
+        QVERIFY(QFile::exists(journalFile("s1.caf")));
+
+        QVERIFY(QFile::remove(maps));
+        const MindMapStore nextLaunch(m_dir->filePath("Quillory"), *m_sync);
+        QCOMPARE(nextLaunch.unfinishedRecordings().size(), 1);
+        QCOMPARE(nextLaunch.unfinishedRecordings()[0].id, s.id);
+    }
+};
+
+QUILLORY_TEST_MAIN(TestRecordingIntake)
+#include "tst_recordingintake.moc"
