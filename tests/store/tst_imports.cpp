@@ -4,6 +4,7 @@
 #include "MediaFixtures.h"
 #include "MindMapStore.h"
 #include "ScriptedServices.h"
+#include "StoreRig.h"
 #include "TestMain.h"
 #include "UserDefaults.h"
 
@@ -39,19 +40,15 @@ struct ImportRun {
 class TestImports : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<CloudSync> m_sync;
-    std::unique_ptr<ScriptedServices> m_fake;
-    std::unique_ptr<MindMapStore> m_store;
+    std::unique_ptr<StoreRig> m_rig;
 
-    MindMapStore &store() { return *m_store; }
-    ScriptedServices &fake() { return *m_fake; }
-    QString source(const QString &name) const { return m_dir->filePath("sources/" + name); }
-    QString audioPath(const QString &name) const { return m_store->audioDir() + "/" + name; }
+    MindMapStore &store() { return *m_rig->store; }
+    ScriptedServices &fake() { return *m_rig->fake; }
+    QString source(const QString &name) const { return m_rig->dir->filePath("sources/" + name); }
+    QString audioPath(const QString &name) const { return m_rig->store->audioDir() + "/" + name; }
 
     void writeSource(const QString &name, const QByteArray &bytes) {
-        QDir().mkpath(m_dir->filePath("sources"));
+        QDir().mkpath(m_rig->dir->filePath("sources"));
         QFile file(source(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -83,21 +80,9 @@ private slots:
     void init() {
         UserDefaults::shared().clear();
         UserDefaults::shared().setValue("iCloudSyncEnabled", true);
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_clock = std::make_unique<ManualClock>();
-        m_sync = std::make_unique<CloudSync>(m_clock->factory(), true);
-        m_fake = std::make_unique<ScriptedServices>();
-        m_store = std::make_unique<MindMapStore>(m_dir->filePath("Quillory"), *m_sync);
-        m_store->setProcessingServices(m_fake->services());
+        m_rig = std::make_unique<StoreRig>("Quillory");
     }
-    void cleanup() {
-        m_store.reset();
-        QCoreApplication::processEvents();
-        m_fake.reset();
-        m_sync.reset();
-        m_clock.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_rig.reset(); }
 
     // Three files, one document: copies by new names with the source's
     // extension in lower case, titles from the file names, sources intact.
@@ -145,7 +130,7 @@ private slots:
         if (born.isValid())
             QCOMPARE(d.recordings[2].date, born.toUTC());
         QCOMPARE(contents(source("memo")), "memo bytes");
-        QCOMPARE(QDir(m_dir->filePath("sources")).count(), 5u); // and "." and ".."
+        QCOMPARE(QDir(m_rig->dir->filePath("sources")).count(), 5u); // and "." and ".."
         QCOMPARE(fake().measurings[0].path, audioPath(d.recordings[0].audioFileName));
     }
 
@@ -168,7 +153,7 @@ private slots:
         if (title.isEmpty()) {
             QCOMPARE(id, std::nullopt);
             QVERIFY(store().maps().isEmpty());
-            QCOMPARE(m_clock->requested, 0);
+            QCOMPARE(m_rig->clock->requested, 0);
             QCOMPARE(QDir(store().audioDir()).entryList(QDir::Files), QStringList());
             return;
         }
@@ -266,7 +251,7 @@ private slots:
     void movieEndToEnd() {
         store().setProcessingServices(ProcessingServices::real());
         QString error;
-        QDir().mkpath(m_dir->filePath("sources"));
+        QDir().mkpath(m_rig->dir->filePath("sources"));
         QVERIFY2(MediaFixtures::speak("We review the budget on Thursday and hire two engineers.",
                                       source("speech.wav"), &error),
                  qPrintable(error));

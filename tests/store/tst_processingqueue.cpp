@@ -4,6 +4,7 @@
 #include "MediaFixtures.h"
 #include "MindMapStore.h"
 #include "ScriptedServices.h"
+#include "StoreRig.h"
 #include "TestMain.h"
 #include "UserDefaults.h"
 
@@ -55,17 +56,13 @@ Failure audioFailure(const QString &text) {
 class TestProcessingQueue : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<CloudSync> m_sync;
-    std::unique_ptr<ScriptedServices> m_fake;
-    std::unique_ptr<MindMapStore> m_store;
+    std::unique_ptr<StoreRig> m_rig;
 
-    MindMapStore &store() { return *m_store; }
-    ScriptedServices &fake() { return *m_fake; }
+    MindMapStore &store() { return *m_rig->store; }
+    ScriptedServices &fake() { return *m_rig->fake; }
     // How many times a document was stored (saved and reported to sync).
-    int stores() const { return m_clock->requested; }
-    QString audioDir() const { return m_store->audioDir(); }
+    int stores() const { return m_rig->clock->requested; }
+    QString audioDir() const { return m_rig->store->audioDir(); }
 
     MindMapDocument live(const QUuid &id) {
         const auto d = store().findMap(id);
@@ -95,21 +92,9 @@ private slots:
     void init() {
         UserDefaults::shared().clear();
         UserDefaults::shared().setValue("iCloudSyncEnabled", true);
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_clock = std::make_unique<ManualClock>();
-        m_sync = std::make_unique<CloudSync>(m_clock->factory(), true);
-        m_fake = std::make_unique<ScriptedServices>();
-        m_store = std::make_unique<MindMapStore>(m_dir->path(), *m_sync);
-        m_store->setProcessingServices(m_fake->services());
+        m_rig = std::make_unique<StoreRig>();
     }
-    void cleanup() {
-        m_store.reset();
-        QCoreApplication::processEvents();
-        m_fake.reset();
-        m_sync.reset();
-        m_clock.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_rig.reset(); }
 
     // Every step stored at once, progress kept across recordings, and the
     // result written onto the document.
@@ -497,7 +482,7 @@ private slots:
         store().enqueue(d.id);
         QVERIFY(waitForTranscriptions(1));
         const auto progress = fake().transcriptions[0].progress;
-        m_store.reset();
+        m_rig->store.reset();
         progress(0.3); // dropped
         QTest::qWait(20);
         QVERIFY(fake().writings.isEmpty());
@@ -505,7 +490,7 @@ private slots:
 
     // The real recognizer and on-device writer, from a spoken file to a map.
     void endToEnd() {
-        m_store->setProcessingServices(ProcessingServices::real());
+        m_rig->store->setProcessingServices(ProcessingServices::real());
         const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + ".wav";
         QString error;
         QVERIFY2(MediaFixtures::speak("The launch moves to Monday. Maria writes the budget and "

@@ -5,6 +5,7 @@
 #include "RecordingJournal.h"
 #include "RunToEnd.h"
 #include "ScriptedServices.h"
+#include "StoreRig.h"
 #include "TestMain.h"
 #include "UserDefaults.h"
 
@@ -47,13 +48,9 @@ QString systemTrash() {
 class TestRecordingIntake : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<CloudSync> m_sync;
-    std::unique_ptr<ScriptedServices> m_fake;
-    std::unique_ptr<MindMapStore> m_store;
+    std::unique_ptr<StoreRig> m_rig;
 
-    MindMapStore &store() { return *m_store; }
+    MindMapStore &store() { return *m_rig->store; }
     QString journal() { return store().journalDir(); }
 
     // A session in the journal whose segments are written by the caller.
@@ -96,24 +93,12 @@ class TestRecordingIntake : public QObject {
 private slots:
     void init() {
         UserDefaults::shared().clear();
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_clock = std::make_unique<ManualClock>();
-        m_sync = std::make_unique<CloudSync>(m_clock->factory(), true);
-        m_fake = std::make_unique<ScriptedServices>();
-        m_fake->instantTranscript = ScriptedServices::transcriptOf;
-        m_fake->instantNote = ScriptedServices::noteFor;
-        m_store = std::make_unique<MindMapStore>(m_dir->filePath("Quillory"), *m_sync);
-        m_store->setProcessingServices(m_fake->services());
+        m_rig = std::make_unique<StoreRig>("Quillory");
+        m_rig->fake->instantTranscript = ScriptedServices::transcriptOf;
+        m_rig->fake->instantNote = ScriptedServices::noteFor;
         QVERIFY(QDir().mkpath(systemTrash()));
     }
-    void cleanup() {
-        m_store.reset();
-        QCoreApplication::processEvents();
-        m_fake.reset();
-        m_sync.reset();
-        m_clock.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_rig.reset(); }
 
     // Build Map of a session whose join fails (its second segment is not
     // audio): its raw files are filed into one new document, one recording
@@ -141,8 +126,8 @@ private slots:
         QCOMPARE(filesIn(journal()), QStringList());
 
         QVERIFY(QTest::qWaitFor([&] { return !store().hasWorker(); }));
-        QCOMPARE(m_fake->writings.size(), 1);
-        QCOMPARE(m_fake->transcriptions.size(), 2);
+        QCOMPARE(m_rig->fake->writings.size(), 1);
+        QCOMPARE(m_rig->fake->transcriptions.size(), 2);
     }
 
     void filingFollowsTheTarget_data() {
@@ -287,7 +272,7 @@ private slots:
         QVERIFY(QFile::exists(journalFile("s1.caf")));
 
         QVERIFY(QFile::remove(maps));
-        const MindMapStore nextLaunch(m_dir->filePath("Quillory"), *m_sync);
+        const MindMapStore nextLaunch(m_rig->dir->filePath("Quillory"), *m_rig->sync);
         QCOMPARE(nextLaunch.unfinishedRecordings().size(), 1);
         QCOMPARE(nextLaunch.unfinishedRecordings()[0].id, s.id);
     }
