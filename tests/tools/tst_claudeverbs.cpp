@@ -1,26 +1,16 @@
 #include "ClaudeClient.h"
 #include "DocumentCoding.h"
 #include "TestMain.h"
+#include "ToolRun.h"
 
 #include <QFile>
-#include <QProcess>
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = ToolRun;
 
 Run tool(const QStringList &args, const QProcessEnvironment &env) {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(QUILLORY_TOOL), args);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runTool(args, env);
 }
 
 const QString golden = QStringLiteral(QUILLORY_FIXTURES "/golden-document.json");

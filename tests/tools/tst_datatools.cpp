@@ -3,6 +3,7 @@
 #include "DocumentCoding.h"
 #include "RecordingJournal.h"
 #include "TestMain.h"
+#include "ToolRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,26 +12,10 @@
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run run(const QString &program, const QStringList &args) {
-    QProcess p;
-    p.start(program, args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+using Run = ToolRun;
 
 Run tool(const QString &dataDir, const QStringList &args) {
-    return run(QStringLiteral(QUILLORY_TOOL), QStringList{"--data-dir", dataDir} + args);
+    return runToolIn(dataDir, args);
 }
 
 void copyFolder(const QString &from, const QString &to) {
@@ -121,7 +106,7 @@ private slots:
         QCOMPARE(tool(dir.path(), {"journal", "list"}).status, 1);
         QVERIFY(QFile::exists(RecordingJournal::recordPath(recording, journal)));
 
-        const Run app = run(QStringLiteral(QUILLORY_APP), {"--data-dir", dir.path()});
+        const Run app = runProgram(QStringLiteral(QUILLORY_APP), {"--data-dir", dir.path()});
         QCOMPARE(app.status, 1);
         QVERIFY2(app.err.contains("Quillory is already running"), qPrintable(app.err));
 

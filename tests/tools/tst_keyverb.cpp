@@ -1,30 +1,18 @@
 #include "SecretService.h"
 #include "TestMain.h"
+#include "ToolRun.h"
 
 #include <QDirIterator>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = ToolRun;
 
 Run tool(const QStringList &args,
          const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
          const QByteArray &input = QByteArray()) {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(QUILLORY_TOOL), args);
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runTool(args, env, input);
 }
 
 // Every file under the test's private home (data, config and cache folders)

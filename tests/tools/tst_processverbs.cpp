@@ -2,19 +2,11 @@
 #include "MediaFixtures.h"
 #include "MindMapStore.h"
 #include "TestMain.h"
+#include "ToolRun.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
-namespace {
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-} // namespace
+using Run = ToolRun;
 
 // add-text files typed notes without building them; process builds them
 // with the on-device writer and reports each state change.
@@ -23,15 +15,7 @@ class TestProcessVerbs : public QObject {
 
     std::unique_ptr<QTemporaryDir> m_home;
 
-    Run tool(QStringList args) const {
-        args = QStringList{"--data-dir", m_home->path()} + args;
-        QProcess process;
-        process.start(QStringLiteral(QUILLORY_TOOL), args);
-        if (!process.waitForFinished(120000))
-            return {};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
+    Run tool(const QStringList &args) const { return runToolIn(m_home->path(), args); }
 
 private slots:
     void init() { m_home = std::make_unique<QTemporaryDir>(); }

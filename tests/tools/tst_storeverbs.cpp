@@ -1,20 +1,16 @@
 #include "DocumentCoding.h"
 #include "MindMapStore.h"
 #include "TestMain.h"
+#include "ToolRun.h"
 #include "UserDefaults.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = ToolRun;
 
 QDateTime at(int hour) {
     return QDateTime(QDate(2026, 3, 2), QTime(hour, 0), Qt::UTC);
@@ -48,16 +44,7 @@ class TestStoreVerbs : public QObject {
         return dataFolder() + "/Maps/" + DocumentCoding::uuidText(id) + ".json";
     }
 
-    Run tool(QStringList args) const {
-        args.prepend(m_home->path());
-        args.prepend("--data-dir");
-        QProcess process;
-        process.start(QStringLiteral(QUILLORY_TOOL), args);
-        if (!process.waitForFinished(60000))
-            return {};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
+    Run tool(const QStringList &args) const { return runToolIn(m_home->path(), args); }
 
     // What a fresh load of the data folder holds.
     MindMapStore load() const { return MindMapStore(dataFolder()); }
