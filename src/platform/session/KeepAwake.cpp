@@ -1,9 +1,8 @@
 #include "KeepAwake.h"
 
+#include "DesktopCall.h"
+
 #include <QCoreApplication>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusUnixFileDescriptor>
 
 #include <optional>
@@ -12,11 +11,7 @@ namespace {
 
 const QString screenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
-const QString login1 = QStringLiteral("org.freedesktop.login1");
-const QString managerPath = QStringLiteral("/org/freedesktop/login1");
-const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager");
 const QString who = QStringLiteral("Quillory");
-constexpr int callTimeoutMs = 5000;
 
 } // namespace
 
@@ -32,26 +27,10 @@ struct KeepAwake::State {
         QDBusMessage call = QDBusMessage::createMethodCall(
             screenSaverService, screenSaverPath, screenSaverService, QStringLiteral("UnInhibit"));
         call << *cookie;
-        buses.session.asyncCall(call, callTimeoutMs);
+        buses.session.asyncCall(call, DesktopCall::timeoutMs);
         cookie.reset();
     }
 };
-
-namespace {
-
-template <typename Reply, typename Handle>
-void whenAnswered(const QDBusConnection &bus, const QDBusMessage &call, Handle handle) {
-    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, callTimeoutMs),
-                                                QCoreApplication::instance());
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, handle] {
-        watcher->deleteLater();
-        const QDBusPendingReply<Reply> reply = *watcher;
-        if (!reply.isError())
-            handle(reply.value());
-    });
-}
-
-} // namespace
 
 std::unique_ptr<KeepAwake> KeepAwake::begin(const DesktopBuses &buses, const QString &reason) {
     std::unique_ptr<KeepAwake> awake(new KeepAwake);
@@ -63,22 +42,25 @@ std::unique_ptr<KeepAwake> KeepAwake::begin(const DesktopBuses &buses, const QSt
     // The state lives on in the answer's handler until the answer came,
     // so a grant that arrives after release is undone at once.
     const std::shared_ptr<State> state = awake->m_state;
-    whenAnswered<uint>(buses.session, inhibit, [state](uint cookie) {
-        state->cookie = cookie;
-        if (state->released)
-            state->releaseCookie();
-    });
+    DesktopCall::whenAnswered<uint>(buses.session, inhibit, QCoreApplication::instance(),
+                                    [state](uint cookie) {
+                                        state->cookie = cookie;
+                                        if (state->released)
+                                            state->releaseCookie();
+                                    });
 
     // "idle" keeps logind from acting on idleness (suspending, locking);
     // sleeping on demand stays possible and pauses the recording.
-    QDBusMessage block = QDBusMessage::createMethodCall(login1, managerPath, managerInterface,
-                                                        QStringLiteral("Inhibit"));
+    QDBusMessage block =
+        QDBusMessage::createMethodCall(DesktopCall::login1, DesktopCall::managerPath,
+                                       DesktopCall::managerInterface, QStringLiteral("Inhibit"));
     block << QStringLiteral("idle") << who << reason << QStringLiteral("block");
-    whenAnswered<QDBusUnixFileDescriptor>(buses.system, block,
-                                          [state](const QDBusUnixFileDescriptor &fd) {
-                                              if (!state->released)
-                                                  state->inhibitor = fd;
-                                          });
+    DesktopCall::whenAnswered<QDBusUnixFileDescriptor>(buses.system, block,
+                                                       QCoreApplication::instance(),
+                                                       [state](const QDBusUnixFileDescriptor &fd) {
+                                                           if (!state->released)
+                                                               state->inhibitor = fd;
+                                                       });
     return awake;
 }
 

@@ -1,25 +1,23 @@
 #include "LiveSystemEvents.h"
 
+#include "DesktopCall.h"
 #include "PulseDeviceWatcher.h"
 
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
+#include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QPointer>
 
 namespace {
 
-const QString login1 = QStringLiteral("org.freedesktop.login1");
-const QString managerPath = QStringLiteral("/org/freedesktop/login1");
-const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager");
+using DesktopCall::login1;
+using DesktopCall::managerInterface;
+using DesktopCall::managerPath;
+
 const QString sessionInterface = QStringLiteral("org.freedesktop.login1.Session");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 // The freedesktop name, and GNOME's own, which sends the same signal.
 const QStringList screenSaverInterfaces = {QStringLiteral("org.freedesktop.ScreenSaver"),
                                            QStringLiteral("org.gnome.ScreenSaver")};
-// Calls whose answer only refines what signals already tell.
-constexpr int callTimeoutMs = 5000;
 
 } // namespace
 
@@ -86,16 +84,12 @@ void LiveSystemEvents::findSession() {
     QDBusMessage call = QDBusMessage::createMethodCall(login1, managerPath, managerInterface,
                                                        QStringLiteral("GetSession"));
     call << id;
-    auto *watcher =
-        new QDBusPendingCallWatcher(m_buses.system.asyncCall(call, callTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, watcher, generation = std::weak_ptr<int>(m_generation)] {
-                watcher->deleteLater();
-                QDBusPendingReply<QDBusObjectPath> reply = *watcher;
-                if (generation.expired() || !m_running || reply.isError())
-                    return;
-                watchSession(reply.value().path());
-            });
+    DesktopCall::whenAnswered<QDBusObjectPath>(
+        m_buses.system, call, this,
+        [this, generation = std::weak_ptr<int>(m_generation)](const QDBusObjectPath &session) {
+            if (!generation.expired() && m_running)
+                watchSession(session.path());
+        });
 }
 
 void LiveSystemEvents::watchSession(const QString &path) {
@@ -110,17 +104,12 @@ void LiveSystemEvents::askSessionActive() {
     QDBusMessage call = QDBusMessage::createMethodCall(login1, m_sessionPath, propertiesInterface,
                                                        QStringLiteral("Get"));
     call << sessionInterface << QStringLiteral("Active");
-    auto *watcher =
-        new QDBusPendingCallWatcher(m_buses.system.asyncCall(call, callTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, watcher, generation = std::weak_ptr<int>(m_generation)] {
-                watcher->deleteLater();
-                QDBusPendingReply<QDBusVariant> reply = *watcher;
-                if (generation.expired() || !m_running || reply.isError())
-                    return;
-                if (!reply.value().variant().toBool())
-                    report(SystemEvent::sessionInactive);
-            });
+    DesktopCall::whenAnswered<QDBusVariant>(
+        m_buses.system, call, this,
+        [this, generation = std::weak_ptr<int>(m_generation)](const QDBusVariant &active) {
+            if (!generation.expired() && m_running && !active.variant().toBool())
+                report(SystemEvent::sessionInactive);
+        });
 }
 
 void LiveSystemEvents::onPrepareForSleep(bool starting) {

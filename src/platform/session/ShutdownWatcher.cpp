@@ -1,18 +1,12 @@
 #include "ShutdownWatcher.h"
 
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
+#include "DesktopCall.h"
+
 #include <QDBusUnixFileDescriptor>
 
-namespace {
-
-const QString login1 = QStringLiteral("org.freedesktop.login1");
-const QString managerPath = QStringLiteral("/org/freedesktop/login1");
-const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager");
-constexpr int callTimeoutMs = 5000;
-
-} // namespace
+using DesktopCall::login1;
+using DesktopCall::managerInterface;
+using DesktopCall::managerPath;
 
 // One request for the inhibitor; logind holds it while the descriptor is open.
 struct ShutdownWatcher::Inhibitor {
@@ -52,16 +46,13 @@ void ShutdownWatcher::setDelaying(bool delaying) {
                                                           QStringLiteral("Inhibit"));
     inhibit << QStringLiteral("shutdown") << QStringLiteral("Quillory")
             << QStringLiteral("Saving the recording") << QStringLiteral("delay");
-    auto *watcher =
-        new QDBusPendingCallWatcher(m_buses.system.asyncCall(inhibit, callTimeoutMs), this);
     // The request lives on in the handler, so a late grant finds it released.
     const std::shared_ptr<Inhibitor> request = m_inhibitor;
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, request] {
-        watcher->deleteLater();
-        const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *watcher;
-        if (!reply.isError() && !request->released)
-            request->fd = reply.value();
-    });
+    DesktopCall::whenAnswered<QDBusUnixFileDescriptor>(
+        m_buses.system, inhibit, this, [request](const QDBusUnixFileDescriptor &fd) {
+            if (!request->released)
+                request->fd = fd;
+        });
 }
 
 void ShutdownWatcher::onPrepareForShutdown(bool starting) {
