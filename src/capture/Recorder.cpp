@@ -1,5 +1,6 @@
 #include "Recorder.h"
 
+#include "DocumentCoding.h"
 #include "KeepAwake.h"
 #include "MicrophoneRecorder.h"
 #include "RecordingJournal.h"
@@ -51,7 +52,7 @@ double monotonicSeconds() {
 }
 
 QString segmentName(const RecordingSession &session) {
-    return session.id.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral("-part") +
+    return DocumentCoding::uuidText(session.id) + QStringLiteral("-part") +
            QString::number(session.segmentFiles.size() + 1) + QStringLiteral(".caf");
 }
 

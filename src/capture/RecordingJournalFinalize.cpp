@@ -1,3 +1,4 @@
+#include "DocumentCoding.h"
 #include "MergeAudio.h"
 #include "RecordingJournal.h"
 
@@ -10,7 +11,7 @@ namespace RecordingJournal {
 namespace {
 
 QString freshName(const char *extension) {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QLatin1String(extension);
+    return DocumentCoding::uuidText(QUuid::createUuid()) + QLatin1String(extension);
 }
 
 // Whether the join succeeded; its error does not matter, as the raw files

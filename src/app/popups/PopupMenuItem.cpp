@@ -1,9 +1,11 @@
 #include "PopupMenuItem.h"
 
+#include "DocumentCoding.h"
+
 #include <QUuid>
 
 PopupMenuItem::PopupMenuItem(QObject *parent)
-    : QObject(parent), m_uuid(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()) {}
+    : QObject(parent), m_uuid(DocumentCoding::uuidText(QUuid::createUuid())) {}
 
 void PopupMenuItem::setTitle(const QString &title) {
     if (title == m_title)
