@@ -1,4 +1,5 @@
 #include "DocumentCoding.h"
+#include "DocumentFile.h"
 #include "Verb.h"
 
 #include <QFile>
@@ -7,17 +8,9 @@ namespace {
 
 int decodeAndPrint(const QString &path, DocumentCoding::Layout layout, QTextStream &out,
                    QTextStream &err) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << path << ": " << file.errorString() << Qt::endl;
+    const auto document = readDocumentFile(path, err);
+    if (!document)
         return 1;
-    }
-    QString error;
-    const auto document = DocumentCoding::decodeDocument(file.readAll(), &error);
-    if (!document) {
-        err << path << ": " << error << Qt::endl;
-        return 1;
-    }
     const auto text = DocumentCoding::encode(*document, layout);
     if (!text) {
         err << path << ": the document cannot be written (a duration is not a finite number)"

@@ -3,9 +3,9 @@
 #include "AIEngine.h"
 #include "CanonicalJson.h"
 #include "DocumentCoding.h"
+#include "DocumentFile.h"
 #include "GeneratedNote.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QStringList>
 #include <QTextStream>
@@ -29,17 +29,9 @@ inline std::optional<EngineArguments> engineArguments(const QStringList &args, c
         err << "usage: quillory-tool " << verb << " --engine apple|claude DOC.json" << Qt::endl;
         return std::nullopt;
     }
-    QFile file(args[2]);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << args[2] << ": " << file.errorString() << Qt::endl;
+    auto document = readDocumentFile(args[2], err);
+    if (!document)
         return std::nullopt;
-    }
-    QString error;
-    auto document = DocumentCoding::decodeDocument(file.readAll(), &error);
-    if (!document) {
-        err << args[2] << ": " << error << Qt::endl;
-        return std::nullopt;
-    }
     return EngineArguments{*engine, *document};
 }
 
