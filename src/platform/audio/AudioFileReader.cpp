@@ -1,6 +1,7 @@
 #include "AudioFileReader.h"
 
 #include "AudioFormat.h"
+#include "LibavError.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -20,12 +21,6 @@ extern "C" {
 
 namespace {
 
-QString libraryMessage(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromLocal8Bit(text);
-}
-
 QString quotedName(const QString &path) {
     return QStringLiteral("\u201C%1\u201D").arg(QFileInfo(path).fileName());
 }
@@ -39,7 +34,7 @@ AudioError makeError(AudioError::Kind kind, int code, const char *step, const QS
     switch (kind) {
     case AudioError::Kind::CannotRead:
         e.description =
-            QStringLiteral("%1 couldn\u2019t be read: %2.").arg(name, libraryMessage(code));
+            QStringLiteral("%1 couldn\u2019t be read: %2.").arg(name, libavErrorText(code));
         break;
     case AudioError::Kind::NotAudio:
         e.description = QStringLiteral("%1 isn\u2019t an audio or movie file.").arg(name);
@@ -49,7 +44,7 @@ AudioError makeError(AudioError::Kind kind, int code, const char *step, const QS
         break;
     case AudioError::Kind::DecodeFailed:
         e.description = QStringLiteral("The audio in %1 couldn\u2019t be decoded: %2.")
-                            .arg(name, libraryMessage(code));
+                            .arg(name, libavErrorText(code));
         break;
     case AudioError::Kind::Cancelled:
         e.description = QStringLiteral("Decoding %1 was cancelled.").arg(name);

@@ -1,5 +1,7 @@
 #include "M4aEncoder.h"
 
+#include "LibavError.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,16 +13,6 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-namespace {
-
-QString averrorText(int averror) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(averror, text, sizeof text);
-    return QString::fromUtf8(text);
-}
-
-} // namespace
-
 M4aEncoder::M4aEncoder(int sampleRate, int bitRate)
     : m_sampleRate(sampleRate), m_bitRate(bitRate) {}
 
@@ -29,7 +21,7 @@ M4aEncoder::~M4aEncoder() {
 }
 
 bool M4aEncoder::fail(const QString &what, int averror) {
-    m_error = averror ? what + QStringLiteral(": ") + averrorText(averror) : what;
+    m_error = averror ? what + QStringLiteral(": ") + libavErrorText(averror) : what;
     return false;
 }
 
