@@ -1,4 +1,5 @@
 #include "DurableFile.h"
+#include "FileContents.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -7,11 +8,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray contents(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 QStringList entries(const QString &folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,

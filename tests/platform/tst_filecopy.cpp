@@ -1,3 +1,4 @@
+#include "FileContents.h"
 #include "FileCopy.h"
 #include "TestMain.h"
 
@@ -9,11 +10,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray contents(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 bool write(const QString &path, const QByteArray &bytes) {
     QFile file(path);

@@ -1,5 +1,6 @@
 #include "CloudSync.h"
 #include "DocumentListModel.h"
+#include "FileContents.h"
 #include "ManualClock.h"
 #include "MediaFixtures.h"
 #include "MindMapStore.h"
@@ -14,11 +15,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray contents(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 QStringList transcripts(const MindMapDocument &d) {
     QStringList result;

@@ -1,6 +1,7 @@
 #include "DataFolder.h"
 #include "DocumentCoding.h"
 #include "DocumentLoading.h"
+#include "FileContents.h"
 #include "MindMapStore.h"
 #include "RecordingJournal.h"
 #include "TestMain.h"
@@ -18,11 +19,6 @@ namespace {
 const QString interrupted = QStringLiteral("Processing was interrupted. Retry to finish it.");
 const QString unprocessed =
     QStringLiteral("This recording was saved but not processed yet. Retry to finish it.");
-
-QByteArray contents(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void copyFolder(const QString &from, const QString &to) {
     QDir().mkpath(to);

@@ -1,6 +1,7 @@
 #include "CloudSync.h"
 #include "DataFolder.h"
 #include "DocumentCoding.h"
+#include "FileContents.h"
 #include "FileNames.h"
 #include "ManualClock.h"
 #include "MindMapStore.h"
@@ -69,11 +70,6 @@ QJsonObject fileObject(const QString &path) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
-}
-
-QByteArray contents(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 QString trashedFile(const QString &name) {

@@ -1,4 +1,5 @@
 #include "DocumentCoding.h"
+#include "FileContents.h"
 #include "MindMapStore.h"
 #include "TestMain.h"
 #include "ToolRun.h"
@@ -23,11 +24,6 @@ Recording recording(const QString &audioFileName) {
     r.transcript = "words";
     r.duration = 3;
     return r;
-}
-
-QByteArray contents(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 } // namespace
