@@ -1,6 +1,7 @@
 #include "CafReader.h"
 #include "CafWriter.h"
 #include "DesktopMock.h"
+#include "MediaFixtures.h"
 #include "MicrophoneRecorder.h"
 #include "PulseTest.h"
 #include "Recorder.h"
@@ -146,14 +147,12 @@ private slots:
                                         QStringLiteral("org.freedesktop.login1.Session"),
                                         QStringLiteral("Lock"), this, SLOT(countLock())));
         m_speech = m_dir.filePath(QStringLiteral("speech.wav"));
-        QCOMPARE(QProcess::execute(
-                     QStringLiteral("espeak-ng"),
-                     {QStringLiteral("-v"), QStringLiteral("en-us+klatt"), QStringLiteral("-s"),
-                      QStringLiteral("150"), QStringLiteral("-w"), m_speech,
-                      QStringLiteral("Good morning everyone. Today we plan the launch of the new "
-                                     "garden, the budget for the tools and the schedule for the "
-                                     "volunteers. Then we take questions from the team.")}),
-                 0);
+        QVERIFY2(MediaFixtures::speak(
+                     QStringLiteral("Good morning everyone. Today we plan the launch of the new "
+                                    "garden, the budget for the tools and the schedule for the "
+                                    "volunteers. Then we take questions from the team."),
+                     m_speech, &error),
+                 qPrintable(error));
         // A full-scale square wave in the microphone's own format.
         m_fullScale = m_dir.filePath(QStringLiteral("fullscale.wav"));
         QVERIFY(writeFullScaleWave(m_fullScale, 20));

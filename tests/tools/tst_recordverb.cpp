@@ -1,4 +1,5 @@
 #include "CafReader.h"
+#include "MediaFixtures.h"
 #include "PulseTest.h"
 #include "TestMain.h"
 
@@ -51,14 +52,13 @@ private slots:
     void initTestCase() {
         QUILLORY_REQUIRE_PULSE();
         m_speech = m_dir.filePath(QStringLiteral("speech.wav"));
-        QCOMPARE(QProcess::execute(
-                     QStringLiteral("espeak-ng"),
-                     {QStringLiteral("-v"), QStringLiteral("en-us+klatt"), QStringLiteral("-s"),
-                      QStringLiteral("150"), QStringLiteral("-w"), m_speech,
-                      QStringLiteral("This recording is cut short on purpose. Whatever was "
-                                     "written before the end must still be there afterwards, "
-                                     "ready to be recovered at the next launch.")}),
-                 0);
+        QString error;
+        QVERIFY2(MediaFixtures::speak(
+                     QStringLiteral("This recording is cut short on purpose. Whatever was "
+                                    "written before the end must still be there afterwards, "
+                                    "ready to be recovered at the next launch."),
+                     m_speech, &error),
+                 qPrintable(error));
     }
 
     void cleanup() {
