@@ -3,8 +3,8 @@
 // the process's CPU time (all threads) is reported as a share of one core.
 // Needs the PulseAudio server that scripts/test starts ($PULSE_SERVER).
 //   build/bench/bench_call_audio_capture [SECONDS]
-#include "CafReader.h"
-#include "SystemAudioTap.h"
+#include "capture/SystemAudioTap.h"
+#include "platform/audio/CafReader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

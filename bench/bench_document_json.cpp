@@ -1,6 +1,6 @@
 // Decode + encode of a large document against a bare JSON parse of the same
 // bytes. Goal: the strict decode costs at most twice the bare parse.
-#include "DocumentCoding.h"
+#include "model/DocumentCoding.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // Import of a 60-minute M4A: from the call until the document is stored and
 // queued (the copy and the duration probe), against a plain `cp` of the
 // same file. Goal: at most 1.5 times the copy.
-#include "CloudSync.h"
-#include "MindMapStore.h"
+#include "store/MindMapStore.h"
+#include "sync/CloudSync.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,7 +47,7 @@ double timedImport(const QString &source, CloudSync &sync, double *duration) {
     while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double ms = timer.nsecsElapsed() / 1e6;
-    if (!id || store.queue().isEmpty() && store.currentJob() != id)
+    if (!id || (store.queue().isEmpty() && store.currentJob() != id))
         return -1;
     *duration = store.findMap(*id)->recordings[0].duration;
     // Only the filing is timed: the job is stopped before its first step.

@@ -2,8 +2,8 @@
 // 2 minutes) into one M4A file, the way stopping a recording does it.
 // Goals: wall time at most 0.02 of the audio's length; peak memory of the
 // join at most 64 MB.
-#include "CafWriter.h"
-#include "MergeAudio.h"
+#include "capture/MergeAudio.h"
+#include "platform/audio/CafWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>

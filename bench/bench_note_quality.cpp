@@ -8,8 +8,8 @@
 // items found against those expected, and words per point.
 // Goals: recall >= 0.95, no filler, every expected action item, median point
 // length <= 10 words, and <= 50 ms for a 2,000-word transcript.
-#include "AppleModelClient.h"
-#include "SystemLanguageModel.h"
+#include "engines/AppleModelClient.h"
+#include "engines/ondevice/SystemLanguageModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -100,10 +100,10 @@ int main(int argc, char *argv[]) {
             ++actionsExpected;
             bool hit = false;
             for (const QString &item : note.actionItems) {
-                bool all = true;
+                bool allWords = true;
                 for (const QJsonValue &w : a.toArray())
-                    all = all && item.contains(w.toString(), Qt::CaseInsensitive);
-                hit = hit || all;
+                    allWords = allWords && item.contains(w.toString(), Qt::CaseInsensitive);
+                hit = hit || allWords;
             }
             if (hit)
                 ++actionsFound;

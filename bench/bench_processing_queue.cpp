@@ -2,9 +2,9 @@
 // of one recording each, built by a transcriber and a writer that answer at
 // once (four stores a job), against the same 4,000 stores made directly.
 // Goal: the queue adds under 2 ms per job beyond the saves.
-#include "Async.h"
-#include "CloudSync.h"
-#include "MindMapStore.h"
+#include "platform/async/Async.h"
+#include "store/MindMapStore.h"
+#include "sync/CloudSync.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

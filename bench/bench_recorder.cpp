@@ -5,9 +5,9 @@
 // a share of one core. Data and settings go to a temporary folder.
 // Needs the PulseAudio server that scripts/test starts ($PULSE_SERVER).
 //   build/bench/bench_recorder [SECONDS]
-#include "Recorder.h"
-#include "SystemEvents.h"
-#include "UserDefaults.h"
+#include "capture/Recorder.h"
+#include "platform/session/SystemEvents.h"
+#include "platform/settings/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

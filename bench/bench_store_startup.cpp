@@ -1,8 +1,8 @@
 // Start-up of a store over 1,000 documents (50 nodes, 5 recordings each):
 // from construction to loaded lists, against reading the same files' bytes.
 // Goal: the start-up under 250 ms.
-#include "DocumentCoding.h"
-#include "MindMapStore.h"
+#include "model/DocumentCoding.h"
+#include "store/MindMapStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

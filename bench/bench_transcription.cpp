@@ -4,8 +4,8 @@
 // word error rate against the spoken text and the peak memory.
 //
 //   build/bench/bench_transcription [minutes]
-#include "PocketsphinxAnalyzer.h"
-#include "SpeechModels.h"
+#include "platform/speech/PocketsphinxAnalyzer.h"
+#include "platform/speech/SpeechModels.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

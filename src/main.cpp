@@ -1,11 +1,11 @@
-#include "DataFolder.h"
-#include "DataFolderLock.h"
-#include "FontService.h"
-#include "LaunchOptions.h"
-#include "MindMapStore.h"
-#include "QuitController.h"
-#include "SingleInstance.h"
-#include "WindowGrabber.h"
+#include "app/LaunchOptions.h"
+#include "app/QuitController.h"
+#include "app/WindowGrabber.h"
+#include "app/theme/FontService.h"
+#include "platform/files/DataFolder.h"
+#include "platform/files/DataFolderLock.h"
+#include "platform/instance/SingleInstance.h"
+#include "store/MindMapStore.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -19,7 +19,7 @@ Window {
 
     Loader {
         anchors.fill: parent
-        source: window.screen === "gallery" ? "Gallery.qml" : ""
+        source: window.screen === "gallery" ? "qrc:/quillory/dev/Gallery.qml" : ""
         onLoaded: item.shownPart = window.screenPart
     }
 

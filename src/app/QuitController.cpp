@@ -1,8 +1,8 @@
-#include "QuitController.h"
+#include "app/QuitController.h"
 
-#include "MindMapStore.h"
-#include "ShutdownWatcher.h"
-#include "TerminationSignals.h"
+#include "platform/session/ShutdownWatcher.h"
+#include "platform/session/TerminationSignals.h"
+#include "store/MindMapStore.h"
 
 #include <QCoreApplication>
 #include <QEvent>

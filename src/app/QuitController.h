@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DesktopBuses.h"
+#include "platform/session/DesktopBuses.h"
 
 #include <QObject>
 #include <QPointer>

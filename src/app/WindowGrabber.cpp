@@ -1,4 +1,4 @@
-#include "WindowGrabber.h"
+#include "app/WindowGrabber.h"
 
 #include <QCoreApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "CallAudioWriter.h"
+#include "capture/CallAudioWriter.h"
 
-#include "CafWriter.h"
+#include "platform/audio/CafWriter.h"
 
 CallAudioWriter::CallAudioWriter() : m_file(std::make_unique<CafWriter>()) {}
 

@@ -1,6 +1,6 @@
-#include "MergeAudio.h"
+#include "capture/MergeAudio.h"
 
-#include "Async.h"
+#include "platform/async/Async.h"
 
 namespace {
 const QLatin1String joinDomain("AudioJoin");

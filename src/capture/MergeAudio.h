@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AudioJoiner.h"
-#include "Failure.h"
+#include "platform/async/Failure.h"
+#include "platform/audio/AudioJoiner.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,4 @@
-#include "OutputTransport.h"
-
-#include <pulse/def.h>
+#include "capture/OutputTransport.h"
 
 namespace {
 
@@ -18,23 +16,23 @@ bool portOrProfileMentions(const PulseSinkInfo &sink, QLatin1String word) {
 OutputTransport transportOf(const PulseSinkInfo &sink) {
     const QString bus = property(sink, "device.bus");
     const QString api = property(sink, "device.api");
-    const uint32_t port = sink.activePortType;
+    const PulsePortType port = sink.activePortType;
 
     // Digital video links first: on most machines they sit on the same PCI
     // sound card as the built-in jacks.
     if (portOrProfileMentions(sink, QLatin1String("displayport")))
         return OutputTransport::displayPort;
-    if (port == PA_DEVICE_PORT_TYPE_HDMI || portOrProfileMentions(sink, QLatin1String("hdmi")))
+    if (port == PulsePortType::hdmi || portOrProfileMentions(sink, QLatin1String("hdmi")))
         return OutputTransport::hdmi;
-    if (port == PA_DEVICE_PORT_TYPE_NETWORK || api == QLatin1String("raop") ||
+    if (port == PulsePortType::network || api == QLatin1String("raop") ||
         sink.properties.contains(QStringLiteral("tunnel.remote.server")) ||
         sink.name.startsWith(QLatin1String("raop_output.")) ||
         sink.name.startsWith(QLatin1String("tunnel.")))
         return OutputTransport::airPlay;
-    if (port == PA_DEVICE_PORT_TYPE_BLUETOOTH || bus == QLatin1String("bluetooth") ||
+    if (port == PulsePortType::bluetooth || bus == QLatin1String("bluetooth") ||
         api == QLatin1String("bluez"))
         return OutputTransport::bluetooth;
-    if (port == PA_DEVICE_PORT_TYPE_USB || bus == QLatin1String("usb"))
+    if (port == PulsePortType::usb || bus == QLatin1String("usb"))
         return OutputTransport::usb;
     if (bus == QLatin1String("pci") || bus == QLatin1String("isa") ||
         property(sink, "device.form_factor") == QLatin1String("internal"))
@@ -47,10 +45,10 @@ OutputTransport transportOf(const PulseSinkInfo &sink) {
 
 bool activePortIsHeadphones(const PulseSinkInfo &sink) {
     switch (sink.activePortType) {
-    case PA_DEVICE_PORT_TYPE_HEADPHONES:
-    case PA_DEVICE_PORT_TYPE_HEADSET:
+    case PulsePortType::headphones:
+    case PulsePortType::headset:
         return true;
-    case PA_DEVICE_PORT_TYPE_UNKNOWN:
+    case PulsePortType::unknown:
         // Servers before port types, and some card profiles, only name it.
         return sink.activePortName.contains(QLatin1String("headphone"), Qt::CaseInsensitive) ||
                sink.activePortName.contains(QLatin1String("headset"), Qt::CaseInsensitive);

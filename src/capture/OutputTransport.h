@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PulseSinkInfo.h"
+#include "platform/pulse/PulseSinkInfo.h"
 
 // How an output device is attached, in the terms the headphones/speakers
 // decision is made in. PulseAudio has no single field for it; the sink's

@@ -1,11 +1,11 @@
-#include "Recorder.h"
+#include "capture/Recorder.h"
 
-#include "DocumentCoding.h"
-#include "KeepAwake.h"
-#include "MicrophoneRecorder.h"
-#include "RecordingJournal.h"
-#include "SystemEvents.h"
-#include "UserDefaults.h"
+#include "capture/RecordingJournal.h"
+#include "model/DocumentCoding.h"
+#include "platform/pulse/MicrophoneRecorder.h"
+#include "platform/session/KeepAwake.h"
+#include "platform/session/SystemEvents.h"
+#include "platform/settings/UserDefaults.h"
 
 #include <QDir>
 #include <QFile>

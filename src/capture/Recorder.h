@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DesktopBuses.h"
-#include "RecordingSession.h"
-#include "SystemAudioTap.h"
-#include "SystemEvent.h"
+#include "capture/RecordingSession.h"
+#include "capture/SystemAudioTap.h"
+#include "platform/session/DesktopBuses.h"
+#include "platform/session/SystemEvent.h"
 
 #include <QObject>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "RecordingJournal.h"
+#include "capture/RecordingJournal.h"
 
-#include "CafReader.h"
-#include "DataFolder.h"
-#include "DocumentCoding.h"
-#include "DurableFile.h"
-#include "FileNames.h"
+#include "model/DocumentCoding.h"
+#include "platform/audio/CafReader.h"
+#include "platform/files/DataFolder.h"
+#include "platform/files/DurableFile.h"
+#include "platform/files/FileNames.h"
 
 #include <QDir>
 #include <QFile>

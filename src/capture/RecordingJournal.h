@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordingSession.h"
+#include "capture/RecordingSession.h"
 
 #include <QList>
 #include <QString>

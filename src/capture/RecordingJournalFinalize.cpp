@@ -1,6 +1,6 @@
-#include "DocumentCoding.h"
-#include "MergeAudio.h"
-#include "RecordingJournal.h"
+#include "capture/MergeAudio.h"
+#include "capture/RecordingJournal.h"
+#include "model/DocumentCoding.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "RecordingSession.h"
+#include "capture/RecordingSession.h"
 
-#include "CanonicalJson.h"
-#include "DocumentCoding.h"
+#include "model/CanonicalJson.h"
+#include "model/DocumentCoding.h"
 
 #include <QHash>
 #include <QJsonArray>

@@ -1,9 +1,9 @@
-#include "SystemAudioTap.h"
+#include "capture/SystemAudioTap.h"
 
-#include "CallAudioWriter.h"
-#include "OutputTransport.h"
-#include "PulseContext.h"
-#include "PulseRecordStream.h"
+#include "capture/CallAudioWriter.h"
+#include "capture/OutputTransport.h"
+#include "platform/pulse/PulseContext.h"
+#include "platform/pulse/PulseRecordStream.h"
 
 #include <array>
 

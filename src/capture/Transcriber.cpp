@@ -1,10 +1,10 @@
-#include "Transcriber.h"
+#include "capture/Transcriber.h"
 
-#include "Async.h"
-#include "AudioDuration.h"
-#include "LanguageNames.h"
-#include "SpeechBackend.h"
-#include "UserDefaults.h"
+#include "platform/async/Async.h"
+#include "platform/audio/AudioDuration.h"
+#include "platform/settings/UserDefaults.h"
+#include "platform/speech/LanguageNames.h"
+#include "platform/speech/SpeechBackend.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
-#include "AIEngine.h"
+#include "engines/AIEngine.h"
 
-#include "UserDefaults.h"
+#include "platform/settings/UserDefaults.h"
 
 #include <QHash>
 

@@ -1,9 +1,9 @@
-#include "AppleModelClient.h"
+#include "engines/AppleModelClient.h"
 
-#include "DocumentCoding.h"
-#include "GenerationError.h"
-#include "LanguageModelSession.h"
-#include "SystemLanguageModel.h"
+#include "engines/ondevice/SystemLanguageModel.h"
+#include "model/DocumentCoding.h"
+#include "platform/languagemodel/GenerationError.h"
+#include "platform/languagemodel/LanguageModelSession.h"
 
 #include <QJsonArray>
 #include <QTextBoundaryFinder>

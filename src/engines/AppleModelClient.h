@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AppleModelError.h"
-#include "CancelToken.h"
-#include "GeneratedNote.h"
-#include "GenerationSchema.h"
-#include "LanguageModel.h"
-#include "Models.h"
+#include "engines/AppleModelError.h"
+#include "engines/GeneratedNote.h"
+#include "model/Models.h"
+#include "platform/async/CancelToken.h"
+#include "platform/languagemodel/GenerationSchema.h"
+#include "platform/languagemodel/LanguageModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "AppleModelError.h"
+#include "engines/AppleModelError.h"
 
 #include <QKeySequence>
 

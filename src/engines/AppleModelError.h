@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Failure.h"
+#include "platform/async/Failure.h"
 
 // A failure of the on-device note writer, with its user-facing description.
 class AppleModelError : public Failure {

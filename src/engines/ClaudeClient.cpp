@@ -1,8 +1,8 @@
-#include "ClaudeClient.h"
+#include "engines/ClaudeClient.h"
 
-#include "Async.h"
-#include "HttpsClient.h"
-#include "Keychain.h"
+#include "engines/Keychain.h"
+#include "platform/async/Async.h"
+#include "platform/http/HttpsClient.h"
 
 namespace ClaudeClient {
 

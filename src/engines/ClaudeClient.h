@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CancelToken.h"
-#include "ClaudeError.h"
-#include "GeneratedNote.h"
-#include "HttpMessage.h"
-#include "Models.h"
+#include "engines/ClaudeError.h"
+#include "engines/GeneratedNote.h"
+#include "model/Models.h"
+#include "platform/async/CancelToken.h"
+#include "platform/http/HttpMessage.h"
 
 #include <QCoro/QCoroTask>
 

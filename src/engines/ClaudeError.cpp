@@ -1,4 +1,4 @@
-#include "ClaudeError.h"
+#include "engines/ClaudeError.h"
 
 #include <QKeySequence>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Failure.h"
+#include "platform/async/Failure.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
-#include "ClaudeClient.h"
-#include "DocumentCoding.h"
+#include "engines/ClaudeClient.h"
+#include "model/DocumentCoding.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,6 +1,6 @@
-#include "ClaudeClient.h"
-#include "DateTimeText.h"
-#include "DocumentCoding.h"
+#include "engines/ClaudeClient.h"
+#include "model/DocumentCoding.h"
+#include "platform/locale/DateTimeText.h"
 
 namespace ClaudeClient {
 

@@ -1,5 +1,5 @@
 #include "BuildInfo.h"
-#include "ClaudeClient.h"
+#include "engines/ClaudeClient.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

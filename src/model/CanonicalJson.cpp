@@ -1,4 +1,4 @@
-#include "CanonicalJson.h"
+#include "model/CanonicalJson.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

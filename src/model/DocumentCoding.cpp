@@ -1,4 +1,4 @@
-#include "DocumentCoding.h"
+#include "model/DocumentCoding.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

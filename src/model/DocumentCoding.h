@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CanonicalJson.h"
-#include "Models.h"
+#include "model/CanonicalJson.h"
+#include "model/Models.h"
 
 #include <QByteArray>
 #include <QJsonObject>

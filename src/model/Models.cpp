@@ -1,4 +1,4 @@
-#include "Models.h"
+#include "model/Models.h"
 
 #include <QSet>
 

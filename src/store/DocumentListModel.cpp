@@ -1,6 +1,6 @@
-#include "DocumentListModel.h"
+#include "store/DocumentListModel.h"
 
-#include "DocumentCoding.h"
+#include "model/DocumentCoding.h"
 
 namespace {
 

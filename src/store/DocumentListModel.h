@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models.h"
+#include "model/Models.h"
 
 #include <QAbstractListModel>
 #include <qqmlintegration.h>

@@ -1,6 +1,6 @@
-#include "DocumentLoading.h"
+#include "store/DocumentLoading.h"
 
-#include "DocumentCoding.h"
+#include "model/DocumentCoding.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "MindMapStore.h"
+#include "store/MindMapStore.h"
 
-#include "DataFolder.h"
-#include "DocumentCoding.h"
-#include "DocumentLoading.h"
-#include "DurableFile.h"
-#include "FileNames.h"
-#include "RecordingJournal.h"
-#include "UserDefaults.h"
+#include "capture/RecordingJournal.h"
+#include "model/DocumentCoding.h"
+#include "platform/files/DataFolder.h"
+#include "platform/files/DurableFile.h"
+#include "platform/files/FileNames.h"
+#include "platform/settings/UserDefaults.h"
+#include "store/DocumentLoading.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "AppTheme.h"
-#include "CloudSync.h"
-#include "DocumentListModel.h"
-#include "Models.h"
-#include "ProcessingServices.h"
-#include "Recorder.h"
-#include "RecordingSession.h"
+#include "capture/Recorder.h"
+#include "capture/RecordingSession.h"
+#include "model/AppTheme.h"
+#include "model/Models.h"
+#include "store/DocumentListModel.h"
+#include "store/ProcessingServices.h"
+#include "sync/CloudSync.h"
 
 #include <QList>
 #include <QObject>
@@ -294,6 +294,9 @@ private:
     void mapsDidChange();
     void trashDidChange();
     void dropUnfinished(const QUuid &sessionId);
+    enum class UnfinishedOutcome { trash, file };
+    // Joins an unfinished session's audio and keeps it as outcome says.
+    QCoro::Task<> finalizeUnfinished(RecordingSession session, UnfinishedOutcome outcome);
     QList<Recording> recordingsFor(const RecordingSession &session, const QStringList &files,
                                    double duration) const;
 

@@ -1,7 +1,7 @@
-#include "MindMapStore.h"
+#include "store/MindMapStore.h"
 
-#include "DocumentCoding.h"
-#include "FileCopy.h"
+#include "model/DocumentCoding.h"
+#include "platform/files/FileCopy.h"
 
 #include <QFileInfo>
 #include <QPointer>

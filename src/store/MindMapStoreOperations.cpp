@@ -1,6 +1,6 @@
-#include "MindMapStore.h"
+#include "store/MindMapStore.h"
 
-#include "FileNames.h"
+#include "platform/files/FileNames.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
-#include "MindMapStore.h"
+#include "store/MindMapStore.h"
 
-#include "AIEngine.h"
-#include "Async.h"
-#include "DocumentCoding.h"
-#include "FileNames.h"
+#include "engines/AIEngine.h"
+#include "model/DocumentCoding.h"
+#include "platform/async/Async.h"
+#include "platform/files/FileNames.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
-#include "MindMapStore.h"
+#include "store/MindMapStore.h"
 
-#include "RecordingJournal.h"
+#include "capture/RecordingJournal.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -130,21 +130,23 @@ QCoro::Task<> MindMapStore::finishRecording() {
 }
 
 QCoro::Task<> MindMapStore::discardUnfinished(RecordingSession session) {
-    const QPointer<MindMapStore> self(this);
-    dropUnfinished(session.id);
-    auto finalizing = RecordingJournal::finalizeSession(session, m_audioDir, journalDir());
-    const RecordingJournal::FinalizedSession audio = co_await std::move(finalizing);
-    if (!self)
-        co_return;
-    trashSession(session, audio.files, audio.duration);
+    return finalizeUnfinished(std::move(session), UnfinishedOutcome::trash);
 }
 
 QCoro::Task<> MindMapStore::saveUnfinished(RecordingSession session) {
+    return finalizeUnfinished(std::move(session), UnfinishedOutcome::file);
+}
+
+QCoro::Task<> MindMapStore::finalizeUnfinished(RecordingSession session,
+                                               UnfinishedOutcome outcome) {
     const QPointer<MindMapStore> self(this);
     dropUnfinished(session.id);
     auto finalizing = RecordingJournal::finalizeSession(session, m_audioDir, journalDir());
     const RecordingJournal::FinalizedSession audio = co_await std::move(finalizing);
     if (!self)
         co_return;
-    fileSession(session, audio.files, audio.duration);
+    if (outcome == UnfinishedOutcome::trash)
+        trashSession(session, audio.files, audio.duration);
+    else
+        fileSession(session, audio.files, audio.duration);
 }

@@ -1,10 +1,10 @@
-#include "ProcessingServices.h"
+#include "store/ProcessingServices.h"
 
-#include "AppleModelClient.h"
-#include "Async.h"
-#include "AudioDuration.h"
-#include "ClaudeClient.h"
-#include "Transcriber.h"
+#include "capture/Transcriber.h"
+#include "engines/AppleModelClient.h"
+#include "engines/ClaudeClient.h"
+#include "platform/async/Async.h"
+#include "platform/audio/AudioDuration.h"
 
 #include <cmath>
 

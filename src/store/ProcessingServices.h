@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CancelToken.h"
-#include "GeneratedNote.h"
-#include "Models.h"
+#include "engines/GeneratedNote.h"
+#include "model/Models.h"
+#include "platform/async/CancelToken.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

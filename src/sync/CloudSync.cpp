@@ -1,8 +1,8 @@
-#include "CloudSync.h"
+#include "sync/CloudSync.h"
 
-#include "DocumentCoding.h"
-#include "FileNames.h"
-#include "UserDefaults.h"
+#include "model/DocumentCoding.h"
+#include "platform/files/FileNames.h"
+#include "platform/settings/UserDefaults.h"
 
 #include <QQmlEngine>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DelayedCall.h"
-#include "Models.h"
+#include "model/Models.h"
+#include "sync/DelayedCall.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "DelayedCall.h"
+#include "sync/DelayedCall.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
-#include "AppTheme.h"
 #include "TestMain.h"
-#include "UserDefaults.h"
+#include "model/AppTheme.h"
+#include "platform/settings/UserDefaults.h"
 
 class TestAppTheme : public QObject {
     Q_OBJECT

@@ -1,5 +1,5 @@
-#include "LaunchOptions.h"
 #include "TestMain.h"
+#include "app/LaunchOptions.h"
 
 #include <QImage>
 #include <QProcess>

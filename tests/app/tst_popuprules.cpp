@@ -1,11 +1,11 @@
 #include "TestMain.h"
 
-#include "PopupMenuItem.h"
-#include "PopupMenuState.h"
-#include "PopupRules.h"
-#include "PopupTexts.h"
-#include "Popups.h"
-#include "ThemeColors.h"
+#include "app/popups/PopupMenuItem.h"
+#include "app/popups/PopupMenuState.h"
+#include "app/popups/PopupRules.h"
+#include "app/popups/PopupTexts.h"
+#include "app/popups/Popups.h"
+#include "app/theme/ThemeColors.h"
 
 #include <QJSEngine>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
-#include "DocumentCoding.h"
 #include "MediaFixtures.h"
-#include "SingleInstance.h"
 #include "TestMain.h"
+#include "model/DocumentCoding.h"
+#include "platform/instance/SingleInstance.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "TestMain.h"
 
-#include "ThemeColors.h"
+#include "app/theme/ThemeColors.h"
 
 using namespace ThemeColors;
 

@@ -1,10 +1,10 @@
 #include "TestMain.h"
 
-#include "BlockButtonStyle.h"
-#include "MindMapStore.h"
-#include "Theme.h"
-#include "ThemeColors.h"
-#include "ThemeStyle.h"
+#include "app/theme/BlockButtonStyle.h"
+#include "app/theme/Theme.h"
+#include "app/theme/ThemeColors.h"
+#include "app/theme/ThemeStyle.h"
+#include "store/MindMapStore.h"
 
 #include <QSignalSpy>
 

@@ -1,10 +1,10 @@
-#include "AudioFileReader.h"
-#include "CafReader.h"
-#include "CafWriter.h"
 #include "MediaFixtures.h"
-#include "MergeAudio.h"
-#include "RecordingJournal.h"
 #include "TestMain.h"
+#include "capture/MergeAudio.h"
+#include "capture/RecordingJournal.h"
+#include "platform/audio/AudioFileReader.h"
+#include "platform/audio/CafReader.h"
+#include "platform/audio/CafWriter.h"
 
 #include <QDir>
 #include <QFile>

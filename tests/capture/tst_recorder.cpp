@@ -1,14 +1,14 @@
-#include "CafReader.h"
-#include "CafWriter.h"
 #include "DesktopMock.h"
 #include "MediaFixtures.h"
-#include "MicrophoneRecorder.h"
 #include "PulseTest.h"
-#include "Recorder.h"
-#include "RecordingJournal.h"
-#include "SystemEvents.h"
 #include "TestMain.h"
-#include "UserDefaults.h"
+#include "capture/Recorder.h"
+#include "capture/RecordingJournal.h"
+#include "platform/audio/CafReader.h"
+#include "platform/audio/CafWriter.h"
+#include "platform/pulse/MicrophoneRecorder.h"
+#include "platform/session/SystemEvents.h"
+#include "platform/settings/UserDefaults.h"
 
 #include <QDataStream>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "CafWriter.h"
-#include "DataFolder.h"
-#include "DocumentCoding.h"
-#include "RecordingJournal.h"
 #include "TestMain.h"
+#include "capture/RecordingJournal.h"
+#include "model/DocumentCoding.h"
+#include "platform/audio/CafWriter.h"
+#include "platform/files/DataFolder.h"
 
 #include <QCoroTask>
 #include <QDir>

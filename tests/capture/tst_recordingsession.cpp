@@ -1,5 +1,5 @@
-#include "RecordingSession.h"
 #include "TestMain.h"
+#include "capture/RecordingSession.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
-#include "CafReader.h"
-#include "OutputTransport.h"
-#include "PulseContext.h"
-#include "PulseSinkInfo.h"
 #include "PulseTest.h"
-#include "SystemAudioTap.h"
 #include "TestMain.h"
+#include "capture/OutputTransport.h"
+#include "capture/SystemAudioTap.h"
+#include "platform/audio/CafReader.h"
+#include "platform/pulse/PulseContext.h"
+#include "platform/pulse/PulseSinkInfo.h"
 
 #include <QFile>
 #include <QProcess>
@@ -91,7 +91,7 @@ private slots:
         QTest::addColumn<QString>("sinkName");
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("portName");
-        QTest::addColumn<int>("portType");
+        QTest::addColumn<PulsePortType>("portType");
         QTest::addColumn<QStringList>("properties");
         QTest::addColumn<OutputTransport>("transport");
         QTest::addColumn<SystemAudioTap::Output>("output");
@@ -107,122 +107,133 @@ private slots:
         QTest::newRow("built-in, headphones port")
             << "alsa_output.pci"
             << "Built-in Audio Analog Stereo"
-            << "analog-output-headphones" << int(PA_DEVICE_PORT_TYPE_HEADPHONES) << pci
-            << T::builtIn << headphones;
+            << "analog-output-headphones" << PulsePortType::headphones << pci << T::builtIn
+            << headphones;
         QTest::newRow("built-in, headset port")
             << "alsa_output.pci"
             << "Built-in Audio"
-            << "analog-output-headset" << int(PA_DEVICE_PORT_TYPE_HEADSET) << pci << T::builtIn
-            << headphones;
+            << "analog-output-headset" << PulsePortType::headset << pci << T::builtIn << headphones;
         QTest::newRow("built-in, headphones port known by name only")
             << "alsa_output.pci"
             << "Built-in Audio"
-            << "[Out] Headphones" << int(PA_DEVICE_PORT_TYPE_UNKNOWN) << pci << T::builtIn
-            << headphones;
+            << "[Out] Headphones" << PulsePortType::unknown << pci << T::builtIn << headphones;
         QTest::newRow("built-in, speaker port named Headphones")
             << "alsa_output.pci"
             << "Headphones"
-            << "analog-output-speaker" << int(PA_DEVICE_PORT_TYPE_SPEAKER) << pci << T::builtIn
-            << speakers;
+            << "analog-output-speaker" << PulsePortType::other << pci << T::builtIn << speakers;
         QTest::newRow("built-in, line out")
             << "alsa_output.pci"
             << "Built-in Audio"
-            << "analog-output-lineout" << int(PA_DEVICE_PORT_TYPE_LINE) << pci << T::builtIn
-            << speakers;
-        QTest::newRow("built-in, no port readable") << "alsa_output.pci"
-                                                    << "Built-in Audio Headphone"
-                                                    << "" << 0 << pci << T::builtIn << speakers;
+            << "analog-output-lineout" << PulsePortType::other << pci << T::builtIn << speakers;
+        QTest::newRow("built-in, no port readable")
+            << "alsa_output.pci"
+            << "Built-in Audio Headphone"
+            << "" << PulsePortType::unknown << pci << T::builtIn << speakers;
 
         // Screens and network speakers are speakers, even with headphone words.
         QTest::newRow("HDMI port")
             << "alsa_output.pci.hdmi-stereo"
             << "Built-in Audio Digital Stereo (HDMI)"
-            << "hdmi-output-0" << int(PA_DEVICE_PORT_TYPE_HDMI) << pci << T::hdmi << speakers;
+            << "hdmi-output-0" << PulsePortType::hdmi << pci << T::hdmi << speakers;
         QTest::newRow("HDMI profile, no port")
             << "alsa_output.pci"
             << "Headphone Dock"
-            << "" << 0 << QStringList{"device.bus=pci", "device.profile.name=hdmi-stereo"}
-            << T::hdmi << speakers;
+            << "" << PulsePortType::unknown
+            << QStringList{"device.bus=pci", "device.profile.name=hdmi-stereo"} << T::hdmi
+            << speakers;
         QTest::newRow("DisplayPort")
             << "alsa_output.pci"
             << "Headset Screen"
-            << "[Out] DisplayPort1" << 0 << pci << T::displayPort << speakers;
+            << "[Out] DisplayPort1" << PulsePortType::unknown << pci << T::displayPort << speakers;
         QTest::newRow("AirPlay receiver")
             << "raop_output.kitchen.local"
             << "AirPort Express headphone jack"
-            << "" << 0 << QStringList{"device.api=raop"} << T::airPlay << speakers;
+            << "" << PulsePortType::unknown << QStringList{"device.api=raop"} << T::airPlay
+            << speakers;
         QTest::newRow("sink on another machine")
             << "tunnel.office.local.speaker"
             << "Headphones on office"
-            << "" << 0 << QStringList{"tunnel.remote.server=office.local"} << T::airPlay
-            << speakers;
+            << "" << PulsePortType::unknown << QStringList{"tunnel.remote.server=office.local"}
+            << T::airPlay << speakers;
 
         // Everything else: headphone words, then speaker words, else headphones.
         QTest::newRow("USB headset") << "alsa_output.usb-Logitech"
                                      << "Logitech USB Headset Analog Stereo"
-                                     << "" << 0 << usb << T::usb << headphones;
-        QTest::newRow("USB Dell Display") << "alsa_output.usb-Dell"
-                                          << "Dell Display Audio Analog Stereo"
-                                          << "" << 0 << usb << T::usb << speakers;
+                                     << "" << PulsePortType::unknown << usb << T::usb << headphones;
+        QTest::newRow("USB Dell Display")
+            << "alsa_output.usb-Dell"
+            << "Dell Display Audio Analog Stereo"
+            << "" << PulsePortType::unknown << usb << T::usb << speakers;
         QTest::newRow("USB headphone and speaker: headphone words first")
             << "alsa_output.usb"
             << "Speaker and Headphone Amp"
-            << "" << 0 << usb << T::usb << headphones;
-        QTest::newRow("USB no keyword") << "alsa_output.usb"
-                                        << "USB Audio Device Analog Stereo"
-                                        << "" << 0 << usb << T::usb << headphones;
-        QTest::newRow("USB upper case") << "alsa_output.usb"
-                                        << "JBL SOUNDBAR"
-                                        << "" << 0 << usb << T::usb << speakers;
-        QTest::newRow("USB studio monitor") << "alsa_output.usb"
-                                            << "Studio Monitor 5"
-                                            << "" << 0 << usb << T::usb << speakers;
+            << "" << PulsePortType::unknown << usb << T::usb << headphones;
+        QTest::newRow("USB no keyword")
+            << "alsa_output.usb"
+            << "USB Audio Device Analog Stereo"
+            << "" << PulsePortType::unknown << usb << T::usb << headphones;
+        QTest::newRow("USB upper case")
+            << "alsa_output.usb"
+            << "JBL SOUNDBAR"
+            << "" << PulsePortType::unknown << usb << T::usb << speakers;
+        QTest::newRow("USB studio monitor")
+            << "alsa_output.usb"
+            << "Studio Monitor 5"
+            << "" << PulsePortType::unknown << usb << T::usb << speakers;
         QTest::newRow("USB speaker by form factor")
             << "alsa_output.usb"
             << "USB Audio Device"
-            << "" << 0 << QStringList{"device.bus=usb", "device.form_factor=speaker"} << T::usb
-            << speakers;
-        QTest::newRow("Bluetooth AirPods") << "bluez_sink.AA"
-                                           << "AirPods Pro"
-                                           << "" << 0 << bluetooth << T::bluetooth << headphones;
-        QTest::newRow("Bluetooth buds") << "bluez_sink.BB"
-                                        << "Galaxy Buds2"
-                                        << "" << 0 << bluetooth << T::bluetooth << headphones;
+            << "" << PulsePortType::unknown
+            << QStringList{"device.bus=usb", "device.form_factor=speaker"} << T::usb << speakers;
+        QTest::newRow("Bluetooth AirPods")
+            << "bluez_sink.AA"
+            << "AirPods Pro"
+            << "" << PulsePortType::unknown << bluetooth << T::bluetooth << headphones;
+        QTest::newRow("Bluetooth buds")
+            << "bluez_sink.BB"
+            << "Galaxy Buds2"
+            << "" << PulsePortType::unknown << bluetooth << T::bluetooth << headphones;
         QTest::newRow("Bluetooth Beats speaker")
             << "bluez_sink.CC"
             << "Beats Pill speaker"
-            << "" << 0 << bluetooth << T::bluetooth << headphones;
-        QTest::newRow("Bluetooth tv anywhere") << "bluez_sink.DD"
-                                               << "LG WebOS Tv"
-                                               << "" << 0 << bluetooth << T::bluetooth << speakers;
-        QTest::newRow("Bluetooth HomePod") << "bluez_sink.EE"
-                                           << "HomePod mini"
-                                           << "" << 0 << bluetooth << T::bluetooth << speakers;
+            << "" << PulsePortType::unknown << bluetooth << T::bluetooth << headphones;
+        QTest::newRow("Bluetooth tv anywhere")
+            << "bluez_sink.DD"
+            << "LG WebOS Tv"
+            << "" << PulsePortType::unknown << bluetooth << T::bluetooth << speakers;
+        QTest::newRow("Bluetooth HomePod")
+            << "bluez_sink.EE"
+            << "HomePod mini"
+            << "" << PulsePortType::unknown << bluetooth << T::bluetooth << speakers;
 
         // No hardware: the names alone decide.
         QTest::newRow("null sink, no keyword")
             << "auto_null"
             << "Dummy Output"
-            << "" << 0 << QStringList{"device.class=abstract"} << T::virtualDevice << headphones;
+            << "" << PulsePortType::unknown << QStringList{"device.class=abstract"}
+            << T::virtualDevice << headphones;
         QTest::newRow("test server's speaker")
             << "speaker"
             << "Speaker"
-            << "" << 0 << QStringList{"device.class=abstract"} << T::virtualDevice << speakers;
+            << "" << PulsePortType::unknown << QStringList{"device.class=abstract"}
+            << T::virtualDevice << speakers;
         QTest::newRow("test server's headphones")
             << "headphones"
             << "Headphones"
-            << "" << 0 << QStringList{"device.class=abstract", "device.form_factor=headphone"}
+            << "" << PulsePortType::unknown
+            << QStringList{"device.class=abstract", "device.form_factor=headphone"}
             << T::virtualDevice << headphones;
-        QTest::newRow("nothing known") << "x"
-                                       << ""
-                                       << "" << 0 << QStringList{} << T::unknown << headphones;
+        QTest::newRow("nothing known")
+            << "x"
+            << ""
+            << "" << PulsePortType::unknown << QStringList{} << T::unknown << headphones;
     }
 
     void detection() {
         QFETCH(QString, sinkName);
         QFETCH(QString, description);
         QFETCH(QString, portName);
-        QFETCH(int, portType);
+        QFETCH(PulsePortType, portType);
         QFETCH(QStringList, properties);
         QFETCH(OutputTransport, transport);
         QFETCH(SystemAudioTap::Output, output);
@@ -232,7 +243,7 @@ private slots:
         sink.description = description;
         sink.monitorSource = sinkName + QStringLiteral(".monitor");
         sink.activePortName = portName;
-        sink.activePortType = uint32_t(portType);
+        sink.activePortType = portType;
         for (const QString &p : properties)
             sink.properties.insert(p.section(QLatin1Char('='), 0, 0),
                                    p.section(QLatin1Char('='), 1));

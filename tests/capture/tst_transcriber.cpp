@@ -1,8 +1,8 @@
 #include "MediaFixtures.h"
-#include "SpeechBackend.h"
 #include "TestMain.h"
-#include "Transcriber.h"
-#include "UserDefaults.h"
+#include "capture/Transcriber.h"
+#include "platform/settings/UserDefaults.h"
+#include "platform/speech/SpeechBackend.h"
 
 #include <QProcess>
 #include <QRegularExpression>

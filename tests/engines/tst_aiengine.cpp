@@ -1,7 +1,7 @@
-#include "AIEngine.h"
-#include "GeneratedNote.h"
 #include "TestMain.h"
-#include "UserDefaults.h"
+#include "engines/AIEngine.h"
+#include "engines/GeneratedNote.h"
+#include "platform/settings/UserDefaults.h"
 
 #include <QSet>
 #include <QSettings>

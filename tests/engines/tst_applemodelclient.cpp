@@ -1,7 +1,7 @@
-#include "AppleModelClient.h"
-#include "GenerationError.h"
-#include "SystemLanguageModel.h"
 #include "TestMain.h"
+#include "engines/AppleModelClient.h"
+#include "engines/ondevice/SystemLanguageModel.h"
+#include "platform/languagemodel/GenerationError.h"
 
 #include <QJsonArray>
 #include <QKeySequence>

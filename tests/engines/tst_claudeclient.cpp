@@ -1,8 +1,8 @@
-#include "Async.h"
-#include "ClaudeClient.h"
-#include "HttpsClient.h"
 #include "LoopbackHttpsServer.h"
 #include "TestMain.h"
+#include "engines/ClaudeClient.h"
+#include "platform/async/Async.h"
+#include "platform/http/HttpsClient.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

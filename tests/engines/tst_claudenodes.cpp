@@ -1,5 +1,5 @@
-#include "ClaudeClient.h"
 #include "TestMain.h"
+#include "engines/ClaudeClient.h"
 
 #include <QRegularExpression>
 

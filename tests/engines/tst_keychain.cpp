@@ -1,6 +1,6 @@
-#include "Keychain.h"
 #include "SecretService.h"
 #include "TestMain.h"
+#include "engines/Keychain.h"
 
 #undef signals
 #include <libsecret/secret.h>

@@ -1,5 +1,5 @@
-#include "DocumentCoding.h"
 #include "TestMain.h"
+#include "model/DocumentCoding.h"
 
 #include <QFile>
 #include <QJsonArray>

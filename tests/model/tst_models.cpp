@@ -1,5 +1,5 @@
-#include "Models.h"
 #include "TestMain.h"
+#include "model/Models.h"
 
 #include <QSet>
 

@@ -1,5 +1,5 @@
-#include "Async.h"
 #include "TestMain.h"
+#include "platform/async/Async.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

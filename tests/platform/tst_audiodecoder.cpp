@@ -1,8 +1,8 @@
-#include "AudioDecoder.h"
-#include "AudioDuration.h"
-#include "AudioFileReader.h"
 #include "MediaFixtures.h"
 #include "TestMain.h"
+#include "platform/audio/AudioDecoder.h"
+#include "platform/audio/AudioDuration.h"
+#include "platform/audio/AudioFileReader.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "CafReader.h"
-#include "CafWriter.h"
 #include "TestMain.h"
+#include "platform/audio/CafReader.h"
+#include "platform/audio/CafWriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "DurableFile.h"
 #include "FileContents.h"
 #include "TestMain.h"
+#include "platform/files/DurableFile.h"
 
 #include <QDir>
 #include <QFile>

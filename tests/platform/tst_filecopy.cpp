@@ -1,6 +1,6 @@
 #include "FileContents.h"
-#include "FileCopy.h"
 #include "TestMain.h"
+#include "platform/files/FileCopy.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "FileNames.h"
 #include "TestMain.h"
+#include "platform/files/FileNames.h"
 
 class TestFileNames : public QObject {
     Q_OBJECT

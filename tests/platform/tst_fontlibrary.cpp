@@ -1,7 +1,7 @@
 #include "TestMain.h"
 
-#include "FontLibrary.h"
-#include "FontService.h"
+#include "app/theme/FontService.h"
+#include "platform/fonts/FontLibrary.h"
 
 #include <QFile>
 #include <QFontInfo>

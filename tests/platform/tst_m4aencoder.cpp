@@ -1,5 +1,5 @@
-#include "M4aEncoder.h"
 #include "TestMain.h"
+#include "platform/audio/M4aEncoder.h"
 
 #include <QFile>
 #include <QJsonArray>

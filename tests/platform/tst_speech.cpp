@@ -1,8 +1,8 @@
-#include "LanguageNames.h"
 #include "MediaFixtures.h"
-#include "PocketsphinxAnalyzer.h"
-#include "SpeechModels.h"
 #include "TestMain.h"
+#include "platform/speech/LanguageNames.h"
+#include "platform/speech/PocketsphinxAnalyzer.h"
+#include "platform/speech/SpeechModels.h"
 
 #include <QDir>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 #include "DesktopMock.h"
-#include "KeepAwake.h"
-#include "LiveSystemEvents.h"
 #include "PulseTest.h"
 #include "TestMain.h"
+#include "platform/session/KeepAwake.h"
+#include "platform/session/LiveSystemEvents.h"
 
 #include <QProcess>
 #include <QRegularExpression>

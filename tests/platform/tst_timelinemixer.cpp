@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "TimelineMixer.h"
+#include "platform/audio/TimelineMixer.h"
 
 #include <memory>
 #include <vector>

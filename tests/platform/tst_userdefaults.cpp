@@ -1,6 +1,6 @@
-#include "DataFolder.h"
 #include "TestMain.h"
-#include "UserDefaults.h"
+#include "platform/files/DataFolder.h"
+#include "platform/settings/UserDefaults.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>

@@ -1,5 +1,5 @@
-#include "FontService.h"
 #include "TestMain.h"
+#include "app/theme/FontService.h"
 
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>

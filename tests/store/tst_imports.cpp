@@ -1,13 +1,13 @@
-#include "CloudSync.h"
-#include "DocumentListModel.h"
 #include "FileContents.h"
 #include "ManualClock.h"
 #include "MediaFixtures.h"
-#include "MindMapStore.h"
 #include "ScriptedServices.h"
 #include "StoreRig.h"
 #include "TestMain.h"
-#include "UserDefaults.h"
+#include "platform/settings/UserDefaults.h"
+#include "store/DocumentListModel.h"
+#include "store/MindMapStore.h"
+#include "sync/CloudSync.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,10 +55,10 @@ class TestImports : public QObject {
         QStringList paths;
         for (const QString &name : names)
             paths.append(source(name));
-        run->task = [](MindMapStore &store, QStringList paths, ImportRun *run) -> QCoro::Task<> {
-            auto importing = store.importFiles(std::move(paths));
-            run->id = co_await std::move(importing);
-            run->done = true;
+        run->task = [](MindMapStore &store, QStringList files, ImportRun *into) -> QCoro::Task<> {
+            auto importing = store.importFiles(std::move(files));
+            into->id = co_await std::move(importing);
+            into->done = true;
         }(store(), paths, run.get());
         return run;
     }

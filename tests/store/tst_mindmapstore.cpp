@@ -1,11 +1,11 @@
-#include "DataFolder.h"
-#include "DocumentCoding.h"
-#include "DocumentLoading.h"
 #include "FileContents.h"
-#include "MindMapStore.h"
-#include "RecordingJournal.h"
 #include "TestMain.h"
-#include "UserDefaults.h"
+#include "capture/RecordingJournal.h"
+#include "model/DocumentCoding.h"
+#include "platform/files/DataFolder.h"
+#include "platform/settings/UserDefaults.h"
+#include "store/DocumentLoading.h"
+#include "store/MindMapStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -259,11 +259,11 @@ private slots:
     void deleteDocumentFilesStaysInTheAudioFolder() {
         MindMapStore store(dataFolder());
         const QString audio = store.audioDir();
-        for (const QString &name : {"take.m4a", "keep.m4a"})
+        for (const QString &name : QStringList{"take.m4a", "keep.m4a"})
             QVERIFY(QFile(audio + '/' + name).open(QIODevice::WriteOnly));
         QVERIFY(QFile(dataFolder() + "/secret.m4a").open(QIODevice::WriteOnly));
         MindMapDocument d = document("d", at(1));
-        for (const QString &name : {"sub/take.m4a", "", "..", "../secret.m4a"}) {
+        for (const QString &name : QStringList{"sub/take.m4a", "", "..", "../secret.m4a"}) {
             Recording r;
             r.audioFileName = name;
             d.recordings.append(r);
@@ -287,7 +287,7 @@ private slots:
         full.segmentFiles = {"f.caf"};
         earlier.segmentFiles = {"g.caf"};
         QFile(journal + "/e.caf").open(QIODevice::WriteOnly);
-        for (const QString &name : {"f.caf", "g.caf"}) {
+        for (const QString &name : QStringList{"f.caf", "g.caf"}) {
             QFile f(journal + '/' + name);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(8001, 0));

@@ -1,12 +1,12 @@
-#include "CloudSync.h"
-#include "DocumentListModel.h"
 #include "ManualClock.h"
 #include "MediaFixtures.h"
-#include "MindMapStore.h"
 #include "ScriptedServices.h"
 #include "StoreRig.h"
 #include "TestMain.h"
-#include "UserDefaults.h"
+#include "platform/settings/UserDefaults.h"
+#include "store/DocumentListModel.h"
+#include "store/MindMapStore.h"
+#include "sync/CloudSync.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

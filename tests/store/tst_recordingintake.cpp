@@ -1,13 +1,13 @@
-#include "CafWriter.h"
-#include "CloudSync.h"
 #include "ManualClock.h"
-#include "MindMapStore.h"
-#include "RecordingJournal.h"
-#include "RunToEnd.h"
 #include "ScriptedServices.h"
 #include "StoreRig.h"
 #include "TestMain.h"
-#include "UserDefaults.h"
+#include "capture/RecordingJournal.h"
+#include "platform/async/RunToEnd.h"
+#include "platform/audio/CafWriter.h"
+#include "platform/settings/UserDefaults.h"
+#include "store/MindMapStore.h"
+#include "sync/CloudSync.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "CloudSync.h"
-#include "DataFolder.h"
-#include "DocumentCoding.h"
 #include "FileContents.h"
-#include "FileNames.h"
 #include "ManualClock.h"
-#include "MindMapStore.h"
 #include "TestMain.h"
-#include "UserDefaults.h"
+#include "model/DocumentCoding.h"
+#include "platform/files/DataFolder.h"
+#include "platform/files/FileNames.h"
+#include "platform/settings/UserDefaults.h"
+#include "store/MindMapStore.h"
+#include "sync/CloudSync.h"
 
 #include <QDir>
 #include <QFile>
@@ -399,7 +399,7 @@ private slots:
 
         QVERIFY(store.trash().isEmpty());
         QCOMPARE(store.maps(), QList<MindMapDocument>{live});
-        for (const QString &name : {"A1.m4a", "A2.m4a", "B1.m4a"}) {
+        for (const QString &name : QStringList{"A1.m4a", "A2.m4a", "B1.m4a"}) {
             QVERIFY2(!QFile::exists(audioPath(name)), qPrintable(name));
             QVERIFY2(!QFile::exists(trashedFile(name)), qPrintable(name));
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DelayedCall.h"
+#include "sync/DelayedCall.h"
 
 #include <QList>
 

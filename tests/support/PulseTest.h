@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PulseContext.h"
+#include "platform/pulse/PulseContext.h"
 
 #include <QTest>
 

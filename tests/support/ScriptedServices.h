@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Async.h"
-#include "ProcessingServices.h"
+#include "platform/async/Async.h"
+#include "store/ProcessingServices.h"
 
 #include <QFileInfo>
 #include <QList>

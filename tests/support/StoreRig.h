@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CloudSync.h"
 #include "ManualClock.h"
-#include "MindMapStore.h"
 #include "ScriptedServices.h"
+#include "store/MindMapStore.h"
+#include "sync/CloudSync.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "CloudSync.h"
 #include "ManualClock.h"
 #include "TestMain.h"
-#include "UserDefaults.h"
+#include "platform/settings/UserDefaults.h"
+#include "sync/CloudSync.h"
 
 #include <QSignalSpy>
 

@@ -1,7 +1,7 @@
-#include "ClaudeClient.h"
-#include "DocumentCoding.h"
 #include "TestMain.h"
 #include "ToolRun.h"
+#include "engines/ClaudeClient.h"
+#include "model/DocumentCoding.h"
 
 #include <QFile>
 

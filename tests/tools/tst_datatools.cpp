@@ -1,9 +1,9 @@
-#include "CafWriter.h"
-#include "DataFolderLock.h"
-#include "DocumentCoding.h"
-#include "RecordingJournal.h"
 #include "TestMain.h"
 #include "ToolRun.h"
+#include "capture/RecordingJournal.h"
+#include "model/DocumentCoding.h"
+#include "platform/audio/CafWriter.h"
+#include "platform/files/DataFolderLock.h"
 
 #include <QDir>
 #include <QFile>

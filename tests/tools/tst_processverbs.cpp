@@ -1,8 +1,8 @@
-#include "DocumentCoding.h"
 #include "MediaFixtures.h"
-#include "MindMapStore.h"
 #include "TestMain.h"
 #include "ToolRun.h"
+#include "model/DocumentCoding.h"
+#include "store/MindMapStore.h"
 
 #include <QTemporaryDir>
 

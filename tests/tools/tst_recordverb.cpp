@@ -1,7 +1,7 @@
-#include "CafReader.h"
 #include "MediaFixtures.h"
 #include "PulseTest.h"
 #include "TestMain.h"
+#include "platform/audio/CafReader.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
-#include "DocumentCoding.h"
 #include "FileContents.h"
-#include "MindMapStore.h"
 #include "TestMain.h"
 #include "ToolRun.h"
-#include "UserDefaults.h"
+#include "model/DocumentCoding.h"
+#include "platform/settings/UserDefaults.h"
+#include "store/MindMapStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "DataFolder.h"
 #include "DataFolderAccess.h"
-#include "DocumentCoding.h"
-#include "MindMapStore.h"
 #include "Verb.h"
+#include "model/DocumentCoding.h"
+#include "platform/files/DataFolder.h"
+#include "store/MindMapStore.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "DataFolderAccess.h"
 
-#include "DataFolder.h"
-#include "DataFolderLock.h"
+#include "platform/files/DataFolder.h"
+#include "platform/files/DataFolderLock.h"
 
 int withDataFolderLocked(QTextStream &err, const std::function<int()> &body) {
     DataFolderLock lock(DataFolder::path());

@@ -1,6 +1,6 @@
-#include "DocumentCoding.h"
 #include "DocumentFile.h"
 #include "Verb.h"
+#include "model/DocumentCoding.h"
 
 #include <QFile>
 

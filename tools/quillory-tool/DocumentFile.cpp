@@ -1,6 +1,6 @@
 #include "DocumentFile.h"
 
-#include "DocumentCoding.h"
+#include "model/DocumentCoding.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AIEngine.h"
-#include "CanonicalJson.h"
-#include "DocumentCoding.h"
 #include "DocumentFile.h"
-#include "GeneratedNote.h"
+#include "engines/AIEngine.h"
+#include "engines/GeneratedNote.h"
+#include "model/CanonicalJson.h"
+#include "model/DocumentCoding.h"
 
 #include <QJsonArray>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "AppleModelClient.h"
-#include "ClaudeClient.h"
 #include "EngineArguments.h"
-#include "RunToEnd.h"
 #include "Verb.h"
+#include "engines/AppleModelClient.h"
+#include "engines/ClaudeClient.h"
+#include "platform/async/RunToEnd.h"
 
 Verb generateVerb() {
     return {"generate",

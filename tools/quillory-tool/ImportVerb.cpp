@@ -1,9 +1,9 @@
-#include "AudioDuration.h"
-#include "DataFolder.h"
 #include "DataFolderAccess.h"
-#include "DocumentCoding.h"
-#include "MindMapStore.h"
 #include "Verb.h"
+#include "model/DocumentCoding.h"
+#include "platform/audio/AudioDuration.h"
+#include "platform/files/DataFolder.h"
+#include "store/MindMapStore.h"
 
 #include <QEventLoop>
 

@@ -1,8 +1,8 @@
 #include "DataFolderAccess.h"
-#include "DocumentCoding.h"
-#include "RecordingJournal.h"
-#include "RunToEnd.h"
 #include "Verb.h"
+#include "capture/RecordingJournal.h"
+#include "model/DocumentCoding.h"
+#include "platform/async/RunToEnd.h"
 
 #include <QCoroTask>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "Keychain.h"
 #include "Verb.h"
+#include "engines/Keychain.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "AppleModelClient.h"
 #include "EngineArguments.h"
-#include "RunToEnd.h"
 #include "Verb.h"
+#include "engines/AppleModelClient.h"
+#include "platform/async/RunToEnd.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "PulseContext.h"
-#include "SystemAudioTap.h"
 #include "Verb.h"
+#include "capture/SystemAudioTap.h"
+#include "platform/pulse/PulseContext.h"
 
 Verb outputVerb() {
     return {"output", "output                 print headphones or speakers for the default output",

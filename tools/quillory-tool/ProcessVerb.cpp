@@ -1,9 +1,9 @@
-#include "DataFolder.h"
 #include "DataFolderAccess.h"
-#include "DocumentCoding.h"
-#include "DocumentListModel.h"
-#include "MindMapStore.h"
 #include "Verb.h"
+#include "model/DocumentCoding.h"
+#include "platform/files/DataFolder.h"
+#include "store/DocumentListModel.h"
+#include "store/MindMapStore.h"
 
 #include <QEventLoop>
 #include <QHash>

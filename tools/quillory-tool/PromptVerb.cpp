@@ -1,7 +1,7 @@
-#include "AppleModelClient.h"
-#include "ClaudeClient.h"
 #include "EngineArguments.h"
 #include "Verb.h"
+#include "engines/AppleModelClient.h"
+#include "engines/ClaudeClient.h"
 
 Verb promptVerb() {
     return {"prompt",

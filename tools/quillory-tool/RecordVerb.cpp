@@ -1,12 +1,12 @@
-#include "DataFolder.h"
 #include "DataFolderAccess.h"
-#include "DocumentCoding.h"
-#include "MindMapStore.h"
-#include "QuitController.h"
-#include "Recorder.h"
-#include "RunToEnd.h"
-#include "UserDefaults.h"
 #include "Verb.h"
+#include "app/QuitController.h"
+#include "capture/Recorder.h"
+#include "model/DocumentCoding.h"
+#include "platform/async/RunToEnd.h"
+#include "platform/files/DataFolder.h"
+#include "platform/settings/UserDefaults.h"
+#include "store/MindMapStore.h"
 
 #include <QEventLoop>
 #include <QTimer>

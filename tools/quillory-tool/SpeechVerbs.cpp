@@ -1,6 +1,6 @@
-#include "RunToEnd.h"
-#include "Transcriber.h"
 #include "Verb.h"
+#include "capture/Transcriber.h"
+#include "platform/async/RunToEnd.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>

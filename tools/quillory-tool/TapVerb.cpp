@@ -1,5 +1,5 @@
-#include "SystemAudioTap.h"
 #include "Verb.h"
+#include "capture/SystemAudioTap.h"
 
 #include <QThread>
 

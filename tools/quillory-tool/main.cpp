@@ -1,5 +1,5 @@
-#include "DataFolder.h"
 #include "Verb.h"
+#include "platform/files/DataFolder.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "PopupMenuItem.h"
+#include "app/popups/PopupMenuItem.h"
 
-#include "DocumentCoding.h"
+#include "model/DocumentCoding.h"
 
 #include <QUuid>
 

@@ -1,7 +1,7 @@
-#include "PopupMenuState.h"
+#include "app/popups/PopupMenuState.h"
 
-#include "PopupMenuItem.h"
-#include "PopupRules.h"
+#include "app/popups/PopupMenuItem.h"
+#include "app/popups/PopupRules.h"
 
 #include <QJSValue>
 

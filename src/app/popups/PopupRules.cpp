@@ -1,6 +1,6 @@
-#include "PopupRules.h"
+#include "app/popups/PopupRules.h"
 
-#include "ThemeColors.h"
+#include "app/theme/ThemeColors.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppTheme.h"
-#include "PopupLook.h"
+#include "app/popups/PopupLook.h"
+#include "model/AppTheme.h"
 
 #include <QColor>
 #include <QPointF>

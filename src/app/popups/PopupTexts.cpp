@@ -1,4 +1,4 @@
-#include "PopupTexts.h"
+#include "app/popups/PopupTexts.h"
 
 namespace PopupTexts {
 

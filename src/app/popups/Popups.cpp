@@ -1,7 +1,7 @@
-#include "Popups.h"
+#include "app/popups/Popups.h"
 
-#include "PopupRules.h"
-#include "PopupTexts.h"
+#include "app/popups/PopupRules.h"
+#include "app/popups/PopupTexts.h"
 
 #include <QColor>
 #include <QSizeF>

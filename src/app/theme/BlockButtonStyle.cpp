@@ -1,7 +1,7 @@
-#include "BlockButtonStyle.h"
+#include "app/theme/BlockButtonStyle.h"
 
-#include "FontService.h"
-#include "ThemeColors.h"
+#include "app/theme/FontService.h"
+#include "app/theme/ThemeColors.h"
 
 BlockButtonStyle BlockButtonStyle::forTheme(AppTheme theme, FontStyle style, bool stretch) {
     BlockButtonStyle s;

@@ -1,6 +1,6 @@
-#include "FontService.h"
+#include "app/theme/FontService.h"
 
-#include "FontLibrary.h"
+#include "platform/fonts/FontLibrary.h"
 
 #include <QDir>
 #include <QFileInfo>

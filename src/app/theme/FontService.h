@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AppTheme.h"
-#include "FontPlatform.h"
-#include "FontStyles.h"
+#include "app/theme/FontStyles.h"
+#include "model/AppTheme.h"
+#include "platform/fonts/FontPlatform.h"
 
 #include <QFont>
 #include <QHash>

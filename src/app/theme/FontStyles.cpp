@@ -1,4 +1,4 @@
-#include "FontStyles.h"
+#include "app/theme/FontStyles.h"
 
 #include <array>
 

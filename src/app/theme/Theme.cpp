@@ -1,10 +1,10 @@
-#include "Theme.h"
+#include "app/theme/Theme.h"
 
-#include "FontService.h"
-#include "FontStyles.h"
-#include "MindMapStore.h"
-#include "ThemeColors.h"
-#include "ThemeStyle.h"
+#include "app/theme/FontService.h"
+#include "app/theme/FontStyles.h"
+#include "app/theme/ThemeColors.h"
+#include "app/theme/ThemeStyle.h"
+#include "store/MindMapStore.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>

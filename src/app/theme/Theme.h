@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AppTheme.h"
-#include "BlockButtonStyle.h"
-#include "ThemeSwatch.h"
+#include "app/theme/BlockButtonStyle.h"
+#include "app/theme/ThemeSwatch.h"
+#include "model/AppTheme.h"
 
 #include <QColor>
 #include <QFont>

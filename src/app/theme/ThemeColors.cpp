@@ -1,4 +1,4 @@
-#include "ThemeColors.h"
+#include "app/theme/ThemeColors.h"
 
 #include <cmath>
 

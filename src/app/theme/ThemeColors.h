@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AppTheme.h"
-#include "ThemeSwatch.h"
+#include "app/theme/ThemeSwatch.h"
+#include "model/AppTheme.h"
 
 #include <QColor>
 #include <QList>

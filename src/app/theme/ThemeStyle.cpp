@@ -1,6 +1,6 @@
-#include "ThemeStyle.h"
+#include "app/theme/ThemeStyle.h"
 
-#include "ThemeColors.h"
+#include "app/theme/ThemeColors.h"
 
 #include <QtMath>
 

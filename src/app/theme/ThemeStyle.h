@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppTheme.h"
+#include "model/AppTheme.h"
 
 #include <QColor>
 #include <QPainterPath>

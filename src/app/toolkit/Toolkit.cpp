@@ -1,4 +1,4 @@
-#include "Toolkit.h"
+#include "app/toolkit/Toolkit.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "Async.h"
+#include "platform/async/Async.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>

@@ -51,9 +51,9 @@
 //     // The owner starts it and keeps the token; a stop button calls
 //     // m_token.cancel(). The caller's catch sees isCancellation(error, m_token).
 
-#include "CancelToken.h"
-#include "Completion.h"
-#include "Failure.h"
+#include "platform/async/CancelToken.h"
+#include "platform/async/Completion.h"
+#include "platform/async/Failure.h"
 
 #include <QCoro/QCoroTask>
 #include <QFuture>

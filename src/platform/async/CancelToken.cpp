@@ -1,6 +1,6 @@
-#include "CancelToken.h"
+#include "platform/async/CancelToken.h"
 
-#include "Failure.h"
+#include "platform/async/Failure.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CancelToken.h"
-#include "Failure.h"
+#include "platform/async/CancelToken.h"
+#include "platform/async/Failure.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,6 +1,6 @@
-#include "Failure.h"
+#include "platform/async/Failure.h"
 
-#include "CancelToken.h"
+#include "platform/async/CancelToken.h"
 
 #include <QNetworkReply>
 

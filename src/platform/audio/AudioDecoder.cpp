@@ -1,6 +1,6 @@
-#include "AudioDecoder.h"
+#include "platform/audio/AudioDecoder.h"
 
-#include "AudioFileReader.h"
+#include "platform/audio/AudioFileReader.h"
 
 #include <QPointer>
 

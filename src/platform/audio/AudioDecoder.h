@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioError.h"
+#include "platform/audio/AudioError.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "AudioDuration.h"
+#include "platform/audio/AudioDuration.h"
 
-#include "AudioFileReader.h"
-#include "AudioFormat.h"
+#include "platform/audio/AudioFileReader.h"
+#include "platform/audio/AudioFormat.h"
 
 #include <vector>
 

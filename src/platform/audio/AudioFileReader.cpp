@@ -1,7 +1,7 @@
-#include "AudioFileReader.h"
+#include "platform/audio/AudioFileReader.h"
 
-#include "AudioFormat.h"
-#include "LibavError.h"
+#include "platform/audio/AudioFormat.h"
+#include "platform/audio/LibavError.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

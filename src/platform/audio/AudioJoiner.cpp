@@ -1,8 +1,8 @@
-#include "AudioJoiner.h"
+#include "platform/audio/AudioJoiner.h"
 
-#include "AudioFileReader.h"
-#include "M4aEncoder.h"
-#include "TimelineMixer.h"
+#include "platform/audio/AudioFileReader.h"
+#include "platform/audio/M4aEncoder.h"
+#include "platform/audio/TimelineMixer.h"
 
 #include <QFile>
 

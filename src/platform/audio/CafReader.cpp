@@ -1,6 +1,6 @@
-#include "CafReader.h"
+#include "platform/audio/CafReader.h"
 
-#include "CafFormat.h"
+#include "platform/audio/CafFormat.h"
 
 #include <QFile>
 #include <QtEndian>

@@ -1,6 +1,6 @@
-#include "CafWriter.h"
+#include "platform/audio/CafWriter.h"
 
-#include "CafFormat.h"
+#include "platform/audio/CafFormat.h"
 
 #include <QFile>
 #include <QtEndian>

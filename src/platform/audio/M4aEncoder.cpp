@@ -1,6 +1,6 @@
-#include "M4aEncoder.h"
+#include "platform/audio/M4aEncoder.h"
 
-#include "LibavError.h"
+#include "platform/audio/LibavError.h"
 
 #include <QFile>
 #include <QFileInfo>

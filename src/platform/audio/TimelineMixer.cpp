@@ -1,4 +1,4 @@
-#include "TimelineMixer.h"
+#include "platform/audio/TimelineMixer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "DataFolder.h"
+#include "platform/files/DataFolder.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "DataFolderLock.h"
+#include "platform/files/DataFolderLock.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "DurableFile.h"
+#include "platform/files/DurableFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "FileCopy.h"
+#include "platform/files/FileCopy.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "FontAliases.h"
+#include "platform/fonts/FontAliases.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
-#include "FontLibrary.h"
+#include "platform/fonts/FontLibrary.h"
 
-#include "FontAliases.h"
+#include "platform/fonts/FontAliases.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FontPlatform.h"
+#include "platform/fonts/FontPlatform.h"
 
 #include <QByteArray>
 #include <QList>

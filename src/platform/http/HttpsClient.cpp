@@ -1,7 +1,7 @@
-#include "HttpsClient.h"
+#include "platform/http/HttpsClient.h"
 
-#include "Async.h"
-#include "Failure.h"
+#include "platform/async/Async.h"
+#include "platform/async/Failure.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CancelToken.h"
-#include "HttpMessage.h"
+#include "platform/async/CancelToken.h"
+#include "platform/http/HttpMessage.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "GenerationError.h"
+#include "platform/languagemodel/GenerationError.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Failure.h"
+#include "platform/async/Failure.h"
 
 // A failure of the language model while generating a response.
 class GenerationError : public Failure {

@@ -1,4 +1,4 @@
-#include "GenerationSchema.h"
+#include "platform/languagemodel/GenerationSchema.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

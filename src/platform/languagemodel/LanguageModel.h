@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GenerationSchema.h"
+#include "platform/languagemodel/GenerationSchema.h"
 
 #include <QJsonObject>
 #include <QString>

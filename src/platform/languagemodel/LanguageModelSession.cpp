@@ -1,6 +1,6 @@
-#include "LanguageModelSession.h"
+#include "platform/languagemodel/LanguageModelSession.h"
 
-#include "Async.h"
+#include "platform/async/Async.h"
 
 LanguageModelSession::LanguageModelSession(std::shared_ptr<const LanguageModel> model,
                                            QString instructions)

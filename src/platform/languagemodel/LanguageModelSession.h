@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CancelToken.h"
-#include "LanguageModel.h"
+#include "platform/async/CancelToken.h"
+#include "platform/languagemodel/LanguageModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>

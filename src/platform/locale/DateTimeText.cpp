@@ -1,4 +1,4 @@
-#include "DateTimeText.h"
+#include "platform/locale/DateTimeText.h"
 
 #include <QLocale>
 

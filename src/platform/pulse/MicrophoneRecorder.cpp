@@ -1,8 +1,8 @@
-#include "MicrophoneRecorder.h"
+#include "platform/pulse/MicrophoneRecorder.h"
 
-#include "CafWriter.h"
-#include "PulseContext.h"
-#include "PulseRecordStream.h"
+#include "platform/audio/CafWriter.h"
+#include "platform/pulse/PulseContext.h"
+#include "platform/pulse/PulseRecordStream.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "PulseContext.h"
+#include "platform/pulse/PulseContext.h"
 
 #include <pulse/context.h>
 #include <pulse/error.h>
@@ -8,6 +8,27 @@
 #include <pulse/thread-mainloop.h>
 
 namespace {
+
+PulsePortType portTypeOf(uint32_t type) {
+    switch (type) {
+    case PA_DEVICE_PORT_TYPE_UNKNOWN:
+        return PulsePortType::unknown;
+    case PA_DEVICE_PORT_TYPE_HEADPHONES:
+        return PulsePortType::headphones;
+    case PA_DEVICE_PORT_TYPE_HEADSET:
+        return PulsePortType::headset;
+    case PA_DEVICE_PORT_TYPE_HDMI:
+        return PulsePortType::hdmi;
+    case PA_DEVICE_PORT_TYPE_NETWORK:
+        return PulsePortType::network;
+    case PA_DEVICE_PORT_TYPE_BLUETOOTH:
+        return PulsePortType::bluetooth;
+    case PA_DEVICE_PORT_TYPE_USB:
+        return PulsePortType::usb;
+    default:
+        return PulsePortType::other;
+    }
+}
 
 void wakeOnStateChange(pa_context *, void *loop) {
     pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
@@ -173,7 +194,7 @@ int PulseContext::sinkInfo(const QString &name, PulseSinkInfo *info) {
                 if (const pa_sink_port_info *port = sink->active_port) {
                     q->info->activePortName = QString::fromUtf8(port->name);
                     q->info->activePortDescription = QString::fromUtf8(port->description);
-                    q->info->activePortType = port->type;
+                    q->info->activePortType = portTypeOf(port->type);
                 }
                 q->info->properties = copyProperties(sink->proplist);
             }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PulseSinkInfo.h"
+#include "platform/pulse/PulseSinkInfo.h"
 
 #include <QString>
 

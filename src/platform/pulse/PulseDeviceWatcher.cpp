@@ -1,6 +1,6 @@
-#include "PulseDeviceWatcher.h"
+#include "platform/pulse/PulseDeviceWatcher.h"
 
-#include "PulseContext.h"
+#include "platform/pulse/PulseContext.h"
 
 #include <pulse/context.h>
 #include <pulse/introspect.h>
@@ -91,11 +91,11 @@ void PulseDeviceWatcher::onServerInfo(pa_context *context, const pa_server_info 
     me->m_defaultSink = sink;
     if (askSink && !sink.isEmpty()) {
         // Learn the new output's port, so that its later changes count.
-        auto onDefaultSink = [](pa_context *c, const pa_sink_info *sinkInfo, int eol, void *self) {
-            auto *me = static_cast<PulseDeviceWatcher *>(self);
+        auto onDefaultSink = [](pa_context *c, const pa_sink_info *sinkInfo, int eol, void *data) {
+            auto *watcher = static_cast<PulseDeviceWatcher *>(data);
             if (eol != 0)
-                --me->m_sinkQueries;
-            onSinkInfo(c, sinkInfo, eol, self);
+                --watcher->m_sinkQueries;
+            onSinkInfo(c, sinkInfo, eol, data);
         };
         if (pa_operation *op = pa_context_get_sink_info_by_name(context, info->default_sink_name,
                                                                 onDefaultSink, me)) {

@@ -1,6 +1,6 @@
-#include "PulseRecordStream.h"
+#include "platform/pulse/PulseRecordStream.h"
 
-#include "PulseContext.h"
+#include "platform/pulse/PulseContext.h"
 
 #include <pulse/context.h>
 #include <pulse/error.h>

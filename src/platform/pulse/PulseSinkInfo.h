@@ -3,7 +3,18 @@
 #include <QHash>
 #include <QString>
 
-#include <cstdint>
+// How the active port of an output is attached, as the server classifies it;
+// unknown also stands for a server that does not say, or no active port.
+enum class PulsePortType {
+    unknown,
+    headphones,
+    headset,
+    hdmi,
+    network,
+    bluetooth,
+    usb,
+    other,
+};
 
 // What the server tells about one output (sink), copied out of libpulse's
 // short-lived callback structures so it can cross threads freely.
@@ -13,6 +24,6 @@ struct PulseSinkInfo {
     QString monitorSource; // the source that records what the sink plays; may be empty
     QString activePortName;
     QString activePortDescription;
-    uint32_t activePortType = 0;        // a pa_device_port_type; 0 (unknown) without an active port
+    PulsePortType activePortType = PulsePortType::unknown;
     QHash<QString, QString> properties; // the sink's property list ("device.bus", ...)
 };

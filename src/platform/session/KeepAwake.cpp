@@ -1,6 +1,6 @@
-#include "KeepAwake.h"
+#include "platform/session/KeepAwake.h"
 
-#include "DesktopCall.h"
+#include "platform/session/DesktopCall.h"
 
 #include <QCoreApplication>
 #include <QDBusUnixFileDescriptor>

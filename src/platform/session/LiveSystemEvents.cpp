@@ -1,7 +1,7 @@
-#include "LiveSystemEvents.h"
+#include "platform/session/LiveSystemEvents.h"
 
-#include "DesktopCall.h"
-#include "PulseDeviceWatcher.h"
+#include "platform/pulse/PulseDeviceWatcher.h"
+#include "platform/session/DesktopCall.h"
 
 #include <QDBusObjectPath>
 #include <QDBusVariant>

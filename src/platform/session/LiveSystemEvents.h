@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SystemEvents.h"
+#include "platform/session/SystemEvents.h"
 
 #include <QDBusObjectPath>
 #include <QVariantMap>

@@ -1,6 +1,6 @@
-#include "ShutdownWatcher.h"
+#include "platform/session/ShutdownWatcher.h"
 
-#include "DesktopCall.h"
+#include "platform/session/DesktopCall.h"
 
 #include <QDBusUnixFileDescriptor>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DesktopBuses.h"
-#include "SystemEvent.h"
+#include "platform/session/DesktopBuses.h"
+#include "platform/session/SystemEvent.h"
 
 #include <QObject>
 

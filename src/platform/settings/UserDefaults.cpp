@@ -1,4 +1,4 @@
-#include "UserDefaults.h"
+#include "platform/settings/UserDefaults.h"
 
 #include <QStandardPaths>
 

@@ -1,4 +1,4 @@
-#include "LanguageNames.h"
+#include "platform/speech/LanguageNames.h"
 
 #include <QLocale>
 

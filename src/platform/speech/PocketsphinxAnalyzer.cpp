@@ -1,7 +1,7 @@
-#include "PocketsphinxAnalyzer.h"
+#include "platform/speech/PocketsphinxAnalyzer.h"
 
-#include "AudioFileReader.h"
-#include "AudioFormat.h"
+#include "platform/audio/AudioFileReader.h"
+#include "platform/audio/AudioFormat.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SpeechAnalyzer.h"
-#include "SpeechModels.h"
+#include "platform/speech/SpeechAnalyzer.h"
+#include "platform/speech/SpeechModels.h"
 
 #include <atomic>
 #include <condition_variable>

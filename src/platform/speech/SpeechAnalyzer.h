@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SpeechError.h"
-#include "SpeechResult.h"
+#include "platform/speech/SpeechError.h"
+#include "platform/speech/SpeechResult.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "SpeechBackend.h"
+#include "platform/speech/SpeechBackend.h"
 
-#include "PocketsphinxAnalyzer.h"
+#include "platform/speech/PocketsphinxAnalyzer.h"
 
 std::unique_ptr<SpeechAnalyzer> SystemSpeech::makeAnalyzer(const QString &locale) {
     // Only called once the model is known to be complete.

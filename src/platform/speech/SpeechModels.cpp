@@ -1,4 +1,4 @@
-#include "SpeechModels.h"
+#include "platform/speech/SpeechModels.h"
 
 #include <QDir>
 #include <QFileInfo>

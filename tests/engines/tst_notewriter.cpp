@@ -1,12 +1,12 @@
-#include "ActionItemFinder.h"
-#include "EmbeddedNoteModel.h"
-#include "GenerationError.h"
-#include "NoteWriter.h"
-#include "PointWriter.h"
-#include "SpeechCleaner.h"
-#include "SpokenText.h"
 #include "TestMain.h"
-#include "TranscriptReader.h"
+#include "engines/ondevice/ActionItemFinder.h"
+#include "engines/ondevice/EmbeddedNoteModel.h"
+#include "engines/ondevice/NoteWriter.h"
+#include "engines/ondevice/PointWriter.h"
+#include "engines/ondevice/SpeechCleaner.h"
+#include "engines/ondevice/SpokenText.h"
+#include "engines/ondevice/TranscriptReader.h"
+#include "platform/languagemodel/GenerationError.h"
 
 #include <QJsonArray>
 

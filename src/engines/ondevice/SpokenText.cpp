@@ -1,4 +1,4 @@
-#include "SpokenText.h"
+#include "engines/ondevice/SpokenText.h"
 
 #include <QRegularExpression>
 

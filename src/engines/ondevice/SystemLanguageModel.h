@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LanguageModel.h"
+#include "platform/languagemodel/LanguageModel.h"
 
 #include <memory>
 

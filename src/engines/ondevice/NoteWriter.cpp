@@ -1,12 +1,12 @@
-#include "NoteWriter.h"
+#include "engines/ondevice/NoteWriter.h"
 
-#include "ActionItemFinder.h"
-#include "NotePoint.h"
-#include "PointWriter.h"
-#include "SpeechCleaner.h"
-#include "SpokenText.h"
-#include "TopicGrouper.h"
-#include "TranscriptReader.h"
+#include "engines/ondevice/ActionItemFinder.h"
+#include "engines/ondevice/NotePoint.h"
+#include "engines/ondevice/PointWriter.h"
+#include "engines/ondevice/SpeechCleaner.h"
+#include "engines/ondevice/SpokenText.h"
+#include "engines/ondevice/TopicGrouper.h"
+#include "engines/ondevice/TranscriptReader.h"
 
 #include <QHash>
 

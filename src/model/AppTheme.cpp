@@ -1,6 +1,6 @@
-#include "AppTheme.h"
+#include "model/AppTheme.h"
 
-#include "UserDefaults.h"
+#include "platform/settings/UserDefaults.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utterance.h"
+#include "engines/ondevice/Utterance.h"
 
 #include <QList>
 

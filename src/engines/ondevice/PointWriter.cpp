@@ -1,6 +1,6 @@
-#include "PointWriter.h"
+#include "engines/ondevice/PointWriter.h"
 
-#include "SpokenText.h"
+#include "engines/ondevice/SpokenText.h"
 
 using namespace SpokenText;
 

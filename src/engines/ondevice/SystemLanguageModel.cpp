@@ -1,6 +1,6 @@
-#include "SystemLanguageModel.h"
+#include "engines/ondevice/SystemLanguageModel.h"
 
-#include "EmbeddedNoteModel.h"
+#include "engines/ondevice/EmbeddedNoteModel.h"
 
 namespace SystemLanguageModel {
 

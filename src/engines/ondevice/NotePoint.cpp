@@ -1,6 +1,6 @@
-#include "NotePoint.h"
+#include "engines/ondevice/NotePoint.h"
 
-#include "SpokenText.h"
+#include "engines/ondevice/SpokenText.h"
 
 NotePoint NotePoint::fromText(const QString &text, int order) {
     NotePoint p;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WrittenNote.h"
+#include "engines/ondevice/WrittenNote.h"
 
 // The embedded, extractive note writer: no network, no model weights, the same
 // note for the same words.

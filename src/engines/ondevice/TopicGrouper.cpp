@@ -1,6 +1,6 @@
-#include "TopicGrouper.h"
+#include "engines/ondevice/TopicGrouper.h"
 
-#include "SpokenText.h"
+#include "engines/ondevice/SpokenText.h"
 
 #include <QHash>
 

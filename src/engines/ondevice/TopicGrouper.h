@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NotePoint.h"
+#include "engines/ondevice/NotePoint.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "TranscriptReader.h"
+#include "engines/ondevice/TranscriptReader.h"
 
-#include "SpokenText.h"
+#include "engines/ondevice/SpokenText.h"
 
 #include <QHash>
 #include <QRegularExpression>

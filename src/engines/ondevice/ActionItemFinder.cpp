@@ -1,7 +1,7 @@
-#include "ActionItemFinder.h"
+#include "engines/ondevice/ActionItemFinder.h"
 
-#include "PointWriter.h"
-#include "SpokenText.h"
+#include "engines/ondevice/PointWriter.h"
+#include "engines/ondevice/SpokenText.h"
 
 using namespace SpokenText;
 

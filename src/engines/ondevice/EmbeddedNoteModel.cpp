@@ -1,7 +1,7 @@
-#include "EmbeddedNoteModel.h"
+#include "engines/ondevice/EmbeddedNoteModel.h"
 
-#include "GenerationError.h"
-#include "NoteWriter.h"
+#include "engines/ondevice/NoteWriter.h"
+#include "platform/languagemodel/GenerationError.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "SpeechCleaner.h"
+#include "engines/ondevice/SpeechCleaner.h"
 
-#include "SpokenText.h"
+#include "engines/ondevice/SpokenText.h"
 
 #include <optional>
 
@@ -541,24 +541,29 @@ QStringList cleanTokens(const QStringList &tokens) {
 
 QList<Utterance> clean(const QList<Utterance> &utterances) {
     QList<Utterance> out;
-    std::optional<Kind> pending; // a bare "No, wait." waiting for its correction
+    // A bare "No, wait." waiting for its correction. A flag beside the kind
+    // rather than an optional: GCC 12 misreads the optional's engaged state
+    // here and warns of an uninitialized read.
+    bool pending = false;
+    Kind pendingKind = Kind::Strong;
     for (const Utterance &u : utterances) {
         QStringList tokens = withoutHesitations(u.tokens);
         const bool sameSpeaker = !out.isEmpty() && out.last().speaker == u.speaker;
         if (pending && sameSpeaker && !tokens.isEmpty()) {
-            const auto fixed = applyCorrection(out.last().tokens, tokens, *pending);
-            pending.reset();
+            const auto fixed = applyCorrection(out.last().tokens, tokens, pendingKind);
+            pending = false;
             if (fixed) {
                 out.last().tokens = cleanTokens(*fixed);
                 continue;
             }
         }
-        pending.reset();
+        pending = false;
         const Found lead = leadingMarker(tokens);
         if (lead.start == 0 && sameSpeaker) {
             const QStringList rest = trimmed(tokens.mid(lead.end));
             if (rest.isEmpty() && lead.kind != Kind::Soft && lead.kind != Kind::Polite) {
-                pending = lead.kind;
+                pending = true;
+                pendingKind = lead.kind;
                 continue;
             }
             // Across sentences a soft or polite marker needs an anchor, so

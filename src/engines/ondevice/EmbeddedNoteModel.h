@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LanguageModel.h"
-#include "WrittenNote.h"
+#include "engines/ondevice/WrittenNote.h"
+#include "platform/languagemodel/LanguageModel.h"
 
 #include <optional>
 

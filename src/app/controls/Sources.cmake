@@ -1,0 +1,13 @@
+# Shared controls.
+list(APPEND core_qml
+  app/controls/AdaptiveGrid.qml
+  app/controls/BauhausMark.qml
+  app/controls/BlockButton.qml
+  app/controls/DisclosureRow.qml
+  app/controls/EaseOutAnimation.qml
+  app/controls/FitChoice.qml
+  app/controls/PanelShadow.qml
+  app/controls/ThemeCard.qml
+  app/controls/ThemeClip.qml
+  app/controls/ThemeShape.qml
+  app/controls/Triangle.qml)

@@ -1,0 +1,12 @@
+# Data folder, durable writes, copies, safe names.
+list(APPEND platform_sources
+  files/DataFolder.cpp
+  files/DataFolder.h
+  files/DataFolderLock.cpp
+  files/DataFolderLock.h
+  files/DurableFile.cpp
+  files/DurableFile.h
+  files/FileCopy.cpp
+  files/FileCopy.h
+  files/FileNames.cpp
+  files/FileNames.h)

@@ -1,0 +1,7 @@
+# Bundled font registration.
+list(APPEND platform_sources
+  fonts/FontAliases.cpp
+  fonts/FontAliases.h
+  fonts/FontLibrary.cpp
+  fonts/FontLibrary.h
+  fonts/FontPlatform.h)

@@ -1,0 +1,4 @@
+# Locale texts.
+list(APPEND platform_sources
+  locale/DateTimeText.cpp
+  locale/DateTimeText.h)

@@ -1,0 +1,11 @@
+# PulseAudio capture and device events.
+list(APPEND platform_sources
+  pulse/MicrophoneRecorder.cpp
+  pulse/MicrophoneRecorder.h
+  pulse/PulseContext.cpp
+  pulse/PulseContext.h
+  pulse/PulseDeviceWatcher.cpp
+  pulse/PulseDeviceWatcher.h
+  pulse/PulseRecordStream.cpp
+  pulse/PulseRecordStream.h
+  pulse/PulseSinkInfo.h)
