@@ -23,6 +23,12 @@ Window {
         onLoaded: item.shownPart = window.screenPart
     }
 
+    Loader {
+        anchors.fill: parent
+        active: window.screen === "home"
+        sourceComponent: HomeView {}
+    }
+
     Text {
         visible: window.screen === ""
         anchors.centerIn: parent

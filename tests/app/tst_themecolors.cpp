@@ -101,6 +101,12 @@ private slots:
         QCOMPARE(coverSwatch(AppTheme::Modern, 5, std::nullopt, 3), modernPalette().at(3));
         QCOMPARE(coverSwatch(AppTheme::Modern, std::nullopt, 10, 0), modernPalette().at(3));
         QCOMPARE(coverSwatch(AppTheme::Vintage, std::nullopt, 10, 4), swatch(AppTheme::Vintage, 4));
+        // Indexes beyond 32 bits are reduced into the palette, not dropped
+        // for the position's colour: 2^33 + 1 is 9 modulo 22 and 2 modulo 7.
+        const qint64 big = (qint64(1) << 33) + 1;
+        QCOMPARE(coverSwatch(AppTheme::Vintage, big, std::nullopt, 0),
+                 swatch(AppTheme::Vintage, 9));
+        QCOMPARE(coverSwatch(AppTheme::Modern, std::nullopt, big, 0), modernPalette().at(2));
     }
 
     void branchSwatches() {

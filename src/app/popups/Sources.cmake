@@ -16,6 +16,7 @@ list(APPEND core_qml
   app/popups/CheckmarkSymbol.qml
   app/popups/ChevronDownSymbol.qml
   app/popups/DeleteDialog.qml
+  app/popups/DialogPresenter.qml
   app/popups/PopupMenu.qml
   app/popups/PopupMenuLayer.qml
   app/popups/RenameDialog.qml

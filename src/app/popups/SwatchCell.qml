@@ -13,6 +13,7 @@ Item {
 
     signal clicked
 
+    objectName: "swatchCell"
     width: 28
     height: 28
 

@@ -108,10 +108,10 @@ ThemeSwatch Theme::swatchAt(int index) const {
 
 ThemeSwatch Theme::coverSwatchOf(const QVariant &coverColor, const QVariant &coverColorModern,
                                  int position) const {
-    const auto index = [](const QVariant &v) -> std::optional<int> {
+    const auto index = [](const QVariant &v) -> std::optional<qint64> {
         bool ok = false;
-        const int i = v.toInt(&ok);
-        return v.isValid() && !v.isNull() && ok ? std::optional<int>(i) : std::nullopt;
+        const qint64 i = v.toLongLong(&ok);
+        return v.isValid() && !v.isNull() && ok ? std::optional<qint64>(i) : std::nullopt;
     };
     return ThemeColors::coverSwatch(m_theme, index(coverColor), index(coverColorModern), position);
 }

@@ -107,10 +107,12 @@ ThemeSwatch swatch(AppTheme theme, int index) {
     return {fill, contrastText(theme, fill)};
 }
 
-ThemeSwatch coverSwatch(AppTheme theme, std::optional<int> coverColor,
-                        std::optional<int> coverColorModern, int position) {
-    const std::optional<int> chosen = isModern(theme) ? coverColorModern : coverColor;
-    return swatch(theme, chosen.value_or(position));
+ThemeSwatch coverSwatch(AppTheme theme, std::optional<qint64> coverColor,
+                        std::optional<qint64> coverColorModern, int position) {
+    const std::optional<qint64> chosen = isModern(theme) ? coverColorModern : coverColor;
+    const qint64 count = swatchCount(theme);
+    const qint64 j = chosen.value_or(position) % count;
+    return swatch(theme, int(j < 0 ? j + count : j));
 }
 
 ThemeSwatch branchSwatch(AppTheme theme, int index) {

@@ -35,9 +35,11 @@ QColor contrastText(AppTheme theme, const QColor &fill);
 // The palette swatch of an index; any index wraps into the palette, a
 // negative one (only a damaged document holds one) counting from its end.
 ThemeSwatch swatch(AppTheme theme, int index);
-// A document's chosen colour for the theme, else its place in the list.
-ThemeSwatch coverSwatch(AppTheme theme, std::optional<int> coverColor,
-                        std::optional<int> coverColorModern, int position);
+// A document's chosen colour for the theme, else its place in the list. A
+// stored index of any size is reduced into the palette, as the rename
+// dialog reduces it, so a card and its dialog show the same colour.
+ThemeSwatch coverSwatch(AppTheme theme, std::optional<qint64> coverColor,
+                        std::optional<qint64> coverColorModern, int position);
 ThemeSwatch branchSwatch(AppTheme theme, int index);
 
 } // namespace ThemeColors

@@ -1,0 +1,177 @@
+// The home screen over a big library: the time from a loaded store to the
+// screen's first frame, the median frame time while the grid scrolls, and
+// the time a keystroke in the search takes to refilter the list.
+// Goals for 1,000 documents: first frame within 500 ms, 16 ms a frame while
+// scrolling, 5 ms a refilter.
+//   bench_home            runs 1,000 and 10,000 documents, each in its own process
+//   bench_home COUNT      runs COUNT documents
+#include "app/theme/FontService.h"
+#include "model/DocumentCoding.h"
+#include "platform/files/DataFolder.h"
+#include "store/MindMapStore.h"
+#include "views/home/HomeViewModel.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(QuilloryPlugin)
+
+namespace {
+
+const QStringList words{"plan",    "budget", "review", "launch", "hiring", "design",
+                        "meeting", "travel", "garden", "music",  "notes",  "ideas"};
+
+MindMapDocument sampleDocument(int n) {
+    MindMapDocument d;
+    d.title = QStringLiteral("%1 %2 session %3")
+                  .arg(words.at(n % words.size()), words.at((n / 7) % words.size()))
+                  .arg(n);
+    d.updatedAt = d.createdAt.addSecs(n);
+    Recording r;
+    r.duration = 60;
+    r.transcript = QStringLiteral("Spoken words.");
+    d.recordings.append(r);
+    d.note.overview = QStringLiteral("An overview about %1.").arg(words.at((n / 3) % words.size()));
+    d.nodes.append({QStringLiteral("root"), std::nullopt, d.title});
+    for (int i = 1; i < 20; ++i)
+        d.nodes.append(
+            {QStringLiteral("n%1").arg(i),
+             i < 6 ? QStringLiteral("root") : QStringLiteral("n%1").arg(i % 5 + 1),
+             QStringLiteral("Idea %1 on %2").arg(i).arg(words.at((n + i) % words.size()))});
+    if (n % 5 == 0)
+        d.coverColor = n % 22;
+    return d;
+}
+
+void writeLibrary(int count) {
+    const QString maps = DataFolder::path() + QStringLiteral("/Maps");
+    QDir().mkpath(maps);
+    for (int n = 0; n < count; ++n) {
+        const MindMapDocument d = sampleDocument(n);
+        QFile f(maps + QLatin1Char('/') + DocumentCoding::uuidText(d.id) + QStringLiteral(".json"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(*DocumentCoding::encode(d, DocumentCoding::Layout::Compact));
+    }
+}
+
+double median(QList<double> values) {
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// Runs the event loop until the window has shown one more frame.
+double nextFrame(QQuickWindow *window) {
+    QElapsedTimer timer;
+    timer.start();
+    bool swapped = false;
+    const auto connection =
+        QObject::connect(window, &QQuickWindow::frameSwapped, [&swapped] { swapped = true; });
+    window->update();
+    while (!swapped)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QObject::disconnect(connection);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+int runOne(int count) {
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    int argc = 1;
+    char name[] = "bench_home";
+    char *argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    FontService::shared().registerFonts();
+    writeLibrary(count);
+
+    MindMapStore &store = MindMapStore::shared();
+    if (store.maps().size() != count) {
+        std::fprintf(stderr, "store loaded %d of %d documents\n", int(store.maps().size()), count);
+        return 1;
+    }
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QElapsedTimer firstFrame;
+    firstFrame.start();
+    engine.loadData("import QtQuick\nimport QtQuick.Window\nimport Quillory\n"
+                    "Window { width: 1100; height: 720; visible: true; color: Theme.paper\n"
+                    "  HomeView { objectName: \"home\"; anchors.fill: parent } }");
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (!window)
+        return 1;
+    bool shown = false;
+    QObject::connect(window, &QQuickWindow::frameSwapped, [&shown] { shown = true; });
+    while (!shown)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double first = firstFrame.nsecsElapsed() / 1e6;
+
+    auto *homeView = window->findChild<QQuickItem *>(QStringLiteral("home"));
+    auto *model = homeView->property("viewModel").value<HomeViewModel *>();
+    auto *grid = window->findChild<QQuickItem *>(QStringLiteral("documentGrid"));
+    if (!model || !grid)
+        return 1;
+
+    // Scrolling: 200 steps of 40 points down the grid, a frame each.
+    for (int i = 0; i < 5; ++i)
+        nextFrame(window);
+    QList<double> frames;
+    const qreal step = 40;
+    for (int i = 0; i < 200; ++i) {
+        grid->setProperty("contentY", grid->property("contentY").toReal() + step);
+        frames.append(nextFrame(window));
+    }
+
+    // Typing and erasing a search, one keystroke at a time.
+    const QString typed = QStringLiteral("review plan");
+    QList<double> refilters;
+    QList<double> refilterFrames;
+    auto key = [&](const QString &text) {
+        QElapsedTimer timer;
+        timer.start();
+        model->setSearch(text);
+        refilters.append(timer.nsecsElapsed() / 1e6);
+        refilterFrames.append(nextFrame(window));
+    };
+    for (int i = 1; i <= typed.size(); ++i)
+        key(typed.left(i));
+    for (int i = typed.size() - 1; i >= 0; --i)
+        key(typed.left(i));
+
+    std::printf("%6d documents: first frame %.1f ms; scrolling median %.2f ms a frame "
+                "(worst %.1f); refilter median %.2f ms (worst %.2f), frame after a keystroke "
+                "median %.1f ms\n",
+                count, first, median(frames), *std::max_element(frames.begin(), frames.end()),
+                median(refilters), *std::max_element(refilters.begin(), refilters.end()),
+                median(refilterFrames));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    if (argc > 1)
+        return runOne(QString::fromLocal8Bit(argv[1]).toInt());
+    int result = 0;
+    for (const char *count : {"1000", "10000"}) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QString::fromLocal8Bit(argv[0]), {QString::fromLatin1(count)});
+        child.waitForFinished(-1);
+        result |= child.exitCode();
+    }
+    return result;
+}

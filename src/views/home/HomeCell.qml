@@ -1,0 +1,124 @@
+import QtQuick
+import Quillory
+
+// One document of the grid or the list: its card or row as a button, with
+// the selection box, the selected outline, the right-click catcher, the
+// More button and hover tracking laid over it.
+Item {
+    id: cell
+
+    required property HomeViewModel viewModel
+    // The screen, whose coordinates the menu points are measured in.
+    required property Item screen
+    required property bool inGrid
+    required property int position
+    required property string documentId
+    required property string shownTitle
+    required property string accessibleName
+    required property var coverColor
+    required property var coverColorModern
+    required property string dateText
+    required property string recordingsText
+    required property string statusText
+    required property string statusTone
+    required property var miniMapBars
+    required property bool selected
+    property real cardTextHeight: 92
+
+    readonly property var swatch: Theme.coverSwatch(coverColor, coverColorModern, position)
+    readonly property var look: HomeStyle.look(Theme.appTheme)
+    readonly property bool selecting: viewModel.selecting
+    readonly property bool showsMore: !selecting && (viewModel.hoveredCard === documentId || (viewModel.menuOpen && viewModel.menuMapId === documentId))
+
+    objectName: "cell:" + documentId
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+
+    Loader {
+        id: label
+        anchors.fill: parent
+        sourceComponent: cell.inGrid ? cardComponent : rowComponent
+    }
+    Component {
+        id: cardComponent
+        MapCard {
+            hovering: hover.hovered
+            title: cell.shownTitle
+            dateText: cell.dateText
+            recordingsText: cell.recordingsText
+            statusText: cell.statusText
+            statusTone: cell.statusTone
+            bars: cell.miniMapBars
+            swatch: cell.swatch
+            textHeight: cell.cardTextHeight
+        }
+    }
+    Component {
+        id: rowComponent
+        MapRow {
+            hovering: hover.hovered
+            title: cell.shownTitle
+            dateText: cell.dateText
+            recordingsText: cell.recordingsText
+            statusText: cell.statusText
+            statusTone: cell.statusTone
+            swatch: cell.swatch
+            selecting: cell.selecting
+        }
+    }
+
+    // The cell button: a click opens the document, or toggles it in
+    // selection mode.
+    MouseArea {
+        objectName: "cellButton"
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: cell.viewModel.tapCard(cell.documentId)
+    }
+
+    SelectionBox {
+        visible: cell.selecting
+        selected: cell.selected
+        x: cell.inGrid ? 10 : 28
+        y: cell.inGrid ? 10 : (cell.height - height) / 2
+    }
+
+    Rectangle {
+        visible: cell.selected
+        x: -cell.look.selectedStroke / 2
+        y: -cell.look.selectedStroke / 2
+        width: cell.width + cell.look.selectedStroke
+        height: cell.height + cell.look.selectedStroke
+        radius: cell.look.radius > 0 ? cell.look.radius + cell.look.selectedStroke / 2 : 0
+        antialiasing: true
+        color: "transparent"
+        border.color: Theme.blue
+        border.width: cell.look.selectedStroke
+    }
+
+    RightClickCatcher {
+        anchors.fill: parent
+        enabled: !cell.selecting
+        onRightClick: point => {
+            const origin = cell.mapToItem(cell.screen, 0, 0);
+            cell.viewModel.openMenuAtPoint(cell.documentId, origin, point);
+        }
+    }
+
+    MoreButton {
+        id: more
+        objectName: "moreButton"
+        visible: cell.showsMore
+        x: cell.width - 10 - width
+        y: cell.inGrid ? 10 : (cell.height - height) / 2
+        onClicked: {
+            const frame = more.mapToItem(cell.screen, 0, 0, more.width, more.height);
+            cell.viewModel.openMenuBelowButton(cell.documentId, frame);
+        }
+    }
+
+    HoverHandler {
+        id: hover
+        onHoveredChanged: cell.viewModel.trackHover(cell.documentId, hovered)
+    }
+}

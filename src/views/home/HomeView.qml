@@ -1,0 +1,239 @@
+import QtQuick
+import QtQuick.Dialogs
+import Quillory
+
+// The home screen: the header, a rule, the toolbar row and the documents as
+// a grid of cards or a list of rows (or the empty state), with the file
+// dialog, the drop target, the card menu and the rename and delete dialogs
+// over it. It acts on the rest of the application only through its three
+// signals and the store's settings flag.
+Item {
+    id: home
+
+    readonly property HomeViewModel viewModel: vm
+    readonly property Item documents: content.item
+
+    // The root view shows the document's map screen.
+    signal open(string id)
+    // The root view starts a recording for a new document.
+    signal newRecording
+    // The root view opens the dialog for a typed note.
+    signal newNote
+
+    HomeViewModel {
+        id: vm
+        store: MindMapStore
+        onOpenRequested: id => home.open(id)
+    }
+
+    FontMetrics {
+        id: titleMetrics
+        font: Theme.font(17, Font.Bold)
+    }
+    FontMetrics {
+        id: metaMetrics
+        font: Theme.font(12, Font.Normal)
+    }
+    FontMetrics {
+        id: statusMetrics
+        font: Theme.font(11, Font.Bold)
+    }
+
+    HomeHeader {
+        id: header
+        width: parent.width
+        viewModel: vm
+        onNewNote: home.newNote()
+        onNewRecording: home.newRecording()
+    }
+    Rectangle {
+        id: rule
+        y: header.height
+        width: parent.width
+        height: HomeStyle.look(Theme.appTheme).ruleHeight
+        color: Theme.line
+    }
+    HomeToolbar {
+        id: toolbar
+        y: rule.y + rule.height
+        width: parent.width
+        viewModel: vm
+    }
+
+    Loader {
+        id: content
+        anchors.top: toolbar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        sourceComponent: vm.liveCount === 0 ? emptyComponent : vm.layout === HomeLayout.Grid ? gridComponent : listComponent
+    }
+
+    Component {
+        id: emptyComponent
+        EmptyState {
+            onNewRecording: home.newRecording()
+            onNewNote: home.newNote()
+        }
+    }
+    Component {
+        id: gridComponent
+        // The loader sizes this wrapper; the grid keeps its own inset width.
+        Item {
+            AdaptiveGrid {
+                id: gridView
+                objectName: "documentGrid"
+                readonly property real cardHeight: 110 + HomeStyle.look(Theme.appTheme).ruleHeight + textHeight
+                readonly property real textHeight: HomeStyle.cardTextHeight(titleMetrics.height, metaMetrics.height, statusMetrics.height)
+                x: 32
+                height: parent.height
+                availableWidth: home.width - 64
+                minimum: 240
+                maximum: 340
+                spacing: 20
+                cellHeight: cardHeight + spacing
+                topMargin: 4
+                bottomMargin: 32 - spacing
+                model: vm.maps
+                delegate: HomeCell {
+                    width: gridView.columnWidth
+                    height: gridView.cardHeight
+                    viewModel: vm
+                    screen: home
+                    inGrid: true
+                    position: index
+                    cardTextHeight: gridView.textHeight
+                    required property int index
+                }
+            }
+        }
+    }
+    Component {
+        id: listComponent
+        Item {
+            ListView {
+                id: listView
+                objectName: "documentList"
+                x: 32
+                width: home.width - 64
+                height: parent.height
+                spacing: 10
+                topMargin: 4
+                bottomMargin: 32
+                boundsBehavior: Flickable.StopAtBounds
+                model: vm.maps
+                delegate: HomeCell {
+                    width: listView.width
+                    height: 50
+                    viewModel: vm
+                    screen: home
+                    inGrid: false
+                    position: index
+                    required property int index
+                }
+            }
+        }
+    }
+
+    FileDialog {
+        id: importDialog
+        fileMode: FileDialog.OpenFiles
+        nameFilters: vm.importNameFilters
+        onAccepted: {
+            vm.showImporter = false;
+            vm.importPicked(selectedFiles);
+        }
+        onRejected: vm.showImporter = false
+    }
+    Connections {
+        target: vm
+        function onShowImporterChanged() {
+            if (vm.showImporter)
+                importDialog.open();
+        }
+    }
+
+    DropArea {
+        objectName: "dropArea"
+        anchors.fill: parent
+        onEntered: drag => {
+            drag.accepted = drag.hasUrls;
+            vm.dropTargeted = drag.hasUrls;
+        }
+        onExited: vm.dropTargeted = false
+        onDropped: drop => {
+            vm.dropTargeted = false;
+            if (vm.importDropped(drop.urls))
+                drop.acceptProposedAction();
+            else
+                drop.accepted = false;
+        }
+    }
+    Rectangle {
+        objectName: "dropHighlight"
+        readonly property var look: HomeStyle.look(Theme.appTheme)
+        visible: vm.dropTargeted
+        x: -look.dropStroke / 2
+        y: -look.dropStroke / 2
+        width: home.width + look.dropStroke
+        height: home.height + look.dropStroke
+        radius: look.radius > 0 ? look.radius + look.dropStroke / 2 : 0
+        antialiasing: true
+        color: "transparent"
+        border.color: Theme.blue
+        border.width: look.dropStroke
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: vm.menuOpen
+        sourceComponent: PopupMenuLayer {
+            objectName: "cardMenu"
+            point: vm.menuPoint
+            items: [
+                PopupMenuItem {
+                    title: HomeTexts.open
+                    action: () => vm.openMenuDocument()
+                },
+                PopupMenuItem {
+                    title: HomeTexts.renameItem
+                    action: () => vm.startRename()
+                },
+                PopupMenuItem {
+                    title: HomeTexts.maskEntry(vm.menuMasked)
+                    action: () => vm.toggleMask()
+                },
+                PopupMenuItem {
+                    title: HomeTexts.deleteItem
+                    destructive: true
+                    action: () => vm.askDelete()
+                }
+            ]
+            onDismiss: vm.dismissMenu()
+        }
+    }
+
+    DialogPresenter {
+        anchors.fill: parent
+        shown: vm.renameOpen
+        sourceComponent: RenameDialog {
+            objectName: "renameDialog"
+            originalTitle: vm.renameTitle
+            position: vm.renamePosition
+            chosenColor: vm.renameChosenColor
+            offersColors: true
+            onPickColor: index => vm.pickCoverColor(index)
+            onRename: title => vm.commitRename(title)
+            onCancel: vm.cancelRename()
+        }
+    }
+    DialogPresenter {
+        anchors.fill: parent
+        shown: vm.deleteOpen && !vm.renameOpen
+        sourceComponent: DeleteDialog {
+            objectName: "deleteDialog"
+            title: vm.deleteTitle
+            onDeleteConfirmed: vm.moveToTrash()
+            onCancel: vm.cancelDelete()
+        }
+    }
+}

@@ -1,0 +1,54 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Quillory
+
+// Lifts its content while hovering: a soft shadow in the modern theme; in
+// the vintage theme the content moves up and left by `distance` over an ink
+// block moved as far down and right.
+Item {
+    id: root
+
+    default property alias content: body.data
+    property bool hovering: false
+    property real distance: 3
+    readonly property var look: HomeStyle.look(Theme.appTheme)
+    property real lift: hovering && !look.softLift ? distance : 0
+    property real shadowOpacity: hovering && look.softLift ? 0.1 : 0
+
+    Behavior on lift  {
+        EaseOutAnimation {
+            duration: 120
+        }
+    }
+    Behavior on shadowOpacity  {
+        EaseOutAnimation {
+            duration: 120
+        }
+    }
+
+    Rectangle {
+        x: root.lift
+        y: root.lift
+        width: root.width
+        height: root.height
+        visible: root.lift > 0
+        color: Theme.ink
+    }
+    Item {
+        id: body
+        x: -root.lift
+        y: -root.lift
+        width: root.width
+        height: root.height
+        // Only while it shows, so resting cards cost no layer.
+        layer.enabled: root.shadowOpacity > 0
+        layer.effect: DropShadow {
+            transparentBorder: true
+            horizontalOffset: 0
+            verticalOffset: 6
+            radius: 14
+            samples: 29
+            color: Qt.rgba(0, 0, 0, root.shadowOpacity)
+        }
+    }
+}

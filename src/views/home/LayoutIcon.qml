@@ -1,0 +1,35 @@
+import QtQuick
+import Quillory
+
+// The glyph of a layout button: a 2 × 2 grid of squares, or three bars.
+Column {
+    id: root
+
+    property int layout: HomeLayout.Grid
+    property color color: Theme.ink
+
+    spacing: 2
+
+    Repeater {
+        model: root.layout === HomeLayout.Grid ? 2 : 0
+        delegate: Row {
+            spacing: 2
+            Repeater {
+                model: 2
+                delegate: Rectangle {
+                    width: 5.5
+                    height: 5.5
+                    color: root.color
+                }
+            }
+        }
+    }
+    Repeater {
+        model: root.layout === HomeLayout.List ? 3 : 0
+        delegate: Rectangle {
+            width: 13
+            height: 3
+            color: root.color
+        }
+    }
+}

@@ -1,0 +1,101 @@
+import QtQuick
+import Quillory
+
+// A document as a card: its cover with the map's preview, a divider, and
+// its title, date, recordings and status on paper.
+HoverLift {
+    id: card
+
+    property string title
+    property string dateText
+    property string recordingsText
+    property string statusText
+    property string statusTone
+    property var bars: []
+    property var swatch
+    // The grid gives every card the same text area.
+    property real textHeight: 92
+
+    distance: 3
+    implicitHeight: 110 + look.ruleHeight + textHeight
+
+    // Fill, clip and outline: the rounded corners are drawn by the shapes
+    // themselves rather than by a mask, so a card costs no layer.
+    Rectangle {
+        anchors.fill: parent
+        radius: card.look.radius
+        antialiasing: true
+        color: Theme.paper
+    }
+    Item {
+        id: cover
+        width: card.width
+        height: 110
+        clip: true
+
+        Rectangle {
+            width: parent.width
+            height: parent.height + card.look.radius
+            radius: card.look.radius
+            antialiasing: true
+            color: card.swatch ? card.swatch.fill : Theme.paper
+        }
+        MiniMap {
+            x: 14
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 14
+            width: parent.width - 28
+            bars: card.bars
+            tint: card.swatch ? card.swatch.text : Theme.ink
+        }
+    }
+    Rectangle {
+        y: 110
+        width: card.width
+        height: card.look.ruleHeight
+        color: Theme.line
+    }
+    Column {
+        x: 14
+        y: 110 + card.look.ruleHeight + 14
+        width: card.width - 28
+        spacing: 6
+
+        Text {
+            width: parent.width
+            text: card.title
+            font: Theme.font(17, Font.Bold)
+            color: Theme.ink
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
+        Row {
+            spacing: 8
+            Repeater {
+                model: [card.dateText, HomeTexts.dot, card.recordingsText]
+                delegate: Text {
+                    required property string modelData
+                    text: modelData
+                    font: Theme.font(12, Font.Normal)
+                    color: Theme.muted
+                }
+            }
+        }
+        StatusLabel {
+            text: card.statusText
+            tone: card.statusTone
+        }
+    }
+    Rectangle {
+        x: -card.look.cardStroke / 2
+        y: -card.look.cardStroke / 2
+        width: card.width + card.look.cardStroke
+        height: card.height + card.look.cardStroke
+        radius: card.look.radius > 0 ? card.look.radius + card.look.cardStroke / 2 : 0
+        antialiasing: true
+        color: "transparent"
+        border.color: Theme.line
+        border.width: card.look.cardStroke
+    }
+}

@@ -1,0 +1,100 @@
+import QtQuick
+import QtQuick.Layouts
+import Quillory
+
+// A document as a row of the list: its colour strip, title, status,
+// recordings and date.
+HoverLift {
+    id: row
+
+    property string title
+    property string dateText
+    property string recordingsText
+    property string statusText
+    property string statusTone
+    property var swatch
+    property bool selecting: false
+
+    distance: 2
+    implicitHeight: 50
+
+    Rectangle {
+        anchors.fill: parent
+        radius: row.look.radius
+        antialiasing: true
+        color: Theme.paper
+    }
+    // The strip keeps to the row's rounded outline on its left end.
+    Item {
+        width: 14
+        height: row.height
+        clip: true
+        Rectangle {
+            width: 14 + row.look.radius
+            height: row.height
+            radius: row.look.radius
+            antialiasing: true
+            color: row.swatch ? row.swatch.fill : Theme.paper
+        }
+    }
+    RowLayout {
+        id: content
+        x: 14 + 14 + (row.selecting ? 22 + 14 : 0)
+        width: row.width - x - trailing.width
+        height: row.height
+        spacing: 14
+
+        Text {
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
+            text: row.title
+            font: Theme.font(15, Font.Bold)
+            color: Theme.ink
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.minimumWidth: 12
+        }
+        StatusLabel {
+            text: row.statusText
+            tone: row.statusTone
+        }
+        Text {
+            text: row.recordingsText
+            font: Theme.font(12, Font.Normal)
+            color: Theme.muted
+        }
+        Text {
+            Layout.minimumWidth: 90
+            horizontalAlignment: Text.AlignRight
+            text: row.dateText
+            font: Theme.font(12, Font.Normal)
+            color: Theme.muted
+        }
+    }
+    // Room for the More button while the pointer is over the row.
+    Item {
+        id: trailing
+        anchors.right: parent.right
+        width: row.hovering ? 56 : 16
+        height: 1
+        Behavior on width  {
+            EaseOutAnimation {
+                duration: 120
+            }
+        }
+    }
+    Rectangle {
+        x: -row.look.rowStroke / 2
+        y: -row.look.rowStroke / 2
+        width: row.width + row.look.rowStroke
+        height: row.height + row.look.rowStroke
+        radius: row.look.radius > 0 ? row.look.radius + row.look.rowStroke / 2 : 0
+        antialiasing: true
+        color: "transparent"
+        border.color: Theme.line
+        border.width: row.look.rowStroke
+    }
+}

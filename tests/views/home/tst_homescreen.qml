@@ -1,0 +1,266 @@
+import QtQuick
+import QtTest
+import Quillory
+
+// The home screen driven by mouse and keys on the shared store, whose
+// processing answers at once (see HomeQuickMain.cpp). The store is shared by
+// all cases, which run in the order of their names.
+TestCase {
+    id: testCase
+    name: "HomeScreen"
+    when: windowShown
+    width: 1100
+    height: 720
+    visible: true
+
+    Component {
+        id: homeComponent
+        HomeView {
+            width: testCase.width
+            height: testCase.height
+        }
+    }
+    SignalSpy {
+        id: openSpy
+        signalName: "open"
+    }
+    SignalSpy {
+        id: recordSpy
+        signalName: "newRecording"
+    }
+    SignalSpy {
+        id: noteSpy
+        signalName: "newNote"
+    }
+
+    function makeHome() {
+        const home = createTemporaryObject(homeComponent, testCase);
+        verify(home);
+        for (const spy of [openSpy, recordSpy, noteSpy]) {
+            spy.clear();
+            spy.target = home;
+        }
+        return home;
+    }
+
+    // ---- the store, as its list models show it
+    function rowOf(model, id) {
+        for (let row = 0; row < model.count; ++row) {
+            if (model.data(model.index(row, 0), DocumentListModel.DocumentIdRole) === id)
+                return row;
+        }
+        return -1;
+    }
+    function field(id, role) {
+        const model = MindMapStore.maps;
+        const row = rowOf(model, id);
+        return row < 0 ? undefined : model.data(model.index(row, 0), role);
+    }
+    // A document with this title, processed and idle.
+    function addDocument(title) {
+        const id = MindMapStore.addText(title, "");
+        verify(id !== undefined);
+        tryVerify(() => field(id, DocumentListModel.TitleRole) === title && field(id, DocumentListModel.StateRole) === "idle" && field(id, DocumentListModel.NodeCountRole) > 0, 5000);
+        return id;
+    }
+    function cellOf(home, id) {
+        let cell = null;
+        tryVerify(() => (cell = findChild(home, "cell:" + id)) !== null);
+        waitForRendering(cell);
+        return cell;
+    }
+    function menuRows(home) {
+        const layer = findChild(home, "cardMenu");
+        verify(layer);
+        const rows = [];
+        for (let i = 0; i < 4; ++i) {
+            const row = findChildAt(layer.menu, "menuRow", i);
+            verify(row);
+            rows.push(row);
+        }
+        return rows;
+    }
+    function findChildAt(parentItem, name, index) {
+        const found = [];
+        const visit = item => {
+            if (item.objectName === name)
+                found.push(item);
+            for (const child of item.children)
+                visit(child);
+        };
+        visit(parentItem);
+        return found[index] || null;
+    }
+
+    function test_1_emptyState() {
+        compare(MindMapStore.maps.count, 0);
+        const home = makeHome();
+        const record = findChild(home, "emptyRecordButton");
+        verify(record);
+        mouseClick(record); // the centre: the small paper circle
+        mouseClick(record, 20, 70); // the red ring
+        compare(recordSpy.count, 2);
+        mouseClick(findChild(home, "emptyNoteButton"));
+        compare(noteSpy.count, 1);
+        // No "Select" chip and no layout toggle without documents.
+        verify(!findChild(home, "selectButton").visible);
+        compare(openSpy.count, 0);
+    }
+
+    function test_2_searchTyping() {
+        const alpha = addDocument("Alpha plan");
+        addDocument("Beta");
+        addDocument("Gamma plan");
+        const home = makeHome();
+        const search = findChild(home, "searchField");
+        mouseClick(search);
+        for (const key of "PLAN")
+            keyClick(key);
+        compare(home.viewModel.search, "PLAN");
+        compare(home.viewModel.maps.count, 2);
+        compare(home.viewModel.liveCount, 3);
+        const clear = findChild(home, "clearSearch");
+        verify(clear.visible);
+        mouseClick(clear);
+        compare(search.text, "");
+        verify(!clear.visible);
+        compare(home.viewModel.maps.count, 3);
+        // A click on a card opens its document.
+        mouseClick(cellOf(home, alpha), 60, 40);
+        compare(openSpy.count, 1);
+        compare(openSpy.signalArguments[0][0], alpha);
+    }
+
+    function test_3_layoutToggleIsStored() {
+        let home = makeHome();
+        compare(home.viewModel.layout, HomeLayout.Grid);
+        verify(findChild(home, "documentGrid"));
+        mouseClick(findChild(home, "listButton"));
+        compare(home.viewModel.layout, HomeLayout.List);
+        tryVerify(() => findChild(home, "documentList") !== null);
+        home.destroy();
+        home = makeHome();
+        compare(home.viewModel.layout, HomeLayout.List);
+        mouseClick(findChild(home, "gridButton"));
+        compare(home.viewModel.layout, HomeLayout.Grid);
+    }
+
+    function test_4_renameFromTheMenu() {
+        const id = addDocument("Rename me");
+        const home = makeHome();
+        const cell = cellOf(home, id);
+        mouseClick(cell, 30, 40, Qt.RightButton);
+        verify(home.viewModel.menuOpen);
+        const origin = cell.mapToItem(home, 30, 40);
+        compare(home.viewModel.menuPoint, origin);
+        const rows = menuRows(home);
+        mouseClick(rows[1]); // Rename…
+        verify(!home.viewModel.menuOpen);
+        let dialog = null;
+        tryVerify(() => (dialog = findChild(home, "renameDialog")) !== null);
+        const name = findChild(dialog, "nameField");
+        tryVerify(() => name.activeFocus);
+        compare(name.text, "Rename me");
+        keySequence(StandardKey.SelectAll);
+        for (const key of "Renamed")
+            keyClick(key);
+        keyClick(Qt.Key_Return);
+        compare(field(id, DocumentListModel.TitleRole), "Renamed");
+        verify(field(id, DocumentListModel.TitleLockedRole));
+        tryVerify(() => findChild(home, "renameDialog") === null);
+    }
+
+    function test_5_deleteFromTheMenu() {
+        const id = addDocument("Delete me");
+        const home = makeHome();
+        const cell = cellOf(home, id);
+        mouseClick(cell, 50, 20, Qt.RightButton);
+        mouseClick(menuRows(home)[3]); // Delete…
+        let dialog = null;
+        tryVerify(() => (dialog = findChild(home, "deleteDialog")) !== null);
+        mouseClick(findChild(dialog, "deleteButton"));
+        compare(rowOf(MindMapStore.maps, id), -1);
+        const trash = MindMapStore.trash;
+        compare(trash.data(trash.index(0, 0), DocumentListModel.DocumentIdRole), id);
+        verify(trash.data(trash.index(0, 0), DocumentListModel.DeletedAtRole) !== undefined);
+    }
+
+    function test_6_selectThreeAndMask() {
+        const home = makeHome();
+        mouseClick(findChild(home, "selectButton"));
+        verify(home.viewModel.selecting);
+        const ids = [];
+        for (let row = 0; row < 3; ++row) {
+            const model = MindMapStore.maps;
+            ids.push(model.data(model.index(row, 0), DocumentListModel.DocumentIdRole));
+        }
+        for (const id of ids)
+            mouseClick(cellOf(home, id), 60, 60);
+        compare(home.viewModel.selectedCount, 3);
+        compare(openSpy.count, 0);
+        mouseClick(findChild(home, "maskButton"));
+        for (const id of ids)
+            verify(field(id, DocumentListModel.MaskedRole));
+        keyClick(Qt.Key_Escape);
+        verify(!home.viewModel.selecting);
+        compare(home.viewModel.selectedCount, 0);
+    }
+
+    Component {
+        id: dragComponent
+        Item {
+            width: 10
+            height: 10
+            Drag.dragType: Drag.Internal
+            Drag.mimeData: ({
+                    "text/uri-list": [Qt.resolvedUrl("fixtures/first.mp3"), Qt.resolvedUrl("fixtures/second.wav")].join("\r\n")
+                })
+        }
+    }
+
+    function test_7_dropTwoAudioFiles() {
+        const home = makeHome();
+        const before = MindMapStore.maps.count;
+        const source = createTemporaryObject(dragComponent, home, {
+                "x": 300,
+                "y": 300
+            });
+        source.Drag.active = true;
+        verify(home.viewModel.dropTargeted);
+        verify(findChild(home, "dropHighlight").visible);
+        compare(source.Drag.drop(), Qt.CopyAction);
+        verify(!home.viewModel.dropTargeted);
+        tryCompare(MindMapStore.maps, "count", before + 1);
+        const model = MindMapStore.maps;
+        const newest = model.index(0, 0);
+        compare(model.data(newest, DocumentListModel.RecordingCountRole), 2);
+        // Queued, then processed from both files.
+        tryCompare(home.viewModel.maps, "count", before + 1);
+        tryVerify(() => model.data(model.index(0, 0), DocumentListModel.TitleRole) === "first + second", 5000);
+    }
+
+    function test_8_queueUpdateSurvivesColourPick() {
+        const id = addDocument("Busy");
+        const home = makeHome();
+        const nodesBefore = field(id, DocumentListModel.NodeCountRole);
+        mouseClick(cellOf(home, id), 40, 40, Qt.RightButton);
+        verify(home.viewModel.menuOpen);
+        // The queue builds the document again while its menu is open.
+        MindMapStore.enqueue(id);
+        tryVerify(() => field(id, DocumentListModel.NodeCountRole) > nodesBefore, 5000);
+        const nodesAfter = field(id, DocumentListModel.NodeCountRole);
+        mouseClick(menuRows(home)[1]); // Rename…
+        let dialog = null;
+        tryVerify(() => (dialog = findChild(home, "renameDialog")) !== null);
+        mouseClick(findChild(dialog, "accentButton"));
+        const cell = findChildAt(dialog, "swatchCell", 3);
+        verify(cell);
+        mouseClick(cell);
+        const colourRole = Theme.modern ? DocumentListModel.CoverColorModernRole : DocumentListModel.CoverColorRole;
+        compare(field(id, colourRole), 3);
+        compare(field(id, DocumentListModel.NodeCountRole), nodesAfter);
+        keyClick(Qt.Key_Escape);
+        // Cancel puts the starting colour back.
+        compare(field(id, colourRole), undefined);
+    }
+}

@@ -1,0 +1,157 @@
+#include "TestMain.h"
+
+#include "app/theme/ThemeColors.h"
+#include "model/DocumentCoding.h"
+#include "views/home/HomeListModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+namespace {
+
+MindMapDocument document(const QString &title, std::optional<qint64> coverColor = {},
+                         std::optional<qint64> coverColorModern = {}) {
+    MindMapDocument d;
+    d.title = title;
+    d.coverColor = coverColor;
+    d.coverColorModern = coverColorModern;
+    return d;
+}
+
+QStringList titles(const HomeListModel &model) {
+    QStringList list;
+    for (int row = 0; row < model.count(); ++row)
+        list.append(model.data(model.index(row), HomeListModel::TitleRole).toString());
+    return list;
+}
+
+std::optional<qint64> colorAt(const HomeListModel &model, int row, int role) {
+    const QVariant value = model.data(model.index(row), role);
+    return value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
+}
+
+} // namespace
+
+class TestHomeListModel : public QObject {
+    Q_OBJECT
+private slots:
+    // Rows follow the store's order; a search lists the matches in that
+    // order and the count follows.
+    void orderAndSearch_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("all") << "" << QStringList{"Alpha plan", "Beta", "Gamma plan", "Delta"};
+        QTest::newRow("some") << "PLAN" << QStringList{"Alpha plan", "Gamma plan"};
+        QTest::newRow("none") << "zzz" << QStringList{};
+    }
+    void orderAndSearch() {
+        QFETCH(QString, search);
+        QFETCH(QStringList, listed);
+        HomeListModel model;
+        QAbstractItemModelTester tester(&model);
+        model.setDocuments(
+            {document("Alpha plan"), document("Beta"), document("Gamma plan"), document("Delta")});
+        QSignalSpy counts(&model, &HomeListModel::countChanged);
+        model.setSearch(search);
+        QCOMPARE(titles(model), listed);
+        QCOMPARE(counts.size(), listed.size() == 4 ? 0 : 1);
+    }
+
+    // A document without a chosen colour takes the colour of its place in
+    // the filtered list; a chosen one shows wherever it stands, and an index
+    // beyond 32 bits is reduced into the palette.
+    void swatchByFilteredPosition_data() {
+        QTest::addColumn<AppTheme>("theme");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QList<int>>("swatches");
+        // Documents: A (none), b (vintage 5), C (none), D (vintage 2^33 + 1,
+        // modern 10).
+        QTest::newRow("vintage, all") << AppTheme::Vintage << "" << QList<int>{0, 5, 2, 9};
+        QTest::newRow("vintage, filtered") << AppTheme::Vintage << "c" << QList<int>{0, 9};
+        QTest::newRow("vintage, upper case") << AppTheme::Vintage << "B" << QList<int>{5};
+        QTest::newRow("modern, all") << AppTheme::Modern << "" << QList<int>{0, 1, 2, 3};
+        QTest::newRow("modern, filtered") << AppTheme::Modern << "d" << QList<int>{3};
+    }
+    void swatchByFilteredPosition() {
+        QFETCH(AppTheme, theme);
+        QFETCH(QString, search);
+        QFETCH(QList<int>, swatches);
+        HomeListModel model;
+        const qint64 big = (qint64(1) << 33) + 1; // 8589934593 = 22 × 390451572 + 9
+        model.setDocuments(
+            {document("A"), document("b", 5), document("C"), document("cD", big, 10)});
+        model.setSearch(search);
+        QCOMPARE(model.count(), swatches.size());
+        for (int row = 0; row < model.count(); ++row) {
+            const ThemeSwatch shown = ThemeColors::coverSwatch(
+                theme, colorAt(model, row, HomeListModel::CoverColorRole),
+                colorAt(model, row, HomeListModel::CoverColorModernRole), row);
+            QCOMPARE(shown, ThemeColors::swatch(theme, swatches.at(row)));
+        }
+    }
+
+    // Cells keep their identity: typing more letters removes rows, taking
+    // letters away inserts them again, a re-sorted store moves a row, and
+    // nothing is reset.
+    void rowsKeepIdentity() {
+        HomeListModel model;
+        QAbstractItemModelTester tester(&model);
+        QList<MindMapDocument> documents{document("one"), document("two"), document("three"),
+                                         document("four")};
+        model.setDocuments(documents);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+
+        model.setSearch("t");
+        QCOMPARE(titles(model), (QStringList{"two", "three"}));
+        QCOMPARE(removed.size(), 2); // "one", then "four": two runs
+        model.setSearch("");
+        QCOMPARE(titles(model), (QStringList{"one", "two", "three", "four"}));
+        QCOMPARE(inserted.size(), 2);
+
+        // "three" saved anew goes first.
+        documents.move(2, 0);
+        documents[0].title = "three";
+        model.setDocuments(documents);
+        QCOMPARE(titles(model), (QStringList{"three", "one", "two", "four"}));
+        QCOMPARE(moved.size(), 1);
+
+        // One gone, one new.
+        documents.removeAt(1);
+        documents.insert(2, document("five"));
+        model.setDocuments(documents);
+        QCOMPARE(titles(model), (QStringList{"three", "two", "five", "four"}));
+        QCOMPARE(resets.size(), 0);
+    }
+
+    // Contents change with the document: a rename shows at once.
+    void changedDocumentIsRead() {
+        HomeListModel model;
+        QList<MindMapDocument> documents{document("old")};
+        model.setDocuments(documents);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        documents[0].title = "new";
+        documents[0].masked = true;
+        model.setDocuments(documents);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(model.data(model.index(0), HomeListModel::TitleRole).toString(), QString("new"));
+        QCOMPARE(model.data(model.index(0), HomeListModel::ShownTitleRole).toString(),
+                 QString(10, QChar(0x2731)));
+    }
+
+    void selectedRole() {
+        HomeListModel model;
+        const MindMapDocument a = document("a");
+        model.setDocuments({a, document("b")});
+        model.setSelected({DocumentCoding::uuidText(a.id)});
+        QVERIFY(model.data(model.index(0), HomeListModel::SelectedRole).toBool());
+        QVERIFY(!model.data(model.index(1), HomeListModel::SelectedRole).toBool());
+        QCOMPARE(model.indexOf(DocumentCoding::uuidText(a.id)), 0);
+        QCOMPARE(model.indexOf("not an id"), -1);
+    }
+};
+
+QUILLORY_TEST_MAIN(TestHomeListModel)
+#include "tst_homelistmodel.moc"
