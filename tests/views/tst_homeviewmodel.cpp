@@ -40,7 +40,11 @@ MindMapDocument current(StoreRig &rig, const MindMapDocument &d) {
 class TestHomeViewModel : public QObject {
     Q_OBJECT
 private slots:
-    void init() { UserDefaults::shared().clear(); }
+    void init() {
+        UserDefaults::shared().clear();
+        // Sync is on, so each stored change asks the rig's clock for a pass.
+        UserDefaults::shared().setValue("iCloudSyncEnabled", true);
+    }
 
     void startValues() {
         StoreRig rig;

@@ -213,6 +213,7 @@ Item {
     }
 
     DialogPresenter {
+        objectName: "renamePresenter"
         anchors.fill: parent
         shown: vm.renameOpen
         sourceComponent: RenameDialog {
@@ -227,6 +228,7 @@ Item {
         }
     }
     DialogPresenter {
+        objectName: "deletePresenter"
         anchors.fill: parent
         shown: vm.deleteOpen && !vm.renameOpen
         sourceComponent: DeleteDialog {

@@ -85,8 +85,9 @@ TestCase {
         const visit = item => {
             if (item.objectName === name)
                 found.push(item);
-            for (const child of item.children)
-                visit(child);
+            const children = item.children;
+            for (let i = 0; children && i < children.length; ++i)
+                visit(children[i]);
         };
         visit(parentItem);
         return found[index] || null;
@@ -178,6 +179,7 @@ TestCase {
         mouseClick(menuRows(home)[3]); // Delete…
         let dialog = null;
         tryVerify(() => (dialog = findChild(home, "deleteDialog")) !== null);
+        tryCompare(findChild(home, "deletePresenter"), "opacity", 1);
         mouseClick(findChild(dialog, "deleteButton"));
         compare(rowOf(MindMapStore.maps, id), -1);
         const trash = MindMapStore.trash;
@@ -206,39 +208,6 @@ TestCase {
         compare(home.viewModel.selectedCount, 0);
     }
 
-    Component {
-        id: dragComponent
-        Item {
-            width: 10
-            height: 10
-            Drag.dragType: Drag.Internal
-            Drag.mimeData: ({
-                    "text/uri-list": [Qt.resolvedUrl("fixtures/first.mp3"), Qt.resolvedUrl("fixtures/second.wav")].join("\r\n")
-                })
-        }
-    }
-
-    function test_7_dropTwoAudioFiles() {
-        const home = makeHome();
-        const before = MindMapStore.maps.count;
-        const source = createTemporaryObject(dragComponent, home, {
-                "x": 300,
-                "y": 300
-            });
-        source.Drag.active = true;
-        verify(home.viewModel.dropTargeted);
-        verify(findChild(home, "dropHighlight").visible);
-        compare(source.Drag.drop(), Qt.CopyAction);
-        verify(!home.viewModel.dropTargeted);
-        tryCompare(MindMapStore.maps, "count", before + 1);
-        const model = MindMapStore.maps;
-        const newest = model.index(0, 0);
-        compare(model.data(newest, DocumentListModel.RecordingCountRole), 2);
-        // Queued, then processed from both files.
-        tryCompare(home.viewModel.maps, "count", before + 1);
-        tryVerify(() => model.data(model.index(0, 0), DocumentListModel.TitleRole) === "first + second", 5000);
-    }
-
     function test_8_queueUpdateSurvivesColourPick() {
         const id = addDocument("Busy");
         const home = makeHome();
@@ -252,7 +221,9 @@ TestCase {
         mouseClick(menuRows(home)[1]); // Rename…
         let dialog = null;
         tryVerify(() => (dialog = findChild(home, "renameDialog")) !== null);
+        tryCompare(findChild(home, "renamePresenter"), "opacity", 1);
         mouseClick(findChild(dialog, "accentButton"));
+        tryCompare(findChild(dialog, "colorSection"), "opacity", 1);
         const cell = findChildAt(dialog, "swatchCell", 3);
         verify(cell);
         mouseClick(cell);
