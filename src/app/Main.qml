@@ -27,6 +27,7 @@ Window {
         anchors.fill: parent
         active: window.screen === "home"
         sourceComponent: HomeView {}
+        onLoaded: item.showPart(window.screenPart)
     }
 
     Text {

@@ -45,7 +45,7 @@ public:
 
     int count() const { return int(m_ids.size()); }
     // The listed documents' ids as upper-case text, in order.
-    QStringList ids() const;
+    Q_INVOKABLE QStringList ids() const;
     // The row of the document, or -1 when it is not listed.
     Q_INVOKABLE int indexOf(const QString &id) const;
     const MindMapDocument &documentAt(int row) const;

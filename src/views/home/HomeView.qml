@@ -20,6 +20,33 @@ Item {
     // The root view opens the dialog for a typed note.
     signal newNote
 
+    property int dialogFade: 150
+
+    // Opens a state by name, to look at it: "menu", "rename", "delete",
+    // "select" or "drop".
+    function showPart(part) {
+        const ids = vm.maps.ids();
+        // Shown at once, so a screenshot finds the dialog in place.
+        dialogFade = 0;
+        if (ids.length === 0)
+            return;
+        if (part === "menu" || part === "rename" || part === "delete")
+            vm.openMenuAtPoint(ids[0], Qt.point(32, 200), Qt.point(120, 90));
+        if (part === "rename" || part === "delete")
+            vm.dismissMenu();
+        if (part === "rename")
+            vm.startRename();
+        if (part === "delete")
+            vm.askDelete();
+        if (part === "select") {
+            vm.beginSelecting();
+            for (const id of ids.slice(0, 3))
+                vm.tapCard(id);
+        }
+        if (part === "drop")
+            vm.dropTargeted = true;
+    }
+
     HomeViewModel {
         id: vm
         store: MindMapStore
@@ -215,6 +242,7 @@ Item {
     DialogPresenter {
         objectName: "renamePresenter"
         anchors.fill: parent
+        duration: home.dialogFade
         shown: vm.renameOpen
         sourceComponent: RenameDialog {
             objectName: "renameDialog"
@@ -230,6 +258,7 @@ Item {
     DialogPresenter {
         objectName: "deletePresenter"
         anchors.fill: parent
+        duration: home.dialogFade
         shown: vm.deleteOpen && !vm.renameOpen
         sourceComponent: DeleteDialog {
             objectName: "deleteDialog"

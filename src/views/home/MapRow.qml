@@ -45,8 +45,8 @@ HoverLift {
         spacing: 14
 
         Text {
-            Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
+            Layout.preferredWidth: implicitWidth
+            Layout.minimumWidth: 0
             text: row.title
             font: Theme.font(15, Font.Bold)
             color: Theme.ink
