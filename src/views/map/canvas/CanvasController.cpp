@@ -122,6 +122,7 @@ void CanvasController::setConnectorLayer(ConnectorLayer *layer) {
 void CanvasController::relayout() {
     const LayoutResult &layout = m_state.layout();
     m_nodes.setNodes(layout.nodes);
+    updateRealizedArea();
     if (m_connectorLayer)
         m_connectorLayer->setConnectors(layout.connectors);
     emit layoutChanged();
@@ -161,6 +162,7 @@ void CanvasController::setViewport(qreal width, qreal height) {
     if (m_state.orientation() == TreeOrientation::Vertical && before != width)
         relayout();
     apply(motion);
+    updateRealizedArea();
 }
 
 void CanvasController::hoverAt(qreal x, qreal y) {
@@ -278,6 +280,24 @@ void CanvasController::setShown(qreal scale, QPointF pan) {
     m_shownScale = scale;
     m_shownPan = pan;
     emit shownChanged();
+    updateRealizedArea();
+}
+
+void CanvasController::updateRealizedArea() {
+    // Boxes exist for the part of the map in view and one and a half views
+    // around it, so that a large map costs only what is near the viewport;
+    // the area moves once the view leaves it or is far smaller than it.
+    const QSizeF viewport = m_state.viewport();
+    if (viewport.width() <= 0 || viewport.height() <= 0 || m_shownScale <= 0)
+        return;
+    const QRectF seen(-m_shownPan.x() / m_shownScale, -m_shownPan.y() / m_shownScale,
+                      viewport.width() / m_shownScale, viewport.height() / m_shownScale);
+    const QRectF realized = m_nodes.realizedArea();
+    if (realized.contains(seen) && realized.width() <= seen.width() * 8)
+        return;
+    const qreal dx = seen.width() * 1.5;
+    const qreal dy = seen.height() * 1.5;
+    m_nodes.setRealizedArea(seen.adjusted(-dx, -dy, dx, dy));
 }
 
 void CanvasController::installScrollMonitor(QQuickItem *area) {

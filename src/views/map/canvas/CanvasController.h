@@ -130,6 +130,7 @@ private:
     void apply(const CanvasState::Motion &motion);
     void showNow();
     void setShown(qreal scale, QPointF pan);
+    void updateRealizedArea();
 
     CanvasState m_state;
     QString m_docId;
