@@ -61,13 +61,11 @@ Tree walkDocument(const MindMapDocument &document, qsizetype rootIndex) {
     firstWithId.reserve(count);
     QList<qsizetype> keyOf(count);
     for (qsizetype i = 0; i < count; ++i) {
-        const auto found = firstWithId.constFind(QStringView(nodes.at(i).id));
-        if (found == firstWithId.cend()) {
-            firstWithId.insert(QStringView(nodes.at(i).id), i);
-            keyOf[i] = i;
-        } else {
-            keyOf[i] = *found;
-        }
+        // One lookup: a new entry starts at 0, so entries hold the key + 1.
+        qsizetype &entry = firstWithId[QStringView(nodes.at(i).id)];
+        if (entry == 0)
+            entry = i + 1;
+        keyOf[i] = entry - 1;
     }
 
     // Children lists by parent key, in list order (linked through next).
@@ -81,7 +79,7 @@ Tree walkDocument(const MindMapDocument &document, qsizetype rootIndex) {
         const auto parent = firstWithId.constFind(QStringView(*node.parentId));
         if (parent == firstWithId.cend())
             continue; // names no node: never reached
-        const qsizetype key = *parent;
+        const qsizetype key = *parent - 1;
         if (tail.at(key) < 0)
             head[key] = i;
         else
