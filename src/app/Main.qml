@@ -23,6 +23,15 @@ Window {
         onLoaded: item.shownPart = window.screenPart
     }
 
+    Loader {
+        anchors.fill: parent
+        active: ["map", "notes", "add-note"].indexOf(window.screen) >= 0
+        sourceComponent: MapScreens {
+            screen: window.screen
+            part: window.screenPart
+        }
+    }
+
     Text {
         visible: window.screen === ""
         anchors.centerIn: parent
