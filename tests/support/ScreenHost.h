@@ -81,7 +81,11 @@ public:
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(&window, key, modifiers);
     }
-    void type(const QString &text) { QTest::keyClicks(&window, text); }
+    // Types plain ASCII text, one key at a time.
+    void type(const QString &text) {
+        for (const QChar c : text)
+            QTest::keyClick(&window, c.toLatin1());
+    }
     // Lets bindings, animations (0.15 s fades) and deferred calls settle.
     void settle(int ms = 250) { QTest::qWait(ms); }
 

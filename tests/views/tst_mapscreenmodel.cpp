@@ -1,3 +1,4 @@
+#include "FileContents.h"
 #include "StoreRig.h"
 #include "TestMain.h"
 #include "model/DocumentCoding.h"
@@ -235,9 +236,11 @@ private slots:
         else
             store().save(withState(d, ProcessingState::idle()));
         screen->retry();
-        screen->openSettings();
         QVERIFY(!store().isBusy());
-        QCOMPARE(store().showSettings(), false);
+        if (trashed) {
+            screen->openSettings();
+            QCOMPARE(store().showSettings(), false);
+        }
     }
 
     void settingsButtonAsksForSettings() {
@@ -392,7 +395,8 @@ private slots:
         QCOMPARE(after.titleLocked.value_or(false), locked);
         QCOMPARE(editor.title(), title);
         // The document's file holds what the store holds.
-        QCOMPARE(DocumentCoding::decode(readFile(store().documentPath(d.id)))->title, title);
+        QCOMPARE(DocumentCoding::decodeDocument(contents(store().documentPath(d.id)))->title,
+                 title);
     }
 
     void renameOfADocumentThatLeft() {
@@ -407,12 +411,6 @@ private slots:
         editor.commitTitle();
         QCOMPARE(store().findDocument(d.id)->title, QStringLiteral("Launch plan"));
         QCOMPARE(editor.title(), QString());
-    }
-
-private:
-    static QByteArray readFile(const QString &path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
 

@@ -85,6 +85,8 @@ private slots:
         const QDir fixtures(QStringLiteral(QUILLORY_FIXTURES "/mapscreen/Quillory/Maps"));
         for (const QString &name : fixtures.entryList({QStringLiteral("*.json")}, QDir::Files))
             QVERIFY(QFile::copy(fixtures.filePath(name), maps + QLatin1Char('/') + name));
+        // Notes are written at once; transcriptions wait for the test.
+        services.instantNote = ScriptedServices::noteFor;
         store().setProcessingServices(services.services());
         QCOMPARE(store().maps().size(), 3);
     }

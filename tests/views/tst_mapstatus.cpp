@@ -38,8 +38,6 @@ MindMapDocument document(const QList<Recording> &recordings, int built,
     return d;
 }
 
-const QString kept = MindMapStore::unbuiltRecordingMessage;
-
 } // namespace
 
 class TestMapStatus : public QObject {
@@ -53,6 +51,7 @@ private slots:
         QTest::addColumn<bool>("settings");
         QTest::addColumn<QString>("retry");
         QTest::addColumn<QString>("discardHelp");
+        const QString kept = MindMapStore::unbuiltRecordingMessage;
         const QString neverBuilt = QStringLiteral("Move this unfinished mind map to the Trash");
         const QString addition =
             QStringLiteral("Remove what was added since the map was last built");

@@ -100,6 +100,18 @@ private slots:
         QTest::mouseClick(&host->window, Qt::LeftButton, {}, host->centreOf(newest));
         QTRY_COMPARE(openRows(), 1);
         QCOMPARE(textOf(QStringLiteral("recordingTranscript")), QStringLiteral("Typed words here"));
+        // The list at the page's end, for a person to look at.
+        QQuickItem *scroller = item(QStringLiteral("notesScroller"));
+        scroller->setProperty(
+            "contentY",
+            std::max(0.0, scroller->property("contentHeight").toDouble() - scroller->height()));
+        for (AppTheme theme : {AppTheme::Vintage, AppTheme::Modern}) {
+            store().setAppTheme(theme);
+            host->settle();
+            host->screenshot(QStringLiteral("notes-list-") + rawValue(theme));
+        }
+        store().setAppTheme(AppTheme::Vintage);
+        scroller->setProperty("contentY", 0);
         QTest::mouseClick(&host->window, Qt::LeftButton, {}, host->centreOf(newest));
         QTRY_COMPARE(openRows(), 0);
     }

@@ -9,10 +9,15 @@ Item {
     property bool shown: false
     property Component component
 
+    // A dialog asked for while the screen is being built shows at once.
+    property bool built: false
+    Component.onCompleted: Qt.callLater(() => root.built = true)
+
     visible: opacity > 0
     opacity: shown ? 1 : 0
 
     Behavior on opacity {
+        enabled: root.built
         EaseOutAnimation {
             duration: 150
         }

@@ -29,9 +29,9 @@ Rectangle {
             mapId: root.mapId
             Component.onCompleted: {
                 if (root.screen === "map" && root.parts[1] === "notes")
-                    screen.selectTab(MindMapDetailViewModel.NotesTab)
+                    viewModel.selectTab(MindMapDetailViewModel.NotesTab)
                 if (root.screen === "add-note")
-                    screen.requestAddNote()
+                    viewModel.requestAddNote()
             }
         }
     }

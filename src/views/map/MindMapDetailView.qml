@@ -10,15 +10,15 @@ import Quillory
 Item {
     id: root
 
-    property alias mapId: screen.mapId
-    readonly property alias screen: screen
+    property alias mapId: screenModel.mapId
+    readonly property alias viewModel: screenModel
     signal back
     signal addIdea
 
-    readonly property var look: screen.look(Theme.appTheme)
+    readonly property var look: screenModel.look(Theme.appTheme)
 
     MindMapDetailViewModel {
-        id: screen
+        id: screenModel
         onBackRequested: root.back()
         onAddIdeaRequested: root.addIdea()
     }
@@ -27,8 +27,8 @@ Item {
         id: stack
         objectName: "screenStack"
         anchors.fill: parent
-        visible: screen.live
-        enabled: screen.screenEnabled
+        visible: screenModel.live
+        enabled: screenModel.screenEnabled
 
         Item {
             id: header
@@ -46,10 +46,10 @@ Item {
                     id: backButton
                     objectName: "backButton"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: screen.backLabel
+                    text: screenModel.backLabel
                     fill: Theme.paper
                     textColor: Theme.ink
-                    onClicked: screen.goBack()
+                    onClicked: screenModel.goBack()
                 }
 
                 EditableTitle {
@@ -57,10 +57,10 @@ Item {
                     objectName: "editableTitle"
                     x: backButton.width + 18
                     anchors.verticalCenter: parent.verticalCenter
-                    width: screen.titleWidth(headerRow.width, backButton.width,
+                    width: screenModel.titleWidth(headerRow.width, backButton.width,
                                        actions.width)
                     height: implicitHeight
-                    mapId: screen.mapId
+                    mapId: screenModel.mapId
                     look: root.look
                 }
 
@@ -70,7 +70,7 @@ Item {
                 // takes input.
                 Item {
                     id: actions
-                    readonly property bool longLabels: screen.longActionsFit(
+                    readonly property bool longLabels: screenModel.longActionsFit(
                         headerRow.width, backButton.width, longActions.implicitWidth)
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
@@ -83,10 +83,10 @@ Item {
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         visible: actions.longLabels
-                        screen: screen
+                        screen: screenModel
                         look: root.look
-                        noteLabel: screen.addNoteLabel
-                        recordLabel: screen.addRecordingLabel
+                        noteLabel: screenModel.addNoteLabel
+                        recordLabel: screenModel.addRecordingLabel
                     }
                     MapActionGroup {
                         id: shortActions
@@ -94,10 +94,10 @@ Item {
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         visible: !actions.longLabels
-                        screen: screen
+                        screen: screenModel
                         look: root.look
-                        noteLabel: screen.addNoteShortLabel
-                        recordLabel: screen.addRecordingShortLabel
+                        noteLabel: screenModel.addNoteShortLabel
+                        recordLabel: screenModel.addRecordingShortLabel
                     }
                 }
             }
@@ -117,7 +117,7 @@ Item {
             anchors.top: divider.bottom
             width: parent.width
             height: implicitHeight
-            screen: screen
+            screen: screenModel
         }
 
         Loader {
@@ -126,25 +126,25 @@ Item {
             anchors.top: status.bottom
             anchors.bottom: parent.bottom
             width: parent.width
-            sourceComponent: screen.content === MindMapDetailViewModel.PlaceholderContent
+            sourceComponent: screenModel.content === MindMapDetailViewModel.PlaceholderContent
                              ? placeholderComponent
-                             : screen.content === MindMapDetailViewModel.NotesContent
+                             : screenModel.content === MindMapDetailViewModel.NotesContent
                                ? notesComponent : canvasComponent
         }
 
         Shortcut {
             sequence: "Ctrl+["
-            onActivated: screen.goBack()
+            onActivated: screenModel.goBack()
         }
         Shortcut {
             sequence: "Ctrl+T"
-            enabled: !screen.processing
-            onActivated: screen.requestAddNote()
+            enabled: !screenModel.processing
+            onActivated: screenModel.requestAddNote()
         }
         Shortcut {
             sequence: "Ctrl+R"
-            enabled: !screen.processing
-            onActivated: screen.requestAddRecording()
+            enabled: !screenModel.processing
+            onActivated: screenModel.requestAddRecording()
         }
     }
 
@@ -166,16 +166,16 @@ Item {
                 Text {
                     objectName: "placeholderText"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: screen.placeholderText
+                    text: screenModel.placeholderText
                     font: Theme.font(18, Font.Bold)
                     color: Theme.ink
                 }
                 NotesView {
                     objectName: "placeholderNotes"
-                    visible: screen.placeholderShowsNote
+                    visible: screenModel.placeholderShowsNote
                     width: parent.width
                     height: Math.min(300, pageHeight)
-                    mapId: screen.mapId
+                    mapId: screenModel.mapId
                     showsControls: false
                 }
             }
@@ -187,10 +187,10 @@ Item {
 
         NotesView {
             objectName: "notesView"
-            mapId: screen.mapId
+            mapId: screenModel.mapId
             showsControls: true
             hasAddText: true
-            onAddText: screen.requestAddNote()
+            onAddText: screenModel.requestAddNote()
         }
     }
 
@@ -198,27 +198,27 @@ Item {
         id: canvasComponent
 
         MapCanvasStandIn {
-            mapId: screen.mapId
+            mapId: screenModel.mapId
         }
     }
 
     MapDialogLayer {
         objectName: "addNoteOverlay"
         anchors.fill: parent
-        shown: screen.overlay === MindMapDetailViewModel.AddNoteOverlay
+        shown: screenModel.overlay === MindMapDetailViewModel.AddNoteOverlay
         component: AddTextDialog {
-            mapTitle: screen.title
-            onAdd: text => screen.addNote(text)
-            onCancel: screen.cancelAddNote()
+            mapTitle: screenModel.title
+            onAdd: text => screenModel.addNote(text)
+            onCancel: screenModel.cancelAddNote()
         }
     }
 
     MapDialogLayer {
         objectName: "discardOverlay"
         anchors.fill: parent
-        shown: screen.overlay === MindMapDetailViewModel.DiscardOverlay
+        shown: screenModel.overlay === MindMapDetailViewModel.DiscardOverlay
         component: DiscardDialog {
-            screen: screen
+            screen: screenModel
         }
     }
 }

@@ -56,14 +56,6 @@ double NotesSettings::horizontalPadding() const {
     return horizontalPaddingFor(centered());
 }
 
-double NotesSettings::columnWidthIn(double available) const {
-    return columnWidthFor(centered(), scale(), available);
-}
-
-double NotesSettings::columnXIn(double available) const {
-    return columnXFor(centered(), scale(), available);
-}
-
 void NotesSettings::smaller() {
     store(stepped(scale(), -step()));
 }

@@ -49,11 +49,6 @@ public:
     double columnMaxWidth() const;
     double horizontalPadding() const;
 
-    // The column in a scroll view of that width: its width, and where it
-    // starts so that it and its paddings sit in the middle.
-    Q_INVOKABLE double columnWidthIn(double available) const;
-    Q_INVOKABLE double columnXIn(double available) const;
-
     Q_INVOKABLE void smaller();
     Q_INVOKABLE void larger();
     Q_INVOKABLE void reset();
@@ -66,8 +61,11 @@ public:
     static double columnMaxWidthFor(bool centered, double scale);
     static double horizontalPaddingFor(bool centered);
     static QString percentTextFor(double scale);
-    static double columnWidthFor(bool centered, double scale, double available);
-    static double columnXFor(bool centered, double scale, double available);
+    // The column in a scroll view of that width: its width, and where it
+    // starts so that it and its paddings sit in the middle. (QML passes the
+    // settings in, so that its binding follows them.)
+    Q_INVOKABLE static double columnWidthFor(bool centered, double scale, double available);
+    Q_INVOKABLE static double columnXFor(bool centered, double scale, double available);
 
 signals:
     void changed();

@@ -16,11 +16,11 @@ Item {
     signal addText
 
     readonly property real scale: NotesSettings.scale
-    readonly property var look: notes.look(Theme.appTheme)
+    readonly property var look: notesModel.look(Theme.appTheme)
     readonly property real pageHeight: page.height + 64
 
     NotesViewModel {
-        id: notes
+        id: notesModel
         mapId: root.mapId
     }
 
@@ -29,7 +29,7 @@ Item {
         width: parent.width
         active: root.showsControls
         sourceComponent: NotesControlsBar {
-            notes: notes
+            notes: notesModel
         }
     }
 
@@ -55,21 +55,21 @@ Item {
 
         Column {
             id: page
-            x: NotesSettings.columnXIn(scroller.width)
+            x: NotesSettings.columnXFor(NotesSettings.centered, root.scale, scroller.width)
             y: 32
-            width: NotesSettings.columnWidthIn(scroller.width)
+            width: NotesSettings.columnWidthFor(NotesSettings.centered, root.scale, scroller.width)
             spacing: 28 * root.scale
 
             AddNoteRow {
                 visible: root.hasAddText
                 width: page.width
-                notes: notes
+                notes: notesModel
                 onAddText: root.addText()
             }
 
             ThemeCard {
                 objectName: "overviewCard"
-                visible: notes.overview !== ""
+                visible: notesModel.overview !== ""
                 width: page.width
                 height: overviewText.implicitHeight + 36
                 fill: Theme.yellow
@@ -80,31 +80,31 @@ Item {
                     x: 18
                     y: 18
                     width: parent.width - 36
-                    text: notes.overview
+                    text: notesModel.overview
                     font: Theme.font(17 * root.scale, Font.Normal)
                     lineSpacing: 4 * root.scale
                 }
             }
 
             Repeater {
-                model: notes.sections
+                model: notesModel.sections
                 delegate: SectionBlock {
                     required property int index
                     required property var modelData
                     width: page.width
                     heading: modelData.heading
                     points: modelData.points
-                    markerColor: notes.markerColor(Theme.appTheme, index)
+                    markerColor: notesModel.markerColor(Theme.appTheme, index)
                     scale: root.scale
                     look: root.look
                 }
             }
 
             NextStepsCard {
-                visible: notes.actionItems.length > 0
+                visible: notesModel.actionItems.length > 0
                 width: page.width
-                heading: notes.nextStepsHeading
-                items: notes.actionItems
+                heading: notesModel.nextStepsHeading
+                items: notesModel.actionItems
                 scale: root.scale
                 look: root.look
             }
@@ -116,13 +116,13 @@ Item {
             }
 
             NotesSmallHeading {
-                label: notes.listHeading
+                label: notesModel.listHeading
                 scale: root.scale
                 look: root.look
             }
 
             Repeater {
-                model: notes.recordings
+                model: notesModel.recordings
                 delegate: RecordingRow {
                     required property var modelData
                     width: page.width
@@ -130,9 +130,9 @@ Item {
                     dateText: modelData.date
                     metaText: modelData.meta
                     body: modelData.body
-                    expanded: notes.expandedIds.indexOf(modelData.id) >= 0
+                    expanded: notesModel.expandedIds.indexOf(modelData.id) >= 0
                     scale: root.scale
-                    onToggled: notes.toggleExpanded(modelData.id)
+                    onToggled: notesModel.toggleExpanded(modelData.id)
                 }
             }
         }
