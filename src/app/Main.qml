@@ -23,6 +23,16 @@ Window {
         onLoaded: item.shownPart = window.screenPart
     }
 
+    // --screen canvas:ID: the mind-map canvas of one document alone.
+    Loader {
+        anchors.fill: parent
+        active: window.screen === "canvas"
+        sourceComponent: MindMapCanvas {
+            doc: window.screenPart
+        }
+    }
+
+    // --screen map:ID[:notes], notes:ID, add-note[:ID].
     Loader {
         anchors.fill: parent
         active: ["map", "notes", "add-note"].indexOf(window.screen) >= 0

@@ -197,8 +197,9 @@ Item {
     Component {
         id: canvasComponent
 
-        MapCanvasStandIn {
-            mapId: screenModel.mapId
+        MindMapCanvas {
+            objectName: "canvas"
+            doc: screenModel.mapId
         }
     }
 

@@ -17,7 +17,6 @@ list(APPEND core_qml
   views/map/DiscardDialog.qml
   views/map/EditableTitle.qml
   views/map/MapActionGroup.qml
-  views/map/MapCanvasStandIn.qml
   views/map/MapDialogLayer.qml
   views/map/MapScreens.qml
   views/map/MarkedBlockButton.qml
