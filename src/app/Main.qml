@@ -39,6 +39,16 @@ Window {
         }
     }
 
+    // --screen map:ID[:notes], notes:ID, add-note[:ID].
+    Loader {
+        anchors.fill: parent
+        active: ["map", "notes", "add-note"].indexOf(window.screen) >= 0
+        sourceComponent: MapScreens {
+            screen: window.screen
+            part: window.screenPart
+        }
+    }
+
     Text {
         visible: window.screen === ""
         anchors.centerIn: parent

@@ -1,0 +1,78 @@
+import QtQuick
+import Quillory
+
+// One recording or typed note: a row with a disclosure indicator, the date
+// and the length or word count (side by side when they fit, else stacked);
+// a click shows or hides the transcript.
+Column {
+    id: root
+
+    property string recordingId
+    property string dateText
+    property string metaText
+    property string body
+    property bool expanded: false
+    property real scale: 1
+    signal toggled
+
+    spacing: 6
+
+    Item {
+        objectName: "recordingRowLabel"
+        width: root.width
+        height: Math.max(label.height, indicator.height)
+
+        Text {
+            id: indicator
+            anchors.verticalCenter: parent.verticalCenter
+            width: 14
+            text: "›"
+            font: Theme.font(14, Font.Bold)
+            color: Theme.ink
+            horizontalAlignment: Text.AlignHCenter
+            rotation: root.expanded ? 90 : 0
+        }
+
+        Grid {
+            id: label
+            readonly property real room: root.width - x
+            readonly property bool sideBySide: Toolkit.fitIndex(
+                [dateLabel.implicitWidth + 8 + metaLabel.implicitWidth], room, 2) === 0
+            x: indicator.width + 8
+            anchors.verticalCenter: parent.verticalCenter
+            columns: sideBySide ? 2 : 1
+            columnSpacing: 8
+            rowSpacing: 2
+            verticalItemAlignment: Grid.AlignVCenter
+
+            Text {
+                id: dateLabel
+                text: root.dateText
+                font: Theme.font(13 * root.scale, Font.Bold)
+                color: Theme.ink
+            }
+            Text {
+                id: metaLabel
+                text: root.metaText
+                font: Theme.font(12 * root.scale, Font.Normal)
+                color: Theme.muted
+            }
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.toggled()
+        }
+    }
+
+    NotesReadingText {
+        objectName: "recordingTranscript"
+        visible: root.expanded
+        width: root.width
+        text: root.body
+        font: Theme.font(13 * root.scale, Font.Normal)
+        lineSpacing: 3 * root.scale
+        color: Qt.rgba(Theme.ink.r, Theme.ink.g, Theme.ink.b, 0.8)
+    }
+}
