@@ -124,18 +124,6 @@ class TestRecordingView : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(framesIn(part) > sampleRate / 2, 20000);
     }
 
-    QString remapModule() {
-        QProcess list;
-        list.start(QStringLiteral("pactl"),
-                   {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules")});
-        list.waitForFinished();
-        for (const QString &line : QString::fromUtf8(list.readAllStandardOutput()).split('\n'))
-            if (line.contains(QLatin1String("module-remap-source")) &&
-                line.contains(QLatin1String("source_name=mic")))
-                return line.section(QLatin1Char('\t'), 0, 0);
-        return {};
-    }
-
 private slots:
     void initTestCase() {
         QUILLORY_REQUIRE_PULSE();
@@ -238,7 +226,10 @@ private slots:
     void recordPauseResumeSave() {
         store().setAppTheme(AppTheme::Vintage);
         playIntoMicrophone();
-        auto view = screen();
+        // A clock that stands still: the recorder's own count adds nothing,
+        // so the stored length is the audio's.
+        double clock = 0;
+        auto view = screen(&clock);
         QSignalSpy finished(view.get(), &RecordingViewModel::finished);
         QCOMPARE(view->statusLabel(), "STARTING…");
         QCOMPARE(view->levelDiameter(), 140.0);
@@ -390,6 +381,7 @@ private slots:
         QSignalSpy finished(view.get(), &RecordingViewModel::finished);
         startAndHear(*view);
         clock = 5;
+        QTRY_COMPARE(view->recorder()->elapsed(), 5.0);
         view->cancelRecording();
         QVERIFY(view->isConfirmingDiscard());
         view->finishRecording();
@@ -431,15 +423,13 @@ private slots:
     // A start that fails leaves "Not recording" with the recorder's message;
     // Stop & Save does nothing and Cancel leaves with no id.
     void failedStart() {
-        const QString remap = remapModule();
-        QVERIFY(!remap.isEmpty());
-        QVERIFY(pactl({QStringLiteral("unload-module"), remap}));
+        // No sound server.
+        const QByteArray server = qgetenv("PULSE_SERVER");
+        qputenv("PULSE_SERVER", "unix:/nonexistent/pulse/native");
         auto view = screen();
         QSignalSpy finished(view.get(), &RecordingViewModel::finished);
         Async::runToEnd(view->startOrResume());
-        QVERIFY(
-            pactl({QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
-                   QStringLiteral("source_name=mic"), QStringLiteral("master=micfeed.monitor")}));
+        qputenv("PULSE_SERVER", server);
         QVERIFY(!view->recorder()->isRecording());
         QCOMPARE(view->statusText(), RecordingTexts::notRecording);
         QCOMPARE(view->errorMessage(), Recorder::couldNotStartText);
@@ -483,17 +473,20 @@ private slots:
             QCOMPARE(finished[0][0].toString(), QString());
         }
         emit gate.opened();
-        QTRY_VERIFY(!recorder || !recorder->isRecording());
-        if (recorder)
+        if (leave) {
+            // The start task held the recorder to the end.
+            QTRY_VERIFY(!recorder);
+        } else {
+            QTRY_VERIFY(!view->isStarting());
             QVERIFY(!recorder->isRecording());
-        QVERIFY(!store().activeRecording());
-        QCOMPARE(filesIn(store().journalDir()), QStringList());
-        QVERIFY(store().maps().isEmpty());
-        if (!leave) {
-            QVERIFY(!view->isStarting());
             QVERIFY(!view->widgetRunning());
             QCOMPARE(finished.size(), 1);
         }
+        // It did start, and its segment went to the system Trash.
+        QCOMPARE(filesIn(systemTrash()).size(), 1);
+        QVERIFY(!store().activeRecording());
+        QCOMPARE(filesIn(store().journalDir()), QStringList());
+        QVERIFY(store().maps().isEmpty());
     }
 
     // Meeting Mode with the call in headphones: the caption follows the
@@ -577,9 +570,7 @@ private slots:
     void spokenLanguage_data() {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("label");
-        QTest::newRow("this computer's language")
-            << ""
-            << RecordingTexts::spokenPrefix + Transcriber::languageName(QLocale().bcp47Name());
+        QTest::newRow("this computer's language") << "" << QString();
         QTest::newRow("mixed Indian languages")
             << "mul-IN"
             << "Spoken: Mixed Indian languages (e.g. Hindi + English)";
@@ -595,7 +586,10 @@ private slots:
         QCOMPARE(language.spokenName(), Transcriber::languageName("fr-FR"));
         language.choose(id);
         QCOMPARE(UserDefaults::shared().string(QStringLiteral("speechLanguage")), id);
-        QCOMPARE(language.label(), label);
+        QCOMPARE(language.label(), label.isNull() ? RecordingTexts::spokenPrefix +
+                                                        Transcriber::currentSpeechLanguageName()
+                                                  : label);
+        QVERIFY(language.label() != "Spoken: " + Transcriber::languageName("fr-FR"));
 
         Async::runToEnd(language.loadLanguages());
         QStringList ids;
@@ -618,6 +612,8 @@ private slots:
         QVERIFY2(root, qPrintable(component.errorString()));
         auto *window = qobject_cast<QQuickWindow *>(root.get());
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
         auto *model = root->property("view")
                           .value<QQuickItem *>()
                           ->property("model")

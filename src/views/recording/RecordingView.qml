@@ -145,7 +145,7 @@ Item {
 
     // Esc is Cancel, or Keep Recording while the confirmation is shown.
     Shortcut {
-        sequences: [StandardKey.Cancel, "Esc"]
+        sequence: "Escape"
         onActivated: viewModel.confirmingDiscard ? viewModel.keepRecording()
                                                  : viewModel.cancelRecording()
     }
