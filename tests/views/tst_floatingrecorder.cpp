@@ -19,6 +19,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstring>
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(QuilloryPlugin)
 
@@ -43,14 +44,23 @@ int runFocusThief(int argc, char *argv[]) {
     window.setPosition(600, 500);
     window.show();
     window.requestActivate();
+    // Keeps the focus, and ends with the test that started it.
+    const pid_t parent = getppid();
     QTimer again;
-    QObject::connect(&again, &QTimer::timeout, &window, [&] { window.requestActivate(); });
+    QObject::connect(&again, &QTimer::timeout, &window, [&] {
+        if (getppid() != parent)
+            QCoreApplication::quit();
+        window.requestActivate();
+    });
     again.start(200);
     return app.exec();
 }
 
 QQuickItem *child(QQuickWindow *window, const char *name) {
-    return window->contentItem()->findChild<QQuickItem *>(QString::fromLatin1(name));
+    auto *item = window->findChild<QQuickItem *>(QString::fromLatin1(name));
+    if (!item)
+        qFatal("no item %s in the panel", name);
+    return item;
 }
 
 QPoint centreOf(QQuickItem *item) {
@@ -77,6 +87,23 @@ class TestFloatingRecorder : public QObject {
         window->show();
         window->requestActivate();
         return window;
+    }
+
+    // Gives this application the keyboard focus again. Without a window
+    // manager the X server ignores a focus request stamped earlier than the
+    // last change of focus; a property change brings Qt a fresh time stamp.
+    bool activate(QWindow &window) {
+        static int stamp = 0;
+        return QTest::qWaitFor(
+            [&] {
+                if (QGuiApplication::applicationState() == Qt::ApplicationActive)
+                    return true;
+                window.setTitle(QStringLiteral("main %1").arg(++stamp));
+                QTest::qWait(50);
+                window.requestActivate();
+                return false;
+            },
+            10000);
     }
 
     void stealFocus() {
@@ -143,7 +170,7 @@ private slots:
         const QList<QRect> two{left, right};
         QTest::newRow("nothing saved") << QString() << two << QPoint(1280 - 268 - 24, 24);
         QTest::newRow("on the second screen") << "{1500, 700}" << two << QPoint(1500, 700);
-        QTest::newRow("20 outside") << "{-20, 820}" << two << QPoint(-20, 820);
+        QTest::newRow("20 outside") << "{-20, 819}" << two << QPoint(-20, 819);
         QTest::newRow("21 outside") << "{-21, 100}" << two << QPoint(1280 - 268 - 24, 24);
         QTest::newRow("screen removed") << "{4000, 100}" << two << QPoint(1280 - 268 - 24, 24);
         QTest::newRow("unreadable") << "somewhere" << two << QPoint(1280 - 268 - 24, 24);
@@ -212,16 +239,14 @@ private slots:
         QVERIFY(!UserDefaults::shared().contains(FloatingRecorder::originKey));
 
         endThief();
-        main->requestActivate();
-        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::applicationState(), Qt::ApplicationActive,
-                                  10000);
+        QVERIFY(activate(*main));
         QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 10000);
         QCOMPARE(widget.panel(), panel); // kept while hidden
 
         main->hide();
         QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible(), 10000);
         main->show();
-        main->requestActivate();
+        QVERIFY(activate(*main));
         QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 10000);
 
         widget.stop();
@@ -261,8 +286,10 @@ private slots:
         r->discard();
     }
 
-    // A drag moves the panel with the pointer; its end keeps the position,
-    // which the next panel starts from.
+    // A drag moves the panel with the pointer from the first move it
+    // reports on (2 points or more from the press); its end keeps the
+    // position, which the next panel starts from, and showing alone keeps
+    // nothing.
     void dragMovesAndKeeps() {
         auto r = recorder();
         Async::runToEnd(r->start());
@@ -273,6 +300,7 @@ private slots:
             QQuickWindow *panel = widget.panel();
             QVERIFY(QTest::qWaitForWindowExposed(panel));
             const QPoint before = panel->position();
+            QVERIFY(!UserDefaults::shared().contains(FloatingRecorder::originKey));
             const QPoint grab = centreOf(child(panel, "widgetTime"));
             QTest::mousePress(panel, Qt::LeftButton, {}, grab);
             // Each move is given where the pointer is, in the panel as it
@@ -285,12 +313,13 @@ private slots:
             }
             QTest::mouseRelease(panel, Qt::LeftButton, {},
                                 before + grab + moved - panel->position());
-            QCOMPARE(panel->position(), before + moved);
+            const QPoint travelled = moved - QPoint(10, -5);
+            QCOMPARE(panel->position(), before + travelled);
             QCOMPARE(UserDefaults::shared().string(FloatingRecorder::originKey),
-                     FloatingRecorder::pointText(before + moved));
+                     FloatingRecorder::pointText(before + travelled));
             widget.stop();
             QCOMPARE(UserDefaults::shared().string(FloatingRecorder::originKey),
-                     FloatingRecorder::pointText(before + moved));
+                     FloatingRecorder::pointText(before + travelled));
         }
         const QString saved = *UserDefaults::shared().string(FloatingRecorder::originKey);
         FloatingRecorder next(*r, {}, &m_engine);

@@ -55,6 +55,8 @@ FloatingRecorder::FloatingRecorder(Recorder &recorder, std::function<void()> onS
 
 FloatingRecorder::~FloatingRecorder() {
     stop();
+    // Its bindings read this controller.
+    delete m_dropped.data();
 }
 
 // ---- what the widget shows
@@ -128,15 +130,17 @@ void FloatingRecorder::start() {
 void FloatingRecorder::stop() {
     if (m_started) {
         m_started = false;
-        disconnect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-                   &FloatingRecorder::updatePanelVisibility);
-        qGuiApp->removeEventFilter(this);
+        if (qGuiApp) {
+            disconnect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+                       &FloatingRecorder::updatePanelVisibility);
+            qGuiApp->removeEventFilter(this);
+        }
     }
     if (m_panel) {
-        QQuickWindow *panel = m_panel;
+        m_dropped = m_panel;
         m_panel = nullptr;
-        panel->hide();
-        panel->deleteLater();
+        m_dropped->hide();
+        m_dropped->deleteLater();
     }
 }
 

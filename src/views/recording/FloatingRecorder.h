@@ -118,6 +118,9 @@ private:
     QPointer<QQmlEngine> m_engine;
     QPointer<MindMapStore> m_store;
     QPointer<QQuickWindow> m_panel;
+    // A dropped panel whose deletion waits for the event loop (it may be
+    // the one whose button stopped this controller).
+    QPointer<QQuickWindow> m_dropped;
     bool m_started = false;
     std::optional<std::pair<QPointF, QPoint>> m_dragStart;
 };
