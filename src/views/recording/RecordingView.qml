@@ -33,121 +33,131 @@ Item {
         acceptedButtons: Qt.AllButtons
     }
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 26
-
-        RecordingLabel {
-            objectName: "title"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: viewModel.titleLabel
-            size: 14
-            weight: Font.Bold
-            tracking: viewModel.titleTracking
-            color: Theme.ink
-            maximumLineCount: 1
-            elide: Text.ElideRight
-        }
-
-        LevelControl {
-            anchors.horizontalCenter: parent.horizontalCenter
-            model: viewModel
-        }
+    // Centred; it scrolls instead of being cut off in a window too low for
+    // it.
+    Flickable {
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, column.height)
+        interactive: column.height > height
+        boundsBehavior: Flickable.StopAtBounds
 
         Column {
-            anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 8
+            id: column
+            anchors.centerIn: parent
+            spacing: 26
 
-            Row {
+            RecordingLabel {
+                objectName: "title"
                 anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 14
-                RecordingDot {
-                    objectName: "recordingDot"
-                    anchors.verticalCenter: parent.verticalCenter
-                    active: viewModel.dotActive
+                text: viewModel.titleLabel
+                size: 14
+                weight: Font.Bold
+                tracking: viewModel.titleTracking
+                color: Theme.ink
+                maximumLineCount: 1
+                elide: Text.ElideRight
+            }
+
+            LevelControl {
+                anchors.horizontalCenter: parent.horizontalCenter
+                model: viewModel
+            }
+
+            Column {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 8
+
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 14
+                    RecordingDot {
+                        objectName: "recordingDot"
+                        anchors.verticalCenter: parent.verticalCenter
+                        active: viewModel.dotActive
+                    }
+                    Text {
+                        objectName: "timer"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: viewModel.elapsedText
+                        font: Theme.font(44, Font.Bold)
+                        color: Theme.ink
+                    }
+                }
+                RecordingLabel {
+                    objectName: "status"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: viewModel.statusLabel
+                    size: 13
+                    weight: Font.Bold
+                    tracking: viewModel.statusTracking
+                    color: viewModel.statusPaused ? Theme.blue : Theme.red
+                }
+            }
+
+            MeetingModeSection {
+                anchors.horizontalCenter: parent.horizontalCenter
+                controls: viewModel.meetingMode
+            }
+
+            SpokenLanguageSection {
+                anchors.horizontalCenter: parent.horizontalCenter
+                choice: viewModel.language
+            }
+
+            Item {
+                objectName: "pauseReason"
+                visible: viewModel.pauseReason !== ""
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: reasonText.width + 28
+                height: reasonText.implicitHeight + 20
+                ThemeCard {
+                    anchors.fill: parent
+                    fill: Theme.yellow
+                    lineWidth: 2
                 }
                 Text {
-                    objectName: "timer"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: viewModel.elapsedText
-                    font: Theme.font(44, Font.Bold)
+                    id: reasonText
+                    anchors.centerIn: parent
+                    width: Math.min(implicitWidth, 460 - 28)
+                    text: viewModel.pauseReason
+                    font: Theme.font(13, Font.Medium)
                     color: Theme.ink
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
                 }
             }
-            RecordingLabel {
-                objectName: "status"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: viewModel.statusLabel
-                size: 13
-                weight: Font.Bold
-                tracking: viewModel.statusTracking
-                color: viewModel.statusPaused ? Theme.blue : Theme.red
-            }
-        }
 
-        MeetingModeSection {
-            anchors.horizontalCenter: parent.horizontalCenter
-            controls: viewModel.meetingMode
-        }
-
-        SpokenLanguageSection {
-            anchors.horizontalCenter: parent.horizontalCenter
-            choice: viewModel.language
-        }
-
-        Item {
-            objectName: "pauseReason"
-            visible: viewModel.pauseReason !== ""
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: reasonText.width + 28
-            height: reasonText.implicitHeight + 20
-            ThemeCard {
-                anchors.fill: parent
-                fill: Theme.yellow
-                lineWidth: 2
-            }
             Text {
-                id: reasonText
-                anchors.centerIn: parent
-                width: Math.min(implicitWidth, 460 - 28)
-                text: viewModel.pauseReason
-                font: Theme.font(13, Font.Medium)
-                color: Theme.ink
+                objectName: "errorMessage"
+                visible: viewModel.errorMessage !== ""
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(implicitWidth, 460)
+                text: viewModel.errorMessage
+                font: Theme.font(13, Font.Normal)
+                color: Theme.red
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
             }
-        }
 
-        Text {
-            objectName: "errorMessage"
-            visible: viewModel.errorMessage !== ""
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(implicitWidth, 460)
-            text: viewModel.errorMessage
-            font: Theme.font(13, Font.Normal)
-            color: Theme.red
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignHCenter
-        }
+            RecordingButtonRow {
+                visible: !viewModel.confirmingDiscard
+                anchors.horizontalCenter: parent.horizontalCenter
+                model: viewModel
+            }
 
-        RecordingButtonRow {
-            visible: !viewModel.confirmingDiscard
-            anchors.horizontalCenter: parent.horizontalCenter
-            model: viewModel
-        }
-
-        RecordingDiscardCard {
-            visible: viewModel.confirmingDiscard
-            anchors.horizontalCenter: parent.horizontalCenter
-            model: viewModel
+            RecordingDiscardCard {
+                visible: viewModel.confirmingDiscard
+                anchors.horizontalCenter: parent.horizontalCenter
+                model: viewModel
+            }
         }
     }
 
     // Esc is Cancel, or Keep Recording while the confirmation is shown.
     Shortcut {
         sequence: "Escape"
-        onActivated: viewModel.confirmingDiscard ? viewModel.keepRecording()
-                                                 : viewModel.cancelRecording()
+        onActivated: viewModel.confirmingDiscard ? viewModel.keepRecording() : viewModel.cancelRecording()
     }
     Shortcut {
         sequence: "Space"

@@ -222,7 +222,7 @@ void RecordingViewModel::startWidget() {
             if (self)
                 self->finishRecording();
         },
-        engine);
+        engine, m_store);
     m_floating->start();
     emit changed();
 }
