@@ -59,6 +59,15 @@ Window {
         }
     }
 
+    // --screen canvas:ID: the mind-map canvas of one document alone.
+    Loader {
+        anchors.fill: parent
+        active: window.screen === "canvas"
+        sourceComponent: MindMapCanvas {
+            doc: window.screenPart
+        }
+    }
+
     Text {
         visible: window.screen === ""
         anchors.centerIn: parent
