@@ -11,6 +11,7 @@
 #include "platform/async/RunToEnd.h"
 #include "platform/audio/AudioDuration.h"
 #include "platform/audio/CafReader.h"
+#include "platform/audio/CafWriter.h"
 #include "platform/files/DataFolder.h"
 #include "platform/session/SystemEvents.h"
 #include "platform/settings/UserDefaults.h"
@@ -79,8 +80,13 @@ signals:
 
 QCoro::Task<> startAfter(Gate *gate, Recorder &recorder, RecordingTarget target) {
     co_await qCoro(gate, &Gate::opened);
-    auto starting = recorder.start(target.mapId);
-    co_await std::move(starting);
+    if (target.resume) {
+        auto resuming = recorder.resumeRecovered(*target.resume);
+        co_await std::move(resuming);
+    } else {
+        auto starting = recorder.start(target.mapId);
+        co_await std::move(starting);
+    }
 }
 
 } // namespace
@@ -487,6 +493,52 @@ private slots:
         QVERIFY(!store().activeRecording());
         QCOMPARE(filesIn(store().journalDir()), QStringList());
         QVERIFY(store().maps().isEmpty());
+    }
+
+    // An unfinished recording comes back paused at its earlier length. Until
+    // that length is known Cancel does nothing (it would throw the earlier
+    // audio away as too short); then it asks, and the Trash keeps it all.
+    void resumedRecording() {
+        RecordingSession session;
+        session.segmentFiles = {DocumentCoding::uuidText(session.id) + "-part1.caf"};
+        {
+            CafWriter writer;
+            QVERIFY(writer.open(RecordingJournal::segmentURLs(session).first()));
+            const QList<int16_t> silence(4 * sampleRate, 0);
+            QVERIFY(writer.write(silence.constData(), silence.size()));
+            QVERIFY(writer.close());
+        }
+        RecordingJournal::saveSession(session);
+
+        Gate gate;
+        auto view = screen();
+        view->setTarget(RecordingTarget::resuming(session));
+        view->setStarter([&gate](Recorder &recorder, RecordingTarget target) {
+            return startAfter(&gate, recorder, target);
+        });
+        QSignalSpy finished(view.get(), &RecordingViewModel::finished);
+        view->start();
+        QVERIFY(!view->canCancel());
+        view->cancelRecording();
+        view->discardRecording();
+        QVERIFY(finished.isEmpty());
+        emit gate.opened();
+        QTRY_VERIFY(!view->isStarting());
+
+        QCOMPARE(view->statusText(), RecordingTexts::paused);
+        QCOMPARE(view->pauseReason(), Recorder::recoveredReason);
+        QCOMPARE(view->elapsedText(), "00:04");
+        QVERIFY(store().activeRecording());
+        QVERIFY(view->widgetRunning());
+        view->cancelRecording();
+        QVERIFY(view->isConfirmingDiscard());
+        QCOMPARE(view->confirmDiscardText(), RecordingTexts::moveToTrash);
+        view->discardRecording();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        QCOMPARE(store().trash().size(), 1);
+        QVERIFY2(std::fabs(store().trash()[0].recordings[0].duration - 4) < 0.05,
+                 qPrintable(QString::number(store().trash()[0].recordings[0].duration)));
+        QCOMPARE(filesIn(store().journalDir()), QStringList());
     }
 
     // Meeting Mode with the call in headphones: the caption follows the
