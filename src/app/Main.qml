@@ -28,6 +28,40 @@ Window {
         active: window.screen === "home"
         sourceComponent: HomeView {}
         onLoaded: item.showPart(window.screenPart)
+    // The recording screen on a new recording (--screen recording[:paused,
+    // :meeting or :discard]).
+    Loader {
+        anchors.fill: parent
+        active: window.screen === "recording"
+        sourceComponent: RecordingView {
+            Component.onCompleted: model.openPart(window.screenPart)
+            onFinish: Qt.quit()
+        }
+    }
+
+    // The floating widget's panel alone, on a recording of its own
+    // (--screen widget[:paused]).
+    Loader {
+        anchors.centerIn: parent
+        active: window.screen === "widget"
+        sourceComponent: Item {
+            implicitWidth: 268
+            implicitHeight: 64
+            RecordingViewModel {
+                id: widgetRecording
+                Component.onCompleted: {
+                    start()
+                    openPart(window.screenPart)
+                }
+                Component.onDestruction: recorder.discard()
+            }
+            Loader {
+                active: widgetRecording.floating !== null
+                sourceComponent: RecordingWidget {
+                    controller: widgetRecording.floating
+                }
+            }
+        }
     }
 
     // --screen canvas:ID: the mind-map canvas of one document alone.
