@@ -23,6 +23,18 @@ Window {
         onLoaded: item.shownPart = window.screenPart
     }
 
+    // The settings panel over the window (--screen settings).
+    Loader {
+        anchors.fill: parent
+        active: window.screen === "settings"
+        sourceComponent: SettingsPopup {
+            narrow: window.width < 640
+            onClose: MindMapStore.showSettings = false
+        }
+        // "settings:end" shows the end of the column.
+        onLoaded: item.showsEnd = window.screenPart === "end"
+    }
+
     Text {
         visible: window.screen === ""
         anchors.centerIn: parent

@@ -2,3 +2,6 @@
 list(APPEND platform_sources
   locale/DateTimeText.cpp
   locale/DateTimeText.h)
+list(APPEND platform_sources
+  locale/DateSkeletonText.cpp
+  locale/DateSkeletonText.h)
