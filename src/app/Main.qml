@@ -35,6 +35,14 @@ Window {
         onLoaded: item.showsEnd = window.screenPart === "end"
     }
 
+    // The update prompt in one stage (--screen update:STAGE).
+    Loader {
+        anchors.fill: parent
+        active: window.screen === "update"
+        sourceComponent: UpdatePrompt {}
+        onLoaded: Updater.preview(window.screenPart)
+    }
+
     Text {
         visible: window.screen === ""
         anchors.centerIn: parent

@@ -5,3 +5,6 @@ list(APPEND platform_sources
 list(APPEND platform_sources
   locale/DateSkeletonText.cpp
   locale/DateSkeletonText.h)
+list(APPEND platform_sources
+  locale/RelativeDateText.cpp
+  locale/RelativeDateText.h)

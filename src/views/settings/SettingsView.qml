@@ -70,8 +70,7 @@ Column {
     SectionRule {
         width: view.width - 44
     }
-    // The Updates section's place.
-    UpdatesSectionSlot {
+    UpdatesSection {
         width: view.width - 44
     }
     SectionRule {

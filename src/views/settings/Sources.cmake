@@ -27,5 +27,4 @@ list(APPEND core_qml
   views/settings/ThemePreview.qml
   views/settings/ThemeSection.qml
   views/settings/TrashRow.qml
-  views/settings/TrashSection.qml
-  views/settings/UpdatesSectionSlot.qml)
+  views/settings/TrashSection.qml)
