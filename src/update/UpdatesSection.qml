@@ -40,6 +40,7 @@ Column {
     Switch {
         id: toggle
         objectName: "automaticChecksSwitch"
+        text: section.model.switchLabel
         checked: section.model.automaticChecks
         onToggled: {
             section.model.automaticChecks = checked
@@ -52,7 +53,7 @@ Column {
         contentItem: SettingsLabel {
             leftPadding: toggle.indicator.width + toggle.spacing
             verticalAlignment: Text.AlignVCenter
-            text: section.model.switchLabel
+            text: toggle.text
             size: 13
             weight: Font.Medium
         }
