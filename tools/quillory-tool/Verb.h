@@ -30,3 +30,4 @@ Verb processVerb();
 Verb addTextVerb();
 Verb importVerb();
 Verb updateVerb();
+Verb layoutVerb();
