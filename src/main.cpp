@@ -5,7 +5,10 @@
 #include "platform/files/DataFolder.h"
 #include "platform/files/DataFolderLock.h"
 #include "platform/instance/SingleInstance.h"
+#include "platform/updates/InstallFolder.h"
+#include "platform/updates/Relaunch.h"
 #include "store/MindMapStore.h"
+#include "update/Updater.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -82,6 +85,9 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     instance.listen();
+    // Started by an update: the previous copy can go now that this one runs.
+    if (!options.finishUpdate.isEmpty())
+        InstallFolder::running().finishUpdate(options.finishUpdate);
     // Before the store exists, so every view finds its faces.
     FontService::shared().registerFonts();
 
@@ -116,5 +122,14 @@ int main(int argc, char *argv[]) {
     quit.watchShutdown(DesktopBuses::standard());
     quit.watchApplication(window);
 
-    return app.exec();
+    // An installed update quits through the same road and starts the new
+    // copy once this one has ended.
+    QObject::connect(&Relaunch::shared(), &Relaunch::requested, &quit,
+                     &QuitController::requestQuit);
+    if (options.screen.isEmpty())
+        Updater::shared().start();
+
+    const int status = app.exec();
+    Relaunch::shared().runPending();
+    return status;
 }

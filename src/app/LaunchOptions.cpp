@@ -14,7 +14,10 @@ LaunchOptions LaunchOptions::parse(const QStringList &arguments) {
         QStringLiteral("screenshot"),
         QStringLiteral("Save the window as a PNG after the first frame, then quit."),
         QStringLiteral("FILE"));
-    parser.addOptions({dataDir, screen, screenshot});
+    const QCommandLineOption finishUpdate(
+        QStringLiteral("finish-update"),
+        QStringLiteral("Remove DIR, the previous copy an update replaced."), QStringLiteral("DIR"));
+    parser.addOptions({dataDir, screen, screenshot, finishUpdate});
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Files to import."));
 
     LaunchOptions options;
@@ -29,5 +32,6 @@ LaunchOptions LaunchOptions::parse(const QStringList &arguments) {
     options.screenPart = colon < 0 ? QString() : screenValue.mid(colon + 1);
     options.screenshot = parser.value(screenshot);
     options.files = parser.positionalArguments();
+    options.finishUpdate = parser.value(finishUpdate);
     return options;
 }

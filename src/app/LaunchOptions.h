@@ -13,6 +13,9 @@ struct LaunchOptions {
     QString screenPart;
     QString screenshot;
     QStringList files;
+    // The previous copy's folder, which a copy started by an update
+    // removes once it runs.
+    QString finishUpdate;
     QString error; // non-empty when the command line could not be read
 
     static LaunchOptions parse(const QStringList &arguments);

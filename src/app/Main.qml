@@ -62,6 +62,24 @@ Window {
                 }
             }
         }
+    // The settings panel over the window (--screen settings).
+    Loader {
+        anchors.fill: parent
+        active: window.screen === "settings"
+        sourceComponent: SettingsPopup {
+            narrow: window.width < 640
+            onClose: MindMapStore.showSettings = false
+        }
+        // "settings:end" shows the end of the column.
+        onLoaded: item.showsEnd = window.screenPart === "end"
+    }
+
+    // The update prompt in one stage (--screen update:STAGE).
+    Loader {
+        anchors.fill: parent
+        active: window.screen === "update"
+        sourceComponent: UpdatePrompt {}
+        onLoaded: Updater.preview(window.screenPart)
     }
 
     // --screen canvas:ID: the mind-map canvas of one document alone.

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -18,6 +19,8 @@ struct HttpRequest {
     QByteArray body;
     // The longest time without any bytes moving before the load fails.
     std::chrono::milliseconds timeout{std::chrono::seconds(60)};
+    // Told the number of bytes of the answer received so far, as they come.
+    std::function<void(qint64 received)> progress;
 
     QByteArray header(const QByteArray &name) const {
         for (const auto &[key, value] : headers)

@@ -74,6 +74,10 @@ QCoro::Task<HttpResponse> HttpsClient::send(HttpRequest request, CancelToken tok
         else
             raw->abort(); // the redirect response, with its status, is the answer
     });
+    if (request.progress)
+        QObject::connect(
+            raw, &QNetworkReply::downloadProgress, raw,
+            [progress = request.progress](qint64 received, qint64) { progress(received); });
     co_await Async::reply(raw, token);
 
     HttpResponse response;

@@ -1,0 +1,21 @@
+#include "platform/updates/ArchiveSignature.h"
+
+#include <sodium.h>
+
+namespace ArchiveSignature {
+
+bool verify(const QByteArray &data, const QByteArray &signature, const QByteArray &publicKey) {
+    static_assert(publicKeySize == crypto_sign_PUBLICKEYBYTES);
+    static_assert(signatureSize == crypto_sign_BYTES);
+    if (sodium_init() < 0)
+        return false;
+    if (signature.size() != signatureSize || publicKey.size() != publicKeySize)
+        return false;
+    return crypto_sign_verify_detached(
+               reinterpret_cast<const unsigned char *>(signature.constData()),
+               reinterpret_cast<const unsigned char *>(data.constData()),
+               static_cast<unsigned long long>(data.size()),
+               reinterpret_cast<const unsigned char *>(publicKey.constData())) == 0;
+}
+
+} // namespace ArchiveSignature

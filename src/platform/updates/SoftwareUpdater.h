@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/async/CancelToken.h"
+#include "platform/updates/InstallFolder.h"
+#include "platform/updates/UpdateDriver.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class HttpsClient;
+
+// The application's software-update layer: reads the HTTPS feed, downloads
+// the offered archive, checks its length and Ed25519 signature, unpacks it
+// safely beside the install folder, swaps the install folder and has the
+// application relaunched. It reports every step to its UpdateDriver and
+// waits for the driver's answers. Its automatic-check setting and the time
+// of its last check are kept in the user defaults. Main thread only (the
+// unpacking runs on a worker and reports back).
+class SoftwareUpdater : public QObject {
+    Q_OBJECT
+public:
+    struct Config {
+        QUrl feed;
+        QByteArray publicKey;
+        quint64 currentBuild = 0;
+        InstallFolder install{QString()};
+        HttpsClient *client = nullptr;
+        // How often scheduled checks run while automatic checks are on.
+        std::chrono::milliseconds checkInterval{std::chrono::hours(24)};
+        // Runs once the new copy is in place: the application files what it
+        // must, quits and starts program; backup is the previous copy, which
+        // the new one removes once it runs.
+        std::function<void(const QString &program, const QString &backup)> relaunch;
+    };
+
+    static const QString automaticChecksKey;
+    static const QString lastCheckKey;
+
+    SoftwareUpdater(UpdateDriver &driver, Config config, QObject *parent = nullptr);
+    ~SoftwareUpdater() override;
+
+    // Fails when this copy may not be updated from here (a package-manager
+    // install, a folder of another user) or the build has no feed or key.
+    std::optional<UpdateError> start();
+
+    bool automaticallyChecksForUpdates() const;
+    void setAutomaticallyChecksForUpdates(bool on);
+    std::optional<QDateTime> lastUpdateCheckDate() const;
+
+    bool canCheckForUpdates() const;
+    bool sessionInProgress() const { return m_inProgress; }
+    void checkForUpdates();
+    void checkForUpdatesInBackground();
+
+private:
+    QCoro::Task<> runSession(bool userInitiated);
+    void fail(const UpdateError &error);
+    void endSession();
+    void scheduledCheck();
+
+    UpdateDriver &m_driver;
+    Config m_config;
+    bool m_started = false;
+    bool m_inProgress = false;
+    CancelToken m_session;
+    QTimer m_schedule;
+};

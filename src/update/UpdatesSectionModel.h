@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <qqmlintegration.h>
+
+class MindMapStore;
+class Updater;
+
+// The Updates section's state: the Check Now button, the status line and
+// the automatic-check switch, over the shared updater. While it exists it
+// closes the settings panel whenever the update flow comes to need its
+// prompt, so that the prompt can show.
+class UpdatesSectionModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool checking READ checking NOTIFY changed)
+    Q_PROPERTY(QString buttonTitle READ buttonTitle NOTIFY changed)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
+    Q_PROPERTY(bool statusIsFailure READ statusIsFailure NOTIFY changed)
+    Q_PROPERTY(bool automaticChecks READ automaticChecks WRITE setAutomaticChecks NOTIFY changed)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString switchLabel READ switchLabel CONSTANT)
+
+public:
+    explicit UpdatesSectionModel(QObject *parent = nullptr);
+    UpdatesSectionModel(Updater &updater, MindMapStore &store, QObject *parent = nullptr);
+
+    bool checking() const;
+    QString buttonTitle() const;
+    QString statusText() const;
+    bool statusIsFailure() const;
+    bool automaticChecks() const;
+    void setAutomaticChecks(bool on);
+    static QString title();
+    static QString switchLabel();
+
+    Q_INVOKABLE void checkNow();
+
+signals:
+    void changed();
+
+private:
+    void stageChanged();
+
+    Updater &m_updater;
+    QPointer<MindMapStore> m_store;
+    bool m_neededPrompt = false;
+};

@@ -1,0 +1,168 @@
+#include "views/settings/SettingsViewModel.h"
+
+#include "engines/Keychain.h"
+#include "platform/locale/DateSkeletonText.h"
+#include "platform/settings/UserDefaults.h"
+#include "store/MindMapStore.h"
+#include "views/settings/SettingsTexts.h"
+
+namespace {
+
+const QString engineKey = QStringLiteral("aiEngine");
+
+} // namespace
+
+SettingsViewModel::SettingsViewModel(QObject *parent)
+    : SettingsViewModel(MindMapStore::shared(), parent) {}
+
+SettingsViewModel::SettingsViewModel(MindMapStore &store, QObject *parent)
+    : QObject(parent), m_store(&store), m_hasSavedKey(Keychain::hasClaudeKey()) {
+    readEngine();
+    connect(&UserDefaults::shared(), &UserDefaults::valueChanged, this, [this](const QString &key) {
+        if (key == engineKey)
+            readEngine();
+    });
+    connect(&store, &MindMapStore::trashChanged, this, &SettingsViewModel::trashChanged);
+}
+
+void SettingsViewModel::readEngine() {
+    const AIEngine engine = usesClaude() ? AIEngine::claude : AIEngine::apple;
+    if (engine == m_engine)
+        return;
+    m_engine = engine;
+    emit engineChanged();
+}
+
+QString SettingsViewModel::engineValue() const {
+    return rawValue(m_engine);
+}
+
+void SettingsViewModel::chooseEngine(const QString &raw) {
+    const std::optional<AIEngine> engine = aiEngineFromRawValue(raw);
+    if (!engine)
+        return;
+    // Written at every click, also on the option already chosen.
+    UserDefaults::shared().setValue(engineKey, rawValue(*engine));
+    readEngine();
+}
+
+QString SettingsViewModel::engineDescription() const {
+    return SettingsTexts::engineDescription(m_engine);
+}
+
+QVariantList SettingsViewModel::engines() {
+    QVariantList list;
+    for (AIEngine engine : allAIEngines())
+        list.append(QVariantMap{{QStringLiteral("value"), rawValue(engine)},
+                                {QStringLiteral("name"), SettingsTexts::engineName(engine)}});
+    return list;
+}
+
+void SettingsViewModel::setKey(const QString &key) {
+    if (key == m_key)
+        return;
+    m_key = key;
+    m_saved = false;
+    emit keyStateChanged();
+}
+
+bool SettingsViewModel::canSaveKey() const {
+    // The same trimming as saveKey, so a field of only line breaks, which
+    // would store nothing, never offers Save Key.
+    return !m_key.trimmed().isEmpty();
+}
+
+QString SettingsViewModel::keyPlaceholder() const {
+    return m_hasSavedKey ? SettingsTexts::savedKeyPlaceholder()
+                         : SettingsTexts::keyPrefixPlaceholder();
+}
+
+void SettingsViewModel::saveKey() {
+    const QString value = m_key.trimmed();
+    // The keyring replaces a stored key in one step: a failed save keeps
+    // the old one, and the panel then shows what the keyring holds.
+    Keychain::save(QString::fromLatin1(Keychain::claudeAccount), value);
+    m_key.clear();
+    m_hasSavedKey = Keychain::hasClaudeKey();
+    m_saved = m_hasSavedKey;
+    emit keyStateChanged();
+}
+
+void SettingsViewModel::chooseFont(FontStyle style) {
+    if (!m_store)
+        return;
+    if (m_store->appTheme() == AppTheme::Modern)
+        m_store->setModernFont(style);
+    else
+        m_store->setVintageFont(style);
+}
+
+void SettingsViewModel::setConfirmingEmpty(bool value) {
+    if (value == m_confirmingEmpty)
+        return;
+    m_confirmingEmpty = value;
+    emit confirmingEmptyChanged();
+}
+
+QString SettingsViewModel::emptyTrashQuestion() const {
+    return SettingsTexts::emptyTrashQuestion(m_store ? m_store->trash().size() : 0);
+}
+
+QString SettingsViewModel::trashCount() const {
+    return QString::number(m_store ? m_store->trash().size() : 0);
+}
+
+bool SettingsViewModel::trashIsEmpty() const {
+    return !m_store || m_store->trash().isEmpty();
+}
+
+void SettingsViewModel::restore(const QString &id) {
+    if (!m_store)
+        return;
+    const QUuid uuid(id);
+    for (const MindMapDocument &trashed : m_store->trash()) {
+        if (trashed.id != uuid)
+            continue;
+        MindMapDocument document = trashed;
+        document.deletedAt.reset();
+        m_store->saveAndReport(document);
+        return;
+    }
+}
+
+void SettingsViewModel::emptyTrash() {
+    if (m_store)
+        m_store->emptyTrash();
+    setConfirmingEmpty(false);
+}
+
+QString SettingsViewModel::deletedText(const QVariant &deletedAt) const {
+    const QDateTime date = deletedAt.toDateTime();
+    if (!deletedAt.isValid() || !date.isValid())
+        return {};
+    static const DateSkeletonText format(QStringLiteral("dMMMjmm"));
+    return SettingsTexts::deletedOn(format.format(date));
+}
+
+QString SettingsViewModel::recordingCountText(int count) {
+    return SettingsTexts::recordingCount(count);
+}
+
+QVariantMap SettingsViewModel::texts() {
+    QVariantMap t;
+    t[QStringLiteral("engineHeading")] = SettingsTexts::engineHeading();
+    t[QStringLiteral("engineIntro")] = SettingsTexts::engineIntro();
+    t[QStringLiteral("apiKeyHeading")] = SettingsTexts::apiKeyHeading();
+    t[QStringLiteral("apiKeyCaption")] = SettingsTexts::apiKeyCaption();
+    t[QStringLiteral("saved")] = SettingsTexts::saved();
+    t[QStringLiteral("saveKey")] = SettingsTexts::saveKey();
+    t[QStringLiteral("trash")] = SettingsTexts::trash();
+    t[QStringLiteral("emptyTrash")] = SettingsTexts::emptyTrash();
+    t[QStringLiteral("emptyTrashCaption")] = SettingsTexts::emptyTrashCaption();
+    t[QStringLiteral("restore")] = SettingsTexts::restore();
+    t[QStringLiteral("cancel")] = SettingsTexts::cancel();
+    t[QStringLiteral("yesEmptyTrash")] = SettingsTexts::yesEmptyTrash();
+    t[QStringLiteral("emptyTrashExplanation")] = SettingsTexts::emptyTrashExplanation();
+    t[QStringLiteral("separator")] = SettingsTexts::detailsSeparator();
+    return t;
+}

@@ -1,0 +1,378 @@
+#include "LoopbackHttpsServer.h"
+#include "TestMain.h"
+
+#include "platform/http/HttpsClient.h"
+#include "platform/settings/UserDefaults.h"
+#include "platform/updates/SoftwareUpdater.h"
+#include "platform/updates/UpdateFeed.h"
+#include "update/Updater.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QTcpServer>
+
+namespace {
+
+bool run(const QString &program, const QStringList &args, const QString &dir = {}) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    if (!dir.isEmpty())
+        p.setWorkingDirectory(dir);
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning("%s %s failed: %s", qPrintable(program), qPrintable(args.join(' ')),
+                 p.readAll().constData());
+        return false;
+    }
+    return true;
+}
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes, bool executable = false) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    if (executable)
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+}
+
+// Every file and folder under root, relative to it.
+QStringList listing(const QString &root) {
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries.append(QDir(root).relativeFilePath(it.next()));
+    entries.sort();
+    return entries;
+}
+
+// An Ed25519 key pair made with openssl for this run.
+struct SigningKey {
+    QTemporaryDir dir;
+    QByteArray publicKey;
+    bool ok = false;
+    SigningKey() {
+        const QString key = dir.filePath("key.pem");
+        ok = run("openssl", {"genpkey", "-algorithm", "ed25519", "-out", key}) &&
+             run("openssl", {"pkey", "-in", key, "-pubout", "-outform", "DER", "-out",
+                             dir.filePath("pub.der")});
+        publicKey = readAll(dir.filePath("pub.der")).right(32);
+        ok = ok && publicKey.size() == 32;
+    }
+    QByteArray sign(const QByteArray &data) {
+        writeFile(dir.filePath("data"), data);
+        if (!run("openssl", {"pkeyutl", "-sign", "-rawin", "-inkey", dir.filePath("key.pem"), "-in",
+                             dir.filePath("data"), "-out", dir.filePath("sig")}))
+            return {};
+        return readAll(dir.filePath("sig"));
+    }
+};
+
+} // namespace
+
+// The update layer end to end against a local HTTPS server with a CA of the
+// test's own: feed, download, signature, safe unpacking, the swap of a
+// temporary install folder and the relaunch request, with the real Updater
+// as its driver.
+class TestSoftwareUpdater : public QObject {
+    Q_OBJECT
+
+    TestCertificates certs;
+    SigningKey key;
+    std::unique_ptr<HttpsClient> client;
+    std::unique_ptr<LoopbackHttpsServer> server;
+    std::unique_ptr<QTemporaryDir> root;
+    QString install;
+    QStringList relaunches;
+    QStringList stages;
+    std::unique_ptr<Updater> updater;
+
+    // A complete install folder's content with the given program text.
+    QString makePayload(const QByteArray &program) {
+        const QString payload = root->filePath("payload-src");
+        QDir(payload).removeRecursively();
+        writeFile(payload + "/.quillory-user-install", "");
+        writeFile(payload + "/bin/quillory", program, true);
+        writeFile(payload + "/share/readme.txt", "new");
+        return payload;
+    }
+    QByteArray tarOf(const QString &folder) {
+        const QString archive = root->filePath("update.tar.gz");
+        QFile::remove(archive);
+        if (!run("tar", {"-czf", archive, "-C", folder, "."}))
+            return {};
+        return readAll(archive);
+    }
+    // An archive with one hand-made entry (python's tarfile writes what tar
+    // would refuse to).
+    QByteArray craftedTar(const QString &script) {
+        const QString archive = root->filePath("crafted.tar");
+        QFile::remove(archive);
+        if (!run(
+                "python3",
+                {"-c",
+                 "import tarfile,io,sys\n"
+                 "t=tarfile.open(sys.argv[1],'w')\n"
+                 "def f(name,data=b'x'):\n"
+                 "  i=tarfile.TarInfo(name);i.size=len(data);t.addfile(i,io.BytesIO(data))\n"
+                 "def l(name,target):\n"
+                 "  i=tarfile.TarInfo(name);i.type=tarfile.SYMTYPE;i.linkname=target;t.addfile(i)\n"
+                 "def s(name,kind):\n"
+                 "  i=tarfile.TarInfo(name);i.type=kind;t.addfile(i)\n"
+                 "f('.quillory-user-install',b'')\n" +
+                     script + "\nt.close()\n",
+                 archive}))
+            return {};
+        return readAll(archive);
+    }
+    QByteArray feedFor(const QByteArray &archive, const QByteArray &signature, quint64 build = 2,
+                       qint64 length = -1) {
+        UpdateFeed feed;
+        feed.version = QStringLiteral("2.0");
+        feed.build = build;
+        feed.archive = server->url(QStringLiteral("/quillory-2.0.tar.gz"));
+        feed.length = length < 0 ? quint64(archive.size()) : quint64(length);
+        feed.signature = signature;
+        feed.notes = {QStringLiteral("Faster maps"), QStringLiteral("Fixes & more")};
+        return feed.toJson();
+    }
+
+    void startUpdater(const QUrl &feed) {
+        updater = std::make_unique<Updater>(
+            [this, feed](UpdateDriver &driver) {
+                SoftwareUpdater::Config config;
+                config.feed = feed;
+                config.publicKey = key.publicKey;
+                config.currentBuild = 1;
+                config.install = InstallFolder(install);
+                config.client = client.get();
+                config.relaunch = [this](const QString &program, const QString &backup) {
+                    relaunches << program << backup;
+                };
+                return std::make_unique<SoftwareUpdater>(driver, config);
+            },
+            [](const QString &) {});
+        connect(updater.get(), &Updater::stageChanged, this,
+                [this] { stages.append(updater->stage().name()); });
+        updater->start();
+        QVERIFY(updater->isStarted());
+        QVERIFY(updater->automaticChecks()); // the permission request was answered
+    }
+
+    // Runs an offered update up to its end; the stage it ends in.
+    QString installOffer() {
+        updater->checkForUpdates();
+        if (!QTest::qWaitFor([&] {
+                return updater->stage().kind != Updater::Stage::checking &&
+                       updater->stage().kind != Updater::Stage::idle;
+            }))
+            return QStringLiteral("timeout");
+        if (updater->stage().kind != Updater::Stage::found)
+            return updater->stage().name();
+        updater->install();
+        if (!QTest::qWaitFor([&] {
+                return !relaunches.isEmpty() || updater->stage().kind == Updater::Stage::failed;
+            }))
+            return QStringLiteral("timeout");
+        return updater->stage().name();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(certs.isValid());
+        QVERIFY(key.ok);
+        client = HttpsClient::trustingOnly({certs.ca()});
+    }
+
+    void init() {
+        UserDefaults::shared().clear();
+        server = std::make_unique<LoopbackHttpsServer>(certs);
+        QVERIFY(server->isListening());
+        root = std::make_unique<QTemporaryDir>();
+        install = root->filePath("apps/quillory");
+        writeFile(install + "/.quillory-user-install", "");
+        writeFile(install + "/bin/quillory", "old", true);
+        relaunches.clear();
+        stages.clear();
+    }
+
+    void cleanup() { updater.reset(); }
+
+    void noUpdate() {
+        server->script({{200, feedFor("x", QByteArray(64, 'x'), 1)}});
+        startUpdater(server->url("/feed.json"));
+        QCOMPARE(installOffer(), QStringLiteral("upToDate"));
+        QCOMPARE(stages.first(), QStringLiteral("checking"));
+        QVERIFY(updater->lastCheck().has_value());
+    }
+
+    void anUpdateIsInstalledAndRelaunched() {
+        const QByteArray archive = tarOf(makePayload("new program"));
+        server->script({{200, feedFor(archive, key.sign(archive))}, {200, archive}});
+        startUpdater(server->url("/feed.json"));
+        updater->checkForUpdates();
+        QTRY_COMPARE(updater->stage().name(), QStringLiteral("found"));
+        QCOMPARE(updater->stage().release.version, QStringLiteral("2.0"));
+        QCOMPARE(updater->stage().release.notes,
+                 (QStringList{QStringLiteral("Faster maps"), QStringLiteral("Fixes & more")}));
+        updater->install();
+        QTRY_COMPARE(relaunches.size(), 2);
+
+        QVERIFY(stages.contains(QStringLiteral("downloading")));
+        QCOMPARE(stages.last(), QStringLiteral("installing"));
+        QCOMPARE(relaunches[0], install + "/bin/quillory");
+        QCOMPARE(readAll(install + "/bin/quillory"), QByteArray("new program"));
+        QCOMPARE(readAll(install + "/share/readme.txt"), QByteArray("new"));
+        QCOMPARE(readAll(relaunches[1] + "/bin/quillory"), QByteArray("old"));
+        // Only the new install and the old one kept for now: no staging left.
+        QCOMPARE(QDir(root->filePath("apps"))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                     .size(),
+                 2);
+        QCOMPARE(server->received().value(1).path, QByteArray("/quillory-2.0.tar.gz"));
+
+        // Once the new copy runs it removes the old one, and only that.
+        InstallFolder folder(install);
+        QVERIFY(!folder.finishUpdate(root->filePath("apps")));
+        QVERIFY(!folder.finishUpdate(install));
+        QVERIFY(folder.finishUpdate(relaunches[1]));
+        QVERIFY(!QFileInfo::exists(relaunches[1]));
+    }
+
+    void badArchivesAreRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("tampered") << "tampered"
+                                  << "isn't signed";
+        QTest::newRow("wrong signature") << "wrong key"
+                                         << "isn't signed";
+        QTest::newRow("truncated") << "truncated"
+                                   << "didn't arrive complete";
+        QTest::newRow("longer than announced") << "longer"
+                                               << "didn't arrive complete";
+        QTest::newRow("parent path") << "f('../x')"
+                                     << "can't be installed safely";
+        QTest::newRow("nested parent path") << "f('bin/../../x')"
+                                            << "can't be installed safely";
+        QTest::newRow("absolute path") << "f('/tmp/quillory-update-test-x')"
+                                       << "can't be installed safely";
+        QTest::newRow("escaping symlink") << "l('bin/link','../../..')"
+                                          << "can't be installed safely";
+        QTest::newRow("absolute symlink") << "l('link','/etc')"
+                                          << "can't be installed safely";
+        QTest::newRow("write through a link") << "l('d','.')\nf('d/x')"
+                                              << "can't be installed safely";
+        QTest::newRow("fifo") << "s('pipe',tarfile.FIFOTYPE)"
+                              << "can't be installed safely";
+        QTest::newRow("device") << "s('dev',tarfile.CHRTYPE)"
+                                << "can't be installed safely";
+        QTest::newRow("not a complete install") << "f('bin/other')"
+                                                << "not a complete copy";
+    }
+    void badArchivesAreRefused() {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QByteArray archive;
+        QByteArray signature;
+        QByteArray served;
+        qint64 length = -1;
+        if (kind == QLatin1String("tampered") || kind == QLatin1String("wrong key") ||
+            kind == QLatin1String("truncated") || kind == QLatin1String("longer")) {
+            archive = tarOf(makePayload("new program"));
+            signature = key.sign(archive);
+            served = archive;
+            if (kind == QLatin1String("tampered"))
+                served[served.size() / 2] = char(served[served.size() / 2] ^ 0x20);
+            if (kind == QLatin1String("wrong key")) {
+                SigningKey other;
+                signature = other.sign(archive);
+            }
+            if (kind == QLatin1String("truncated"))
+                served.chop(10);
+            if (kind == QLatin1String("longer"))
+                served.append(QByteArray(4096, 'z'));
+        } else {
+            archive = craftedTar(kind);
+            signature = key.sign(archive);
+            served = archive;
+        }
+        QVERIFY(!archive.isEmpty());
+        const QStringList before = listing(root->path());
+        server->script({{200, feedFor(archive, signature, 2, length)}, {200, served}});
+        startUpdater(server->url("/feed.json"));
+
+        QCOMPARE(installOffer(), QStringLiteral("failed"));
+        QVERIFY2(updater->stage().message.contains(message), qPrintable(updater->stage().message));
+        QVERIFY(relaunches.isEmpty());
+        // Nothing left behind, nothing written outside, the install untouched.
+        QTRY_COMPARE(listing(root->path()), before);
+        QVERIFY(!QFileInfo::exists("/tmp/quillory-update-test-x"));
+        QCOMPARE(readAll(install + "/bin/quillory"), QByteArray("old"));
+    }
+
+    void withoutANetworkTheCheckIsOffline() {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = probe.serverPort();
+        probe.close(); // nothing listens there now
+        startUpdater(QUrl(QStringLiteral("https://127.0.0.1:%1/feed.json").arg(port)));
+        QCOMPARE(installOffer(), QStringLiteral("offline"));
+    }
+
+    void aBrokenFeedIsAFailureNotUpToDate() {
+        server->script({{200, "{\"version\": 3}"}});
+        startUpdater(server->url("/feed.json"));
+        QCOMPARE(installOffer(), QStringLiteral("failed"));
+    }
+
+    void theToolRunsTheSameStepsHeadless() {
+        const QByteArray archive = tarOf(makePayload("tool program"));
+        server->script({{200, feedFor(archive, key.sign(archive))}, {200, archive}});
+        const QString ca = root->filePath("ca.crt");
+        writeFile(ca, certs.ca().toPem());
+        QProcess tool;
+        tool.start(QStringLiteral(QUILLORY_TOOL),
+                   {"update", "install", "--feed", server->url("/feed.json").toString(),
+                    "--install-dir", install, "--ca", ca, "--public-key",
+                    QString::fromLatin1(key.publicKey.toBase64()), "--build", "1"});
+        QVERIFY(QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning; }, 120000));
+        const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+        QVERIFY2(tool.exitCode() == 0, qPrintable(out + tool.readAllStandardError()));
+        QVERIFY2(out.contains(QStringLiteral("found 2.0")), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("  - Faster maps")), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("installing")), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("installed ") + install + "/bin/quillory"),
+                 qPrintable(out));
+        QCOMPARE(readAll(install + "/bin/quillory"), QByteArray("tool program"));
+    }
+
+    void aPackagedInstallDoesNotStart() {
+        QFile::remove(install + "/.quillory-user-install");
+        QStringList log;
+        Updater packaged(
+            [this](UpdateDriver &driver) {
+                SoftwareUpdater::Config config;
+                config.feed = server->url("/feed.json");
+                config.publicKey = key.publicKey;
+                config.install = InstallFolder(install);
+                config.client = client.get();
+                return std::make_unique<SoftwareUpdater>(driver, config);
+            },
+            [&](const QString &line) { log.append(line); });
+        packaged.start();
+        QVERIFY(!packaged.isStarted());
+        QCOMPARE(log.size(), 1);
+        QVERIFY(log.first().startsWith(QStringLiteral("Updater could not start: ")));
+        QVERIFY(log.first().contains(QStringLiteral("package manager")));
+    }
+};
+
+QUILLORY_TEST_MAIN(TestSoftwareUpdater)
+#include "tst_softwareupdater.moc"
