@@ -1,9 +1,11 @@
 #include "sync/CloudSync.h"
 
-#include "model/DocumentCoding.h"
-#include "platform/files/FileNames.h"
+#include "BuildInfo.h"
 #include "platform/settings/UserDefaults.h"
+#include "store/MindMapStore.h"
+#include "sync/CloudForm.h"
 
+#include <QDir>
 #include <QQmlEngine>
 
 namespace {
@@ -32,7 +34,32 @@ CloudSync *CloudSync::create(QQmlEngine *, QJSEngine *) {
 
 CloudSync::CloudSync(DelayedCallFactory delayedCalls, bool available, QObject *parent)
     : QObject(parent), m_delayedCalls(std::move(delayedCalls)),
-      m_enabled(UserDefaults::shared().boolean(enabledKey)), m_available(available) {}
+      m_enabled(UserDefaults::shared().boolean(enabledKey)), m_available(available),
+      m_state(SyncState::fresh(currentEnvironment())) {}
+
+QString CloudSync::currentEnvironment() {
+    const QString value = QString::fromUtf8(BuildInfo::cloudEnvironment);
+    return value.isEmpty() ? QStringLiteral("Production") : value;
+}
+
+void CloudSync::setStore(MindMapStore *store) {
+    m_store = store;
+    m_state = SyncState::load(stateFilePath(), currentEnvironment());
+}
+
+QString CloudSync::stateFilePath() const {
+    if (!m_store)
+        return QString();
+    const QString folder = m_store->baseDir() + QStringLiteral("/Sync");
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/state.json");
+}
+
+void CloudSync::saveState() {
+    const QString path = stateFilePath();
+    if (!path.isEmpty())
+        m_state.save(path); // a failed write keeps the last state on disk
+}
 
 void CloudSync::setEnabled(bool enabled) {
     const bool changed = enabled != m_enabled;
@@ -59,13 +86,14 @@ void CloudSync::recordDeletions(const QList<MindMapDocument> &documents) {
     if (!m_available)
         return;
     for (const MindMapDocument &document : documents) {
-        const QString key = DocumentCoding::uuidText(document.id);
+        const QString key = CloudForm::idText(document.id);
         QStringList names;
         for (const Recording &recording : document.recordings)
-            names.append(FileNames::lastComponent(recording.audioFileName).value_or(QString()));
-        m_deletions.insert(key, names);
-        m_hashes.remove(key);
+            names.append(CloudForm::safeFileName(recording.audioFileName));
+        m_state.deletions.insert(key, names);
+        m_state.hashes.remove(key);
     }
+    saveState();
     scheduleSync();
 }
 
