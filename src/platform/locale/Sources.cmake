@@ -1,4 +1,6 @@
 # Locale texts.
 list(APPEND platform_sources
   locale/DateTimeText.cpp
-  locale/DateTimeText.h)
+  locale/DateTimeText.h
+  locale/RelativeDateText.cpp
+  locale/RelativeDateText.h)
