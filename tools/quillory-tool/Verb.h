@@ -29,4 +29,5 @@ Verb recordVerb();
 Verb processVerb();
 Verb addTextVerb();
 Verb importVerb();
+Verb layoutVerb();
 Verb syncVerb();

@@ -8,10 +8,10 @@
 namespace {
 
 QList<Verb> verbs() {
-    return {docVerb(),     storeVerb(),      journalVerb(),   keyVerb(),
-            outputVerb(),  tapVerb(),        promptVerb(),    generateVerb(),
-            noteVerb(),    transcribeVerb(), languagesVerb(), recordVerb(),
-            processVerb(), addTextVerb(),    importVerb(),    syncVerb()};
+    return {docVerb(),       storeVerb(),  journalVerb(),  keyVerb(),     outputVerb(),
+            tapVerb(),       promptVerb(), generateVerb(), noteVerb(),    transcribeVerb(),
+            languagesVerb(), recordVerb(), processVerb(),  addTextVerb(), importVerb(),
+            layoutVerb(),    syncVerb()};
 }
 
 void usage(QTextStream &err) {
