@@ -20,7 +20,11 @@ ColumnLayout {
         Text {
             text: section.model.heading
             color: Theme.ink
-            font: Theme.font(14, Font.Bold)
+            readonly property font base: Theme.font(14, Font.Bold)
+            font.family: base.family
+            font.styleName: base.styleName
+            font.weight: base.weight
+            font.pixelSize: base.pixelSize
             font.capitalization: Theme.modern ? Font.MixedCase : Font.AllUppercase
             font.letterSpacing: Theme.modern ? 0 : 1.5
         }
@@ -41,7 +45,10 @@ ColumnLayout {
             onClicked: section.model.syncNow()
             contentItem: Text {
                 text: syncNow.text
-                font: syncNow.font
+                font.family: syncNow.font.family
+                font.styleName: syncNow.font.styleName
+                font.weight: syncNow.font.weight
+                font.pixelSize: syncNow.font.pixelSize
                 font.capitalization: Theme.modern ? Font.MixedCase : Font.AllUppercase
                 font.letterSpacing: Theme.modern ? 0 : 0.8
                 color: Theme.paper
