@@ -58,6 +58,8 @@ MindMapStore::MindMapStore(const QString &dataFolder, CloudSync &sync, QObject *
     m_audioDir = m_baseDir + QStringLiteral("/Audio");
     QDir().mkpath(m_audioDir);
     loadDocuments();
+    // The sync engine keeps its state in this store's data folder.
+    m_sync->setStore(this);
 }
 
 MindMapStore::~MindMapStore() {

@@ -1,14 +1,25 @@
 #include "sync/CloudSync.h"
 
+#include "BuildInfo.h"
 #include "model/DocumentCoding.h"
-#include "platform/files/FileNames.h"
+#include "platform/async/Completion.h"
+#include "platform/clouddb/CloudDatabase.h"
+#include "platform/files/FileCopy.h"
 #include "platform/settings/UserDefaults.h"
+#include "store/MindMapStore.h"
+#include "sync/CloudForm.h"
+#include "sync/CloudLayout.h"
+#include "sync/FirstSyncBackup.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QQmlEngine>
 
 namespace {
 
 const QString enabledKey = QStringLiteral("iCloudSyncEnabled");
+const QString lastSyncedKey = QStringLiteral("iCloudLastSynced");
 
 bool buildHasCloudSupport() {
 #ifdef QUILLORY_CLOUD_SUPPORT
@@ -18,7 +29,46 @@ bool buildHasCloudSupport() {
 #endif
 }
 
+bool isWorkInProgress(const ProcessingState &state) {
+    return state.kind() == ProcessingState::Case::Transcribing ||
+           state.kind() == ProcessingState::Case::Summarizing;
+}
+
+bool isZoneGoneCode(int code) {
+    return code == CloudError::ZoneNotFound || code == CloudError::UserDeletedZone;
+}
+
+// The item errors of a batch that report a removed zone.
+template <typename Results> CloudError::ItemErrors zoneGoneItems(const Results &results) {
+    CloudError::ItemErrors items;
+    for (const auto &r : results) {
+        if (r.error && isZoneGoneCode(r.error->cloudCode()))
+            items.append({r.id, *r.error});
+    }
+    return items;
+}
+
+// Every audio name of the document is a plain file name (or empty): a name
+// with a folder part, "." or ".." would let the sender pick where we write.
+bool hasSafeAudioNames(const MindMapDocument &document) {
+    for (const Recording &r : document.recordings) {
+        if (!r.audioFileName.isEmpty() &&
+            CloudForm::safeFileName(r.audioFileName) != r.audioFileName)
+            return false;
+    }
+    return true;
+}
+
+void removeFolder(const std::optional<QString> &folder) {
+    if (folder)
+        QDir(*folder).removeRecursively();
+}
+
 } // namespace
+
+SyncProblem::SyncProblem(Code code)
+    : Failure(Domain, code,
+              code == NoAccount ? QStringLiteral("no account") : QStringLiteral("some failed")) {}
 
 CloudSync &CloudSync::shared() {
     static CloudSync *instance = new CloudSync(timerDelayedCalls(), buildHasCloudSupport());
@@ -32,7 +82,85 @@ CloudSync *CloudSync::create(QQmlEngine *, QJSEngine *) {
 
 CloudSync::CloudSync(DelayedCallFactory delayedCalls, bool available, QObject *parent)
     : QObject(parent), m_delayedCalls(std::move(delayedCalls)),
-      m_enabled(UserDefaults::shared().boolean(enabledKey)), m_available(available) {}
+      m_enabled(UserDefaults::shared().boolean(enabledKey)), m_available(available),
+      m_state(SyncState::fresh(currentEnvironment())) {
+    const QVariant last = UserDefaults::shared().value(lastSyncedKey);
+    if (last.typeId() == QMetaType::QDateTime && last.toDateTime().isValid())
+        m_lastSynced = last.toDateTime();
+}
+
+CloudSync::~CloudSync() = default;
+
+QString CloudSync::currentEnvironment() {
+    const QString value = QString::fromUtf8(BuildInfo::cloudEnvironment);
+    return value.isEmpty() ? QStringLiteral("Production") : value;
+}
+
+void CloudSync::setStore(MindMapStore *store) {
+    m_store = store;
+    m_state = SyncState::load(stateFilePath(), currentEnvironment());
+}
+
+void CloudSync::setAccount(const CloudAccount &account) {
+    m_account = account;
+    m_database.reset();
+}
+
+MindMapStore &CloudSync::store() const {
+    return m_store ? *m_store : MindMapStore::shared();
+}
+
+CloudDatabase &CloudSync::database() {
+    if (!m_database)
+        m_database = std::make_unique<CloudDatabase>(m_account);
+    return *m_database;
+}
+
+QString CloudSync::stateFilePath() const {
+    if (!m_store)
+        return QString();
+    const QString folder = m_store->baseDir() + QStringLiteral("/Sync");
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/state.json");
+}
+
+void CloudSync::saveState() {
+    const QString path = stateFilePath();
+    if (!path.isEmpty())
+        m_state.save(path); // a failed write keeps the last state on disk
+    emit stateSaved();
+}
+
+void CloudSync::resetState() {
+    // The queued deletions still stand: the documents stay deleted here, so
+    // their records must go once the zones are back.
+    SyncState fresh = SyncState::fresh(currentEnvironment());
+    fresh.deletions = m_state.deletions;
+    fresh.server = m_state.server;
+    m_state = fresh;
+    saveState();
+}
+
+void CloudSync::setSyncing(bool syncing) {
+    if (m_syncing == syncing)
+        return;
+    m_syncing = syncing;
+    emit isSyncingChanged();
+}
+
+void CloudSync::setLastSynced(const std::optional<QDateTime> &date) {
+    if (m_lastSynced == date)
+        return;
+    m_lastSynced = date;
+    emit lastSyncedChanged();
+}
+
+void CloudSync::setProblem(const std::optional<QString> &problem) {
+    if (m_problem == problem)
+        return;
+    m_problem = problem;
+    emit problemChanged();
+}
 
 void CloudSync::setEnabled(bool enabled) {
     const bool changed = enabled != m_enabled;
@@ -41,9 +169,11 @@ void CloudSync::setEnabled(bool enabled) {
         emit isEnabledChanged();
     UserDefaults::shared().setValue(enabledKey, enabled);
     if (enabled) {
-        syncNow();
-    } else if (m_pending) {
-        m_pending->cancel();
+        startSyncNow();
+    } else {
+        if (m_pending)
+            m_pending->cancel();
+        setProblem(std::nullopt);
     }
 }
 
@@ -52,25 +182,472 @@ void CloudSync::scheduleSync() {
         return;
     if (m_pending)
         m_pending->cancel();
-    m_pending = m_delayedCalls(debounceDelay, [this] { syncNow(); });
+    m_pending = m_delayedCalls(debounceDelay, [this] { startSyncNow(); });
 }
 
 void CloudSync::recordDeletions(const QList<MindMapDocument> &documents) {
     if (!m_available)
         return;
     for (const MindMapDocument &document : documents) {
-        const QString key = DocumentCoding::uuidText(document.id);
+        const QString key = CloudForm::idText(document.id);
         QStringList names;
         for (const Recording &recording : document.recordings)
-            names.append(FileNames::lastComponent(recording.audioFileName).value_or(QString()));
-        m_deletions.insert(key, names);
-        m_hashes.remove(key);
+            names.append(CloudForm::safeFileName(recording.audioFileName));
+        m_state.deletions.insert(key, names);
+        m_state.hashes.remove(key);
+        m_state.retry.remove(key);
     }
+    saveState();
     scheduleSync();
 }
 
-void CloudSync::syncNow() {
+void CloudSync::startSyncNow() {
+    // Runs on by itself; the task ends when the pass does.
+    syncNow();
+}
+
+QCoro::Task<> CloudSync::syncNow() {
     if (!m_enabled || !m_available)
+        co_return;
+    auto pass = syncOnce();
+    co_await std::move(pass);
+}
+
+QCoro::Task<> CloudSync::syncOnce() {
+    if (!m_available)
+        co_return;
+    if (m_syncing) {
+        m_again = true;
+        co_return;
+    }
+    setSyncing(true);
+    m_again = false;
+    for (;;) {
+        emit passStarted();
+        m_counts = {};
+        std::optional<QString> failure;
+        bool zoneGone = false;
+        try {
+            auto steps = runPass();
+            co_await std::move(steps);
+        } catch (const Failure &error) {
+            failure = problemMessage(error);
+            zoneGone = isZoneGone(error);
+        } catch (const std::exception &) {
+            failure = QStringLiteral("Syncing didn't finish. Quillory will try again.");
+        }
+        if (failure) {
+            setProblem(failure);
+            if (zoneGone)
+                resetState();
+            break;
+        }
+        setProblem(std::nullopt);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        setLastSynced(now);
+        UserDefaults::shared().setValue(lastSyncedKey, now);
+        if (!m_again)
+            break;
+        m_again = false;
+    }
+    setSyncing(false);
+    emit passEnded();
+}
+
+QCoro::Task<> CloudSync::runPeriodicSync(CancelToken token) {
+    while (!token.isCancelled()) {
+        auto pass = syncNow();
+        co_await std::move(pass);
+        Async::Completion<void> waited;
+        const auto call = m_delayedCalls(periodicInterval, [waited] { waited.resolve(); });
+        try {
+            co_await waited.wait(token);
+        } catch (const Failure &) {
+            // A cancelled wait ends the loop at its test.
+        }
+    }
+}
+
+QString CloudSync::problemMessage(const Failure &error) {
+    if (error.domain() == SyncProblem::Domain) {
+        if (error.code() == SyncProblem::NoAccount)
+            return QStringLiteral("Sign in to iCloud in System Settings to sync your mind maps.");
+        return QStringLiteral("Some mind maps couldn't be synced. Quillory will try again.");
+    }
+    if (error.domain() == CloudError::Domain) {
+        switch (error.code()) {
+        case CloudError::NetworkUnavailable:
+        case CloudError::NetworkFailure:
+        case CloudError::ServiceUnavailable:
+        case CloudError::RequestRateLimited:
+        case CloudError::ZoneBusy:
+            return QStringLiteral("Offline or iCloud is busy. Quillory will sync when it can.");
+        case CloudError::NotAuthenticated:
+            return QStringLiteral("Sign in to iCloud in System Settings to sync your mind maps.");
+        case CloudError::QuotaExceeded:
+            return QStringLiteral("Your iCloud storage is full, so new mind maps can't be synced.");
+        case CloudError::ZoneNotFound:
+        case CloudError::UserDeletedZone:
+            return QStringLiteral(
+                "Your iCloud copy was removed. Quillory will upload your mind maps again.");
+        default:
+            return QStringLiteral("Syncing didn't finish (%1). Quillory will try again.")
+                .arg(error.code());
+        }
+    }
+    return QStringLiteral("Syncing didn't finish. Quillory will try again.");
+}
+
+bool CloudSync::isZoneGone(const Failure &error) {
+    const auto *cloud = dynamic_cast<const CloudError *>(&error);
+    if (!cloud)
+        return false;
+    if (isZoneGoneCode(cloud->cloudCode()))
+        return true;
+    for (const auto &[id, item] : cloud->partialErrors()) {
+        if (isZoneGoneCode(item.cloudCode()))
+            return true;
+    }
+    return false;
+}
+
+QCoro::Task<> CloudSync::runPass() {
+    auto account = prepareAccountAndZones();
+    co_await std::move(account);
+    auto pull = pullChanges();
+    co_await std::move(pull);
+    auto push = pushChanges();
+    co_await std::move(push);
+}
+
+QCoro::Task<> CloudSync::prepareAccountAndZones() {
+    auto asking = database().accountStatus();
+    const AccountInfo account = co_await std::move(asking);
+    if (account.status != AccountStatus::Available)
+        throw SyncProblem(SyncProblem::NoAccount);
+    if (m_state.server != account.serverIdentity) {
+        // A state made against another server says nothing about this one.
+        if (m_state.server)
+            m_state = SyncState::fresh(currentEnvironment());
+        m_state.server = account.serverIdentity;
+        saveState();
+    }
+    if (m_state.zonesCreated)
+        co_return;
+    if (!FirstSyncBackup::make(store().baseDir(), QDateTime::currentDateTimeUtc().date()))
+        throw Failure(QStringLiteral("Backup"), 0,
+                      QStringLiteral("the documents could not be backed up"));
+    auto zones = database().modifyRecordZones({CloudLayout::mapsZone, CloudLayout::audioZone}, {});
+    co_await std::move(zones);
+    m_state.zonesCreated = true;
+    saveState();
+}
+
+// ---- pull
+
+bool CloudSync::applyRemoteDocument(const MindMapDocument &incoming) {
+    if (isWorkInProgress(incoming.state))
+        return false;
+    const QString key = CloudForm::idText(incoming.id);
+    if (m_state.deletions.contains(key))
+        return false;
+    const QString incomingHash = CloudForm::documentHash(incoming);
+    const auto local = store().findDocument(incoming.id);
+    if (local) {
+        const QString localHash = CloudForm::documentHash(*local);
+        if (localHash == incomingHash) {
+            m_state.hashes.insert(key, incomingHash);
+            return false;
+        }
+        if (isWorkInProgress(local->state))
+            return false;
+        const auto known = m_state.hashes.constFind(key);
+        const bool unchangedHere = known != m_state.hashes.cend() && *known == localHash;
+        // Moments count in whole seconds, the precision documents are kept
+        // and exchanged in: a version read back from its file or from the
+        // cloud has no fraction, one still in memory may have one.
+        const qint64 localMoment = CloudLayout::moment(*local).toSecsSinceEpoch();
+        if (!unchangedHere && localMoment > CloudLayout::moment(incoming).toSecsSinceEpoch())
+            return false;
+    }
+    if (!store().save(incoming)) {
+        // Not on disk: no hash, so it is not taken as exchanged.
+        m_state.retry.insert(key);
+        return false;
+    }
+    m_state.hashes.insert(key, incomingHash);
+    return true;
+}
+
+void CloudSync::applyRemoteDeletion(const QString &recordName) {
+    m_state.retry.remove(recordName);
+    const auto id = DocumentCoding::parseUuid(recordName);
+    const auto local = id ? store().findDocument(*id) : std::nullopt;
+    if (!local) {
+        m_state.hashes.remove(recordName);
         return;
-    emit passStarted();
+    }
+    const auto known = m_state.hashes.constFind(recordName);
+    if (known != m_state.hashes.cend() && *known == CloudForm::documentHash(*local)) {
+        store().removeDocument(*id);
+        m_state.hashes.remove(recordName);
+        ++m_counts.pulled;
+        return;
+    }
+    // Kept, since it changed here: its audio went with the deleted record,
+    // so the push must send it again with the document.
+    for (const Recording &r : local->recordings)
+        m_state.audio.remove(CloudForm::safeFileName(r.audioFileName));
+}
+
+CloudSync::Applied CloudSync::applyRecord(const CloudRecord &record, QSet<QString> &names) {
+    const CloudAsset *data = record.asset(CloudLayout::dataKey);
+    if (!data)
+        return Applied::No;
+    QFile file(data->fileURL);
+    if (!file.open(QIODevice::ReadOnly))
+        return Applied::Retry;
+    const auto incoming = DocumentCoding::decodeDocument(file.readAll());
+    // The record's name must be the document's own id, so a record cannot
+    // overwrite another document, and its audio names must be plain names.
+    if (!incoming || CloudForm::idText(incoming->id) != record.id.name ||
+        !hasSafeAudioNames(*incoming))
+        return Applied::No;
+    const QString key = record.id.name;
+    const bool wasRetry = m_state.retry.remove(key);
+    if (wasRetry) {
+        // Applied before but not written: write it now if nothing changed.
+        const auto local = store().findDocument(incoming->id);
+        if (local && CloudForm::documentHash(*local) == CloudForm::documentHash(*incoming) &&
+            !m_state.hashes.contains(key)) {
+            if (!store().save(*local)) {
+                m_state.retry.insert(key);
+                return Applied::Retry;
+            }
+            m_state.hashes.insert(key, CloudForm::documentHash(*local));
+        }
+    }
+    if (!applyRemoteDocument(*incoming))
+        return m_state.retry.contains(key) ? Applied::Retry : Applied::No;
+    ++m_counts.pulled;
+    for (const Recording &r : incoming->recordings)
+        names.insert(CloudForm::safeFileName(r.audioFileName));
+    return Applied::Yes;
+}
+
+QCoro::Task<> CloudSync::retryFailedRecords(QSet<QString> &names) {
+    if (m_state.retry.isEmpty())
+        co_return;
+    QStringList keys(m_state.retry.cbegin(), m_state.retry.cend());
+    keys.sort();
+    for (const QStringList &batch : CloudForm::chunked(keys, 100)) {
+        QList<RecordID> ids;
+        for (const QString &key : batch)
+            ids.append({CloudLayout::mapsZone, key});
+        auto fetching = database().records(ids);
+        const QList<RecordResult> results = co_await std::move(fetching);
+        for (const RecordResult &r : results) {
+            if (r.record) {
+                if (applyRecord(*r.record, names) == Applied::Retry)
+                    m_state.retry.insert(r.id.name);
+            } else if (r.error && r.error->cloudCode() == CloudError::UnknownItem) {
+                m_state.retry.remove(r.id.name); // gone; its deletion comes with the changes
+            }
+        }
+    }
+    saveState();
+}
+
+QCoro::Task<> CloudSync::pullChanges() {
+    std::optional<QByteArray> token = m_state.token();
+    QSet<QString> names;
+    auto retrying = retryFailedRecords(names);
+    co_await std::move(retrying);
+    for (;;) {
+        ZoneChanges page;
+        bool expired = false;
+        try {
+            auto fetching = database().recordZoneChanges(CloudLayout::mapsZone, token);
+            page = co_await std::move(fetching);
+        } catch (const CloudError &error) {
+            if (error.cloudCode() != CloudError::ChangeTokenExpired || !token)
+                throw;
+            expired = true;
+        }
+        if (expired) {
+            token.reset();
+            continue;
+        }
+        for (const RecordResult &change : page.modifications) {
+            if (!change.record) {
+                m_state.retry.insert(change.id.name);
+                continue;
+            }
+            if (applyRecord(*change.record, names) == Applied::Retry)
+                m_state.retry.insert(change.id.name);
+        }
+        for (const ZoneDeletion &deletion : page.deletions)
+            applyRemoteDeletion(deletion.id.name);
+        m_state.setToken(page.token);
+        token = m_state.token();
+        saveState();
+        if (!page.moreComing)
+            break;
+    }
+    auto audio = fetchMissingAudio(names);
+    co_await std::move(audio);
+}
+
+QCoro::Task<> CloudSync::fetchMissingAudio(QSet<QString> names) {
+    const QString audioDir = store().audioDir();
+    QStringList missing;
+    for (const QString &name : names) {
+        if (!name.isEmpty() && CloudForm::safeFileName(name) == name &&
+            !QFileInfo::exists(audioDir + u'/' + name))
+            missing.append(name);
+    }
+    missing.sort();
+    for (const QStringList &batch : CloudForm::chunked(missing, 20)) {
+        QList<RecordID> ids;
+        for (const QString &name : batch)
+            ids.append({CloudLayout::audioZone, name});
+        auto fetching = database().records(ids);
+        const QList<RecordResult> results = co_await std::move(fetching);
+        for (const RecordResult &r : results) {
+            const CloudAsset *file = r.record ? r.record->asset(CloudLayout::fileKey) : nullptr;
+            if (!file)
+                continue;
+            // Copied under a passing name and then renamed, so an
+            // interrupted copy never stands as the finished file.
+            const QString target = audioDir + u'/' + r.id.name;
+            const QString partial =
+                audioDir + QStringLiteral("/.") + r.id.name + QStringLiteral(".download");
+            QFile::remove(partial);
+            if (FileCopy::copyToNew(file->fileURL, partial) && !QFile::rename(partial, target))
+                QFile::remove(partial);
+            m_state.audio.insert(r.id.name);
+        }
+    }
+    saveState();
+}
+
+// ---- push
+
+QCoro::Task<> CloudSync::pushChanges() {
+    QList<MindMapDocument> candidates = store().maps();
+    candidates += store().trash();
+    const QString audioDir = store().audioDir();
+
+    QList<MindMapDocument> changed;
+    for (const MindMapDocument &d : std::as_const(candidates)) {
+        // Work in progress is never pushed, nor a document that arrived
+        // but is not on disk yet: it is no change of ours.
+        if (isWorkInProgress(d.state) || m_state.retry.contains(CloudForm::idText(d.id)))
+            continue;
+        const auto known = m_state.hashes.constFind(CloudForm::idText(d.id));
+        if (known == m_state.hashes.cend() || *known != CloudForm::documentHash(d))
+            changed.append(d);
+    }
+
+    QList<CloudRecord> audioRecords;
+    QSet<QString> collected;
+    for (const MindMapDocument &d : std::as_const(changed)) {
+        for (const Recording &r : d.recordings) {
+            const QString name = CloudForm::safeFileName(r.audioFileName);
+            if (name.isEmpty() || m_state.audio.contains(name) || collected.contains(name) ||
+                !QFileInfo::exists(audioDir + u'/' + name))
+                continue;
+            collected.insert(name);
+            audioRecords.append(CloudLayout::audioRecord(name, audioDir));
+        }
+    }
+
+    for (const QList<CloudRecord> &batch : CloudForm::chunked(audioRecords, 10)) {
+        auto sending = database().modifyRecords(batch, {}, SavePolicy::AllKeys, true);
+        const ModifyResults results = co_await std::move(sending);
+        if (const auto gone = zoneGoneItems(results.saved); !gone.isEmpty())
+            throw CloudError::partialFailure(gone);
+        for (const SaveResult &r : results.saved) {
+            if (r.error)
+                throw SyncProblem(SyncProblem::SomeFailed);
+            m_state.audio.insert(r.id.name);
+        }
+        saveState();
+    }
+
+    QString folderError;
+    const std::optional<QString> folder = CloudLayout::uploadFolder(&folderError);
+    try {
+        for (const QList<MindMapDocument> &batch : CloudForm::chunked(changed, 50)) {
+            if (!folder)
+                throw Failure(QStringLiteral("File"), 0, folderError);
+            QList<CloudRecord> records;
+            QHash<QString, QString> batchHashes;
+            for (const MindMapDocument &d : batch) {
+                const auto record = CloudLayout::mapRecord(d, *folder);
+                if (!record)
+                    continue;
+                records.append(*record);
+                batchHashes.insert(record->id.name, CloudForm::documentHash(d));
+            }
+            if (records.isEmpty())
+                continue;
+            auto sending = database().modifyRecords(records, {}, SavePolicy::AllKeys, true);
+            const ModifyResults results = co_await std::move(sending);
+            if (const auto gone = zoneGoneItems(results.saved); !gone.isEmpty())
+                throw CloudError::partialFailure(gone);
+            for (const SaveResult &r : results.saved) {
+                if (r.error)
+                    throw SyncProblem(SyncProblem::SomeFailed);
+                // A document deleted for good meanwhile keeps no hash.
+                if (!m_state.deletions.contains(r.id.name))
+                    m_state.hashes.insert(r.id.name, batchHashes.value(r.id.name));
+                ++m_counts.pushed;
+            }
+            saveState();
+        }
+
+        if (!m_state.deletions.isEmpty()) {
+            const QMap<QString, QStringList> sent = m_state.deletions;
+            QList<RecordID> ids;
+            for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+                ids += CloudLayout::deletionIds(it.key(), it.value());
+            QSet<RecordID> done;
+            CloudError::ItemErrors gone;
+            for (const QList<RecordID> &batch : CloudForm::chunked(ids, 100)) {
+                auto deleting =
+                    database().modifyRecords({}, batch, SavePolicy::IfServerRecordUnchanged, true);
+                const ModifyResults results = co_await std::move(deleting);
+                gone += zoneGoneItems(results.deleted);
+                for (const DeleteResult &r : results.deleted) {
+                    // Deleted now, or not there at all: either way it is gone.
+                    if (!r.error || r.error->cloudCode() == CloudError::UnknownItem)
+                        done.insert(r.id);
+                }
+            }
+            if (!gone.isEmpty())
+                throw CloudError::partialFailure(gone);
+            bool allSettled = true;
+            for (auto it = sent.cbegin(); it != sent.cend(); ++it) {
+                bool settled = true;
+                for (const RecordID &id : CloudLayout::deletionIds(it.key(), it.value()))
+                    settled = settled && done.contains(id);
+                allSettled = allSettled && settled;
+                // An entry queued again during the requests waits for the next push.
+                if (!settled || m_state.deletions.value(it.key()) != it.value())
+                    continue;
+                for (const QString &name : it.value())
+                    m_state.audio.remove(name);
+                m_state.deletions.remove(it.key());
+                ++m_counts.deleted;
+            }
+            saveState();
+            if (!allSettled)
+                throw SyncProblem(SyncProblem::SomeFailed);
+        }
+    } catch (...) {
+        removeFolder(folder);
+        throw;
+    }
+    removeFolder(folder);
 }

@@ -1,35 +1,78 @@
 #pragma once
 
 #include "model/Models.h"
+#include "platform/async/CancelToken.h"
+#include "platform/async/Failure.h"
+#include "platform/clouddb/CloudAccount.h"
 #include "sync/DelayedCall.h"
+#include "sync/SyncState.h"
 
+#include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <qqmlintegration.h>
 
-// The sync engine's entry points: the user's switch, whether this build may
-// sync at all, the debounced request that follows every stored change, and
-// the deletions queued when the Trash is emptied. The pass itself is a hook
-// that the cloud layer fills in.
+#include <memory>
+#include <optional>
+
+class CloudDatabase;
+class CloudError;
+class MindMapStore;
+struct CloudRecord;
+
+// The sync engine's own failures.
+class SyncProblem : public Failure {
+public:
+    static constexpr QLatin1String Domain{"SyncProblem"};
+    enum Code { NoAccount = 1, SomeFailed = 2 };
+    explicit SyncProblem(Code code);
+};
+
+// Keeps every document and its audio the same on all of the user's
+// computers through the user's private cloud database. Decides when a sync
+// pass runs (the switch, a debounced request after every stored change, a
+// periodic loop, "Sync Now") and runs it: the account and the two zones,
+// then the pull of what changed elsewhere, then the push of what changed
+// here. Every failure becomes one user-facing text, problem. Confined to
+// the main thread; at most one pass runs at a time.
 class CloudSync : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool isEnabled READ isEnabled WRITE setEnabled NOTIFY isEnabledChanged)
+    Q_PROPERTY(bool isSyncing READ isSyncing NOTIFY isSyncingChanged)
+    Q_PROPERTY(QDateTime lastSynced READ lastSyncedValue NOTIFY lastSyncedChanged)
+    Q_PROPERTY(QString problem READ problemValue NOTIFY problemChanged)
     Q_PROPERTY(bool isAvailable READ isAvailable CONSTANT)
 public:
     static constexpr std::chrono::milliseconds debounceDelay{6000};
+    static constexpr std::chrono::milliseconds periodicInterval{300000};
 
     static CloudSync &shared();
     static CloudSync *create(class QQmlEngine *, class QJSEngine *);
 
     // For tests: an engine with its own clock and availability.
     CloudSync(DelayedCallFactory delayedCalls, bool available, QObject *parent = nullptr);
+    ~CloudSync() override;
+
+    // The store whose documents this engine syncs; its data folder holds
+    // the sync state, which is loaded now. The store calls this itself.
+    void setStore(MindMapStore *store);
+    // The cloud account to use (the connection service "quillory" unless set).
+    void setAccount(const CloudAccount &account);
 
     bool isEnabled() const { return m_enabled; }
-    // Every assignment, also of the present value, writes the user default.
+    // Every assignment, also of the present value, writes the user default;
+    // on, it starts a pass; off, it cancels the waiting debounced pass and
+    // clears problem.
     void setEnabled(bool enabled);
+    bool isSyncing() const { return m_syncing; }
+    std::optional<QDateTime> lastSynced() const { return m_lastSynced; }
+    std::optional<QString> problem() const { return m_problem; }
     bool isAvailable() const { return m_available; }
 
     // Restarts the 6 s wait after which one pass runs, so a burst of changes
@@ -37,29 +80,94 @@ public:
     // is both enabled and available.
     void scheduleSync();
 
-    // Queues the remote deletion of documents about to be deleted for good
-    // and forgets their content hashes. Works while sync is off, as long as
-    // this build may sync at all.
+    // Queues the remote deletion of documents about to be deleted for good,
+    // forgets their content hashes and saves the state. Works while sync is
+    // off, as long as this build may sync at all.
     void recordDeletions(const QList<MindMapDocument> &documents);
 
-    // One pass, when sync is enabled and available.
-    void syncNow();
+    // One pass with its re-runs, when sync is enabled and available; while
+    // a pass runs, a request marks it to run once more. Never throws.
+    QCoro::Task<> syncNow();
+    // For views: starts syncNow without waiting for it.
+    Q_INVOKABLE void startSyncNow();
+    // One pass whatever the switch says (the command-line tool).
+    QCoro::Task<> syncOnce();
 
+    // A pass every 300 s, the first at once, until token is cancelled.
+    QCoro::Task<> runPeriodicSync(CancelToken token = {});
+
+    // What the last pass moved: documents applied or removed here,
+    // documents uploaded, remote deletions sent.
+    struct Counts {
+        int pulled = 0;
+        int pushed = 0;
+        int deleted = 0;
+    };
+    Counts lastCounts() const { return m_counts; }
+
+    const SyncState &state() const { return m_state; }
     // What recordDeletions queued: document id text to its audio file names.
-    const QHash<QString, QStringList> &pendingDeletions() const { return m_deletions; }
+    const QMap<QString, QStringList> &pendingDeletions() const { return m_state.deletions; }
     // The content hashes the engine keeps, keyed like pendingDeletions.
-    const QHash<QString, QString> &hashes() const { return m_hashes; }
+    const QHash<QString, QString> &hashes() const { return m_state.hashes; }
+    // Where the state is kept; empty without a store.
+    QString stateFilePath() const;
+
+    // The user-facing text of a failed pass.
+    static QString problemMessage(const Failure &error);
+    // A removed zone, also when reported by one item of a batch.
+    static bool isZoneGone(const Failure &error);
+    static QString currentEnvironment();
+
+    // Rules of the pull, for tests.
+    bool applyRemoteDocument(const MindMapDocument &incoming);
+    void applyRemoteDeletion(const QString &recordName);
 
 signals:
     void isEnabledChanged();
-    // A pass began (sync enabled and available).
+    void isSyncingChanged();
+    void lastSyncedChanged();
+    void problemChanged();
+    // A pass began (its steps start from the account check).
     void passStarted();
+    // A pass ended, successfully or not.
+    void passEnded();
+    // The state was written to its file (after each step of a pass).
+    void stateSaved();
 
 private:
+    QDateTime lastSyncedValue() const { return m_lastSynced.value_or(QDateTime()); }
+    QString problemValue() const { return m_problem.value_or(QString()); }
+    void setSyncing(bool syncing);
+    void setLastSynced(const std::optional<QDateTime> &date);
+    void setProblem(const std::optional<QString> &problem);
+    MindMapStore &store() const;
+    CloudDatabase &database();
+    void saveState();
+    void resetState();
+
+    QCoro::Task<> runPass();
+    QCoro::Task<> prepareAccountAndZones();
+    QCoro::Task<> pullChanges();
+    // Applies one incoming record; true when its document was applied.
+    // Adds the audio names of an applied document to names.
+    enum class Applied { Yes, No, Retry };
+    Applied applyRecord(const CloudRecord &record, QSet<QString> &names);
+    QCoro::Task<> retryFailedRecords(QSet<QString> &names);
+    QCoro::Task<> fetchMissingAudio(QSet<QString> names);
+    QCoro::Task<> pushChanges();
+
     DelayedCallFactory m_delayedCalls;
     std::unique_ptr<DelayedCall> m_pending;
     bool m_enabled = false;
+    bool m_syncing = false;
+    std::optional<QDateTime> m_lastSynced;
+    std::optional<QString> m_problem;
     bool m_available = false;
-    QHash<QString, QStringList> m_deletions;
-    QHash<QString, QString> m_hashes;
+    bool m_again = false;
+    SyncState m_state;
+    QPointer<MindMapStore> m_store;
+    CloudAccount m_account;
+    std::unique_ptr<CloudDatabase> m_database;
+    Counts m_counts;
 };

@@ -1,6 +1,14 @@
 # Cloud sync.
 list(APPEND core_sources
+  sync/CloudForm.cpp
+  sync/CloudForm.h
+  sync/CloudLayout.cpp
+  sync/CloudLayout.h
   sync/CloudSync.cpp
   sync/CloudSync.h
   sync/DelayedCall.cpp
-  sync/DelayedCall.h)
+  sync/DelayedCall.h
+  sync/FirstSyncBackup.cpp
+  sync/FirstSyncBackup.h
+  sync/SyncState.cpp
+  sync/SyncState.h)

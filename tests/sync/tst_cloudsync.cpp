@@ -28,6 +28,7 @@ private slots:
         ManualClock clock;
         CloudSync sync(clock.factory(), true);
         sync.setEnabled(true);
+        QTRY_VERIFY(!sync.isSyncing()); // the pass switching on starts
         QSignalSpy passes(&sync, &CloudSync::passStarted);
         passes.clear(); // switching on runs a pass of its own
         for (int i = 0; i < 5; ++i) {
@@ -67,6 +68,7 @@ private slots:
         ManualClock clock;
         CloudSync sync(clock.factory(), true);
         sync.setEnabled(true);
+        QTRY_VERIFY(!sync.isSyncing()); // the pass switching on starts
         QSignalSpy passes(&sync, &CloudSync::passStarted);
         sync.scheduleSync();
         clock.advance(3000);
@@ -80,10 +82,12 @@ private slots:
         ManualClock clock;
         CloudSync sync(clock.factory(), true);
         sync.setEnabled(true);
+        QTRY_VERIFY(!sync.isSyncing()); // the pass switching on starts
         QSignalSpy changed(&sync, &CloudSync::isEnabledChanged);
         QSignalSpy passes(&sync, &CloudSync::passStarted);
         UserDefaults::shared().remove("iCloudSyncEnabled");
         sync.setEnabled(true);
+        QTRY_VERIFY(!sync.isSyncing()); // the pass switching on starts
         QCOMPARE(changed.count(), 0);
         QCOMPARE(passes.count(), 1);
         QVERIFY(UserDefaults::shared().boolean("iCloudSyncEnabled"));
@@ -103,6 +107,7 @@ private slots:
 
         // An empty list is accepted and still asks for a pass when on.
         sync.setEnabled(true);
+        QTRY_VERIFY(!sync.isSyncing()); // the pass switching on starts
         QSignalSpy passes(&sync, &CloudSync::passStarted);
         sync.recordDeletions({});
         clock.advance(6000);

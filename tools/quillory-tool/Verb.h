@@ -31,3 +31,4 @@ Verb addTextVerb();
 Verb importVerb();
 Verb updateVerb();
 Verb layoutVerb();
+Verb syncVerb();

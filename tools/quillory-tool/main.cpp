@@ -11,7 +11,7 @@ QList<Verb> verbs() {
     return {docVerb(),       storeVerb(),  journalVerb(),  keyVerb(),     outputVerb(),
             tapVerb(),       promptVerb(), generateVerb(), noteVerb(),    transcribeVerb(),
             languagesVerb(), recordVerb(), processVerb(),  addTextVerb(), importVerb(),
-            updateVerb(),    layoutVerb()};
+            updateVerb(),    layoutVerb(), syncVerb()};
 }
 
 void usage(QTextStream &err) {

@@ -2,51 +2,56 @@
 
 #include <QLocale>
 
+#include <unicode/locid.h>
 #include <unicode/reldatefmt.h>
 #include <unicode/unistr.h>
 
 #include <cmath>
-#include <memory>
+#include <cstdlib>
 
 namespace RelativeDateText {
 
-QString format(const QDateTime &date, const QDateTime &now) {
-    const double seconds = double(now.msecsTo(date)) / 1000.0;
-    const double size = std::abs(seconds);
-    double amount;
-    URelativeDateTimeUnit unit;
-    if (size < 60) {
-        amount = seconds;
-        unit = UDAT_REL_UNIT_SECOND;
-    } else if (size < 3600) {
-        amount = seconds / 60;
-        unit = UDAT_REL_UNIT_MINUTE;
-    } else if (size < 86400) {
-        amount = seconds / 3600;
-        unit = UDAT_REL_UNIT_HOUR;
-    } else if (size < 7 * 86400) {
-        amount = seconds / 86400;
-        unit = UDAT_REL_UNIT_DAY;
-    } else if (size < 30 * 86400) {
-        amount = seconds / (7 * 86400);
-        unit = UDAT_REL_UNIT_WEEK;
-    } else if (size < 365 * 86400) {
-        amount = seconds / (30 * 86400);
-        unit = UDAT_REL_UNIT_MONTH;
-    } else {
-        amount = seconds / (365 * 86400);
-        unit = UDAT_REL_UNIT_YEAR;
-    }
-    amount = std::trunc(amount);
+namespace {
 
+struct Unit {
+    qint64 seconds;
+    URelativeDateTimeUnit icu;
+    const char *english;
+};
+
+// Largest first; a month and a year by their average length.
+constexpr Unit units[] = {
+    {31556952, UDAT_REL_UNIT_YEAR, "year"}, {2629746, UDAT_REL_UNIT_MONTH, "month"},
+    {604800, UDAT_REL_UNIT_WEEK, "week"},   {86400, UDAT_REL_UNIT_DAY, "day"},
+    {3600, UDAT_REL_UNIT_HOUR, "hour"},     {60, UDAT_REL_UNIT_MINUTE, "minute"},
+    {1, UDAT_REL_UNIT_SECOND, "second"},
+};
+
+} // namespace
+
+QString format(const QDateTime &date, const QDateTime &now) {
+    const qint64 distance = now.secsTo(date); // negative: in the past
+    const Unit *unit = &units[std::size(units) - 1];
+    for (const Unit &u : units) {
+        if (std::llabs(distance) >= u.seconds) {
+            unit = &u;
+            break;
+        }
+    }
+    const double amount = double(distance / unit->seconds); // whole units, toward zero
     UErrorCode status = U_ZERO_ERROR;
-    icu::RelativeDateTimeFormatter formatter(icu::Locale::getDefault(), nullptr, UDAT_STYLE_LONG,
-                                             UDISPCTX_CAPITALIZATION_NONE, status);
+    icu::RelativeDateTimeFormatter formatter(icu::Locale(QLocale().name().toUtf8().constData()),
+                                             nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE,
+                                             status);
     icu::UnicodeString text;
     if (U_SUCCESS(status))
-        formatter.format(amount, unit, text, status);
-    if (U_FAILURE(status))
-        return QLocale().toString(date.toLocalTime(), QLocale::ShortFormat);
+        formatter.format(amount, unit->icu, text, status);
+    if (U_FAILURE(status)) { // no ICU data: a plain English form
+        const qint64 n = std::llabs(qint64(amount));
+        const QString units = QString::number(n) + u' ' + QLatin1String(unit->english) +
+                              (n == 1 ? QString() : QStringLiteral("s"));
+        return amount < 0 ? units + QStringLiteral(" ago") : QStringLiteral("in ") + units;
+    }
     return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
 }
 

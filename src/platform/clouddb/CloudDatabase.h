@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/clouddb/CloudAccount.h"
+#include "platform/clouddb/CloudResults.h"
+
+#include <QCoro/QCoroTask>
+#include <QStringList>
+
+#include <memory>
+
+class PgSession;
+class QThreadPool;
+
+// The user's private cloud database on a PostgreSQL server (see
+// packaging/clouddb/schema.sql): zones of records with typed fields and file
+// assets, batched saves and deletions, a zone's changes since a change
+// token, and records fetched by name. Its requests are awaited on the main
+// thread; the database work runs on a thread of its own, one request after
+// another, so the main thread never waits for the server. Failures are
+// thrown as CloudError.
+class CloudDatabase {
+public:
+    explicit CloudDatabase(CloudAccount account = {});
+    // Ends the request under way; its awaiter then sees a network failure.
+    ~CloudDatabase();
+    CloudDatabase(const CloudDatabase &) = delete;
+    CloudDatabase &operator=(const CloudDatabase &) = delete;
+
+    const CloudAccount &account() const { return m_account; }
+
+    // NoAccount when no connection service names the account; throws
+    // NotAuthenticated when the server refuses the login and
+    // NetworkUnavailable when it cannot be reached.
+    QCoro::Task<AccountInfo> accountStatus();
+
+    // Creates zones (one already there stays as it is) and deletes zones
+    // with everything in them, in one transaction.
+    QCoro::Task<> modifyRecordZones(QStringList saving, QStringList deleting);
+
+    // Saves and deletes records. Atomically: all of it or, when one item
+    // fails, nothing (the other items then report BatchRequestFailed).
+    // Otherwise each item on its own. Deleting a record that is not there
+    // reports UnknownItem for it and does not fail the rest.
+    QCoro::Task<ModifyResults> modifyRecords(QList<CloudRecord> saving, QList<RecordID> deleting,
+                                             SavePolicy policy, bool atomically);
+
+    // One page of the zone's changes after token (from the beginning when
+    // there is none): saved records with their assets downloaded, and
+    // deletions. Throws ChangeTokenExpired for a token of another
+    // incarnation of the zone.
+    QCoro::Task<ZoneChanges> recordZoneChanges(QString zone, std::optional<QByteArray> token);
+
+    // The records by name, with their assets downloaded; UnknownItem for
+    // one that does not exist.
+    QCoro::Task<QList<RecordResult>> records(QList<RecordID> ids);
+
+private:
+    template <typename R, typename F> QCoro::Task<R> onWorker(F work);
+
+    CloudAccount m_account;
+    std::shared_ptr<PgSession> m_session;
+    std::unique_ptr<QThreadPool> m_thread;
+};

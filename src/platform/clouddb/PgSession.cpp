@@ -1,0 +1,651 @@
+#include "platform/clouddb/PgSession.h"
+
+#include "platform/clouddb/ChangeToken.h"
+#include "platform/clouddb/PgErrors.h"
+#include "platform/clouddb/PrivateFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QSet>
+
+#include <libpq-fe.h>
+
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
+// A PGresult owned for the length of a scope.
+class PgSession::Result {
+public:
+    explicit Result(PGresult *result) : m_result(result) {}
+    Result(Result &&other) noexcept : m_result(std::exchange(other.m_result, nullptr)) {}
+    Result &operator=(Result &&) = delete;
+    ~Result() { PQclear(m_result); }
+    PGresult *get() const { return m_result; }
+    int rows() const { return PQntuples(m_result); }
+    QByteArray bytes(int row, int column) const {
+        return QByteArray(PQgetvalue(m_result, row, column), PQgetlength(m_result, row, column));
+    }
+    QString text(int row, int column) const { return QString::fromUtf8(bytes(row, column)); }
+    qint64 integer(int row, int column) const { return bytes(row, column).toLongLong(); }
+    bool isNull(int row, int column) const { return PQgetisnull(m_result, row, column); }
+
+private:
+    PGresult *m_result;
+};
+
+namespace {
+
+// A text array literal for a text[] parameter.
+QByteArray textArray(const QStringList &items) {
+    QByteArray out("{");
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i)
+            out += ',';
+        out += '"';
+        for (const char c : items[i].toUtf8()) {
+            if (c == '"' || c == '\\')
+                out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    return out + '}';
+}
+
+QByteArray intArray(const QList<qint64> &items) {
+    QByteArray out("{");
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i)
+            out += ',';
+        out += QByteArray::number(items[i]);
+    }
+    return out + '}';
+}
+
+QByteArray utf8(const QString &text) {
+    return text.toUtf8();
+}
+
+// Item failures that end only their own item; everything else fails the
+// whole request.
+bool isItemFailure(const CloudError &error) {
+    switch (error.cloudCode()) {
+    case CloudError::ServerRecordChanged:
+    case CloudError::AssetFileNotFound:
+    case CloudError::InvalidArguments:
+    case CloudError::UnknownItem:
+    case CloudError::ZoneNotFound:
+    case CloudError::UserDeletedZone:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Removes a folder of downloads when the last record using it goes.
+class DownloadFolder {
+public:
+    explicit DownloadFolder(QString path) : m_path(std::move(path)) {}
+    DownloadFolder(const DownloadFolder &) = delete;
+    DownloadFolder &operator=(const DownloadFolder &) = delete;
+    ~DownloadFolder() { QDir(m_path).removeRecursively(); }
+
+private:
+    QString m_path;
+};
+
+} // namespace
+
+PgSession::PgSession(CloudAccount account) : m_account(std::move(account)) {}
+
+PgSession::~PgSession() {
+    disconnect();
+}
+
+void PgSession::cancel() {
+    m_stopping = true;
+    QMutexLocker lock(&m_cancelLock);
+    if (m_cancel) {
+        char message[256];
+        PQcancel(m_cancel, message, sizeof message);
+    }
+}
+
+void PgSession::checkStopping() const {
+    if (m_stopping)
+        throw CloudError(CloudError::NetworkFailure, QStringLiteral("the database was closed"));
+}
+
+void PgSession::disconnect() {
+    {
+        QMutexLocker lock(&m_cancelLock);
+        if (m_cancel)
+            PQfreeCancel(m_cancel);
+        m_cancel = nullptr;
+    }
+    if (m_conn)
+        PQfinish(m_conn);
+    m_conn = nullptr;
+}
+
+void PgSession::connect() {
+    checkStopping();
+    if (m_conn && PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE)
+        return;
+    disconnect();
+    const auto settings = m_account.settings();
+    if (!settings)
+        throw CloudError(CloudError::NotAuthenticated,
+                         QStringLiteral("no connection service \"%1\"").arg(m_account.service));
+    m_conn = PQconnectStart(CloudAccount::connectionString(*settings).constData());
+    if (!m_conn)
+        throw CloudError(CloudError::InternalError, QStringLiteral("out of memory"));
+    // Polled in short steps, so that cancel() is noticed while a server
+    // takes its time to answer.
+    PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
+    while (PQstatus(m_conn) != CONNECTION_BAD && polling != PGRES_POLLING_OK &&
+           polling != PGRES_POLLING_FAILED) {
+        if (m_stopping)
+            break;
+        pollfd fd{PQsocket(m_conn), short(polling == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        const int ready = fd.fd < 0 ? 1 : ::poll(&fd, 1, 100);
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready > 0)
+            polling = PQconnectPoll(m_conn);
+    }
+    if (PQstatus(m_conn) != CONNECTION_OK) {
+        const CloudError error = PgErrors::connectFailure(QString::fromUtf8(PQerrorMessage(m_conn)),
+                                                          PQconnectionNeedsPassword(m_conn));
+        disconnect();
+        checkStopping();
+        throw error;
+    }
+    {
+        QMutexLocker lock(&m_cancelLock);
+        m_cancel = PQgetCancel(m_conn);
+    }
+    // A zone held by another device's long save is "busy", not a hang.
+    exec("SET lock_timeout = '30s'");
+}
+
+PgSession::Result PgSession::exec(const char *sql, const QList<Param> &params, bool binaryResult) {
+    checkStopping();
+    std::vector<const char *> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+    for (const Param &p : params) {
+        values.push_back(p.null ? nullptr : p.value.constData());
+        lengths.push_back(int(p.value.size()));
+        formats.push_back(p.binary ? 1 : 0);
+    }
+    Result result(PQexecParams(m_conn, sql, int(params.size()), nullptr, values.data(),
+                               lengths.data(), formats.data(), binaryResult ? 1 : 0));
+    const ExecStatusType status = result.get() ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        failStatement(result);
+    return result;
+}
+
+void PgSession::failStatement(const Result &result) {
+    const char *state = result.get() ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+    const QString message = QString::fromUtf8(result.get() ? PQresultErrorMessage(result.get())
+                                                           : PQerrorMessage(m_conn));
+    const bool broken = PQstatus(m_conn) != CONNECTION_OK;
+    CloudError error = PgErrors::statementFailure(QByteArray(state ? state : ""), message, broken);
+    if (broken || m_stopping)
+        disconnect();
+    if (m_stopping)
+        error = CloudError(CloudError::NetworkFailure, QStringLiteral("the database was closed"));
+    throw error;
+}
+
+void PgSession::rollbackQuietly() {
+    if (m_conn && PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+        PQclear(PQexec(m_conn, "ROLLBACK"));
+}
+
+QHash<QString, qint64> PgSession::lockZones(const QStringList &zones, bool forUpdate) {
+    QStringList names = zones;
+    names.removeDuplicates();
+    names.sort(); // one lock order for every writer
+    const Result rows = exec(forUpdate ? "SELECT zone_name, incarnation FROM quillory.zones "
+                                         "WHERE owner = current_user AND zone_name = ANY($1) "
+                                         "ORDER BY zone_name FOR NO KEY UPDATE"
+                                       : "SELECT zone_name, incarnation FROM quillory.zones "
+                                         "WHERE owner = current_user AND zone_name = ANY($1)",
+                             {{textArray(names)}});
+    QHash<QString, qint64> found;
+    for (int i = 0; i < rows.rows(); ++i)
+        found.insert(rows.text(i, 0), rows.integer(i, 1));
+    return found;
+}
+
+CloudError PgSession::missingZone(const QString &zone) {
+    const Result removed = exec("SELECT 1 FROM quillory.removed_zones "
+                                "WHERE owner = current_user AND zone_name = $1",
+                                {{utf8(zone)}});
+    return CloudError(removed.rows() ? CloudError::UserDeletedZone : CloudError::ZoneNotFound,
+                      zone);
+}
+
+AccountInfo PgSession::accountStatus() {
+    if (!m_account.settings())
+        return {AccountStatus::NoAccount, QString()};
+    connect();
+    const Result identity = exec("SELECT quillory.server_identity()");
+    return {AccountStatus::Available, identity.text(0, 0)};
+}
+
+void PgSession::modifyZones(const QStringList &saving, const QStringList &deleting) {
+    connect();
+    try {
+        exec("BEGIN");
+        for (const QString &zone : saving) {
+            exec("INSERT INTO quillory.zones (zone_name) VALUES ($1) ON CONFLICT DO NOTHING",
+                 {{utf8(zone)}});
+            exec("DELETE FROM quillory.removed_zones WHERE owner = current_user AND zone_name = $1",
+                 {{utf8(zone)}});
+        }
+        for (const QString &zone : deleting) {
+            const Result gone = exec("DELETE FROM quillory.zones "
+                                     "WHERE owner = current_user AND zone_name = $1 RETURNING 1",
+                                     {{utf8(zone)}});
+            if (!gone.rows())
+                throw missingZone(zone);
+            exec("INSERT INTO quillory.removed_zones (zone_name) VALUES ($1) "
+                 "ON CONFLICT (owner, zone_name) DO UPDATE SET removed_at = now()",
+                 {{utf8(zone)}});
+        }
+        exec("COMMIT");
+    } catch (...) {
+        rollbackQuietly();
+        throw;
+    }
+}
+
+CloudFields::StoredAsset PgSession::uploadAsset(const RecordID &owner, const QString &path) {
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        throw CloudError(CloudError::AssetFileNotFound, path);
+    const qint64 size = file.size();
+    const Result row = exec("INSERT INTO quillory.assets (zone_name, record_name, size) "
+                            "VALUES ($1, $2, $3) RETURNING asset_id",
+                            {{utf8(owner.zone)}, {utf8(owner.name)}, {QByteArray::number(size)}});
+    const qint64 id = row.integer(0, 0);
+    const QByteArray idText = QByteArray::number(id);
+    qint64 done = 0;
+    for (int chunk = 0; done < size || (size == 0 && chunk == 0); ++chunk) {
+        const QByteArray data = file.read(std::min(chunkSize, size - done));
+        if (data.isEmpty() && size > 0)
+            throw CloudError(CloudError::AssetFileNotFound,
+                             QStringLiteral("%1 ended early").arg(path));
+        exec("INSERT INTO quillory.asset_chunks (asset_id, chunk_no, data) VALUES ($1, $2, $3)",
+             {{idText}, {QByteArray::number(chunk)}, {data, true}});
+        done += data.size();
+        if (size == 0)
+            break;
+    }
+    return {id, size};
+}
+
+void PgSession::downloadAsset(const CloudFields::StoredAsset &asset, const QString &path) {
+    QString error;
+    const int fd = PrivateFolder::createFile(path, &error);
+    if (fd < 0)
+        throw CloudError(CloudError::InternalError, error);
+    const QByteArray id = QByteArray::number(asset.id);
+    const char *values[] = {id.constData()};
+    bool ok = PQsendQueryParams(m_conn,
+                                "SELECT data FROM quillory.asset_chunks "
+                                "WHERE owner = current_user AND asset_id = $1 ORDER BY chunk_no",
+                                1, nullptr, values, nullptr, nullptr, 1) &&
+              PQsetSingleRowMode(m_conn);
+    qint64 written = 0;
+    std::optional<CloudError> failure;
+    if (!ok)
+        failure = PgErrors::statementFailure({}, QString::fromUtf8(PQerrorMessage(m_conn)),
+                                             PQstatus(m_conn) != CONNECTION_OK);
+    // Rows arrive one chunk at a time and go straight to the file; the
+    // results are read to the end whatever happens, so the connection stays
+    // usable.
+    while (ok) {
+        Result part(PQgetResult(m_conn));
+        if (!part.get())
+            break;
+        const ExecStatusType status = PQresultStatus(part.get());
+        if (status == PGRES_SINGLE_TUPLE) {
+            const char *data = PQgetvalue(part.get(), 0, 0);
+            qint64 left = PQgetlength(part.get(), 0, 0);
+            while (left > 0 && !failure) {
+                const ssize_t n = ::write(fd, data, size_t(left));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0) {
+                    failure = CloudError(CloudError::InternalError,
+                                         QStringLiteral("cannot write %1").arg(path));
+                    break;
+                }
+                data += n;
+                left -= n;
+                written += n;
+            }
+        } else if (status != PGRES_TUPLES_OK && !failure) {
+            const char *state = PQresultErrorField(part.get(), PG_DIAG_SQLSTATE);
+            failure = PgErrors::statementFailure(
+                QByteArray(state ? state : ""), QString::fromUtf8(PQresultErrorMessage(part.get())),
+                PQstatus(m_conn) != CONNECTION_OK);
+        }
+    }
+    if (::close(fd) != 0 && !failure)
+        failure =
+            CloudError(CloudError::InternalError, QStringLiteral("cannot write %1").arg(path));
+    if (!failure && written != asset.size)
+        failure = CloudError(CloudError::InternalError,
+                             QStringLiteral("asset %1 is incomplete on the server").arg(asset.id));
+    if (failure) {
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            disconnect();
+        throw *failure;
+    }
+}
+
+CloudRecord PgSession::readRecord(const RecordID &id, const QString &type,
+                                  const QByteArray &fieldsJson, qint64 changeSeq,
+                                  std::shared_ptr<const void> &downloads, QString &downloadDir) {
+    const auto stored = CloudFields::fromJson(QJsonDocument::fromJson(fieldsJson).object());
+    if (!stored)
+        throw CloudError(CloudError::InternalError,
+                         QStringLiteral("record %1 has fields of an unknown form").arg(id.name));
+    CloudRecord record{id, type, {}, QString::number(changeSeq), {}};
+    for (auto it = stored->cbegin(); it != stored->cend(); ++it) {
+        if (const auto *asset = std::get_if<CloudFields::StoredAsset>(&*it)) {
+            if (!downloads) {
+                QString error;
+                const auto dir = PrivateFolder::makeUnique(QStringLiteral("download"), &error);
+                if (!dir)
+                    throw CloudError(CloudError::InternalError, error);
+                downloadDir = *dir;
+                downloads = std::make_shared<DownloadFolder>(*dir);
+            }
+            const QString path =
+                downloadDir + QStringLiteral("/asset-%1").arg(QString::number(asset->id));
+            downloadAsset(*asset, path);
+            record.fields.insert(it.key(), CloudAsset{path});
+        } else {
+            std::visit(
+                [&](const auto &value) {
+                    if constexpr (!std::is_same_v<std::decay_t<decltype(value)>,
+                                                  CloudFields::StoredAsset>)
+                        record.fields.insert(it.key(), FieldValue(value));
+                },
+                *it);
+        }
+    }
+    record.downloads = downloads;
+    return record;
+}
+
+SaveResult PgSession::saveOne(const CloudRecord &record, SavePolicy policy) {
+    const RecordID &id = record.id;
+    if (id.name.isEmpty() || record.type.isEmpty())
+        throw CloudError(CloudError::InvalidArguments, QStringLiteral("a record needs a name "
+                                                                      "and a type"));
+    const Result existing = exec("SELECT change_seq, fields FROM quillory.records "
+                                 "WHERE owner = current_user AND zone_name = $1 "
+                                 "AND record_name = $2 FOR UPDATE",
+                                 {{utf8(id.zone)}, {utf8(id.name)}});
+    if (policy == SavePolicy::IfServerRecordUnchanged && existing.rows() &&
+        existing.text(0, 0) != record.changeTag)
+        throw CloudError(CloudError::ServerRecordChanged, id.name);
+
+    QMap<QString, CloudFields::StoredValue> fields;
+    if (policy == SavePolicy::ChangedKeys && existing.rows()) {
+        if (const auto kept =
+                CloudFields::fromJson(QJsonDocument::fromJson(existing.bytes(0, 1)).object()))
+            fields = *kept;
+    }
+    // The record's row comes first: its assets belong to it.
+    const Result saved =
+        exec("INSERT INTO quillory.records (zone_name, record_name, record_type, fields) "
+             "VALUES ($1, $2, $3, '{}') ON CONFLICT (owner, zone_name, record_name) DO UPDATE "
+             "SET record_type = EXCLUDED.record_type RETURNING change_seq",
+             {{utf8(id.zone)}, {utf8(id.name)}, {utf8(record.type)}});
+    Q_UNUSED(saved);
+    for (auto it = record.fields.cbegin(); it != record.fields.cend(); ++it) {
+        if (const auto *asset = std::get_if<CloudAsset>(&*it)) {
+            fields.insert(it.key(), uploadAsset(id, asset->fileURL));
+        } else {
+            std::visit(
+                [&](const auto &value) {
+                    if constexpr (!std::is_same_v<std::decay_t<decltype(value)>, CloudAsset>)
+                        fields.insert(it.key(), CloudFields::StoredValue(value));
+                },
+                *it);
+        }
+    }
+    QList<qint64> keptAssets;
+    for (const auto &value : std::as_const(fields)) {
+        if (const auto *a = std::get_if<CloudFields::StoredAsset>(&value))
+            keptAssets.append(a->id);
+    }
+    const QByteArray json =
+        QJsonDocument(CloudFields::toJson(fields)).toJson(QJsonDocument::Compact);
+    const Result updated =
+        exec("UPDATE quillory.records SET fields = $3::jsonb, "
+             "change_seq = nextval('quillory.change_seq'), modified_at = now() "
+             "WHERE owner = current_user AND zone_name = $1 AND record_name = $2 "
+             "RETURNING change_seq",
+             {{utf8(id.zone)}, {utf8(id.name)}, {json}});
+    exec("DELETE FROM quillory.assets WHERE owner = current_user AND zone_name = $1 "
+         "AND record_name = $2 AND NOT (asset_id = ANY($3::bigint[]))",
+         {{utf8(id.zone)}, {utf8(id.name)}, {intArray(keptAssets)}});
+    exec("DELETE FROM quillory.tombstones WHERE owner = current_user AND zone_name = $1 "
+         "AND record_name = $2",
+         {{utf8(id.zone)}, {utf8(id.name)}});
+    CloudRecord result = record;
+    result.changeTag = updated.text(0, 0);
+    return {id, result, std::nullopt};
+}
+
+ModifyResults PgSession::modifyRecords(const QList<CloudRecord> &saving,
+                                       const QList<RecordID> &deleting, SavePolicy policy,
+                                       bool atomically) {
+    ModifyResults results;
+    for (const CloudRecord &r : saving)
+        results.saved.append({r.id, std::nullopt, std::nullopt});
+    for (const RecordID &id : deleting)
+        results.deleted.append({id, std::nullopt});
+    if (saving.isEmpty() && deleting.isEmpty())
+        return results;
+    connect();
+    QStringList zones;
+    for (const CloudRecord &r : saving)
+        zones.append(r.id.zone);
+    for (const RecordID &id : deleting)
+        zones.append(id.zone);
+
+    bool failed = false; // an item failed in an atomic request
+    try {
+        exec("BEGIN");
+        const QHash<QString, qint64> present = lockZones(zones, true);
+        for (qsizetype i = 0; i < saving.size() && !failed; ++i) {
+            SaveResult &item = results.saved[i];
+            const CloudRecord &record = saving[i];
+            if (!present.contains(record.id.zone)) {
+                item.error = missingZone(record.id.zone);
+                failed = atomically;
+                continue;
+            }
+            if (!atomically)
+                exec("SAVEPOINT item");
+            try {
+                item = saveOne(record, policy);
+                if (!atomically)
+                    exec("RELEASE SAVEPOINT item");
+            } catch (const CloudError &error) {
+                if (!isItemFailure(error))
+                    throw;
+                item.record.reset();
+                item.error = error;
+                if (atomically)
+                    failed = true;
+                else
+                    exec("ROLLBACK TO SAVEPOINT item");
+            }
+        }
+        for (DeleteResult &item : results.deleted) {
+            if (failed)
+                break;
+            if (!present.contains(item.id.zone)) {
+                item.error = missingZone(item.id.zone);
+                failed = atomically;
+                continue;
+            }
+            const Result gone = exec("DELETE FROM quillory.records WHERE owner = current_user "
+                                     "AND zone_name = $1 AND record_name = $2 "
+                                     "RETURNING record_type",
+                                     {{utf8(item.id.zone)}, {utf8(item.id.name)}});
+            if (!gone.rows()) {
+                // Already gone: what was asked for holds, so the rest stands.
+                item.error = CloudError(CloudError::UnknownItem, item.id.name);
+                continue;
+            }
+            exec("DELETE FROM quillory.assets WHERE owner = current_user AND zone_name = $1 "
+                 "AND record_name = $2",
+                 {{utf8(item.id.zone)}, {utf8(item.id.name)}});
+            exec("INSERT INTO quillory.tombstones (zone_name, record_name, record_type) "
+                 "VALUES ($1, $2, $3) ON CONFLICT (owner, zone_name, record_name) DO UPDATE "
+                 "SET record_type = EXCLUDED.record_type, "
+                 "change_seq = nextval('quillory.change_seq')",
+                 {{utf8(item.id.zone)}, {utf8(item.id.name)}, {gone.bytes(0, 0)}});
+        }
+        if (failed) {
+            rollbackQuietly();
+            // Nothing of an atomic request was kept: every other item says so.
+            for (SaveResult &item : results.saved) {
+                item.record.reset();
+                if (!item.error)
+                    item.error = CloudError(CloudError::BatchRequestFailed);
+            }
+            for (DeleteResult &item : results.deleted) {
+                if (!item.error || item.error->cloudCode() == CloudError::UnknownItem)
+                    item.error = CloudError(CloudError::BatchRequestFailed);
+            }
+            return results;
+        }
+        exec("COMMIT");
+    } catch (...) {
+        rollbackQuietly();
+        throw;
+    }
+    return results;
+}
+
+ZoneChanges PgSession::zoneChanges(const QString &zone, const std::optional<QByteArray> &token,
+                                   int pageSize) {
+    connect();
+    ZoneChanges page;
+    try {
+        exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        const QHash<QString, qint64> present = lockZones({zone}, false);
+        if (!present.contains(zone))
+            throw missingZone(zone);
+        const qint64 incarnation = present.value(zone);
+        qint64 since = 0;
+        if (token) {
+            const auto parsed = ChangeToken::fromBytes(*token);
+            if (!parsed || parsed->incarnation != incarnation)
+                throw CloudError(CloudError::ChangeTokenExpired, zone);
+            since = parsed->sequence;
+        }
+        const Result rows =
+            exec("SELECT kind, record_name, record_type, fields::text, change_seq FROM ("
+                 " SELECT 'r' AS kind, record_name, record_type, fields, change_seq"
+                 " FROM quillory.records WHERE owner = current_user AND zone_name = $1"
+                 " AND change_seq > $2"
+                 " UNION ALL"
+                 " SELECT 't', record_name, record_type, NULL, change_seq"
+                 " FROM quillory.tombstones WHERE owner = current_user AND zone_name = $1"
+                 " AND change_seq > $2) changes ORDER BY change_seq LIMIT $3",
+                 {{utf8(zone)}, {QByteArray::number(since)}, {QByteArray::number(pageSize + 1)}});
+        const int count = std::min(rows.rows(), pageSize);
+        page.moreComing = rows.rows() > pageSize;
+        std::shared_ptr<const void> downloads;
+        QString downloadDir;
+        qint64 last = since;
+        for (int i = 0; i < count; ++i) {
+            const RecordID id{zone, rows.text(i, 1)};
+            last = rows.integer(i, 4);
+            if (rows.bytes(i, 0) == "t") {
+                page.deletions.append({id, rows.text(i, 2)});
+                continue;
+            }
+            try {
+                page.modifications.append({id,
+                                           readRecord(id, rows.text(i, 2), rows.bytes(i, 3), last,
+                                                      downloads, downloadDir),
+                                           std::nullopt});
+            } catch (const CloudError &error) {
+                if (error.cloudCode() != CloudError::InternalError ||
+                    PQstatus(m_conn) != CONNECTION_OK)
+                    throw;
+                page.modifications.append({id, std::nullopt, error});
+            }
+        }
+        exec("COMMIT");
+        page.token = ChangeToken{incarnation, last}.toBytes();
+    } catch (...) {
+        rollbackQuietly();
+        throw;
+    }
+    return page;
+}
+
+QList<RecordResult> PgSession::fetchRecords(const QList<RecordID> &ids) {
+    QList<RecordResult> results;
+    if (ids.isEmpty())
+        return results;
+    connect();
+    try {
+        exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        QStringList zones;
+        for (const RecordID &id : ids)
+            zones.append(id.zone);
+        const QHash<QString, qint64> present = lockZones(zones, false);
+        std::shared_ptr<const void> downloads;
+        QString downloadDir;
+        for (const RecordID &id : ids) {
+            if (!present.contains(id.zone)) {
+                results.append({id, std::nullopt, missingZone(id.zone)});
+                continue;
+            }
+            const Result row = exec("SELECT record_type, fields::text, change_seq "
+                                    "FROM quillory.records WHERE owner = current_user "
+                                    "AND zone_name = $1 AND record_name = $2",
+                                    {{utf8(id.zone)}, {utf8(id.name)}});
+            if (!row.rows()) {
+                results.append({id, std::nullopt, CloudError(CloudError::UnknownItem, id.name)});
+                continue;
+            }
+            try {
+                results.append({id,
+                                readRecord(id, row.text(0, 0), row.bytes(0, 1), row.integer(0, 2),
+                                           downloads, downloadDir),
+                                std::nullopt});
+            } catch (const CloudError &error) {
+                if (error.cloudCode() != CloudError::InternalError ||
+                    PQstatus(m_conn) != CONNECTION_OK)
+                    throw;
+                results.append({id, std::nullopt, error});
+            }
+        }
+        exec("COMMIT");
+    } catch (...) {
+        rollbackQuietly();
+        throw;
+    }
+    return results;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/clouddb/CloudAccount.h"
+#include "platform/clouddb/CloudResults.h"
+
+#include <QMutex>
+
+#include <atomic>
+
+struct pg_conn;
+struct pg_cancel;
+
+// The database's side of the cloud layer: one libpq connection and the SQL
+// of every request. Every call blocks, so it lives on the database's own
+// worker thread (CloudDatabase) and never on the main thread; cancel() is
+// the one call another thread may make. A lost connection is made again at
+// the next request.
+class PgSession {
+public:
+    static constexpr int defaultPageSize = 200;
+    static constexpr qint64 chunkSize = 2 * 1024 * 1024;
+
+    explicit PgSession(CloudAccount account);
+    ~PgSession();
+    PgSession(const PgSession &) = delete;
+    PgSession &operator=(const PgSession &) = delete;
+
+    AccountInfo accountStatus();
+    void modifyZones(const QStringList &saving, const QStringList &deleting);
+    ModifyResults modifyRecords(const QList<CloudRecord> &saving, const QList<RecordID> &deleting,
+                                SavePolicy policy, bool atomically);
+    ZoneChanges zoneChanges(const QString &zone, const std::optional<QByteArray> &token,
+                            int pageSize = defaultPageSize);
+    QList<RecordResult> fetchRecords(const QList<RecordID> &ids);
+
+    // From any thread: ends the statement under way and makes every later
+    // call fail at once.
+    void cancel();
+
+private:
+    class Result;
+    struct Param {
+        QByteArray value;
+        bool binary = false;
+        bool null = false;
+    };
+
+    void connect();
+    void disconnect();
+    Result exec(const char *sql, const QList<Param> &params = {}, bool binaryResult = false);
+    [[noreturn]] void failStatement(const Result &result);
+    void rollbackQuietly();
+    void checkStopping() const;
+
+    // Zone name -> incarnation for the zones of the list that exist; locks
+    // their rows when forUpdate.
+    QHash<QString, qint64> lockZones(const QStringList &zones, bool forUpdate);
+    CloudError missingZone(const QString &zone);
+    CloudFields::StoredAsset uploadAsset(const RecordID &owner, const QString &path);
+    void downloadAsset(const CloudFields::StoredAsset &asset, const QString &path);
+    CloudRecord readRecord(const RecordID &id, const QString &type, const QByteArray &fieldsJson,
+                           qint64 changeSeq, std::shared_ptr<const void> &downloads,
+                           QString &downloadDir);
+    SaveResult saveOne(const CloudRecord &record, SavePolicy policy);
+
+    CloudAccount m_account;
+    pg_conn *m_conn = nullptr;
+    QMutex m_cancelLock;
+    pg_cancel *m_cancel = nullptr;
+    std::atomic<bool> m_stopping = false;
+};

@@ -1,0 +1,416 @@
+#include "CloudDbServer.h"
+#include "FileContents.h"
+#include "TestMain.h"
+#include "platform/async/RunToEnd.h"
+#include "platform/clouddb/CloudDatabase.h"
+
+#include <QCryptographicHash>
+#include <QTimer>
+
+namespace {
+
+using Async::runToEnd;
+
+CloudRecord record(const QString &zone, const QString &name,
+                   const QMap<QString, FieldValue> &fields = {}) {
+    CloudRecord r;
+    r.id = {zone, name};
+    r.type = QStringLiteral("Thing");
+    r.fields = fields;
+    return r;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &data) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(data);
+    return path;
+}
+
+// The error code a task throws, or 0 when it does not.
+template <typename T> int thrownCode(QCoro::Task<T> task) {
+    try {
+        runToEnd(std::move(task));
+    } catch (const CloudError &error) {
+        return error.cloudCode();
+    }
+    return 0;
+}
+
+QStringList names(const QList<RecordResult> &results) {
+    QStringList out;
+    for (const RecordResult &r : results)
+        out.append(r.id.name);
+    return out;
+}
+
+} // namespace
+
+class TestCloudDb : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CloudDbServer> m_server;
+    QTemporaryDir m_runtime;
+    QTemporaryDir m_files;
+
+    std::unique_ptr<CloudDatabase> newDatabase(QString *role = nullptr) {
+        const QString user = m_server->newUser();
+        if (role)
+            *role = user;
+        return std::make_unique<CloudDatabase>(m_server->account(user));
+    }
+
+private slots:
+    void initTestCase() {
+        usePrivateRuntimeDir(m_runtime);
+        m_server = CloudDbServer::shared();
+        QVERIFY2(m_server, "no cloud database server: run the tests through scripts/test");
+    }
+
+    void zonesRecordsAndChangeTokens() {
+        auto db = newDatabase();
+        QCOMPARE(runToEnd(db->accountStatus()).status, AccountStatus::Available);
+        runToEnd(db->modifyRecordZones({"Maps", "Audio"}, {}));
+        runToEnd(db->modifyRecordZones({"Maps"}, {})); // a zone that exists stays
+
+        const QDateTime when = QDateTime::fromString("2025-03-07T10:11:12.345Z", Qt::ISODateWithMs);
+        const QString small = writeFile(m_files, "small.json", "{\"a\":1}");
+        const auto saved = runToEnd(db->modifyRecords(
+            {record("Maps", "A", {{"data", CloudAsset{small}}, {"updatedAt", when}}),
+             record("Maps", "B", {{"title", QStringLiteral("Bee")}, {"count", qint64(1) << 60}}),
+             record("Maps", "C", {{"ratio", 0.25}})},
+            {}, SavePolicy::AllKeys, true));
+        QCOMPARE(saved.saved.size(), 3);
+        for (const SaveResult &r : saved.saved) {
+            QVERIFY(!r.error);
+            QVERIFY(!r.record->changeTag.isEmpty());
+        }
+
+        const ZoneChanges first = runToEnd(db->recordZoneChanges("Maps", std::nullopt));
+        QCOMPARE(names(first.modifications), (QStringList{"A", "B", "C"}));
+        for (const RecordResult &r : first.modifications)
+            QVERIFY(r.record);
+        QVERIFY(first.deletions.isEmpty());
+        QVERIFY(!first.moreComing);
+        const CloudRecord &a = *first.modifications[0].record;
+        QCOMPARE(a.type, QStringLiteral("Thing"));
+        QCOMPARE(a.date("updatedAt"), when);
+        QCOMPARE(contents(a.asset("data")->fileURL), QByteArray("{\"a\":1}"));
+        QCOMPARE(std::get<qint64>(first.modifications[1].record->fields["count"]), qint64(1) << 60);
+        QCOMPARE(std::get<double>(first.modifications[2].record->fields["ratio"]), 0.25);
+
+        // Nothing new since the token; then one change and one deletion.
+        QVERIFY(runToEnd(db->recordZoneChanges("Maps", first.token)).modifications.isEmpty());
+        const auto next =
+            runToEnd(db->modifyRecords({record("Maps", "B", {{"title", QStringLiteral("Bee 2")}})},
+                                       {{"Maps", "C"}}, SavePolicy::AllKeys, true));
+        QVERIFY(!next.deleted[0].error);
+        const ZoneChanges second = runToEnd(db->recordZoneChanges("Maps", first.token));
+        QCOMPARE(names(second.modifications), QStringList{"B"});
+        QCOMPARE(std::get<QString>(second.modifications[0].record->fields["title"]),
+                 QStringLiteral("Bee 2"));
+        QVERIFY(!second.modifications[0].record->fields.contains("count")); // all keys replaced
+        QCOMPARE(second.deletions.size(), 1);
+        QCOMPARE(second.deletions[0].id.name, QStringLiteral("C"));
+        QCOMPARE(second.deletions[0].type, QStringLiteral("Thing"));
+
+        // Another zone's changes stay there.
+        QVERIFY(runToEnd(db->recordZoneChanges("Audio", std::nullopt)).modifications.isEmpty());
+
+        // By name: present, deleted, and never there.
+        const auto fetched = runToEnd(db->records({{"Maps", "A"}, {"Maps", "C"}, {"Maps", "Z"}}));
+        QCOMPARE(fetched.size(), 3);
+        QCOMPARE(contents(fetched[0].record->asset("data")->fileURL), QByteArray("{\"a\":1}"));
+        QCOMPARE(fetched[1].error->cloudCode(), CloudError::UnknownItem);
+        QCOMPARE(fetched[2].error->cloudCode(), CloudError::UnknownItem);
+    }
+
+    void downloadedAssetsGoWithTheirRecords() {
+        auto db = newDatabase();
+        runToEnd(db->modifyRecordZones({"Maps"}, {}));
+        const QString file = writeFile(m_files, "asset.bin", "bytes");
+        runToEnd(db->modifyRecords({record("Maps", "A", {{"data", CloudAsset{file}}})}, {},
+                                   SavePolicy::AllKeys, true));
+        QString path;
+        {
+            const auto fetched = runToEnd(db->records({{"Maps", "A"}}));
+            path = fetched[0].record->asset("data")->fileURL;
+            QVERIFY(path.startsWith(m_runtime.path() + "/quillory/"));
+            QCOMPARE(QFileInfo(QFileInfo(path).path()).permissions() & 0x0077, 0);
+            QVERIFY(QFile::exists(path));
+        }
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void pagesFollowOneAnother() {
+        auto db = newDatabase();
+        runToEnd(db->modifyRecordZones({"Maps"}, {}));
+        QList<CloudRecord> many;
+        for (int i = 0; i < 250; ++i)
+            many.append(record("Maps", QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0'))));
+        runToEnd(db->modifyRecords(many, {}, SavePolicy::AllKeys, true));
+        const ZoneChanges first = runToEnd(db->recordZoneChanges("Maps", std::nullopt));
+        QCOMPARE(first.modifications.size(), 200);
+        QVERIFY(first.moreComing);
+        const ZoneChanges second = runToEnd(db->recordZoneChanges("Maps", first.token));
+        QCOMPARE(second.modifications.size(), 50);
+        QVERIFY(!second.moreComing);
+        QCOMPARE(second.modifications.last().id.name, QStringLiteral("R249"));
+    }
+
+    void savePoliciesAndAtomicBatches_data() {
+        QTest::addColumn<bool>("atomically");
+        QTest::newRow("atomic") << true;
+        QTest::newRow("each on its own") << false;
+    }
+    void savePoliciesAndAtomicBatches() {
+        QFETCH(bool, atomically);
+        auto db = newDatabase();
+        runToEnd(db->modifyRecordZones({"Maps"}, {}));
+        const auto first = runToEnd(db->modifyRecords(
+            {record("Maps", "A", {{"v", qint64(1)}}), record("Maps", "B", {{"v", qint64(1)}})}, {},
+            SavePolicy::AllKeys, true));
+        CloudRecord stale = *first.saved[0].record;
+        runToEnd(db->modifyRecords({record("Maps", "A", {{"v", qint64(2)}})}, {},
+                                   SavePolicy::AllKeys, true));
+
+        // A holds an old change tag; B's is current; C is new.
+        stale.fields["v"] = qint64(3);
+        CloudRecord current = *first.saved[1].record;
+        current.fields["v"] = qint64(3);
+        const auto result =
+            runToEnd(db->modifyRecords({stale, current, record("Maps", "C")}, {{"Maps", "B"}},
+                                       SavePolicy::IfServerRecordUnchanged, atomically));
+        QCOMPARE(result.saved[0].error->cloudCode(), CloudError::ServerRecordChanged);
+        const auto fetched = runToEnd(db->records({{"Maps", "A"}, {"Maps", "B"}, {"Maps", "C"}}));
+        QCOMPARE(std::get<qint64>(fetched[0].record->fields["v"]), qint64(2));
+        if (atomically) {
+            QCOMPARE(result.saved[1].error->cloudCode(), CloudError::BatchRequestFailed);
+            QCOMPARE(result.saved[2].error->cloudCode(), CloudError::BatchRequestFailed);
+            QCOMPARE(result.deleted[0].error->cloudCode(), CloudError::BatchRequestFailed);
+            QCOMPARE(std::get<qint64>(fetched[1].record->fields["v"]), qint64(1));
+            QCOMPARE(fetched[2].error->cloudCode(), CloudError::UnknownItem);
+        } else {
+            QVERIFY(!result.saved[1].error);
+            QVERIFY(!result.saved[2].error);
+            QVERIFY(!result.deleted[0].error);
+            QCOMPARE(fetched[1].error->cloudCode(), CloudError::UnknownItem); // deleted after
+            QVERIFY(fetched[2].record);
+        }
+
+        // Changed keys keep the other fields.
+        runToEnd(db->modifyRecords({record("Maps", "A", {{"w", QStringLiteral("x")}})}, {},
+                                   SavePolicy::ChangedKeys, true));
+        const auto merged = runToEnd(db->records({{"Maps", "A"}}));
+        QCOMPARE(std::get<qint64>(merged[0].record->fields["v"]), qint64(2));
+        QCOMPARE(std::get<QString>(merged[0].record->fields["w"]), QStringLiteral("x"));
+    }
+
+    void itemFailuresAndTheirBatch() {
+        auto db = newDatabase();
+        runToEnd(db->modifyRecordZones({"Maps"}, {}));
+        runToEnd(db->modifyRecords({record("Maps", "A")}, {}, SavePolicy::AllKeys, true));
+
+        // Deleting what is not there reports it but does not undo the rest.
+        const auto deleted = runToEnd(db->modifyRecords({}, {{"Maps", "A"}, {"Maps", "nothing"}},
+                                                        SavePolicy::IfServerRecordUnchanged, true));
+        QVERIFY(!deleted.deleted[0].error);
+        QCOMPARE(deleted.deleted[1].error->cloudCode(), CloudError::UnknownItem);
+        QCOMPARE(runToEnd(db->records({{"Maps", "A"}}))[0].error->cloudCode(),
+                 CloudError::UnknownItem);
+
+        // A missing file or a missing zone fails its item and the atomic batch.
+        const auto missing = runToEnd(db->modifyRecords(
+            {record("Maps", "B"), record("Maps", "C", {{"data", CloudAsset{"/nonexistent/file"}}})},
+            {}, SavePolicy::AllKeys, true));
+        QCOMPARE(missing.saved[0].error->cloudCode(), CloudError::BatchRequestFailed);
+        QCOMPARE(missing.saved[1].error->cloudCode(), CloudError::AssetFileNotFound);
+        const auto noZone =
+            runToEnd(db->modifyRecords({record("Nowhere", "D")}, {}, SavePolicy::AllKeys, true));
+        QCOMPARE(noZone.saved[0].error->cloudCode(), CloudError::ZoneNotFound);
+        QVERIFY(runToEnd(db->recordZoneChanges("Maps", std::nullopt)).modifications.isEmpty());
+    }
+
+    void removedZones() {
+        auto db = newDatabase();
+        runToEnd(db->modifyRecordZones({"Maps"}, {}));
+        runToEnd(db->modifyRecords({record("Maps", "A")}, {}, SavePolicy::AllKeys, true));
+        const QByteArray token = runToEnd(db->recordZoneChanges("Maps", std::nullopt)).token;
+
+        QCOMPARE(thrownCode(db->recordZoneChanges("Never", std::nullopt)),
+                 int(CloudError::ZoneNotFound));
+        runToEnd(db->modifyRecordZones({}, {"Maps"}));
+        QCOMPARE(thrownCode(db->recordZoneChanges("Maps", token)),
+                 int(CloudError::UserDeletedZone));
+        const auto save =
+            runToEnd(db->modifyRecords({record("Maps", "B")}, {}, SavePolicy::AllKeys, true));
+        QCOMPARE(save.saved[0].error->cloudCode(), CloudError::UserDeletedZone);
+
+        // Made again, the zone is empty and the old token has expired.
+        runToEnd(db->modifyRecordZones({"Maps"}, {}));
+        QCOMPARE(thrownCode(db->recordZoneChanges("Maps", token)),
+                 int(CloudError::ChangeTokenExpired));
+        QCOMPARE(thrownCode(db->recordZoneChanges("Maps", QByteArray("garbage"))),
+                 int(CloudError::ChangeTokenExpired));
+        QVERIFY(runToEnd(db->recordZoneChanges("Maps", std::nullopt)).modifications.isEmpty());
+    }
+
+    void largeAssetStreamsBothWaysWithoutBlocking() {
+        QString role;
+        auto db = newDatabase(&role);
+        runToEnd(db->modifyRecordZones({"Audio"}, {}));
+        QByteArray data(50 * 1024 * 1024, Qt::Uninitialized);
+        QRandomGenerator rng(7);
+        rng.fillRange(reinterpret_cast<quint32 *>(data.data()), data.size() / 4);
+        const QString path = writeFile(m_files, "long.m4a", data);
+        const QByteArray digest = QCryptographicHash::hash(data, QCryptographicHash::Sha256);
+        data.clear();
+
+        // The main thread's event loop keeps running while the bytes travel.
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(1);
+        const auto saved =
+            runToEnd(db->modifyRecords({record("Audio", "long.m4a", {{"file", CloudAsset{path}}})},
+                                       {}, SavePolicy::AllKeys, true));
+        QVERIFY(!saved.saved[0].error);
+        const auto fetched = runToEnd(db->records({{"Audio", "long.m4a"}}));
+        timer.stop();
+        QVERIFY(ticks > 0);
+        const QString copy = fetched[0].record->asset("file")->fileURL;
+        QCOMPARE(QFileInfo(copy).size(), qint64(50 * 1024 * 1024));
+        QCOMPARE(QCryptographicHash::hash(contents(copy), QCryptographicHash::Sha256), digest);
+
+        // Replacing the record drops the old asset's bytes on the server.
+        const QString shortFile = writeFile(m_files, "short.m4a", "short");
+        runToEnd(db->modifyRecords({record("Audio", "long.m4a", {{"file", CloudAsset{shortFile}}})},
+                                   {}, SavePolicy::AllKeys, true));
+        QCOMPARE(m_server->sql("SELECT sum(octet_length(data)) FROM quillory.asset_chunks "
+                               "WHERE owner = '" +
+                               role + "'"),
+                 QStringLiteral("5"));
+    }
+
+    void loginProblems_data() {
+        QTest::addColumn<QString>("serviceText");
+        QTest::addColumn<int>("code"); // 0: no account
+        QTest::newRow("no such service") << "[other]\nhost=127.0.0.1\n" << 0;
+        QTest::newRow("wrong password") << "[quillory]\nhost=127.0.0.1\nport=%PORT%\n"
+                                           "dbname=quillory\nuser=%USER%\npassword=wrong\n"
+                                        << int(CloudError::NotAuthenticated);
+        QTest::newRow("unknown role") << "[quillory]\nhost=127.0.0.1\nport=%PORT%\n"
+                                         "dbname=quillory\nuser=nobody_here\npassword=pw\n"
+                                      << int(CloudError::NotAuthenticated);
+        QTest::newRow("nothing listening") << "[quillory]\nhost=127.0.0.1\nport=1\n"
+                                              "dbname=quillory\nuser=x\npassword=pw\n"
+                                           << int(CloudError::NetworkUnavailable);
+    }
+    void loginProblems() {
+        QFETCH(QString, serviceText);
+        QFETCH(int, code);
+        const QString user = m_server->newUser();
+        serviceText.replace("%PORT%", m_server->value("QUILLORY_PG_PORT")).replace("%USER%", user);
+        const QString file = writeFile(m_files, "service.conf", serviceText.toUtf8());
+        CloudDatabase db(CloudAccount{"quillory", file});
+        if (code == 0) {
+            QCOMPARE(runToEnd(db.accountStatus()).status, AccountStatus::NoAccount);
+            QCOMPARE(thrownCode(db.modifyRecordZones({"Maps"}, {})),
+                     int(CloudError::NotAuthenticated));
+        } else {
+            QCOMPARE(thrownCode(db.accountStatus()), code);
+        }
+    }
+
+    void limitsOfTheServer() {
+        QString role;
+        auto db = newDatabase(&role);
+        runToEnd(db->modifyRecordZones({"Audio"}, {}));
+        m_server->adminSql(
+            QStringLiteral("INSERT INTO quillory.quotas VALUES ('%1', 1000)").arg(role));
+        const QString big = writeFile(m_files, "big.bin", QByteArray(2000, 'x'));
+        QCOMPARE(thrownCode(db->modifyRecords({record("Audio", "big", {{"file", CloudAsset{big}}})},
+                                              {}, SavePolicy::AllKeys, true)),
+                 int(CloudError::QuotaExceeded));
+        QVERIFY(runToEnd(db->recordZoneChanges("Audio", std::nullopt)).modifications.isEmpty());
+
+        // A role with no connection left is told to come back later.
+        m_server->adminSql(QStringLiteral("ALTER ROLE %1 CONNECTION LIMIT 0").arg(role));
+        CloudDatabase again(m_server->account(role));
+        try {
+            runToEnd(again.accountStatus());
+            QFAIL("the login went through");
+        } catch (const CloudError &error) {
+            QCOMPARE(error.cloudCode(), CloudError::RequestRateLimited);
+            QVERIFY(error.retryAfter().value_or(0) > 0);
+        }
+    }
+
+    void rowsOfOneRoleAreInvisibleToAnother() {
+        QString alice;
+        QString bob;
+        auto a = newDatabase(&alice);
+        auto b = newDatabase(&bob);
+        runToEnd(a->modifyRecordZones({"Maps"}, {}));
+        runToEnd(b->modifyRecordZones({"Maps"}, {}));
+        const QString file = writeFile(m_files, "secret.json", "alice's secret");
+        runToEnd(a->modifyRecords({record("Maps", "same-name", {{"data", CloudAsset{file}}})}, {},
+                                  SavePolicy::AllKeys, true));
+        runToEnd(b->modifyRecords({record("Maps", "same-name")}, {}, SavePolicy::AllKeys, true));
+
+        // Through the layer, each sees only its own record of that name.
+        QVERIFY(runToEnd(b->records({{"Maps", "same-name"}}))[0].record->fields.isEmpty());
+        QVERIFY(runToEnd(a->records({{"Maps", "same-name"}}))[0].record->asset("data"));
+
+        // Hand-written SQL with bob's own login reads, changes and deletes nothing of alice's.
+        const QString bobLogin = m_server->serviceFile(bob);
+        for (const char *table : {"zones", "records", "assets", "asset_chunks"}) {
+            const QString t = QString::fromLatin1(table);
+            QCOMPARE(
+                m_server->sql("SELECT count(*) FROM quillory." + t + " WHERE owner <> current_user",
+                              bobLogin),
+                QStringLiteral("0"));
+            QCOMPARE(m_server->sql("WITH c AS (UPDATE quillory." + t +
+                                       " SET owner = owner WHERE owner = '" + alice +
+                                       "' RETURNING 1) SELECT count(*) FROM c",
+                                   bobLogin),
+                     QStringLiteral("0"));
+            QCOMPARE(m_server->sql("WITH c AS (DELETE FROM quillory." + t + " WHERE owner = '" +
+                                       alice + "' RETURNING 1) SELECT count(*) FROM c",
+                                   bobLogin),
+                     QStringLiteral("0"));
+        }
+        QVERIFY(!m_server->sql("INSERT INTO quillory.records (owner, zone_name, record_name, "
+                               "record_type) VALUES ('" +
+                                   alice + "', 'Maps', 'planted', 'Map')",
+                               bobLogin));
+        QVERIFY(!m_server->sql("UPDATE quillory.records SET owner = '" + alice + "'", bobLogin));
+        QVERIFY(!m_server->sql("SET ROLE " + alice, bobLogin));
+        QCOMPARE(
+            m_server->sql("SELECT count(*) FROM quillory.records WHERE owner = '" + alice + "'"),
+            QStringLiteral("1"));
+        const auto aliceChunk = runToEnd(a->records({{"Maps", "same-name"}}));
+        QCOMPARE(contents(aliceChunk[0].record->asset("data")->fileURL),
+                 QByteArray("alice's secret"));
+    }
+
+    void stoppedServerAndBack() {
+        auto server = CloudDbServer::startPrivate();
+        QVERIFY(server);
+        const QString role = server->newUser();
+        CloudDatabase db(server->account(role));
+        runToEnd(db.modifyRecordZones({"Maps"}, {}));
+        QVERIFY(server->halt());
+        const int code = thrownCode(db.recordZoneChanges("Maps", std::nullopt));
+        QVERIFY2(code == CloudError::NetworkUnavailable || code == CloudError::NetworkFailure,
+                 qPrintable(QString::number(code)));
+        QCOMPARE(thrownCode(db.accountStatus()), int(CloudError::NetworkUnavailable));
+        QVERIFY(server->resume());
+        QCOMPARE(runToEnd(db.accountStatus()).status, AccountStatus::Available);
+        QVERIFY(runToEnd(db.recordZoneChanges("Maps", std::nullopt)).modifications.isEmpty());
+    }
+};
+
+QUILLORY_TEST_MAIN(TestCloudDb)
+#include "tst_clouddb.moc"

@@ -1,0 +1,347 @@
+#include "CloudDbServer.h"
+#include "FileContents.h"
+#include "ManualClock.h"
+#include "TestMain.h"
+#include "ToolRun.h"
+#include "model/DocumentCoding.h"
+#include "platform/async/RunToEnd.h"
+#include "platform/settings/UserDefaults.h"
+#include "store/MindMapStore.h"
+#include "sync/CloudForm.h"
+#include "sync/CloudSync.h"
+
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+
+// One computer of the user: a data folder, its store and its sync engine.
+struct Computer {
+    explicit Computer(const CloudAccount &account) {
+        sync = std::make_unique<CloudSync>(clock.factory(), true);
+        sync->setAccount(account);
+        store = std::make_unique<MindMapStore>(dir.path(), *sync);
+    }
+
+    // One pass; the problem text, empty when it went through.
+    QString syncOnce() {
+        Async::runToEnd(sync->syncOnce());
+        return sync->problem().value_or(QString());
+    }
+
+    MindMapDocument addNote(const QString &title, const QByteArray &audio = QByteArray()) {
+        MindMapDocument d;
+        d.title = title;
+        d.updatedAt = d.createdAt = QDateTime::currentDateTimeUtc().addSecs(-1000);
+        if (!audio.isNull()) {
+            Recording r;
+            r.audioFileName = d.id.toString(QUuid::WithoutBraces) + ".m4a";
+            QFile file(store->audioDir() + '/' + r.audioFileName);
+            file.open(QIODevice::WriteOnly);
+            file.write(audio);
+            d.recordings.append(r);
+        }
+        Recording text;
+        text.transcript = title;
+        text.isText = true;
+        d.recordings.append(text);
+        store->save(d);
+        return d;
+    }
+
+    // Every document, live and trashed, by id text, as its cloud form.
+    QMap<QString, QByteArray> documents() const {
+        QMap<QString, QByteArray> out;
+        for (const auto &list : {store->maps(), store->trash()})
+            for (const MindMapDocument &d : list)
+                out.insert(CloudForm::idText(d.id), *CloudForm::uploadJSON(d));
+        return out;
+    }
+    QMap<QString, QByteArray> audio() const {
+        QMap<QString, QByteArray> out;
+        for (const QFileInfo &f : QDir(store->audioDir()).entryInfoList(QDir::Files))
+            out.insert(f.fileName(), contents(f.filePath()));
+        return out;
+    }
+
+    QTemporaryDir dir;
+    ManualClock clock;
+    std::unique_ptr<CloudSync> sync;
+    std::unique_ptr<MindMapStore> store;
+};
+
+MindMapDocument edited(MindMapDocument d, const QString &title, qint64 secondsAgo) {
+    d.title = title;
+    d.updatedAt = QDateTime::currentDateTimeUtc().addSecs(-secondsAgo);
+    return d;
+}
+
+} // namespace
+
+class TestSyncEndToEnd : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CloudDbServer> m_server;
+    QTemporaryDir m_runtime;
+
+    CloudAccount newUser() { return m_server->account(m_server->newUser()); }
+
+private slots:
+    void initTestCase() {
+        usePrivateRuntimeDir(m_runtime);
+        m_server = CloudDbServer::shared();
+        QVERIFY2(m_server, "no cloud database server: run the tests through scripts/test");
+    }
+    void init() { UserDefaults::shared().clear(); }
+
+    void noteWithAudioReachesTheOtherComputer() {
+        const CloudAccount user = newUser();
+        Computer a(user);
+        Computer b(user);
+        const MindMapDocument note = a.addNote("Groceries", QByteArray(300000, 'a'));
+        QCOMPARE(a.syncOnce(), QString());
+        QCOMPARE(a.sync->lastCounts().pushed, 1);
+        QCOMPARE(b.syncOnce(), QString());
+        QCOMPARE(b.sync->lastCounts().pulled, 1);
+        QCOMPARE(b.documents(), a.documents());
+        QCOMPARE(b.audio(), a.audio());
+        QVERIFY(b.store->findMap(note.id));
+        QVERIFY(b.sync->lastSynced());
+        // Nothing moves when nothing changed.
+        QCOMPARE(a.syncOnce(), QString());
+        QCOMPARE(a.sync->lastCounts().pushed, 0);
+        QCOMPARE(a.sync->lastCounts().pulled, 0);
+        // The first sync backed up the documents of each computer.
+        QVERIFY(
+            QDir(a.dir.filePath("Backups")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() ==
+            1);
+    }
+
+    void editsOnBothSidesFollowTheConflictRule_data() {
+        QTest::addColumn<qint64>("aSecondsAgo");
+        QTest::addColumn<qint64>("bSecondsAgo");
+        QTest::addColumn<QString>("winner");
+        QTest::newRow("A's edit later") << qint64(10) << qint64(100) << "from A";
+        QTest::newRow("B's edit later") << qint64(100) << qint64(10) << "from B";
+        QTest::newRow("same moment: the incoming one") << qint64(50) << qint64(50) << "from A";
+    }
+    void editsOnBothSidesFollowTheConflictRule() {
+        QFETCH(qint64, aSecondsAgo);
+        QFETCH(qint64, bSecondsAgo);
+        QFETCH(QString, winner);
+        const CloudAccount user = newUser();
+        Computer a(user);
+        Computer b(user);
+        const MindMapDocument note = a.addNote("Original");
+        QCOMPARE(a.syncOnce(), QString());
+        QCOMPARE(b.syncOnce(), QString());
+        const QDateTime when = QDateTime::currentDateTimeUtc();
+        MindMapDocument onA = edited(*a.store->findMap(note.id), "from A", aSecondsAgo);
+        MindMapDocument onB = edited(*b.store->findMap(note.id), "from B", bSecondsAgo);
+        if (aSecondsAgo == bSecondsAgo)
+            onA.updatedAt = onB.updatedAt = when.addSecs(-aSecondsAgo);
+        a.store->save(onA);
+        b.store->save(onB);
+        QCOMPARE(a.syncOnce(), QString());
+        QCOMPARE(b.syncOnce(), QString());
+        QCOMPARE(a.syncOnce(), QString());
+        QCOMPARE(a.store->findMap(note.id)->title, winner);
+        QCOMPARE(b.store->findMap(note.id)->title, winner);
+        QCOMPARE(a.documents(), b.documents());
+    }
+
+    void renameAndEmptiedTrashReachTheOtherSide() {
+        const CloudAccount user = newUser();
+        Computer a(user);
+        Computer b(user);
+        const MindMapDocument kept = a.addNote("Kept", QByteArray(1000, 'k'));
+        const MindMapDocument dropped = a.addNote("Dropped", QByteArray(1000, 'd'));
+        QCOMPARE(a.syncOnce(), QString());
+        QCOMPARE(b.syncOnce(), QString());
+        QCOMPARE(b.audio().size(), 2);
+
+        b.store->rename(kept.id, "Renamed on B");
+        MindMapDocument trashed = *a.store->findMap(dropped.id);
+        trashed.deletedAt = QDateTime::currentDateTimeUtc();
+        a.store->save(trashed);
+        a.store->emptyTrash();
+        QCOMPARE(a.sync->pendingDeletions().size(), 1);
+
+        QCOMPARE(a.syncOnce(), QString());
+        QCOMPARE(a.sync->lastCounts().deleted, 1);
+        QVERIFY(a.sync->pendingDeletions().isEmpty());
+        QCOMPARE(b.syncOnce(), QString());
+        QVERIFY(!b.store->findDocument(dropped.id));
+        QCOMPARE(b.audio().size(), 1);
+        QCOMPARE(a.syncOnce(), QString());
+        QCOMPARE(a.store->findMap(kept.id)->title, QStringLiteral("Renamed on B"));
+        QCOMPARE(a.documents(), b.documents());
+    }
+
+    void anotherUsersComputerSeesNothing() {
+        Computer a(newUser());
+        a.addNote("Private", QByteArray(100, 'p'));
+        QCOMPARE(a.syncOnce(), QString());
+        Computer other(newUser());
+        QCOMPARE(other.syncOnce(), QString());
+        QVERIFY(other.documents().isEmpty());
+        QVERIFY(other.audio().isEmpty());
+    }
+
+    void serverStoppedInMidPushLosesAndDoublesNothing() {
+        auto server = CloudDbServer::startPrivate();
+        QVERIFY(server);
+        const CloudAccount user = server->account(server->newUser());
+        Computer a(user);
+        for (int i = 0; i < 120; ++i)
+            a.addNote(QStringLiteral("Note %1").arg(i),
+                      i % 10 ? QByteArray() : QByteArray(5000, char('a' + i / 10)));
+        // Stop the server once the first batch of documents is in.
+        bool halted = false;
+        QObject::connect(a.sync.get(), &CloudSync::stateSaved, [&] {
+            if (!halted && a.sync->state().hashes.size() >= 50) {
+                halted = true;
+                QVERIFY(server->halt());
+            }
+        });
+        const QString problem = a.syncOnce();
+        QVERIFY(halted);
+        QCOMPARE(problem,
+                 QStringLiteral("Offline or iCloud is busy. Quillory will sync when it can."));
+        QVERIFY(a.sync->state().hashes.size() < 120);
+        QVERIFY(server->resume());
+        QCOMPARE(a.syncOnce(), QString());
+        QCOMPARE(a.sync->state().hashes.size(), 120);
+        QCOMPARE(server->sql("SELECT count(*) FROM quillory.records WHERE zone_name = 'Maps'"),
+                 QStringLiteral("120"));
+        Computer b(user);
+        QCOMPARE(b.syncOnce(), QString());
+        QCOMPARE(b.documents(), a.documents());
+        QCOMPARE(b.audio(), a.audio());
+    }
+
+    void killedSyncConvergesAtTheNextPass() {
+        const QString role = m_server->newUser();
+        const QString serviceFile = m_server->serviceFile(role);
+        // The documents to push, written by a store of this process.
+        QTemporaryDir data;
+        {
+            ManualClock clock;
+            CloudSync quiet(clock.factory(), true);
+            MindMapStore store(data.filePath("Quillory"), quiet);
+            for (int i = 0; i < 300; ++i) {
+                MindMapDocument d;
+                d.title = QStringLiteral("Note %1").arg(i);
+                Recording r;
+                r.audioFileName = QStringLiteral("audio-%1.m4a").arg(i);
+                QFile audio(store.audioDir() + '/' + r.audioFileName);
+                audio.open(QIODevice::WriteOnly);
+                audio.write(QByteArray(20000, char('a' + i % 26)));
+                d.recordings.append(r);
+                store.save(d);
+            }
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PGSERVICEFILE", serviceFile);
+        env.insert("XDG_RUNTIME_DIR", m_runtime.path());
+        QProcess tool;
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral(QUILLORY_TOOL), {"--data-dir", data.path(), "sync"});
+        QVERIFY(tool.waitForStarted());
+        // Killed as soon as some audio is in the cloud and the push goes on.
+        const QString stateFile = data.filePath("Quillory/Sync/state.json");
+        QTRY_VERIFY_WITH_TIMEOUT(contents(stateFile).contains(".m4a"), 60000);
+        ::kill(tool.processId(), SIGKILL);
+        tool.waitForFinished();
+
+        const ToolRun second =
+            runProgram(QStringLiteral(QUILLORY_TOOL), {"--data-dir", data.path(), "sync"}, env);
+        QCOMPARE(second.status, 0);
+        QVERIFY2(second.out.startsWith("synced"), qPrintable(second.out + second.err));
+        const ToolRun third =
+            runProgram(QStringLiteral(QUILLORY_TOOL), {"--data-dir", data.path(), "sync"}, env);
+        QVERIFY2(third.out.contains("0 pulled, 0 pushed, 0 deleted"), qPrintable(third.out));
+
+        Computer b(m_server->account(role));
+        QCOMPARE(b.syncOnce(), QString());
+        QCOMPARE(b.documents().size(), 300);
+        QCOMPARE(b.audio().size(), 300);
+        QCOMPARE(
+            m_server->sql("SELECT count(*) FROM quillory.records WHERE owner = '" + role + "'"),
+            QStringLiteral("600"));
+    }
+
+    void randomStepsOnTwoComputersConverge() {
+        const CloudAccount user = newUser();
+        Computer a(user);
+        Computer b(user);
+        Computer *computers[] = {&a, &b};
+        QRandomGenerator rng(20250307);
+        int made = 0;
+        for (int step = 0; step < 200; ++step) {
+            Computer &c = *computers[rng.bounded(2)];
+            const QList<MindMapDocument> live = c.store->maps();
+            const QList<MindMapDocument> trashed = c.store->trash();
+            switch (rng.bounded(8)) {
+            case 0:
+            case 1: {
+                ++made;
+                const bool withAudio = rng.bounded(2) == 1;
+                const QByteArray audio =
+                    withAudio ? QByteArray(2000 + rng.bounded(2000), char('a' + made % 26))
+                              : QByteArray();
+                c.addNote(QStringLiteral("Note %1").arg(made), audio);
+                break;
+            }
+            case 2:
+                if (!live.isEmpty()) {
+                    MindMapDocument d = live[rng.bounded(live.size())];
+                    d.note.overview = QStringLiteral("edit %1").arg(step);
+                    d.updatedAt = QDateTime::currentDateTimeUtc().addSecs(step);
+                    c.store->save(d);
+                }
+                break;
+            case 3:
+                if (!live.isEmpty())
+                    c.store->rename(live[rng.bounded(live.size())].id,
+                                    QStringLiteral("Title %1").arg(step));
+                break;
+            case 4:
+                if (!live.isEmpty()) {
+                    MindMapDocument d = live[rng.bounded(live.size())];
+                    d.deletedAt = QDateTime::currentDateTimeUtc().addSecs(step);
+                    c.store->save(d);
+                }
+                break;
+            case 5:
+                if (!trashed.isEmpty() && rng.bounded(3) == 0)
+                    c.store->emptyTrash();
+                break;
+            default:
+                QCOMPARE(c.syncOnce(), QString());
+                break;
+            }
+        }
+        // Two rounds bring every change everywhere.
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(a.syncOnce(), QString());
+            QCOMPARE(b.syncOnce(), QString());
+        }
+        QCOMPARE(a.documents(), b.documents());
+        // Every audio file a document names is there, on both sides.
+        for (Computer *c : computers) {
+            for (const auto &list : {c->store->maps(), c->store->trash()})
+                for (const MindMapDocument &d : list)
+                    for (const Recording &r : d.recordings)
+                        if (!r.audioFileName.isEmpty())
+                            QVERIFY2(QFile::exists(c->store->audioDir() + '/' + r.audioFileName),
+                                     qPrintable(r.audioFileName));
+        }
+        QVERIFY(made > 10);
+    }
+};
+
+QUILLORY_TEST_MAIN(TestSyncEndToEnd)
+#include "tst_syncendtoend.moc"

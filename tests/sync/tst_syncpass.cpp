@@ -1,0 +1,412 @@
+#include "CloudDbServer.h"
+#include "FileContents.h"
+#include "ManualClock.h"
+#include "TestMain.h"
+#include "model/DocumentCoding.h"
+#include "platform/async/RunToEnd.h"
+#include "platform/clouddb/CloudDatabase.h"
+#include "platform/settings/UserDefaults.h"
+#include "store/MindMapStore.h"
+#include "sync/CloudForm.h"
+#include "sync/CloudLayout.h"
+#include "sync/CloudSync.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+using Async::runToEnd;
+
+const QString offline =
+    QStringLiteral("Offline or iCloud is busy. Quillory will sync when it can.");
+const QString signIn =
+    QStringLiteral("Sign in to iCloud in System Settings to sync your mind maps.");
+const QString removed =
+    QStringLiteral("Your iCloud copy was removed. Quillory will upload your mind maps again.");
+
+struct Engine {
+    explicit Engine(const CloudAccount &account = CloudAccount{"quillory",
+                                                               "/nonexistent/service"}) {
+        sync = std::make_unique<CloudSync>(clock.factory(), true);
+        sync->setAccount(account);
+        store = std::make_unique<MindMapStore>(dir.path(), *sync);
+    }
+    QString syncOnce() {
+        runToEnd(sync->syncOnce());
+        return sync->problem().value_or(QString());
+    }
+    QTemporaryDir dir;
+    ManualClock clock;
+    std::unique_ptr<CloudSync> sync;
+    std::unique_ptr<MindMapStore> store;
+};
+
+MindMapDocument document(const QString &title, qint64 secondsAgo = 100) {
+    MindMapDocument d;
+    d.title = title;
+    d.updatedAt = QDateTime::currentDateTimeUtc().addSecs(-secondsAgo);
+    return d;
+}
+
+} // namespace
+
+class TestSyncPass : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CloudDbServer> m_server;
+    QTemporaryDir m_runtime;
+
+private slots:
+    void initTestCase() {
+        usePrivateRuntimeDir(m_runtime);
+        m_server = CloudDbServer::shared();
+        QVERIFY2(m_server, "no cloud database server: run the tests through scripts/test");
+    }
+    void init() { UserDefaults::shared().clear(); }
+
+    void problemTexts_data() {
+        QTest::addColumn<int>("kind"); // 0 sync problem, 1 cloud error, 2 other
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no account") << 0 << int(SyncProblem::NoAccount) << signIn;
+        QTest::newRow("some failed")
+            << 0 << int(SyncProblem::SomeFailed)
+            << "Some mind maps couldn't be synced. Quillory will try again.";
+        for (int code : {3, 4, 6, 7, 23})
+            QTest::newRow(qPrintable(QString("busy %1").arg(code))) << 1 << code << offline;
+        QTest::newRow("not authenticated") << 1 << 9 << signIn;
+        QTest::newRow("quota") << 1 << 25
+                               << "Your iCloud storage is full, so new mind maps can't be synced.";
+        QTest::newRow("zone not found") << 1 << 26 << removed;
+        QTest::newRow("zone deleted") << 1 << 28 << removed;
+        QTest::newRow("other cloud error")
+            << 1 << 14 << "Syncing didn't finish (14). Quillory will try again.";
+        QTest::newRow("file error") << 2 << 0 << "Syncing didn't finish. Quillory will try again.";
+    }
+    void problemTexts() {
+        QFETCH(int, kind);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        if (kind == 0)
+            QCOMPARE(CloudSync::problemMessage(SyncProblem(SyncProblem::Code(code))), text);
+        else if (kind == 1)
+            QCOMPARE(CloudSync::problemMessage(CloudError(CloudError::Code(code))), text);
+        else
+            QCOMPARE(CloudSync::problemMessage(Failure("File", 0, "disk full")), text);
+    }
+
+    void zoneGoneAlsoInsideAPartialFailure() {
+        QVERIFY(CloudSync::isZoneGone(CloudError(CloudError::ZoneNotFound)));
+        QVERIFY(CloudSync::isZoneGone(CloudError(CloudError::UserDeletedZone)));
+        QVERIFY(!CloudSync::isZoneGone(CloudError(CloudError::NetworkFailure)));
+        QVERIFY(!CloudSync::isZoneGone(SyncProblem(SyncProblem::SomeFailed)));
+        const CloudError partial =
+            CloudError::partialFailure({{{"Maps", "A"}, CloudError(CloudError::BatchRequestFailed)},
+                                        {{"Audio", "a"}, CloudError(CloudError::UserDeletedZone)}});
+        QVERIFY(CloudSync::isZoneGone(partial));
+        QCOMPARE(CloudSync::problemMessage(partial),
+                 QStringLiteral("Syncing didn't finish (2). Quillory will try again."));
+        QVERIFY(!CloudSync::isZoneGone(CloudError::partialFailure(
+            {{{"Maps", "A"}, CloudError(CloudError::ServerRecordChanged)}})));
+    }
+
+    void noAccountChangesNothing() {
+        Engine e;
+        e.store->save(document("Kept here"));
+        QCOMPARE(e.syncOnce(), signIn);
+        QVERIFY(!e.sync->state().zonesCreated);
+        QVERIFY(!QFile::exists(e.dir.filePath("Backups")));
+        QVERIFY(!e.sync->lastSynced());
+        QVERIFY(!e.sync->isSyncing());
+    }
+
+    void wrongPasswordAndStoppedServer() {
+        Engine wrong(m_server->account(m_server->newUser(), "not-this"));
+        QCOMPARE(wrong.syncOnce(), signIn);
+        Engine nowhere;
+        const QString file = QDir(m_runtime.path()).filePath("nowhere.conf");
+        QFile conf(file);
+        conf.open(QIODevice::WriteOnly);
+        conf.write("[quillory]\nhost=127.0.0.1\nport=1\nuser=x\n");
+        conf.close();
+        nowhere.sync->setAccount(CloudAccount{"quillory", file});
+        QCOMPARE(nowhere.syncOnce(), offline);
+    }
+
+    void requestDuringAPassRunsItOnceMore() {
+        Engine e(m_server->account(m_server->newUser()));
+        UserDefaults::shared().setValue("iCloudSyncEnabled", true);
+        CloudSync &sync = *e.sync;
+        QSignalSpy started(&sync, &CloudSync::passStarted);
+        QSignalSpy ended(&sync, &CloudSync::passEnded);
+        sync.setEnabled(true); // starts a pass
+        QVERIFY(sync.isSyncing());
+        runToEnd(sync.syncNow()); // returns at once, marked for one more run
+        runToEnd(sync.syncNow());
+        QVERIFY(ended.isEmpty());
+        QVERIFY(ended.wait(30000));
+        QCOMPARE(started.count(), 2);
+        QCOMPARE(sync.problem(), std::nullopt);
+        QCOMPARE(UserDefaults::shared().value("iCloudLastSynced").toDateTime(), *sync.lastSynced());
+
+        // After a failed pass a request made meanwhile is dropped.
+        sync.setAccount(CloudAccount{"quillory", "/nonexistent"});
+        started.clear();
+        ended.clear();
+        sync.startSyncNow();
+        runToEnd(sync.syncNow());
+        QVERIFY(ended.wait(30000));
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(sync.problem(), signIn);
+        // Switching off clears it.
+        sync.setEnabled(false);
+        QCOMPARE(sync.problem(), std::nullopt);
+    }
+
+    void periodicPassesUntilCancelled() {
+        UserDefaults::shared().setValue("iCloudSyncEnabled", true);
+        Engine e;
+        CloudSync &sync = *e.sync;
+        QSignalSpy ended(&sync, &CloudSync::passEnded);
+        CancelToken token;
+        bool finished = false;
+        auto loop = [&]() -> QCoro::Task<> {
+            co_await sync.runPeriodicSync(token);
+            finished = true;
+        };
+        loop();
+        QTRY_COMPARE(ended.count(), 1);
+        QTRY_COMPARE(e.clock.calls.size(), 1); // the 300 s wait
+        e.clock.advance(299999);
+        QCOMPARE(ended.count(), 1);
+        e.clock.advance(1);
+        QTRY_COMPARE(ended.count(), 2);
+        token.cancel();
+        QTRY_VERIFY(finished);
+    }
+
+    void removedZoneResetsTheStateButKeepsQueuedDeletions() {
+        const CloudAccount user = m_server->account(m_server->newUser());
+        Engine e(user);
+        const MindMapDocument first = document("First");
+        e.store->save(first);
+        QCOMPARE(e.syncOnce(), QString());
+        CloudDatabase other(user);
+        runToEnd(other.modifyRecordZones({}, {"Maps"}));
+
+        e.sync->recordDeletions({document("Deleted here")});
+        QCOMPARE(e.syncOnce(), removed);
+        QVERIFY(!e.sync->state().zonesCreated);
+        QVERIFY(e.sync->state().hashes.isEmpty());
+        QVERIFY(!e.sync->state().tokenData);
+        QCOMPARE(e.sync->pendingDeletions().size(), 1);
+        QCOMPARE(SyncState::load(e.sync->stateFilePath(), "Production").deletions.size(), 1);
+
+        QCOMPARE(e.syncOnce(), QString());
+        QVERIFY(e.sync->state().zonesCreated);
+        QVERIFY(e.sync->pendingDeletions().isEmpty()); // unknown on the server: done
+        QCOMPARE(e.sync->lastCounts().pushed, 1);      // uploaded again
+    }
+
+    void removedAudioZoneInsideABatchResets() {
+        const CloudAccount user = m_server->account(m_server->newUser());
+        Engine e(user);
+        QCOMPARE(e.syncOnce(), QString());
+        CloudDatabase other(user);
+        runToEnd(other.modifyRecordZones({}, {"Audio"}));
+        MindMapDocument d = document("With audio");
+        Recording r;
+        r.audioFileName = "take.m4a";
+        d.recordings.append(r);
+        QFile audio(e.store->audioDir() + "/take.m4a");
+        audio.open(QIODevice::WriteOnly);
+        audio.write("sound");
+        audio.close();
+        e.store->save(d);
+        QCOMPARE(e.syncOnce(),
+                 QStringLiteral("Syncing didn't finish (2). Quillory will try again."));
+        QVERIFY(!e.sync->state().zonesCreated);
+        QCOMPARE(e.syncOnce(), QString());
+        QVERIFY(e.sync->state().audio.contains("take.m4a"));
+    }
+
+    void failedBackupCreatesNoZones() {
+        const CloudAccount user = m_server->account(m_server->newUser());
+        Engine e(user);
+        QFile blocker(e.dir.filePath("Backups"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QCOMPARE(e.syncOnce(), QStringLiteral("Syncing didn't finish. Quillory will try again."));
+        QVERIFY(!e.sync->state().zonesCreated);
+        CloudDatabase look(user);
+        try {
+            runToEnd(look.recordZoneChanges("Maps", std::nullopt));
+            QFAIL("the zone was created");
+        } catch (const CloudError &error) {
+            QCOMPARE(error.cloudCode(), CloudError::ZoneNotFound);
+        }
+    }
+
+    void anotherServerIsAnotherEnvironment() {
+        const CloudAccount user = m_server->account(m_server->newUser());
+        Engine e(user);
+        e.store->save(document("Here"));
+        QCOMPARE(e.syncOnce(), QString());
+        auto server = CloudDbServer::startPrivate();
+        QVERIFY(server);
+        e.sync->setAccount(server->account(server->newUser()));
+        QCOMPARE(e.syncOnce(), QString());
+        QCOMPARE(e.sync->lastCounts().pushed, 1); // nothing taken as known there
+        QVERIFY(e.sync->state().server != std::optional<QString>());
+    }
+
+    void applyingIncomingDocuments_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("new here") << "none" << true;
+        QTest::newRow("incoming in progress") << "incoming busy" << false;
+        QTest::newRow("deleted for good here") << "queued" << false;
+        QTest::newRow("same content") << "same" << false;
+        QTest::newRow("local in progress") << "local busy" << false;
+        QTest::newRow("unchanged here, incoming older") << "exchanged" << true;
+        QTest::newRow("both changed, local later") << "local later" << false;
+        QTest::newRow("both changed, incoming later") << "incoming later" << true;
+        QTest::newRow("both changed, same moment") << "same moment" << true;
+        QTest::newRow("trashed elsewhere later") << "trashed" << true;
+    }
+    void applyingIncomingDocuments() {
+        QFETCH(QString, setup);
+        QFETCH(bool, applied);
+        Engine e;
+        MindMapDocument local = document("Local", 100);
+        MindMapDocument incoming = local;
+        incoming.title = "Incoming";
+        if (setup == "exchanged") {
+            QVERIFY(e.sync->applyRemoteDocument(local)); // known on both sides now
+            incoming.updatedAt = local.updatedAt.addSecs(-50);
+        } else if (setup != "none") {
+            e.store->save(local);
+        }
+        if (setup == "incoming busy")
+            incoming.state = ProcessingState::transcribing();
+        if (setup == "queued")
+            e.sync->recordDeletions({local});
+        if (setup == "same")
+            incoming = local;
+        if (setup == "local busy") {
+            local.state = ProcessingState::summarizing();
+            e.store->save(local);
+        }
+        if (setup == "local later")
+            incoming.updatedAt = local.updatedAt.addSecs(-10);
+        if (setup == "incoming later")
+            incoming.updatedAt = local.updatedAt.addSecs(10);
+        if (setup == "trashed")
+            incoming.deletedAt = local.updatedAt.addSecs(5);
+        QCOMPARE(e.sync->applyRemoteDocument(incoming), applied);
+        const auto now = e.store->findDocument(local.id);
+        if (applied) {
+            QCOMPARE(*now, incoming);
+            QCOMPARE(e.store->trash().size(), setup == "trashed" ? 1 : 0);
+        }
+        if (applied || setup == "same")
+            QCOMPARE(e.sync->hashes().value(CloudForm::idText(local.id)),
+                     CloudForm::documentHash(incoming));
+        if (!applied && now && setup != "same")
+            QCOMPARE(now->title, QStringLiteral("Local"));
+    }
+
+    void deletionsFromElsewhere() {
+        Engine e;
+        const MindMapDocument exchanged = document("Exchanged");
+        QVERIFY(e.sync->applyRemoteDocument(exchanged));
+        MindMapDocument changed = document("Changed");
+        Recording r;
+        r.audioFileName = "changed.m4a";
+        changed.recordings.append(r);
+        QVERIFY(e.sync->applyRemoteDocument(changed));
+        changed.title = "Changed here";
+        e.store->save(changed);
+        const MindMapDocument never = document("Never exchanged");
+        e.store->save(never);
+
+        e.sync->applyRemoteDeletion(CloudForm::idText(exchanged.id));
+        e.sync->applyRemoteDeletion(CloudForm::idText(changed.id));
+        e.sync->applyRemoteDeletion(CloudForm::idText(never.id));
+        e.sync->applyRemoteDeletion("not-a-uuid");
+        QVERIFY(!e.store->findDocument(exchanged.id));
+        QVERIFY(e.store->findDocument(changed.id));
+        QVERIFY(e.store->findDocument(never.id));
+        QVERIFY(!e.sync->hashes().contains(CloudForm::idText(exchanged.id)));
+    }
+
+    void aServerNeverDecidesWhereWeWrite() {
+        const CloudAccount user = m_server->account(m_server->newUser());
+        Engine a(user);
+        QCOMPARE(a.syncOnce(), QString());
+        // Records written by hand: one whose name is not its document's id,
+        // one whose audio name leaves the audio folder, one that is fine.
+        QTemporaryDir files;
+        QList<CloudRecord> records;
+        MindMapDocument misnamed = document("Misnamed");
+        MindMapDocument escaping = document("Escaping");
+        Recording r;
+        r.audioFileName = "../../outside.m4a";
+        escaping.recordings.append(r);
+        const MindMapDocument fine = document("Fine");
+        for (const MindMapDocument &d : {misnamed, escaping, fine})
+            records.append(*CloudLayout::mapRecord(d, files.path()));
+        records[0].id.name = CloudForm::idText(QUuid::createUuid());
+        CloudDatabase db(user);
+        runToEnd(db.modifyRecords(records, {}, SavePolicy::AllKeys, true));
+
+        Engine b(user);
+        QCOMPARE(b.syncOnce(), QString());
+        QCOMPARE(b.store->maps().size(), 1);
+        QVERIFY(b.store->findMap(fine.id));
+    }
+
+    void documentsThatFailedToApplyComeAgain() {
+        const CloudAccount user = m_server->account(m_server->newUser());
+        Engine a(user);
+        const MindMapDocument note = document("Comes later");
+        a.store->save(note);
+        QCOMPARE(a.syncOnce(), QString());
+
+        Engine b(user);
+        // Its documents folder cannot take files for now.
+        const QString maps = b.store->mapsDir();
+        QVERIFY(QDir(maps).removeRecursively());
+        QFile blocker(maps);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QCOMPARE(b.syncOnce(), QString());
+        QVERIFY(b.sync->state().retry.contains(CloudForm::idText(note.id)));
+        QVERIFY(!b.sync->hashes().contains(CloudForm::idText(note.id)));
+
+        QVERIFY(QFile::remove(maps));
+        QVERIFY(QDir().mkpath(maps));
+        QCOMPARE(b.syncOnce(), QString());
+        QVERIFY(b.sync->state().retry.isEmpty());
+        QVERIFY(QFile::exists(b.store->documentPath(note.id)));
+        QCOMPARE(b.sync->hashes().value(CloudForm::idText(note.id)), CloudForm::documentHash(note));
+    }
+
+    void pushLeavesNoUploadFolder() {
+        Engine e(m_server->account(m_server->newUser()));
+        e.store->save(document("One"));
+        QCOMPARE(e.syncOnce(), QString());
+        QVERIFY(!QFile::exists(m_runtime.path() + "/quillory/MindMapSync"));
+        // A folder left by a pass cut short is taken over and removed.
+        QDir().mkpath(m_runtime.path() + "/quillory/MindMapSync");
+        QFile stale(m_runtime.path() + "/quillory/MindMapSync/old.json");
+        stale.open(QIODevice::WriteOnly);
+        stale.close();
+        e.store->save(document("Two"));
+        QCOMPARE(e.syncOnce(), QString());
+        QVERIFY(!QFile::exists(m_runtime.path() + "/quillory/MindMapSync"));
+    }
+};
+
+QUILLORY_TEST_MAIN(TestSyncPass)
+#include "tst_syncpass.moc"

@@ -1,0 +1,231 @@
+#include "CloudDbServer.h"
+#include "FileContents.h"
+#include "StoreRig.h"
+#include "TestMain.h"
+#include "model/DocumentCoding.h"
+#include "platform/clouddb/ChangeToken.h"
+#include "platform/settings/UserDefaults.h"
+#include "sync/CloudForm.h"
+#include "sync/CloudLayout.h"
+#include "sync/FirstSyncBackup.h"
+#include "sync/SyncState.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+// The sync engine's ground: its state file, the first-sync backup, the
+// cloud form and hash of a document, and the cloud layout of records.
+class TestSyncState : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_runtime;
+
+    static SyncState sample() {
+        SyncState s = SyncState::fresh("Production");
+        s.zonesCreated = true;
+        s.hashes.insert("A", "hash-a");
+        s.audio = {"one.m4a", "two.m4a"};
+        s.deletions.insert("B", {"b.m4a", ""});
+        s.tokenData = ChangeToken{2, 40}.toBytes();
+        s.server = "123/quillory";
+        s.retry = {"C"};
+        return s;
+    }
+
+private slots:
+    void initTestCase() { usePrivateRuntimeDir(m_runtime); }
+    void init() { UserDefaults::shared().clear(); }
+
+    void stateFileRoundTrip() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("state.json");
+        const SyncState s = sample();
+        QVERIFY(s.save(path));
+        QCOMPARE(SyncState::load(path, "Production"), s);
+        const QJsonObject o = QJsonDocument::fromJson(contents(path)).object();
+        QCOMPARE(o.value("tokenData").toString(), QString::fromLatin1(s.tokenData->toBase64()));
+        QVERIFY(!contents(path).contains('\n')); // compact
+    }
+
+    void stateFileRules_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<bool>("kept");
+        const QByteArray base =
+            R"("zonesCreated":true,"hashes":{"A":"h"},"audio":["a.m4a"],"deletions":{"B":["b",""]})";
+        QTest::newRow("no environment, production") << "{" + base + "}"
+                                                    << "Production" << true;
+        QTest::newRow("no environment, development") << "{" + base + "}"
+                                                     << "Development" << false;
+        QTest::newRow("other environment") << R"({"environment":"Development",)" + base + "}"
+                                           << "Production" << false;
+        QTest::newRow("same environment") << R"({"environment":"Development",)" + base + "}"
+                                          << "Development" << true;
+        QTest::newRow("audio missing")
+            << QByteArray(R"({"zonesCreated":true,"hashes":{},"deletions":{}})") << "Production"
+            << false;
+        QTest::newRow("hashes of the wrong type")
+            << QByteArray(R"({"zonesCreated":true,"hashes":[],"audio":[],"deletions":{}})")
+            << "Production" << false;
+        QTest::newRow("unknown keys ignored") << "{\"extra\":5," + base + "}"
+                                              << "Production" << true;
+        QTest::newRow("not JSON") << QByteArray("{") << "Production" << false;
+    }
+    void stateFileRules() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, environment);
+        QFETCH(bool, kept);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("state.json"));
+        file.open(QIODevice::WriteOnly);
+        file.write(json);
+        file.close();
+        const SyncState s = SyncState::load(file.fileName(), environment);
+        QCOMPARE(s.zonesCreated, kept);
+        QCOMPARE(s.hashes.value("A"), kept ? QStringLiteral("h") : QString());
+        if (!kept)
+            QCOMPARE(s, SyncState::fresh(environment));
+    }
+
+    void tokenThatIsNoTokenMeansAFullPull() {
+        SyncState s = SyncState::fresh("Production");
+        s.tokenData = QByteArray("bplist00 not ours");
+        QVERIFY(!s.token());
+        s.setToken(ChangeToken{1, 5}.toBytes());
+        QCOMPARE(s.token(), (ChangeToken{1, 5}.toBytes()));
+    }
+
+    void cloudFormAndHash() {
+        MindMapDocument d;
+        d.title = "Plan / \"quoted\"";
+        d.createdAt = QDateTime::fromMSecsSinceEpoch(1741341127345, Qt::UTC);
+        d.updatedAt = d.createdAt.addMSecs(999);
+        const QString hash = CloudForm::documentHash(d);
+        QCOMPARE(hash.size(), 64);
+        QVERIFY(QRegularExpression("^[0-9a-f]{64}$").match(hash).hasMatch());
+        // Decoded back from its cloud form (whole seconds), it hashes the same.
+        const auto back = DocumentCoding::decodeDocument(*CloudForm::uploadJSON(d));
+        QVERIFY(back);
+        QVERIFY(back->updatedAt != d.updatedAt);
+        QCOMPARE(CloudForm::documentHash(*back), hash);
+        QVERIFY(!CloudForm::uploadJSON(d)->contains('\n'));
+        d.title += "!";
+        QVERIFY(CloudForm::documentHash(d) != hash);
+        // A document that cannot be encoded hashes to nothing.
+        Recording bad;
+        bad.duration = std::numeric_limits<double>::quiet_NaN();
+        d.recordings.append(bad);
+        QCOMPARE(CloudForm::documentHash(d), QString());
+    }
+
+    void safeNamesAndBatches() {
+        QCOMPARE(CloudForm::safeFileName("a/b/c.m4a"), QStringLiteral("c.m4a"));
+        QCOMPARE(CloudForm::safeFileName(".."), QString());
+        QCOMPARE(CloudForm::safeFileName("."), QString());
+        QCOMPARE(CloudForm::safeFileName(""), QString());
+        QList<int> items(45);
+        const auto batches = CloudForm::chunked(items, 20);
+        QCOMPARE(batches.size(), 3);
+        QCOMPARE(batches[2].size(), 5);
+        QVERIFY(CloudForm::chunked(QList<int>{}, 20).isEmpty());
+    }
+
+    void recordLayout() {
+        QTemporaryDir folder;
+        MindMapDocument d;
+        d.updatedAt = QDateTime::fromString("2025-03-07T10:00:00Z", Qt::ISODate);
+        const auto live = CloudLayout::mapRecord(d, folder.path());
+        QCOMPARE(live->id.zone, QStringLiteral("Maps"));
+        QCOMPARE(live->id.name, d.id.toString(QUuid::WithoutBraces).toUpper());
+        QCOMPARE(live->type, QStringLiteral("Map"));
+        QCOMPARE(live->fields.size(), 2);
+        QCOMPARE(live->date("updatedAt"), d.updatedAt);
+        QCOMPARE(live->asset("data")->fileURL, folder.filePath(live->id.name + ".json"));
+        QCOMPARE(contents(live->asset("data")->fileURL), *CloudForm::uploadJSON(d));
+        d.deletedAt = d.updatedAt.addSecs(60);
+        QCOMPARE(CloudLayout::mapRecord(d, folder.path())->date("updatedAt"), *d.deletedAt);
+
+        const CloudRecord audio = CloudLayout::audioRecord("x.m4a", "/data/Audio");
+        QCOMPARE(audio.id.zone, QStringLiteral("Audio"));
+        QCOMPARE(audio.asset("file")->fileURL, QStringLiteral("/data/Audio/x.m4a"));
+
+        const QList<RecordID> ids = CloudLayout::deletionIds("ID", {"a.m4a", "", "b.m4a"});
+        QCOMPARE(ids, (QList<RecordID>{{"Maps", "ID"}, {"Audio", "a.m4a"}, {"Audio", "b.m4a"}}));
+    }
+
+    void uploadFolderIsPrivate() {
+        const auto folder = CloudLayout::uploadFolder();
+        QVERIFY(folder);
+        QCOMPARE(*folder, m_runtime.path() + "/quillory/MindMapSync");
+    }
+
+    void backupOncePerUtcDay() {
+        QTemporaryDir data;
+        QDir().mkpath(data.filePath("Maps"));
+        QFile doc(data.filePath("Maps/A.json"));
+        doc.open(QIODevice::WriteOnly);
+        doc.write("first");
+        doc.close();
+        const QDate day(2025, 3, 7);
+        QVERIFY(FirstSyncBackup::make(data.path(), day));
+        const QString backup = data.filePath("Backups/Before iCloud Sync 2025-03-07");
+        QCOMPARE(contents(backup + "/A.json"), QByteArray("first"));
+        doc.open(QIODevice::WriteOnly);
+        doc.write("second");
+        doc.close();
+        QVERIFY(FirstSyncBackup::make(data.path(), day));
+        QCOMPARE(contents(backup + "/A.json"), QByteArray("first")); // not made twice that day
+        QVERIFY(FirstSyncBackup::make(data.path(), day.addDays(1)));
+        QCOMPARE(contents(data.filePath("Backups/Before iCloud Sync 2025-03-08/A.json")),
+                 QByteArray("second"));
+    }
+
+    void failedBackupLeavesNoHalfCopy() {
+        QTemporaryDir data;
+        QDir().mkpath(data.filePath("Maps/sub"));
+        QFile doc(data.filePath("Maps/sub/A.json"));
+        doc.open(QIODevice::WriteOnly);
+        doc.write("x");
+        doc.close();
+        // "Backups" cannot hold folders: it is a file.
+        QFile blocker(data.filePath("Backups"));
+        blocker.open(QIODevice::WriteOnly);
+        blocker.close();
+        QVERIFY(!FirstSyncBackup::make(data.path(), QDate(2025, 3, 7)));
+    }
+
+    void queuedDeletionsOutliveTheEngine() {
+        StoreRig rig;
+        MindMapDocument d;
+        Recording text;
+        Recording audio;
+        audio.audioFileName = "sub/../x/take.m4a";
+        Recording dots;
+        dots.audioFileName = "..";
+        d.recordings = {text, audio, dots};
+        rig.sync->recordDeletions({d});
+        const QString key = CloudForm::idText(d.id);
+        QCOMPARE(rig.sync->pendingDeletions().value(key), (QStringList{"", "take.m4a", ""}));
+
+        // A new engine on the same data folder finds them.
+        CloudSync again(rig.clock->factory(), true);
+        again.setStore(rig.store.get());
+        QCOMPARE(again.pendingDeletions().value(key), (QStringList{"", "take.m4a", ""}));
+        QVERIFY(QFile::exists(rig.store->baseDir() + "/Sync/state.json"));
+    }
+
+    void noDeletionsQueuedWithoutCloudSupport() {
+        ManualClock clock;
+        CloudSync sync(clock.factory(), false);
+        QTemporaryDir dir;
+        MindMapStore store(dir.path(), sync);
+        sync.recordDeletions({MindMapDocument()});
+        QVERIFY(sync.pendingDeletions().isEmpty());
+        QVERIFY(!QFile::exists(dir.path() + "/Sync/state.json"));
+    }
+};
+
+QUILLORY_TEST_MAIN(TestSyncState)
+#include "tst_syncstate.moc"
