@@ -1,8 +1,8 @@
 #include "platform/pulse/MicrophoneRecorder.h"
 
 #include "platform/audio/CafWriter.h"
+#include "platform/pulse/PulseCapture.h"
 #include "platform/pulse/PulseContext.h"
-#include "platform/pulse/PulseRecordStream.h"
 
 #include <QFile>
 
@@ -27,42 +27,36 @@ bool MicrophoneRecorder::record() {
         QFile::remove(m_path);
         return false;
     };
-    m_context = std::make_unique<PulseContext>(QStringLiteral("Quillory"));
-    if (m_context->connect())
+    m_capture = std::make_unique<PulseCapture>();
+    if (m_capture->connectServer())
         return giveUp();
     // Stay on the input the segment began with: a change of the default
     // input pauses the recording, and the next segment takes the new one.
     QString source;
-    if (m_context->defaultSourceName(&source))
-        return giveUp();
-    m_stream = std::make_unique<PulseRecordStream>(*m_context);
-    if (m_stream->create(QStringLiteral("Quillory Microphone")))
+    if (m_capture->context().defaultSourceName(&source))
         return giveUp();
     m_file = std::make_unique<CafWriter>();
     if (!m_file->open(m_path)) {
         m_file.reset();
         return giveUp();
     }
-    PulseRecordStream::Options options;
+    PulseCapture::Options options;
     options.dontMove = true;
     options.failed = [this] { failOnce(); };
-    if (m_stream->connect(
-            source, [this](const int16_t *samples, size_t count) { onBlock(samples, count); },
-            options))
-        return giveUp();
-    if (m_stream->waitUntilReady())
+    if (m_capture->start(
+            source, QStringLiteral("Quillory Microphone"),
+            [this](const int16_t *samples, size_t count) { onBlock(samples, count); }, options))
         return giveUp();
     m_recording = true;
     return true;
 }
 
 void MicrophoneRecorder::stop() {
-    // Closing the stream waits for a block being written; after it the file
-    // is ours alone.
-    if (m_stream)
-        m_stream->close();
-    m_stream.reset();
-    m_context.reset();
+    // Stopping the capture waits for a block being written and hands over
+    // the last samples; after it the file is ours alone.
+    if (m_capture)
+        m_capture->stop();
+    m_capture.reset();
     if (m_file && m_file->isOpen())
         m_file->close();
     m_recording = false;

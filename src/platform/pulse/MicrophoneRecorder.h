@@ -8,8 +8,7 @@
 #include <mutex>
 
 class CafWriter;
-class PulseContext;
-class PulseRecordStream;
+class PulseCapture;
 
 // Records the default input into one segment file (16-bit little-endian PCM,
 // 16000 samples per second, one channel) and meters it as it goes.
@@ -51,8 +50,7 @@ private:
     void failOnce();
 
     QString m_path;
-    std::unique_ptr<PulseContext> m_context;
-    std::unique_ptr<PulseRecordStream> m_stream;
+    std::unique_ptr<PulseCapture> m_capture;
     std::unique_ptr<CafWriter> m_file;
     std::function<void()> m_failureHandler;
     bool m_recording = false;
