@@ -3,6 +3,7 @@
 #include "model/DocumentCoding.h"
 #include "platform/files/FileCopy.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -46,7 +47,12 @@ QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
         }
         document->recordings.append(recording);
         document->updatedAt = QDateTime::currentDateTimeUtc();
-        saveAndReport(*document);
+        if (!saveAndReport(*document)) {
+            // No document refers to the copy: it goes, and so does the rest
+            // of the import, which would meet the same full or locked folder.
+            QFile::remove(copyPath);
+            break;
+        }
         enqueue(document->id);
         target = document->id;
     }
@@ -78,7 +84,8 @@ std::optional<QUuid> MindMapStore::addText(const QString &text, const std::optio
     note.isText = true;
     document.recordings.append(note);
     document.updatedAt = QDateTime::currentDateTimeUtc();
-    saveAndReport(document);
+    if (!saveAndReport(document))
+        return std::nullopt;
     enqueue(document.id);
     return document.id;
 }

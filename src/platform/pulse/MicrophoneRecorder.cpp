@@ -7,6 +7,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 
 MicrophoneRecorder::MicrophoneRecorder(QString path) : m_path(std::move(path)) {}
@@ -42,12 +44,15 @@ bool MicrophoneRecorder::record() {
     }
     PulseCapture::Options options;
     options.dontMove = true;
-    options.failed = [this] { failOnce(); };
+    options.failed = [this] { failOnce(Failure::inputStopped); };
     if (m_capture->start(
             source, QStringLiteral("Quillory Microphone"),
             [this](const int16_t *samples, size_t count) { onBlock(samples, count); }, options))
         return giveUp();
     m_recording = true;
+    std::unique_lock lock(m_meterLock);
+    m_firstAudio.wait_for(lock, std::chrono::milliseconds(firstAudioWaitMs),
+                          [this] { return m_gotAudio || m_failure != Failure::none; });
     return true;
 }
 
@@ -64,11 +69,17 @@ void MicrophoneRecorder::stop() {
 
 bool MicrophoneRecorder::isRecording() const {
     std::lock_guard guard(m_meterLock);
-    return m_recording && !m_failed;
+    return m_recording && m_failure == Failure::none;
+}
+
+MicrophoneRecorder::Failure MicrophoneRecorder::failure() const {
+    std::lock_guard guard(m_meterLock);
+    return m_failure;
 }
 
 void MicrophoneRecorder::onBlock(const int16_t *samples, size_t count) {
     const bool written = m_file->write(samples, int64_t(count));
+    const int writeError = errno;
     double sum = 0;
     for (size_t i = 0; i < count; ++i)
         sum += double(samples[i]) * samples[i];
@@ -76,17 +87,22 @@ void MicrophoneRecorder::onBlock(const int16_t *samples, size_t count) {
         std::lock_guard guard(m_meterLock);
         m_sumOfSquares += sum;
         m_sampleCount += int64_t(count);
+        if (!m_gotAudio && written && count > 0) {
+            m_gotAudio = true;
+            m_firstAudio.notify_all();
+        }
     }
     if (!written)
-        failOnce();
+        failOnce(writeError == ENOSPC ? Failure::diskFull : Failure::writeFailed);
 }
 
-void MicrophoneRecorder::failOnce() {
+void MicrophoneRecorder::failOnce(Failure why) {
     {
         std::lock_guard guard(m_meterLock);
-        if (m_failed)
+        if (m_failure != Failure::none)
             return;
-        m_failed = true;
+        m_failure = why;
+        m_firstAudio.notify_all();
     }
     if (m_failureHandler)
         m_failureHandler();
