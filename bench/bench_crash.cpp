@@ -6,7 +6,7 @@
 // per killed recording after its first stored sample (goal <= 0.5 s) and
 // files left over that nothing refers to (goal 0).
 // Needs the sound server that scripts/test starts ($PULSE_SERVER).
-//   build/bench/bench_crash [N]
+//   build/bench/bench_crash [N]      (QUILLORY_BENCH_VERBOSE=1: each kill's findings)
 #include "capture/RecordingJournal.h"
 #include "capture/RecordingSession.h"
 #include "model/DocumentCoding.h"
@@ -38,6 +38,7 @@ struct Folder {
     QList<RecordingSession> sessions;
     int leftovers = 0; // files nothing refers to, sessions kept twice
     QSet<QDateTime> recordingDates;
+    QStringList leftoverNames;
     double recordedSeconds = 0;
 };
 
@@ -49,8 +50,8 @@ int runTool(const QStringList &args) {
 }
 
 double cafSeconds(const QString &path) {
-    const auto seconds = CafReader::duration(path);
-    return seconds ? *seconds : 0;
+    const auto info = CafReader::probe(path);
+    return info ? double(info->frameCount) / info->sampleRate : 0;
 }
 
 // What a start-up finds in the data folder.
@@ -77,8 +78,10 @@ Folder look() {
         }
     }
     for (const QString &name : QDir(data + "/Audio").entryList(QDir::Files | QDir::Hidden))
-        if (!audioInUse.contains(name))
+        if (!audioInUse.contains(name)) {
             ++f.leftovers;
+            f.leftoverNames << "Audio/" + name;
+        }
     const QString journal = RecordingJournal::journalFolderIn(data);
     QSet<QString> journalInUse;
     for (const QString &name : QDir(journal).entryList({"*.json"}, QDir::Files)) {
@@ -97,8 +100,10 @@ Folder look() {
         }
     }
     for (const QString &name : QDir(journal).entryList(QDir::Files | QDir::Hidden))
-        if (!journalInUse.contains(name))
+        if (!journalInUse.contains(name)) {
             ++f.leftovers;
+            f.leftoverNames << "In Progress/" + name;
+        }
     return f;
 }
 
@@ -107,6 +112,8 @@ Folder look() {
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     const int kills = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
+    // QUILLORY_BENCH_VERBOSE=1 prints what each kill left.
+    const bool verbose = qEnvironmentVariableIsSet("QUILLORY_BENCH_VERBOSE");
     tool = QCoreApplication::applicationDirPath() + "/../quillory-tool";
     QTemporaryDir dir;
     home = dir.path();
@@ -195,7 +202,13 @@ int main(int argc, char *argv[]) {
                 ++recordingsLost;
             worstLoss = std::max(worstLoss, lost);
             totalLoss += lost;
+            if (verbose)
+                std::printf("kill %d: recording, first sample at %.2f s, killed at %.2f s, "
+                            "%.2f s expected, %.2f s found\n",
+                            i, firstSample, killedAt, expected, found);
         }
+        if (verbose && !after.leftoverNames.isEmpty())
+            std::printf("kill %d: left over %s\n", i, qPrintable(after.leftoverNames.join(", ")));
     }
     player.kill();
     player.waitForFinished();

@@ -55,7 +55,9 @@ QString partialJoinPath(const QString &output) {
 }
 
 bool isPartialJoinName(const QString &name) {
-    return name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".m4a.partial"));
+    // The joiner itself writes beside its output under ".part" first.
+    return name.startsWith(QLatin1Char('.')) && (name.endsWith(QLatin1String(".m4a.partial")) ||
+                                                 name.endsWith(QLatin1String(".m4a.partial.part")));
 }
 
 namespace {

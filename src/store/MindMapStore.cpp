@@ -36,7 +36,8 @@ void removeLeftovers(const QString &folder) {
     const QStringList hidden =
         QDir(folder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : hidden) {
-        if (DurableFile::isTemporaryName(name) || RecordingJournal::isPartialJoinName(name)) {
+        if (DurableFile::isTemporaryName(name) || RecordingJournal::isPartialJoinName(name) ||
+            MindMapStore::isPartialImportName(name)) {
             const QString path = QDir(folder).filePath(name);
             if (RegularFile::exists(path))
                 RegularFile::remove(path);

@@ -218,6 +218,10 @@ public:
     QCoro::Task<std::optional<QUuid>> importFiles(QStringList paths);
     // The same for the screens, which do not wait for the result.
     Q_INVOKABLE void importFiles(const QList<QUrl> &urls);
+    // Where an import copies a file until the copy is whole, and whether a
+    // name in the audio folder is one (a crash in the middle leaves it).
+    static QString partialImportPath(const QString &audioDir, const QString &copyName);
+    static bool isPartialImportName(const QString &name);
     // Files the trimmed text as a typed note into the live document with
     // that id, or into a new one, and queues it. Nothing when the text is
     // blank or the document is not live.

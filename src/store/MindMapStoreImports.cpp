@@ -7,6 +7,14 @@
 #include <QFileInfo>
 #include <QPointer>
 
+QString MindMapStore::partialImportPath(const QString &audioDir, const QString &copyName) {
+    return audioDir + QStringLiteral("/.") + copyName + QStringLiteral(".partial");
+}
+
+bool MindMapStore::isPartialImportName(const QString &name) {
+    return name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".partial"));
+}
+
 QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
     const QPointer<MindMapStore> self(this);
     const int count = int(paths.size());
@@ -22,8 +30,16 @@ QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
         const QString copyName =
             DocumentCoding::uuidText(QUuid::createUuid()) + QLatin1Char('.') + extension;
         const QString copyPath = m_audioDir + QLatin1Char('/') + copyName;
-        if (!FileCopy::copyToNew(source, copyPath))
+        // Copied under a hidden name that takes the real one only once the
+        // copy is whole, so a crash in the middle leaves nothing that looks
+        // like a recording (start-up removes such leftovers).
+        const QString partialPath = partialImportPath(m_audioDir, copyName);
+        if (!FileCopy::copyToNew(source, partialPath))
             continue;
+        if (!QFile::rename(partialPath, copyPath)) {
+            QFile::remove(partialPath);
+            continue;
+        }
 
         auto measuring = measure(copyPath);
         const double duration = co_await std::move(measuring);

@@ -317,6 +317,8 @@ private slots:
         const QStringList leftovers{
             data + "/Maps/.A1000000-0000-4000-8000-000000000001.json.Ab3dE9.tmp",
             data + "/Audio/.0F1E2D3C-0000-4000-8000-000000000001.m4a.partial",
+            data + "/Audio/.0F1E2D3C-0000-4000-8000-000000000002.m4a.partial.part",
+            data + "/Audio/.0F1E2D3C-0000-4000-8000-000000000003.wav.partial",
             journal + "/.5A1E0C2D-1111-4222-8333-444455556666.json.zZ9yX8.tmp"};
         const QStringList others{data + "/Maps/.notes.tmp", data + "/Maps/draft.json.Ab3dE9.tmp",
                                  data + "/Audio/talk.m4a.partial", journal + "/.keep"};
