@@ -23,6 +23,15 @@ Window {
         onLoaded: item.shownPart = window.screenPart
     }
 
+    // --screen canvas:ID: the mind-map canvas of one document alone.
+    Loader {
+        anchors.fill: parent
+        active: window.screen === "canvas"
+        sourceComponent: MindMapCanvas {
+            doc: window.screenPart
+        }
+    }
+
     Text {
         visible: window.screen === ""
         anchors.centerIn: parent
