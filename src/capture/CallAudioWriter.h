@@ -9,8 +9,9 @@
 class CafWriter;
 
 // Writes one call-audio clip: a CAF file of 16-bit little-endian PCM, 16000
-// samples per second, one channel. The server already converts the captured
-// audio (any rate, any channels) to that format, so the writer only stores it.
+// samples per second, one channel. The capture already turns what the output
+// plays (any rate, any channels) into that format, its channels averaged, so
+// the writer only stores it.
 //
 // Made on the main thread, then used on the capture's thread only; dropping
 // it closes the file with its final length.

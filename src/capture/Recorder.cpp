@@ -28,6 +28,8 @@ const QString Recorder::microphoneChangedReason =
     QStringLiteral("Paused because your microphone changed. Resume to continue with the new one.");
 const QString Recorder::microphoneStoppedReason =
     QStringLiteral("Paused because the microphone stopped responding. Resume to try again.");
+const QString Recorder::diskFullReason =
+    QStringLiteral("Paused because your disk is full. Free up some space, then resume.");
 const QString Recorder::recoveredReason =
     QStringLiteral("Recovered your unfinished recording. Resume to keep talking, or Stop & Save.");
 const QString Recorder::restartFailedText = QStringLiteral(
@@ -185,17 +187,31 @@ bool Recorder::startSegment() {
         QMetaObject::invokeMethod(
             self.data(),
             [self, segment] {
-                if (self && self->m_recorder.get() == segment && self->m_events)
+                if (!self || self->m_recorder.get() != segment)
+                    return;
+                // A full disk is no fault of the microphone: it says so.
+                if (segment->failure() == MicrophoneRecorder::Failure::diskFull)
+                    self->pause(diskFullReason);
+                else if (self->m_events)
                     self->m_events->report(SystemEvent::microphoneStopped);
             },
             Qt::QueuedConnection);
     });
+    // record() returns once audio flows, so the time counts from there.
     if (!recorder->record())
         return false;
+    RecordingSession session = m_session;
+    session.segmentFiles.append(name);
+    // A segment the journal does not list could not be recovered after a
+    // crash: without its record (a full disk) it does not start.
+    if (!RecordingJournal::saveSession(session, folder)) {
+        recorder->stop();
+        QFile::remove(recorder->path());
+        return false;
+    }
+    m_session = session;
     m_recorder = std::move(recorder);
     m_segmentStartedAt = now();
-    m_session.segmentFiles.append(name);
-    RecordingJournal::saveSession(m_session, folder);
     if (!m_awake)
         m_awake = KeepAwake::begin(m_buses, keepAwakeReason);
     updateCallCapture();
@@ -381,13 +397,17 @@ QCoro::Task<> Recorder::resumeRecovered(RecordingSession session) {
         setErrorMessage(recoveredMicrophoneOffText);
 }
 
+void Recorder::setMeetingMode(std::optional<bool> on) {
+    m_meetingMode = on;
+}
+
 bool Recorder::wantsCallAudio() {
     return UserDefaults::shared().boolean(QStringLiteral("recordCallAudio"));
 }
 
 void Recorder::updateCallCapture() {
-    if (wantsCallAudio() && effectiveOutput() == Output::headphones && m_isRecording &&
-        !m_isPaused && m_recorder) {
+    if (meetingMode() && effectiveOutput() == Output::headphones && m_isRecording && !m_isPaused &&
+        m_recorder) {
         if (!m_callTap)
             startCallTap();
         return;
@@ -447,7 +467,7 @@ void Recorder::chooseOutput(Output output) {
 }
 
 bool Recorder::callAudioOnSpeakers() const {
-    return wantsCallAudio() && effectiveOutput() == Output::speakers;
+    return meetingMode() && effectiveOutput() == Output::speakers;
 }
 
 void Recorder::outputChanged() {
@@ -457,7 +477,7 @@ void Recorder::outputChanged() {
     const Output before = effectiveOutput();
     setDetectedOutput(detected);
     setChosenOutput(std::nullopt);
-    if (m_isRecording && wantsCallAudio() && detected != before)
+    if (m_isRecording && meetingMode() && detected != before)
         setOutputNotice(detected == Output::speakers ? speakersNotice : headphonesNotice);
     updateCallCapture();
 }

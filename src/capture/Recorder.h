@@ -66,6 +66,7 @@ public:
     static const QString lockReason;
     static const QString microphoneChangedReason;
     static const QString microphoneStoppedReason;
+    static const QString diskFullReason;
     static const QString recoveredReason;
     static const QString restartFailedText;
     static const QString recoveredMicrophoneOffText;
@@ -112,6 +113,10 @@ public:
 
     // Meeting Mode: the "recordCallAudio" setting, read anew every time.
     static bool wantsCallAudio();
+    // Meeting Mode for this recorder alone, in place of the setting (none:
+    // follow the setting). A run of the command-line tool takes it as an
+    // argument, so the user's setting is never written.
+    void setMeetingMode(std::optional<bool> on);
     void chooseOutput(Output output);
     Q_INVOKABLE void updateCallCapture();
     Q_INVOKABLE bool callAudioOnSpeakers() const;
@@ -149,6 +154,7 @@ private:
     void stopCallTap();
     void outputChanged();
     Output effectiveOutput() const { return m_chosenOutput.value_or(m_detectedOutput); }
+    bool meetingMode() const { return m_meetingMode.value_or(wantsCallAudio()); }
     double now() const { return m_clock(); }
 
     void setIsRecording(bool value);
@@ -190,4 +196,5 @@ private:
     // ended: late steps of an adoption must not reopen it.
     bool m_adopting = false;
     bool m_ended = false;
+    std::optional<bool> m_meetingMode;
 };

@@ -5,6 +5,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/files/DurableFile.h"
 #include "platform/files/FileNames.h"
+#include "platform/files/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,12 +50,12 @@ QString recordPath(const RecordingSession &session, const QString &folder) {
            QStringLiteral(".json");
 }
 
-void saveSession(const RecordingSession &session, const QString &folder) {
+bool saveSession(const RecordingSession &session, const QString &folder) {
     const auto bytes = RecordingSessionCoding::encode(session);
     if (!bytes)
-        return;
+        return false;
     QDir().mkpath(folder);
-    DurableFile::write(recordPath(session, folder), *bytes);
+    return DurableFile::write(recordPath(session, folder), *bytes);
 }
 
 QStringList segmentURLs(const RecordingSession &session, const QString &folder) {
@@ -98,8 +99,9 @@ QStringList allFiles(const RecordingSession &session, const QString &folder) {
 }
 
 qint64 fileSize(const QString &path) {
-    const QFileInfo info(path);
-    return info.exists() ? info.size() : 0;
+    // A link, a pipe or a device is no audio of ours: it counts as empty,
+    // so no session is kept for it and no join or move takes it.
+    return RegularFile::size(path);
 }
 
 bool hasContent(const RecordingSession &session, const QString &folder) {
@@ -117,10 +119,10 @@ QList<RecordingSession> loadAll(const QString &folder) {
     for (const QString &entry : entries) {
         if (QFileInfo(entry).suffix() != QLatin1String("json"))
             continue;
-        QFile file(dir.filePath(entry));
-        if (!file.open(QIODevice::ReadOnly))
+        const auto bytes = RegularFile::read(dir.filePath(entry));
+        if (!bytes)
             continue;
-        const auto session = RecordingSessionCoding::decode(file.readAll());
+        const auto session = RecordingSessionCoding::decode(*bytes);
         if (!session)
             continue;
         if (!hasContent(*session, folder)) {
@@ -138,9 +140,8 @@ QList<RecordingSession> loadAll(const QString &folder) {
 
 void discardSession(const RecordingSession &session, const QString &folder) {
     for (const QString &path : allFiles(session, folder)) {
-        const QFileInfo info(path);
-        if (info.exists() || info.isSymLink())
-            QFile::moveToTrash(path);
+        // What is not a regular file is left alone.
+        RegularFile::moveToTrash(path);
     }
     QFile::remove(recordPath(session, folder));
 }
@@ -155,7 +156,7 @@ QCoro::Task<double> sessionDuration(RecordingSession session, QString folder) {
     // Only the headers are read; the length comes from the data present.
     double total = 0;
     for (const QString &path : segmentURLs(session, folder)) {
-        if (!QFileInfo::exists(path))
+        if (!RegularFile::exists(path))
             continue;
         const auto seconds = CafReader::duration(path);
         if (seconds && std::isfinite(*seconds))

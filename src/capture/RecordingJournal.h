@@ -42,8 +42,9 @@ QString journalFolder();
 // The journal folder of a data folder other than the default one.
 QString journalFolderIn(const QString &dataFolder);
 
-// Writes the session's record atomically; failures are passed over.
-void saveSession(const RecordingSession &session, const QString &folder = journalFolder());
+// Writes the session's record atomically; false when it could not be
+// written (the previous record stays).
+bool saveSession(const RecordingSession &session, const QString &folder = journalFolder());
 
 // The unfinished sessions, earliest startedAt first (ties in listing order).
 // Sessions with no segment over emptySegmentBytes are removed with their
@@ -108,20 +109,34 @@ QCoro::Task<FinalizedSession> finalizeSession(RecordingSession session, QString 
 // larger than emptyJoinPieceBytes, followed by its clips larger than that.
 QStringList joinPieces(const RecordingSession &session, const QString &folder = journalFolder());
 
-// Ends a session whose audio was filed from finalizeSession's result.
-// When that result was the joined file (joined), the pieces it holds are
-// deleted; every other file of the session still in the folder (too small
-// to join, or left behind by a failed join) goes to the system Trash. The
-// record is deleted.
-void removeFiledSession(const RecordingSession &session, bool joined,
-                        const QString &folder = journalFolder());
+// Ends a session whose audio was filed from finalizeSession's result: the
+// pieces the result holds (joined into it, or linked to it) are deleted;
+// every other file of the session still in the folder (too small to join)
+// goes to the system Trash. The record is deleted.
+void removeFiledSession(const RecordingSession &session, const QString &folder = journalFolder());
+
+// Takes back finalizeSession's result when no document could be written to
+// hold it: the joined file, or the links to the raw pieces, are deleted, so
+// the session stays whole in the journal and nothing is left unreferenced
+// in the destination.
+void withdrawFiles(const RecordingSession &session, const QStringList &files,
+                   const QString &folder = journalFolder());
+
+// The hidden name a join writes to until it is whole, and whether a name is
+// one (a crash in the middle of a join leaves it).
+QString partialJoinPath(const QString &output);
+bool isPartialJoinName(const QString &name);
 
 // Whether finalizeSession's files are the joined file rather than raw
 // pieces moved out after a failed join.
 bool isJoinedResult(const QStringList &files);
 
-// Moves file into folder under a fresh name (upper-case UUID and ".caf");
-// the new path, or nothing when the move failed.
+// Moves the regular file into folder under a fresh name (upper-case UUID
+// and ".caf"); the new path, or nothing when the move failed.
 std::optional<QString> moveToFolder(const QString &file, const QString &folder);
+
+// The same as a second name of the file (a hard link), or, where the file
+// system cannot link, as a move.
+std::optional<QString> linkToFolder(const QString &file, const QString &folder);
 
 } // namespace RecordingJournal

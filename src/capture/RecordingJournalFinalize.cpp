@@ -1,9 +1,11 @@
 #include "capture/MergeAudio.h"
 #include "capture/RecordingJournal.h"
 #include "model/DocumentCoding.h"
+#include "platform/files/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 
 namespace RecordingJournal {
@@ -31,10 +33,31 @@ QCoro::Task<bool> joined(QList<JoinPart> parts, QString output) {
 } // namespace
 
 std::optional<QString> moveToFolder(const QString &file, const QString &folder) {
+    // Only a regular file: a link could lead anywhere, a pipe is no audio.
+    if (!RegularFile::exists(file))
+        return std::nullopt;
     const QString destination = QDir(folder).filePath(freshName(".caf"));
     if (!QFile::rename(file, destination))
         return std::nullopt;
     return destination;
+}
+
+std::optional<QString> linkToFolder(const QString &file, const QString &folder) {
+    const QString destination = QDir(folder).filePath(freshName(".caf"));
+    if (RegularFile::link(file, destination))
+        return destination;
+    return moveToFolder(file, folder);
+}
+
+QString partialJoinPath(const QString &output) {
+    const QFileInfo info(output);
+    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".partial"));
+}
+
+bool isPartialJoinName(const QString &name) {
+    // The joiner itself writes beside its output under ".part" first.
+    return name.startsWith(QLatin1Char('.')) && (name.endsWith(QLatin1String(".m4a.partial")) ||
+                                                 name.endsWith(QLatin1String(".m4a.partial.part")));
 }
 
 namespace {
@@ -76,15 +99,30 @@ bool isJoinedResult(const QStringList &files) {
     return files.size() == 1 && files.constFirst().endsWith(QLatin1String(".m4a"));
 }
 
-void removeFiledSession(const RecordingSession &session, bool joined, const QString &folder) {
-    const QStringList pieces = joined ? joinPieces(session, folder) : QStringList();
+void removeFiledSession(const RecordingSession &session, const QString &folder) {
+    // The pieces are in the filed audio: joined into it, or linked to it.
+    const QStringList pieces = joinPieces(session, folder);
     for (const QString &file : allFiles(session, folder)) {
         if (pieces.contains(file))
             QFile::remove(file);
-        else if (QFile::exists(file))
-            QFile::moveToTrash(file);
+        else
+            RegularFile::moveToTrash(file);
     }
     QFile::remove(recordPath(session, folder));
+}
+
+void withdrawFiles(const RecordingSession &session, const QStringList &files,
+                   const QString &folder) {
+    Q_UNUSED(session)
+    Q_UNUSED(folder)
+    for (const QString &file : files) {
+        // The joined file holds copies of the pieces, which are all still in
+        // the journal; a raw piece was linked there, so its journal name
+        // still holds it. A piece that had to be moved is the only copy
+        // and stays.
+        if (isJoinedResult(files) || RegularFile::linkCount(file) > 1)
+            RegularFile::remove(file);
+    }
 }
 
 QCoro::Task<FinalizedSession> finalizeSession(RecordingSession session, QString destination,
@@ -99,21 +137,28 @@ QCoro::Task<FinalizedSession> finalizeSession(RecordingSession session, QString 
         co_return result;
     }
 
+    // The join writes under a hidden name and takes the real one only when
+    // it is whole, so a crash in the middle leaves nothing that looks like
+    // a recording (the store removes such leftovers at start-up).
     const QString output = QDir(destination).filePath(freshName(".m4a"));
-    auto joining = joined(parts, output);
-    if (co_await std::move(joining)) {
+    const QString partial = partialJoinPath(output);
+    auto joining = joined(parts, partial);
+    if (co_await std::move(joining) && QFile::rename(partial, output)) {
         result.files.append(output);
         co_return result;
     }
+    QFile::remove(partial);
 
-    // The caller removes the session's files once it has filed these, so a
-    // file that cannot be moved goes to the system Trash rather than being
-    // lost with the session.
+    // The raw pieces get a second name in the destination; their journal
+    // names stay until the caller has filed them in a document, so the
+    // session stays whole if that fails. Where the file system cannot link
+    // they are moved, and a file that can be neither goes to the system
+    // Trash rather than being lost with the session.
     for (const QString &file : piecesOf(parts)) {
-        if (const auto moved = moveToFolder(file, destination))
-            result.files.append(*moved);
-        else if (QFile::exists(file))
-            QFile::moveToTrash(file);
+        if (const auto linked = linkToFolder(file, destination))
+            result.files.append(*linked);
+        else
+            RegularFile::moveToTrash(file);
     }
     co_return result;
 }

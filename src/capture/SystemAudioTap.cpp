@@ -2,8 +2,8 @@
 
 #include "capture/CallAudioWriter.h"
 #include "capture/OutputTransport.h"
+#include "platform/pulse/PulseCapture.h"
 #include "platform/pulse/PulseContext.h"
-#include "platform/pulse/PulseRecordStream.h"
 
 #include <array>
 
@@ -21,14 +21,12 @@ QString SystemAudioTap::defaultOutputUID(Failure *failure) {
             *failure = {status, QString::fromLatin1(step)};
         return QString();
     };
-    if (!m_context)
-        m_context = std::make_unique<PulseContext>();
-    if (!m_context->isConnected()) {
-        if (const int status = m_context->connect())
-            return fail(status, "output device");
-    }
+    if (!m_capture)
+        m_capture = std::make_unique<PulseCapture>();
+    if (const int status = m_capture->connectServer())
+        return fail(status, "output device");
     PulseSinkInfo sink;
-    if (const int status = m_context->defaultSink(&sink))
+    if (const int status = m_capture->context().defaultSink(&sink))
         return fail(status, "output device");
     if (sink.monitorSource.isEmpty())
         return fail(0, "output UID");
@@ -36,12 +34,6 @@ QString SystemAudioTap::defaultOutputUID(Failure *failure) {
 }
 
 bool SystemAudioTap::start(const QString &clipPath, StartError *error) {
-    auto fail = [&](int status, const char *step) {
-        if (error)
-            *error = {Failure{status, QString::fromLatin1(step)}, {}};
-        return false;
-    };
-
     Failure failure;
     const QString monitor = defaultOutputUID(&failure);
     if (monitor.isEmpty()) {
@@ -49,10 +41,6 @@ bool SystemAudioTap::start(const QString &clipPath, StartError *error) {
             *error = {failure, {}};
         return false;
     }
-
-    m_stream = std::make_unique<PulseRecordStream>(*m_context);
-    if (const int status = m_stream->create(streamName))
-        return fail(status, "create device");
 
     QString writerError;
     m_writer = CallAudioWriter::create(clipPath, &writerError);
@@ -62,27 +50,28 @@ bool SystemAudioTap::start(const QString &clipPath, StartError *error) {
         return false;
     }
 
-    // Runs on the capture's thread. stop() closes the stream before it
+    // Runs on the capture's thread. stop() ends the capture before it
     // drops the writer, so the writer outlives every block.
     auto onBlock = [this](const int16_t *samples, size_t count) {
         if (m_writer)
             m_writer->write(samples, count);
     };
-    if (const int status = m_stream->connect(monitor, onBlock, {}))
-        return fail(status, "create IO proc");
-    if (const int status = m_stream->waitUntilReady())
-        return fail(status, "start");
+    if (const auto failed = m_capture->start(monitor, streamName, onBlock, {})) {
+        static const char *const steps[] = {"create device", "create IO proc", "start"};
+        if (error)
+            *error = {Failure{failed->status, QString::fromLatin1(steps[int(failed->step)])}, {}};
+        return false;
+    }
     return true;
 }
 
 void SystemAudioTap::stop() {
-    // Closing the stream waits for a block being written; with the stream
-    // and the connection gone, the writer is ours alone and closing it is
-    // the last write to the clip.
-    if (m_stream)
-        m_stream->close();
-    m_stream.reset();
-    m_context.reset();
+    // Stopping the capture waits for a block being written and hands over
+    // the last samples; with the stream and the connection gone, the writer
+    // is ours alone and closing it is the last write to the clip.
+    if (m_capture)
+        m_capture->stop();
+    m_capture.reset();
     m_writer.reset();
 }
 

@@ -7,8 +7,7 @@
 #include <optional>
 
 class CallAudioWriter;
-class PulseContext;
-class PulseRecordStream;
+class PulseCapture;
 struct PulseSinkInfo;
 
 // One capture of everything the computer plays into one call-audio clip.
@@ -70,8 +69,7 @@ public:
     static QString deviceName(const PulseSinkInfo &sink);
 
 private:
-    std::unique_ptr<PulseContext> m_context;
-    std::unique_ptr<PulseRecordStream> m_stream;
+    std::unique_ptr<PulseCapture> m_capture;
     // Set before the stream is connected; from then on touched only on the
     // capture's thread, or after the stream is gone.
     std::unique_ptr<CallAudioWriter> m_writer;

@@ -1,10 +1,12 @@
 #include "store/DocumentLoading.h"
 
 #include "model/DocumentCoding.h"
+#include "platform/files/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 
@@ -31,10 +33,11 @@ std::optional<MindMapDocument> readDocument(const QString &path) {
     // Case-sensitive: "x.JSON" is not a document file.
     if (QFileInfo(path).suffix() != QLatin1String("json"))
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file: a named pipe would hold the start-up forever.
+    const auto bytes = RegularFile::read(path);
+    if (!bytes)
         return std::nullopt;
-    auto document = DocumentCoding::decodeDocument(file.readAll());
+    auto document = DocumentCoding::decodeDocument(*bytes);
     if (!document)
         return std::nullopt;
     document->state = repairedState(*document);
@@ -46,10 +49,22 @@ QList<MindMapDocument> readFolder(const QString &folder) {
     const QStringList entries = dir.entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     QList<MindMapDocument> documents;
+    QHash<QUuid, qsizetype> at; // where each id's document stands in the list
     documents.reserve(entries.size());
     for (const QString &entry : entries) {
-        if (auto document = readDocument(dir.filePath(entry)))
+        auto document = readDocument(dir.filePath(entry));
+        if (!document)
+            continue;
+        // Two files with one id (a copy made beside the store): the file
+        // named after the id is the one the store writes, so it wins; the
+        // other is left alone and not listed.
+        const auto seen = at.constFind(document->id);
+        if (seen == at.cend()) {
+            at.insert(document->id, documents.size());
             documents.append(std::move(*document));
+        } else if (entry == DocumentCoding::uuidText(document->id) + QStringLiteral(".json")) {
+            documents[*seen] = std::move(*document);
+        }
     }
     return documents;
 }

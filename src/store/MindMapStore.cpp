@@ -5,6 +5,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/files/DurableFile.h"
 #include "platform/files/FileNames.h"
+#include "platform/files/RegularFile.h"
 #include "platform/settings/UserDefaults.h"
 #include "store/DocumentLoading.h"
 
@@ -22,6 +23,26 @@ template <typename T> bool assign(T &field, const T &value) {
         return false;
     field = value;
     return true;
+}
+
+const QString invalidDocumentReason = QStringLiteral("The document could not be encoded");
+// After the system's reason: what became of the change.
+const QString notKeptSuffix = QStringLiteral(". The change wasn\u2019t kept.");
+const QString notDeletedSuffix = QStringLiteral(". It wasn\u2019t deleted.");
+
+// Removes the regular files in folder that only a crash leaves: our own
+// temporary names, nothing else.
+void removeLeftovers(const QString &folder) {
+    const QStringList hidden =
+        QDir(folder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : hidden) {
+        if (DurableFile::isTemporaryName(name) || RecordingJournal::isPartialJoinName(name) ||
+            MindMapStore::isPartialImportName(name)) {
+            const QString path = QDir(folder).filePath(name);
+            if (RegularFile::exists(path))
+                RegularFile::remove(path);
+        }
+    }
 }
 
 QStringList idTexts(const QList<QUuid> &ids) {
@@ -51,11 +72,15 @@ MindMapStore::MindMapStore(const QString &dataFolder, CloudSync &sync, QObject *
     m_appTheme = loadAppTheme();
     m_vintageFont = loadFontStyle(AppTheme::Vintage);
     m_modernFont = loadFontStyle(AppTheme::Modern);
+    m_audioDir = m_baseDir + QStringLiteral("/Audio");
+    // What a crash left half written goes first: the durable writer's
+    // temporary files and a join's partial output.
+    const QString journal = RecordingJournal::journalFolderIn(m_baseDir);
+    for (const QString &folder : {journal, mapsDir(), m_audioDir})
+        removeLeftovers(folder);
     // The journal is read, and its sessions without audio deleted, before
     // any folder of the store is made or any document read.
-    m_unfinishedRecordings =
-        RecordingJournal::loadAll(RecordingJournal::journalFolderIn(m_baseDir));
-    m_audioDir = m_baseDir + QStringLiteral("/Audio");
+    m_unfinishedRecordings = RecordingJournal::loadAll(journal);
     QDir().mkpath(m_audioDir);
     loadDocuments();
     // The sync engine keeps its state in this store's data folder.
@@ -119,6 +144,22 @@ void replaceOrPrepend(QList<MindMapDocument> &list, const MindMapDocument &d) {
 } // namespace
 
 bool MindMapStore::save(const MindMapDocument &document) {
+    // A notice names the document as the user knows it: its stored title.
+    const auto stored = findDocument(document.id);
+    const QString title = stored ? stored->title : document.title;
+    const auto bytes = DocumentCoding::encode(document, DocumentCoding::Layout::Pretty);
+    if (!bytes) {
+        reportProblem(couldNotSaveTitle(title), invalidDocumentReason + notKeptSuffix);
+        return false;
+    }
+    QDir().mkpath(mapsDir());
+    int error = 0;
+    if (!DurableFile::write(documentPath(document.id), *bytes, nullptr, &error)) {
+        // The change is not kept in memory either: what the screens show is
+        // what the next launch will find.
+        reportProblem(couldNotSaveTitle(title), RegularFile::reasonText(error) + notKeptSuffix);
+        return false;
+    }
     if (!document.deletedAt) {
         if (removeAll(m_trash, document.id))
             trashDidChange();
@@ -131,11 +172,7 @@ bool MindMapStore::save(const MindMapDocument &document) {
         replaceOrPrepend(m_trash, document);
         trashDidChange();
     }
-    const auto bytes = DocumentCoding::encode(document, DocumentCoding::Layout::Pretty);
-    if (!bytes)
-        return false;
-    QDir().mkpath(mapsDir());
-    return DurableFile::write(documentPath(document.id), *bytes);
+    return true;
 }
 
 std::optional<MindMapDocument> MindMapStore::findMap(const QUuid &id) const {
@@ -156,12 +193,53 @@ std::optional<MindMapDocument> MindMapStore::findDocument(const QUuid &id) const
     return std::nullopt;
 }
 
-void MindMapStore::deleteDocumentFiles(const MindMapDocument &document) {
-    for (const Recording &r : document.recordings) {
-        if (const auto path = FileNames::pathIn(m_audioDir, r.audioFileName))
-            QFile::remove(*path);
+bool MindMapStore::deleteDocumentFiles(const MindMapDocument &document) {
+    // The document's file goes first: while it cannot be deleted the
+    // document keeps its place, and its audio with it, and the deletion can
+    // be tried again. Audio that cannot be deleted after it is reported.
+    QString reason;
+    if (!RegularFile::remove(documentPath(document.id), &reason)) {
+        reportProblem(couldNotDeleteTitle(document.title), reason + notDeletedSuffix);
+        return false;
     }
-    QFile::remove(documentPath(document.id));
+    for (const Recording &r : document.recordings) {
+        const auto path = FileNames::pathIn(m_audioDir, r.audioFileName);
+        if (path && !RegularFile::remove(*path, &reason))
+            reportProblem(couldNotDeleteTitle(document.title), reason + notDeletedSuffix);
+    }
+    return true;
+}
+
+// ---- problems with the files
+
+QString MindMapStore::okText() {
+    return QStringLiteral("OK");
+}
+
+QString MindMapStore::couldNotSaveTitle(const QString &documentTitle) {
+    return QStringLiteral("Couldn\u2019t save \u201C") + documentTitle + QStringLiteral("\u201D");
+}
+
+QString MindMapStore::couldNotDeleteTitle(const QString &documentTitle) {
+    return QStringLiteral("Couldn\u2019t delete \u201C") + documentTitle + QStringLiteral("\u201D");
+}
+
+void MindMapStore::reportProblem(const QString &heading, const QString &reason) {
+    m_saveProblemSystemReason = reason.section(QStringLiteral(". "), 0, 0);
+    if (m_saveProblem == heading && m_saveProblemReason == reason)
+        return;
+    m_saveProblem = heading;
+    m_saveProblemReason = reason;
+    emit saveProblemChanged();
+}
+
+void MindMapStore::dismissSaveProblem() {
+    m_saveProblemSystemReason.clear();
+    if (m_saveProblem.isEmpty() && m_saveProblemReason.isEmpty())
+        return;
+    m_saveProblem.clear();
+    m_saveProblemReason.clear();
+    emit saveProblemChanged();
 }
 
 // ---- screens' requests

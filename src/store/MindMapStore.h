@@ -58,6 +58,12 @@ class MindMapStore : public QObject {
     Q_PROPERTY(QStringList finished READ finishedValue NOTIFY finishedChanged)
     Q_PROPERTY(QStringList queue READ queueValue NOTIFY queueChanged)
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
+    // A change that could not be written (or a file that could not be
+    // deleted), for the notice that tells the user: the heading names the
+    // document, the reason is the system's. Empty when there is none.
+    Q_PROPERTY(QString saveProblem READ saveProblem NOTIFY saveProblemChanged)
+    Q_PROPERTY(QString saveProblemReason READ saveProblemReason NOTIFY saveProblemChanged)
+    Q_PROPERTY(QString okText READ okText CONSTANT)
 
 public:
     // The shared store on DataFolder::path(), made on first use.
@@ -80,17 +86,31 @@ public:
     DocumentListModel *mapsModel() { return &m_mapsModel; }
     DocumentListModel *trashModel() { return &m_trashModel; }
 
-    // Files the document into the list its deletedAt names and writes its
-    // file durably. Never reports to sync and changes no field of it. True
-    // when the file is written; the lists change either way.
+    // Writes the document's file durably, then files the document into the
+    // list its deletedAt names. Never reports to sync and changes no field
+    // of it. When the file cannot be written the lists stay as they were
+    // (memory stays equal to disk), saveProblem tells the user, and the
+    // result is false.
     bool save(const MindMapDocument &document);
     // A copy of the live document with that id.
     std::optional<MindMapDocument> findMap(const QUuid &id) const;
     // A copy of the document with that id, live or in the Trash.
     std::optional<MindMapDocument> findDocument(const QUuid &id) const;
-    // Removes the document's audio files and its document file; the lists
-    // stay as they are.
-    void deleteDocumentFiles(const MindMapDocument &document);
+    // Removes the document's file, then its audio files; the lists stay as
+    // they are. True when the document's file is gone; otherwise nothing was
+    // removed and saveProblem says why.
+    bool deleteDocumentFiles(const MindMapDocument &document);
+
+    // ---- problems with the files, for the notice
+    // The notice's button.
+    static QString okText();
+    static QString couldNotSaveTitle(const QString &documentTitle);
+    static QString couldNotDeleteTitle(const QString &documentTitle);
+    QString saveProblem() const { return m_saveProblem; }
+    QString saveProblemReason() const { return m_saveProblemReason; }
+    // The system's reason alone ("No space left on device"), for the tool.
+    QString saveProblemSystemReason() const { return m_saveProblemSystemReason; }
+    Q_INVOKABLE void dismissSaveProblem();
 
     // ---- document operations (MindMapStoreOperations.cpp). None changes a
     // document's updatedAt. QML passes ids as upper-case text; an id that
@@ -198,6 +218,10 @@ public:
     QCoro::Task<std::optional<QUuid>> importFiles(QStringList paths);
     // The same for the screens, which do not wait for the result.
     Q_INVOKABLE void importFiles(const QList<QUrl> &urls);
+    // Where an import copies a file until the copy is whole, and whether a
+    // name in the audio folder is one (a crash in the middle leaves it).
+    static QString partialImportPath(const QString &audioDir, const QString &copyName);
+    static bool isPartialImportName(const QString &name);
     // Files the trimmed text as a typed note into the live document with
     // that id, or into a new one, and queues it. Nothing when the text is
     // blank or the document is not live.
@@ -277,9 +301,11 @@ signals:
     void workerChanged();
     // activeRecording was set or cleared.
     void activeRecordingChanged();
+    void saveProblemChanged();
 
 private:
     void loadDocuments();
+    void reportProblem(const QString &heading, const QString &reason);
     // The queue's parts (MindMapStoreQueue.cpp).
     void startWorker();
     void appendToQueue(const QUuid &id);
@@ -324,5 +350,8 @@ private:
     ProcessingServices m_services = ProcessingServices::real();
     QString m_baseDir;
     QString m_audioDir;
+    QString m_saveProblem;
+    QString m_saveProblemReason;
+    QString m_saveProblemSystemReason;
     CloudSync *m_sync;
 };

@@ -3,8 +3,17 @@
 #include "model/DocumentCoding.h"
 #include "platform/files/FileCopy.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+
+QString MindMapStore::partialImportPath(const QString &audioDir, const QString &copyName) {
+    return audioDir + QStringLiteral("/.") + copyName + QStringLiteral(".partial");
+}
+
+bool MindMapStore::isPartialImportName(const QString &name) {
+    return name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".partial"));
+}
 
 QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
     const QPointer<MindMapStore> self(this);
@@ -21,8 +30,16 @@ QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
         const QString copyName =
             DocumentCoding::uuidText(QUuid::createUuid()) + QLatin1Char('.') + extension;
         const QString copyPath = m_audioDir + QLatin1Char('/') + copyName;
-        if (!FileCopy::copyToNew(source, copyPath))
+        // Copied under a hidden name that takes the real one only once the
+        // copy is whole, so a crash in the middle leaves nothing that looks
+        // like a recording (start-up removes such leftovers).
+        const QString partialPath = partialImportPath(m_audioDir, copyName);
+        if (!FileCopy::copyToNew(source, partialPath))
             continue;
+        if (!QFile::rename(partialPath, copyPath)) {
+            QFile::remove(partialPath);
+            continue;
+        }
 
         auto measuring = measure(copyPath);
         const double duration = co_await std::move(measuring);
@@ -46,7 +63,12 @@ QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
         }
         document->recordings.append(recording);
         document->updatedAt = QDateTime::currentDateTimeUtc();
-        saveAndReport(*document);
+        if (!saveAndReport(*document)) {
+            // No document refers to the copy: it goes, and so does the rest
+            // of the import, which would meet the same full or locked folder.
+            QFile::remove(copyPath);
+            break;
+        }
         enqueue(document->id);
         target = document->id;
     }
@@ -78,7 +100,8 @@ std::optional<QUuid> MindMapStore::addText(const QString &text, const std::optio
     note.isText = true;
     document.recordings.append(note);
     document.updatedAt = QDateTime::currentDateTimeUtc();
-    saveAndReport(document);
+    if (!saveAndReport(document))
+        return std::nullopt;
     enqueue(document.id);
     return document.id;
 }

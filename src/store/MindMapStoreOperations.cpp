@@ -1,6 +1,7 @@
 #include "store/MindMapStore.h"
 
 #include "platform/files/FileNames.h"
+#include "platform/files/RegularFile.h"
 
 #include <QFile>
 
@@ -123,24 +124,29 @@ bool MindMapStore::discardUnbuilt(const QUuid &id) {
     const QList<bool> unbuilt = unbuiltMask(*document);
     QList<Recording> kept;
     QList<QUuid> keptIds;
+    QStringList discardedAudio;
     for (qsizetype i = 0; i < document->recordings.size(); ++i) {
         const Recording &recording = document->recordings[i];
         if (!unbuilt[i]) {
             kept.append(recording);
             keptIds.append(recording.id);
-            continue;
+        } else if (const auto path = FileNames::pathIn(m_audioDir, recording.audioFileName)) {
+            discardedAudio.append(*path);
         }
-        // The audio is moved aside, not deleted, so a discard by mistake
-        // can still be undone from the system Trash.
-        if (const auto path = FileNames::pathIn(m_audioDir, recording.audioFileName))
-            QFile::moveToTrash(*path);
     }
     // The note and nodes stay: the map again shows exactly what it was
     // built from.
     document->recordings = kept;
     document->builtRecordingIds = keptIds;
     document->state = ProcessingState::idle();
-    saveAndReport(*document);
+    // The audio leaves only once the document no longer refers to it, so a
+    // document that cannot be written keeps all of its recordings.
+    if (!saveAndReport(*document))
+        return false;
+    // Moved aside, not deleted, so a discard by mistake can still be undone
+    // from the system Trash.
+    for (const QString &path : std::as_const(discardedAudio))
+        RegularFile::moveToTrash(path);
     return false;
 }
 
@@ -154,19 +160,23 @@ void MindMapStore::emptyTrash() {
     // Sync learns of the deletions before any file goes, even for an empty
     // Trash, so that other devices are told about every document removed.
     m_sync->recordDeletions(trashed);
-    for (const MindMapDocument &document : trashed)
-        deleteDocumentFiles(document);
-    if (!m_trash.isEmpty()) {
-        m_trash.clear();
+    // A document whose file could not be deleted stays in the Trash, as it
+    // will at the next launch.
+    QList<MindMapDocument> left;
+    for (const MindMapDocument &document : trashed) {
+        if (!deleteDocumentFiles(document))
+            left.append(document);
+    }
+    if (m_trash != left) {
+        m_trash = left;
         trashDidChange();
     }
 }
 
 void MindMapStore::removeDocument(const QUuid &id) {
     const auto document = findDocument(id);
-    if (!document)
+    if (!document || !deleteDocumentFiles(*document))
         return;
-    deleteDocumentFiles(*document);
     const auto sameId = [&](const MindMapDocument &d) { return d.id == id; };
     if (m_maps.removeIf(sameId) > 0)
         mapsDidChange();

@@ -3,7 +3,6 @@
 #include "capture/RecordingJournal.h"
 
 #include <QFileInfo>
-#include <QHash>
 
 const QString MindMapStore::unsavedRecordingTitle = QStringLiteral("Unsaved Recording");
 const QString MindMapStore::unbuiltRecordingMessage =
@@ -58,31 +57,25 @@ std::optional<QUuid> MindMapStore::fileSession(const RecordingSession &session,
         RecordingJournal::discardSession(session, journalDir());
         return std::nullopt;
     }
-    std::optional<QUuid> target;
+    std::optional<MindMapDocument> document;
     if (session.mapId)
-        target = existingMapId(*session.mapId);
-    // Whether the latest write of each document that received files
-    // succeeded: that write holds all of them.
-    QHash<QUuid, bool> written;
-    for (const Recording &recording : recordingsFor(session, files, duration)) {
-        std::optional<MindMapDocument> document;
-        if (target)
-            document = findMap(*target);
-        if (!document)
-            document = MindMapDocument();
-        document->recordings.append(recording);
-        document->updatedAt = QDateTime::currentDateTimeUtc();
-        written.insert(document->id, saveAndReport(*document));
-        enqueue(document->id);
-        target = document->id;
+        document = findMap(*session.mapId);
+    if (!document)
+        document = MindMapDocument();
+    // All files of the session go into the document in one write, so that
+    // a disk that fills up never leaves half a session filed.
+    document->recordings.append(recordingsFor(session, files, duration));
+    document->updatedAt = QDateTime::currentDateTimeUtc();
+    if (!saveAndReport(*document)) {
+        // Without a document that refers to them the files would be lost at
+        // the next launch: the session stays whole in the journal, to be
+        // offered again then.
+        RecordingJournal::withdrawFiles(session, files, journalDir());
+        return std::nullopt;
     }
-    // A document that could not be written (a full disk) would lose the
-    // recording at the next launch; the journal keeps the session so that
-    // it is offered again then.
-    if (!written.values().contains(false))
-        RecordingJournal::removeFiledSession(session, RecordingJournal::isJoinedResult(files),
-                                             journalDir());
-    return target;
+    enqueue(document->id);
+    RecordingJournal::removeFiledSession(session, journalDir());
+    return document->id;
 }
 
 void MindMapStore::trashSession(const RecordingSession &session, const QStringList &files,
@@ -105,8 +98,9 @@ void MindMapStore::trashSession(const RecordingSession &session, const QStringLi
     document.recordings = recordingsFor(session, files, duration);
     document.state = ProcessingState::failed(unbuiltRecordingMessage);
     if (saveAndReport(document))
-        RecordingJournal::removeFiledSession(session, RecordingJournal::isJoinedResult(files),
-                                             journalDir());
+        RecordingJournal::removeFiledSession(session, journalDir());
+    else
+        RecordingJournal::withdrawFiles(session, files, journalDir());
 }
 
 QCoro::Task<> MindMapStore::finishRecording() {

@@ -246,7 +246,17 @@ private slots:
         QVERIFY(loud(out, expected - 800, 640));
     }
 
-    void failedJoinMovesTheRawFilesInOrder() {
+    // The raw files get a second name in the audio folder; their journal
+    // names go only when the session is removed after filing, and taking
+    // the result back leaves the session as it was.
+    void failedJoinLinksTheRawFilesInOrder_data() {
+        QTest::addColumn<bool>("filed");
+        QTest::newRow("filed") << true;
+        QTest::newRow("taken back") << false;
+    }
+
+    void failedJoinLinksTheRawFilesInOrder() {
+        QFETCH(bool, filed);
         RecordingSession session;
         session.segmentFiles = {"s1.caf", "s2.caf", "s3.caf"};
         session.callClips = QList<CallClip>{{"s1.caf", "s1-call1.caf", 0.1},
@@ -271,9 +281,21 @@ private slots:
             QVERIFY(result.files[i].endsWith(".caf"));
             QCOMPARE(QFileInfo(result.files[i]).dir(), QDir(m_audio));
             QCOMPARE(readBytes(result.files[i]), contents[i]);
-            QVERIFY(!QFile::exists(journalFile(order[i])));
+            QCOMPARE(readBytes(journalFile(order[i])), contents[i]);
         }
         QCOMPARE(filesIn(m_audio).size(), order.size()); // no .m4a, no partial file
+
+        if (filed) {
+            RecordingJournal::removeFiledSession(session, m_journal);
+            QVERIFY(filesIn(m_journal).isEmpty());
+            for (qsizetype i = 0; i < order.size(); ++i)
+                QCOMPARE(readBytes(result.files[i]), contents[i]);
+        } else {
+            RecordingJournal::withdrawFiles(session, result.files, m_journal);
+            QVERIFY(filesIn(m_audio).isEmpty());
+            for (qsizetype i = 0; i < order.size(); ++i)
+                QCOMPARE(readBytes(journalFile(order[i])), contents[i]);
+        }
     }
 
     void filesThatCannotBeMovedGoToTheTrash() {

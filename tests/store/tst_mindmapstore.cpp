@@ -227,6 +227,8 @@ private slots:
         QCOMPARE(titles(reloaded.trash()), (QStringList{"q", "p", "z"}));
     }
 
+    // A version that cannot be written is not kept in memory either: the
+    // store shows what the next launch will read, and says why.
     void failedEncodingKeepsTheOldFile() {
         MindMapStore store(dataFolder());
         MindMapDocument d = document("good", at(5));
@@ -237,8 +239,9 @@ private slots:
         const QByteArray old = contents(store.documentPath(d.id));
         d.title = "bad";
         d.recordings.first().duration = std::nan("");
-        store.save(d);
-        QCOMPARE(store.findMap(d.id)->title, QStringLiteral("bad"));
+        QVERIFY(!store.save(d));
+        QCOMPARE(store.findMap(d.id)->title, QStringLiteral("good"));
+        QCOMPARE(store.saveProblem(), MindMapStore::couldNotSaveTitle(QStringLiteral("good")));
         QCOMPARE(contents(store.documentPath(d.id)), old);
     }
 

@@ -19,6 +19,13 @@ public:
         qputenv("XDG_DATA_HOME", (m_dir.path() + QStringLiteral("/data")).toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", (m_dir.path() + QStringLiteral("/config")).toLocal8Bit());
         qputenv("XDG_CACHE_HOME", (m_dir.path() + QStringLiteral("/cache")).toLocal8Bit());
+        // A run against the PipeWire server of scripts/test: this process
+        // and every program it starts talk to that one.
+        if (qgetenv("QUILLORY_SOUND_SERVER") == "pipewire") {
+            const QByteArray server = qgetenv("QUILLORY_PIPEWIRE_SERVER");
+            qputenv("PULSE_SERVER",
+                    server.isEmpty() ? QByteArray("unix:/no-pipewire-server") : server);
+        }
     }
     QString path() const { return m_dir.path(); }
 

@@ -4,6 +4,7 @@
 #include "platform/audio/CafReader.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -168,6 +169,43 @@ private slots:
         QCOMPARE(QDir(data.filePath(QStringLiteral("Quillory/In Progress")))
                      .entryList(QDir::Files | QDir::Hidden),
                  QStringList());
+    }
+
+    // Meeting Mode is the run's own argument: the user's setting is neither
+    // read nor written, not even by a run that is killed.
+    void meetingModeIsAnArgument() {
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        QVERIFY(QDir().mkpath(config));
+        const auto settings = [&] {
+            QStringList files;
+            QDirIterator it(config, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                QFile file(path);
+                file.open(QIODevice::ReadOnly);
+                files << path + QLatin1Char('=') + QString::fromUtf8(file.readAll());
+            }
+            return files;
+        };
+        const QStringList before = settings();
+        QVERIFY(QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("set-default-sink"),
+                                                            QStringLiteral("headphones")}) == 0);
+        QTemporaryDir data;
+        QProcess tool;
+        tool.start(QStringLiteral(QUILLORY_TOOL),
+                   {QStringLiteral("--data-dir"), data.path(), QStringLiteral("record"),
+                    QStringLiteral("--seconds"), QStringLiteral("60"),
+                    QStringLiteral("--meeting")});
+        QVERIFY(tool.waitForStarted());
+        const QString journal = data.filePath(QStringLiteral("Quillory/In Progress"));
+        // The call is recorded: a clip appears beside the segment.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !QDir(journal).entryList({QStringLiteral("*-call1.caf")}).isEmpty(), 20000);
+        tool.kill();
+        QVERIFY(tool.waitForFinished());
+        QProcess::execute(QStringLiteral("pactl"),
+                          {QStringLiteral("set-default-sink"), QStringLiteral("speaker")});
+        QCOMPARE(settings(), before);
     }
 
     // --into files the recording into an existing document.

@@ -23,6 +23,10 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err) {
         // Queued, but this process ends before the worker's first turn;
         // `process` builds it.
         const auto id = store.addText(args[0], into);
+        if (!id && !store.saveProblem().isEmpty()) {
+            err << "cannot save: " << store.saveProblemSystemReason() << Qt::endl;
+            return 1;
+        }
         if (!id) {
             err << (into ? "blank text, or no such document outside the Trash" : "blank text")
                 << Qt::endl;

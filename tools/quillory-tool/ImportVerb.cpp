@@ -36,6 +36,12 @@ int importFiles(const QStringList &paths, QTextStream &out, QTextStream &err) {
         };
         auto task = run();
         Q_ASSERT(done);
+        // A file that could not be filed ends the import: nothing after it
+        // was copied, so the whole import counts as failed.
+        if (!store.saveProblem().isEmpty()) {
+            err << "cannot save: " << store.saveProblemSystemReason() << Qt::endl;
+            return 1;
+        }
         if (!id) {
             err << "no file could be copied" << Qt::endl;
             return 1;

@@ -5,7 +5,6 @@
 #include "model/DocumentCoding.h"
 #include "platform/async/RunToEnd.h"
 #include "platform/files/DataFolder.h"
-#include "platform/settings/UserDefaults.h"
 #include "store/MindMapStore.h"
 
 #include <QEventLoop>
@@ -47,13 +46,15 @@ int report(const MindMapStore &store, const RecordingSession &session, QTextStre
 // the recording is finished and filed, then the verb ends. Either way the
 // filing is the last step, with no turn of the event loop after it, so the
 // queue's worker never starts and `process` builds the document later.
-int record(int seconds, const std::optional<QUuid> &into, QTextStream &out, QTextStream &err) {
+int record(int seconds, const std::optional<QUuid> &into, bool meeting, QTextStream &out,
+           QTextStream &err) {
     MindMapStore store(DataFolder::path());
     if (into && !store.findMap(*into)) {
         err << "no live document " << DocumentCoding::uuidText(*into) << Qt::endl;
         return 1;
     }
     Recorder recorder;
+    recorder.setMeetingMode(meeting);
     Async::runToEnd(recorder.start(into));
     if (!recorder.isRecording()) {
         err << recorder.errorMessage() << Qt::endl;
@@ -87,6 +88,11 @@ int record(int seconds, const std::optional<QUuid> &into, QTextStream &out, QTex
         const Recorder::Audio audio = Async::runToEnd(recorder.stop(store.audioDir()));
         store.fileSession(recorder.session(), audio.files, audio.duration);
     }
+    if (!store.saveProblem().isEmpty()) {
+        err << "cannot save: " << store.saveProblemSystemReason()
+            << "; the recording stays in the journal" << Qt::endl;
+        return 1;
+    }
     return report(store, recorder.session(), out, err);
 }
 
@@ -118,19 +124,9 @@ Verb recordVerb() {
                         << Qt::endl;
                     return 2;
                 }
-                return withDataFolderLocked(err, [&] {
-                    // Meeting Mode is a setting the recorder reads as it goes;
-                    // the user's own value comes back afterwards.
-                    const QString key = QStringLiteral("recordCallAudio");
-                    UserDefaults &defaults = UserDefaults::shared();
-                    const QVariant before = defaults.value(key);
-                    defaults.setValue(key, meeting);
-                    const int status = record(seconds, into, out, err);
-                    if (before.isValid())
-                        defaults.setValue(key, before);
-                    else
-                        defaults.remove(key);
-                    return status;
-                });
+                // Meeting Mode is this run's argument; the user's setting is
+                // neither read nor written.
+                return withDataFolderLocked(
+                    err, [&] { return record(seconds, into, meeting, out, err); });
             }};
 }

@@ -70,6 +70,11 @@ int onLive(const QStringList &args, QTextStream &out, QTextStream &err,
         for (const QUuid &id : *ids)
             before.append(*store.findDocument(id));
         change(store, *ids);
+        // A change that could not be written was undone: nothing changed.
+        if (!store.saveProblem().isEmpty()) {
+            err << "cannot save: " << store.saveProblemSystemReason() << Qt::endl;
+            return 1;
+        }
         for (const MindMapDocument &old : before) {
             const auto now = store.findDocument(old.id);
             out << DocumentCoding::uuidText(old.id) << '\t'
@@ -86,7 +91,12 @@ int discardUnbuilt(const QString &idText, QTextStream &out, QTextStream &err) {
             {idText}, [&](const QUuid &id) { return store.findMap(id); }, "outside the Trash", err);
         if (!ids)
             return 1;
-        out << (store.discardUnbuilt(ids->first()) ? "trashed" : "kept") << '\n';
+        const bool trashed = store.discardUnbuilt(ids->first());
+        if (!store.saveProblem().isEmpty()) {
+            err << "cannot save: " << store.saveProblemSystemReason() << Qt::endl;
+            return 1;
+        }
+        out << (trashed ? "trashed" : "kept") << '\n';
         return 0;
     });
 }
@@ -108,7 +118,10 @@ int setTrashed(const QString &idText, bool trashed, QTextStream &out, QTextStrea
             document.deletedAt = QDateTime::currentDateTimeUtc();
         else
             document.deletedAt.reset();
-        store.saveAndReport(document);
+        if (!store.saveAndReport(document)) {
+            err << "cannot save: " << store.saveProblemSystemReason() << Qt::endl;
+            return 1;
+        }
         out << DocumentCoding::uuidText(document.id) << '\t' << (trashed ? "trashed" : "restored")
             << '\n';
         return 0;
@@ -120,7 +133,12 @@ int emptyTrash(QTextStream &out, QTextStream &err) {
         MindMapStore store(DataFolder::path());
         const qsizetype count = store.trash().size();
         store.emptyTrash();
-        out << "deleted " << count << '\n';
+        // Only what is gone from disk counts as deleted.
+        out << "deleted " << count - store.trash().size() << '\n';
+        if (!store.saveProblem().isEmpty()) {
+            err << "cannot delete: " << store.saveProblemSystemReason() << Qt::endl;
+            return 1;
+        }
         return 0;
     });
 }

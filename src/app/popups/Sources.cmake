@@ -21,4 +21,5 @@ list(APPEND core_qml
   app/popups/PopupMenuLayer.qml
   app/popups/RenameDialog.qml
   app/popups/RightClickCatcher.qml
+  app/popups/SaveProblemNotice.qml
   app/popups/SwatchCell.qml)

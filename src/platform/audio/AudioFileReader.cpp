@@ -183,6 +183,10 @@ bool AudioFileReader::open(const QString &path) {
         return d->fail(AudioError::Kind::CannotRead, AVERROR(ENOENT), "open");
     if (info.isDir())
         return d->fail(AudioError::Kind::CannotRead, AVERROR(EISDIR), "open");
+    // A named pipe or a device would hold the reader (and whoever waits for
+    // it) forever: only regular files are read.
+    if (!info.isFile())
+        return d->fail(AudioError::Kind::NotAudio, AVERROR(EINVAL), "open");
 
     const QByteArray name = QFile::encodeName(path);
     int status = avformat_open_input(&d->format, name.constData(), nullptr, nullptr);

@@ -18,5 +18,7 @@ list(APPEND platform_sources
   audio/LibavError.h
   audio/M4aEncoder.cpp
   audio/M4aEncoder.h
+  audio/MonoDownmixer.cpp
+  audio/MonoDownmixer.h
   audio/TimelineMixer.cpp
   audio/TimelineMixer.h)

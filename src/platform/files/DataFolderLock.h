@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 
 // Keeps a second running copy of the program off a data folder that one is
 // already using: both would load, repair and rewrite the same files and the
-// same recording journal. The lock is a file in the data folder held for the
-// life of the process; a lock left by a process that no longer runs is taken
-// over.
+// same recording journal. The lock is the kernel's lock on a file in the data
+// folder, held for the life of the process: the kernel lets go of it the
+// moment its holder ends, however it ends, so a crash never leaves the folder
+// locked. The file also names the holder's process for the message.
 class DataFolderLock {
 public:
     explicit DataFolderLock(const QString &dataFolder);
@@ -26,5 +26,10 @@ public:
 
 private:
     QString m_folder;
-    QLockFile m_file;
+    int m_fd = -1;
+    // What the last tryLock met: another holder (with its process id, 0 when
+    // it could not be read), or a system error.
+    bool m_held = false;
+    qint64 m_holder = 0;
+    QString m_reason;
 };

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,9 +14,12 @@
 
 namespace {
 
-bool fail(QString *error, const QString &what) {
+bool fail(QString *error, int *errorNumber, const QString &what) {
+    const int number = errno;
     if (error)
-        *error = what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        *error = what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(number));
+    if (errorNumber)
+        *errorNumber = number;
     return false;
 }
 
@@ -65,7 +69,7 @@ bool syncFolder(const QByteArray &folder) {
 
 namespace DurableFile {
 
-bool write(const QString &path, const QByteArray &data, QString *error) {
+bool write(const QString &path, const QByteArray &data, QString *error, int *errorNumber) {
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(info.absoluteFilePath());
     const QByteArray folder = QFile::encodeName(info.absolutePath());
@@ -73,14 +77,14 @@ bool write(const QString &path, const QByteArray &data, QString *error) {
 
     const int fd = ::mkostemps(tmpl.data(), 4, O_CLOEXEC);
     if (fd < 0)
-        return fail(error, QStringLiteral("Cannot create a temporary file"));
+        return fail(error, errorNumber, QStringLiteral("Cannot create a temporary file"));
 
     auto abandon = [&](const QString &what) {
         const int saved = errno;
         ::close(fd);
         ::unlink(tmpl.constData());
         errno = saved;
-        return fail(error, what);
+        return fail(error, errorNumber, what);
     };
 
     struct stat existing {};
@@ -96,19 +100,25 @@ bool write(const QString &path, const QByteArray &data, QString *error) {
         const int saved = errno;
         ::unlink(tmpl.constData());
         errno = saved;
-        return fail(error, QStringLiteral("Cannot close"));
+        return fail(error, errorNumber, QStringLiteral("Cannot close"));
     }
     if (::rename(tmpl.constData(), target.constData()) != 0) {
         const int saved = errno;
         ::unlink(tmpl.constData());
         errno = saved;
-        return fail(error, QStringLiteral("Cannot replace the file"));
+        return fail(error, errorNumber, QStringLiteral("Cannot replace the file"));
     }
     // The new content is in place and readable; flushing the folder entry
     // only makes the rename itself survive a power cut, so a folder that
     // cannot be flushed does not turn the write into a failure.
     syncFolder(folder);
     return true;
+}
+
+bool isTemporaryName(const QString &name) {
+    // "." + the file's name + "." + six characters of mkostemps + ".tmp"
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.[A-Za-z0-9]{6}\\.tmp$"));
+    return pattern.match(name).hasMatch();
 }
 
 } // namespace DurableFile

@@ -10,7 +10,13 @@
 namespace DurableFile {
 
 // Returns true when the new content is durably in place; otherwise false with
-// a description in *error (when given).
-bool write(const QString &path, const QByteArray &data, QString *error = nullptr);
+// a description in *error and the system's error number in *errorNumber
+// (each when given).
+bool write(const QString &path, const QByteArray &data, QString *error = nullptr,
+           int *errorNumber = nullptr);
+
+// Whether name is one of the temporary files write() makes (".NAME.XXXXXX.tmp"),
+// which only a crash in the middle of a write leaves behind.
+bool isTemporaryName(const QString &name);
 
 } // namespace DurableFile

@@ -9,4 +9,6 @@ list(APPEND platform_sources
   files/FileCopy.cpp
   files/FileCopy.h
   files/FileNames.cpp
-  files/FileNames.h)
+  files/FileNames.h
+  files/RegularFile.cpp
+  files/RegularFile.h)

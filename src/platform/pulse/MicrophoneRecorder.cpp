@@ -1,12 +1,14 @@
 #include "platform/pulse/MicrophoneRecorder.h"
 
 #include "platform/audio/CafWriter.h"
+#include "platform/pulse/PulseCapture.h"
 #include "platform/pulse/PulseContext.h"
-#include "platform/pulse/PulseRecordStream.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 
 MicrophoneRecorder::MicrophoneRecorder(QString path) : m_path(std::move(path)) {}
@@ -27,42 +29,39 @@ bool MicrophoneRecorder::record() {
         QFile::remove(m_path);
         return false;
     };
-    m_context = std::make_unique<PulseContext>(QStringLiteral("Quillory"));
-    if (m_context->connect())
+    m_capture = std::make_unique<PulseCapture>();
+    if (m_capture->connectServer())
         return giveUp();
     // Stay on the input the segment began with: a change of the default
     // input pauses the recording, and the next segment takes the new one.
     QString source;
-    if (m_context->defaultSourceName(&source))
-        return giveUp();
-    m_stream = std::make_unique<PulseRecordStream>(*m_context);
-    if (m_stream->create(QStringLiteral("Quillory Microphone")))
+    if (m_capture->context().defaultSourceName(&source))
         return giveUp();
     m_file = std::make_unique<CafWriter>();
     if (!m_file->open(m_path)) {
         m_file.reset();
         return giveUp();
     }
-    PulseRecordStream::Options options;
+    PulseCapture::Options options;
     options.dontMove = true;
-    options.failed = [this] { failOnce(); };
-    if (m_stream->connect(
-            source, [this](const int16_t *samples, size_t count) { onBlock(samples, count); },
-            options))
-        return giveUp();
-    if (m_stream->waitUntilReady())
+    options.failed = [this] { failOnce(Failure::inputStopped); };
+    if (m_capture->start(
+            source, QStringLiteral("Quillory Microphone"),
+            [this](const int16_t *samples, size_t count) { onBlock(samples, count); }, options))
         return giveUp();
     m_recording = true;
+    std::unique_lock lock(m_meterLock);
+    m_firstAudio.wait_for(lock, std::chrono::milliseconds(firstAudioWaitMs),
+                          [this] { return m_gotAudio || m_failure != Failure::none; });
     return true;
 }
 
 void MicrophoneRecorder::stop() {
-    // Closing the stream waits for a block being written; after it the file
-    // is ours alone.
-    if (m_stream)
-        m_stream->close();
-    m_stream.reset();
-    m_context.reset();
+    // Stopping the capture waits for a block being written and hands over
+    // the last samples; after it the file is ours alone.
+    if (m_capture)
+        m_capture->stop();
+    m_capture.reset();
     if (m_file && m_file->isOpen())
         m_file->close();
     m_recording = false;
@@ -70,11 +69,17 @@ void MicrophoneRecorder::stop() {
 
 bool MicrophoneRecorder::isRecording() const {
     std::lock_guard guard(m_meterLock);
-    return m_recording && !m_failed;
+    return m_recording && m_failure == Failure::none;
+}
+
+MicrophoneRecorder::Failure MicrophoneRecorder::failure() const {
+    std::lock_guard guard(m_meterLock);
+    return m_failure;
 }
 
 void MicrophoneRecorder::onBlock(const int16_t *samples, size_t count) {
     const bool written = m_file->write(samples, int64_t(count));
+    const int writeError = errno;
     double sum = 0;
     for (size_t i = 0; i < count; ++i)
         sum += double(samples[i]) * samples[i];
@@ -82,17 +87,22 @@ void MicrophoneRecorder::onBlock(const int16_t *samples, size_t count) {
         std::lock_guard guard(m_meterLock);
         m_sumOfSquares += sum;
         m_sampleCount += int64_t(count);
+        if (!m_gotAudio && written && count > 0) {
+            m_gotAudio = true;
+            m_firstAudio.notify_all();
+        }
     }
     if (!written)
-        failOnce();
+        failOnce(writeError == ENOSPC ? Failure::diskFull : Failure::writeFailed);
 }
 
-void MicrophoneRecorder::failOnce() {
+void MicrophoneRecorder::failOnce(Failure why) {
     {
         std::lock_guard guard(m_meterLock);
-        if (m_failed)
+        if (m_failure != Failure::none)
             return;
-        m_failed = true;
+        m_failure = why;
+        m_firstAudio.notify_all();
     }
     if (m_failureHandler)
         m_failureHandler();

@@ -1,10 +1,12 @@
 #include "platform/pulse/PulseContext.h"
 
+#include <pulse/channelmap.h>
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/introspect.h>
 #include <pulse/operation.h>
 #include <pulse/proplist.h>
+#include <pulse/sample.h>
 #include <pulse/thread-mainloop.h>
 
 namespace {
@@ -209,6 +211,48 @@ int PulseContext::sinkInfo(const QString &name, PulseSinkInfo *info) {
         return error ? error : PA_ERR_NOENTITY;
     }
     *info = std::move(result);
+    return 0;
+}
+
+namespace {
+struct SourceQuery {
+    pa_threaded_mainloop *loop;
+    pa_sample_spec *spec;
+    pa_channel_map *map;
+    bool found = false;
+};
+} // namespace
+
+int PulseContext::sourceFormat(const QString &name, pa_sample_spec *spec, pa_channel_map *map) {
+    if (!isConnected())
+        return lastError();
+    pa_sample_spec foundSpec{};
+    pa_channel_map foundMap{};
+    SourceQuery query{m_loop, &foundSpec, &foundMap};
+    Locker locker(*this);
+    pa_operation *op = pa_context_get_source_info_by_name(
+        m_context, name.toUtf8().constData(),
+        [](pa_context *, const pa_source_info *source, int eol, void *data) {
+            auto *q = static_cast<SourceQuery *>(data);
+            if (eol == 0 && source && !q->found) {
+                q->found = true;
+                *q->spec = source->sample_spec;
+                *q->map = source->channel_map;
+            }
+            pa_threaded_mainloop_signal(q->loop, 0);
+        },
+        &query);
+    if (!op)
+        return pa_context_errno(m_context);
+    finish(m_loop, op);
+    if (!query.found) {
+        const int error = pa_context_errno(m_context);
+        return error ? error : PA_ERR_NOENTITY;
+    }
+    if (!pa_sample_spec_valid(&foundSpec) || !pa_channel_map_compatible(&foundMap, &foundSpec))
+        return PA_ERR_NOTSUPPORTED;
+    *spec = foundSpec;
+    *map = foundMap;
     return 0;
 }
 

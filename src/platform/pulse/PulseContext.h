@@ -4,7 +4,9 @@
 
 #include <QString>
 
+struct pa_channel_map;
 struct pa_context;
+struct pa_sample_spec;
 struct pa_threaded_mainloop;
 
 // One connection to the sound server with its own thread (libpulse's
@@ -32,6 +34,8 @@ public:
     int defaultSink(PulseSinkInfo *info);
     // The name of the default input.
     int defaultSourceName(QString *name);
+    // The sample format, rate and channel map a source records in.
+    int sourceFormat(const QString &name, pa_sample_spec *spec, pa_channel_map *map);
 
     // The context's error code now (PA_ERR_BADSTATE before connect()).
     int lastError() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/audio/MonoDownmixer.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -10,9 +12,12 @@
 class PulseContext;
 struct pa_stream;
 
-// A record stream in the one format every capture here uses: signed 16-bit
-// little-endian samples, 16000 per second, one channel. The server converts
-// whatever the source delivers (rate, channels) into it.
+// A record stream on one source, in that source's own sample rate and
+// channel map (and its sample format, or the nearest one FFmpeg reads), so
+// the server neither resamples nor mixes for us. The blocks it hands over are
+// already in the one format every capture here stores: signed 16-bit
+// samples, 16000 per second, one channel, the channels averaged
+// (MonoDownmixer).
 //
 // Each step returns 0 or a PulseAudio error code, so a caller can tell which
 // step failed. The block handler runs on the context's thread, one block at a
@@ -20,8 +25,6 @@ struct pa_stream;
 // for a block in progress and no block arrives after it returns.
 class PulseRecordStream {
 public:
-    static constexpr int sampleRate = 16000;
-
     using BlockHandler = std::function<void(const int16_t *samples, size_t count)>;
     // Called on the context's thread, once, when a stream that was recording
     // stops on the server's side (its source went away, the server quit).
@@ -32,7 +35,7 @@ public:
         // server moves the stream to the new default.
         bool dontMove = false;
         // How much audio one block holds, in milliseconds.
-        int blockMs = 100;
+        int blockMs = 50;
         FailureHandler failed;
     };
 
@@ -41,15 +44,16 @@ public:
     PulseRecordStream(const PulseRecordStream &) = delete;
     PulseRecordStream &operator=(const PulseRecordStream &) = delete;
 
-    // Makes the stream with the name the server shows for it.
-    int create(const QString &streamName);
-    // Connects it to a source (empty: the default input); blocks go to
-    // handler from then on.
-    int connect(const QString &sourceName, BlockHandler handler, const Options &options);
+    // Reads the source's format and makes a stream in it, with the name the
+    // server shows for it.
+    int create(const QString &sourceName, const QString &streamName);
+    // Connects the stream to its source; blocks go to handler from then on.
+    int connect(BlockHandler handler, const Options &options);
     // Waits until the stream records, or has failed.
     int waitUntilReady();
-    // Disconnects and drops the stream. Safe at any point and more than once;
-    // must not be called from the block handler.
+    // Hands the last converted samples to the handler, then disconnects and
+    // drops the stream. Safe at any point and more than once; must not be
+    // called from the block handler.
     void close();
 
     bool isOpen() const { return m_stream != nullptr; }
@@ -57,12 +61,16 @@ public:
 private:
     static void onState(pa_stream *stream, void *self);
     static void onRead(pa_stream *stream, size_t bytes, void *self);
+    void deliver(const void *frames, size_t frameCount);
 
     PulseContext &m_context;
     pa_stream *m_stream = nullptr;
+    QString m_source;
     bool m_connected = false;
     BlockHandler m_handler;
     FailureHandler m_failed;
     bool m_wasReady = false;
-    std::vector<int16_t> m_silence; // stands in for a gap the server reports
+    MonoDownmixer m_downmixer;
+    std::vector<int16_t> m_converted;
+    std::vector<char> m_silence; // stands in for a gap the server reports
 };

@@ -2,6 +2,8 @@
 list(APPEND platform_sources
   pulse/MicrophoneRecorder.cpp
   pulse/MicrophoneRecorder.h
+  pulse/PulseCapture.cpp
+  pulse/PulseCapture.h
   pulse/PulseContext.cpp
   pulse/PulseContext.h
   pulse/PulseDeviceWatcher.cpp

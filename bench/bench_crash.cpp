@@ -1,0 +1,226 @@
+// Crash safety: N kill -9s (100 by default) at random moments of what the
+// tool does with a data folder - saving a typed note, importing a file,
+// recording three seconds (whose stop joins the audio and files it) - each
+// followed by a start-up (`store list`, `journal list`). Reports documents
+// lost or torn (goal 0), recordings lost (goal 0), seconds of audio lost
+// per killed recording after its first stored sample (goal <= 0.5 s) and
+// files left over that nothing refers to (goal 0).
+// Needs the sound server that scripts/test starts ($PULSE_SERVER).
+//   build/bench/bench_crash [N]      (QUILLORY_BENCH_VERBOSE=1: each kill's findings)
+#include "capture/RecordingJournal.h"
+#include "capture/RecordingSession.h"
+#include "model/DocumentCoding.h"
+#include "platform/audio/CafReader.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+QString tool;
+QString home;
+QString data;
+
+struct Folder {
+    QList<MindMapDocument> documents; // those that decode
+    int torn = 0;                     // document files that do not
+    QList<RecordingSession> sessions;
+    int leftovers = 0; // files nothing refers to, sessions kept twice
+    QSet<QDateTime> recordingDates;
+    QStringList leftoverNames;
+    double recordedSeconds = 0;
+};
+
+int runTool(const QStringList &args) {
+    QProcess p;
+    p.start(tool, QStringList{"--data-dir", home} + args);
+    p.waitForFinished(120000);
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+double cafSeconds(const QString &path) {
+    const auto info = CafReader::probe(path);
+    return info ? double(info->frameCount) / info->sampleRate : 0;
+}
+
+// What a start-up finds in the data folder.
+Folder look() {
+    Folder f;
+    QSet<QString> audioInUse;
+    const QDir maps(data + "/Maps");
+    for (const QString &name : maps.entryList(QDir::Files | QDir::Hidden)) {
+        QFile file(maps.filePath(name));
+        file.open(QIODevice::ReadOnly);
+        const auto document = DocumentCoding::decodeDocument(file.readAll());
+        if (!document) {
+            ++f.torn;
+            continue;
+        }
+        f.documents.append(*document);
+        for (const Recording &r : document->recordings) {
+            audioInUse.insert(r.audioFileName);
+            // Recordings (not typed notes, not the imported file).
+            if (!r.isText.value_or(false) && document->title != QLatin1String("Imported")) {
+                f.recordedSeconds += r.duration;
+                f.recordingDates.insert(r.date);
+            }
+        }
+    }
+    for (const QString &name : QDir(data + "/Audio").entryList(QDir::Files | QDir::Hidden))
+        if (!audioInUse.contains(name)) {
+            ++f.leftovers;
+            f.leftoverNames << "Audio/" + name;
+        }
+    const QString journal = RecordingJournal::journalFolderIn(data);
+    QSet<QString> journalInUse;
+    for (const QString &name : QDir(journal).entryList({"*.json"}, QDir::Files)) {
+        QFile file(QDir(journal).filePath(name));
+        file.open(QIODevice::ReadOnly);
+        if (const auto session = RecordingSessionCoding::decode(file.readAll())) {
+            f.sessions.append(*session);
+            // Filed into a document and still in the journal: kept twice.
+            if (f.recordingDates.contains(session->startedAt))
+                ++f.leftovers;
+            journalInUse.insert(name);
+            for (const QString &path : RecordingJournal::allFiles(*session, journal))
+                journalInUse.insert(QFileInfo(path).fileName());
+            for (const QString &path : RecordingJournal::segmentURLs(*session, journal))
+                f.recordedSeconds += cafSeconds(path);
+        }
+    }
+    for (const QString &name : QDir(journal).entryList(QDir::Files | QDir::Hidden))
+        if (!journalInUse.contains(name)) {
+            ++f.leftovers;
+            f.leftoverNames << "In Progress/" + name;
+        }
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    const int kills = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
+    // QUILLORY_BENCH_VERBOSE=1 prints what each kill left.
+    const bool verbose = qEnvironmentVariableIsSet("QUILLORY_BENCH_VERBOSE");
+    tool = QCoreApplication::applicationDirPath() + "/../quillory-tool";
+    QTemporaryDir dir;
+    home = dir.path();
+    data = home + "/Quillory";
+    qputenv("XDG_CONFIG_HOME", (home + "/config").toLocal8Bit());
+
+    // Speech for the microphone, played on and on; a file to import.
+    const QString speech = dir.filePath("speech.wav");
+    const QString big = dir.filePath("Imported.wav");
+    if (QProcess::execute("espeak-ng", {"-v", "en-us+klatt", "-s", "150", "-w", speech,
+                                        "One two three four five six seven eight nine ten. "
+                                        "The quick brown fox jumps over the lazy dog."}) != 0 ||
+        QProcess::execute("sox", {"-D", "-n", "-r", "48000", "-c", "2", "-b", "16", big, "synth",
+                                  "60", "sine", "440", "vol", "0.3"}) != 0) {
+        std::fprintf(stderr, "espeak-ng or sox failed\n");
+        return 1;
+    }
+    QProcess player;
+    player.start("sh", {"-c", QStringLiteral("while paplay --latency-msec=50 --device=micfeed "
+                                             "'%1'; do :; done")
+                                  .arg(speech)});
+    const QString note = QStringLiteral("word ").repeated(20000); // a 100 kB document
+    runTool({"store", "list"});
+
+    int lostDocuments = 0, torn = 0, leftovers = 0, recordingsLost = 0, recordings = 0;
+    double worstLoss = 0, totalLoss = 0;
+    QRandomGenerator random(20);
+    int byKind[3] = {};
+    for (int i = 0; i < kills; ++i) {
+        const int kind = i % 3;
+        ++byKind[kind];
+        const Folder before = look();
+        QStringList args;
+        double window = 0; // seconds over which the kill may land
+        if (kind == 0) {
+            args = {"add-text", note};
+            window = 0.4;
+        } else if (kind == 1) {
+            args = {"import", big};
+            window = 0.6;
+        } else {
+            args = {"record", "--seconds", "3"};
+            window = 4.5;
+        }
+        const double killAt = window * random.generateDouble();
+        const QString journal = RecordingJournal::journalFolderIn(data);
+        const QStringList segmentsBefore = QDir(journal).entryList({"*-part*.caf"});
+        QProcess run;
+        QElapsedTimer clock;
+        clock.start();
+        run.start(tool, QStringList{"--data-dir", home} + args);
+        run.waitForStarted();
+        double firstSample = -1;
+        while (clock.nsecsElapsed() / 1e9 < killAt && run.state() == QProcess::Running) {
+            if (kind == 2 && firstSample < 0) {
+                for (const QString &name : QDir(journal).entryList({"*-part*.caf"}))
+                    if (!segmentsBefore.contains(name) &&
+                        cafSeconds(QDir(journal).filePath(name)) > 0)
+                        firstSample = clock.nsecsElapsed() / 1e9;
+            }
+            QThread::usleep(2000);
+        }
+        const double killedAt = clock.nsecsElapsed() / 1e9;
+        const bool killed = run.state() == QProcess::Running;
+        if (killed)
+            ::kill(pid_t(run.processId()), SIGKILL);
+        run.waitForFinished();
+        runTool({"store", "list"});
+        runTool({"journal", "list"});
+
+        const Folder after = look();
+        torn += after.torn;
+        leftovers += after.leftovers;
+        QSet<QUuid> ids;
+        for (const MindMapDocument &d : after.documents)
+            ids.insert(d.id);
+        for (const MindMapDocument &d : before.documents)
+            if (!ids.contains(d.id))
+                ++lostDocuments;
+        if (kind == 2 && firstSample >= 0) {
+            ++recordings;
+            const double expected = std::min(killed ? killedAt - firstSample : 3.0, 3.0);
+            const double found = after.recordedSeconds - before.recordedSeconds;
+            const double lost = std::max(0.0, expected - found);
+            if (found <= 0 && expected > 0.5)
+                ++recordingsLost;
+            worstLoss = std::max(worstLoss, lost);
+            totalLoss += lost;
+            if (verbose)
+                std::printf("kill %d: recording, first sample at %.2f s, killed at %.2f s, "
+                            "%.2f s expected, %.2f s found\n",
+                            i, firstSample, killedAt, expected, found);
+        }
+        if (verbose && !after.leftoverNames.isEmpty())
+            std::printf("kill %d: left over %s\n", i, qPrintable(after.leftoverNames.join(", ")));
+    }
+    player.kill();
+    player.waitForFinished();
+    std::printf("%d kills (%d during saves, %d during imports, %d during recordings and "
+                "their joins), each followed by a start-up:\n",
+                kills, byKind[0], byKind[1], byKind[2]);
+    std::printf("  documents lost: %d, torn: %d (goal 0)\n", lostDocuments, torn);
+    std::printf("  recordings lost: %d of %d with stored audio (goal 0)\n", recordingsLost,
+                recordings);
+    std::printf("  audio lost per killed recording: %.2f s on average, %.2f s at most "
+                "(goal <= 0.5 s)\n",
+                recordings ? totalLoss / recordings : 0.0, worstLoss);
+    std::printf("  files left over: %d (goal 0)\n", leftovers);
+    return 0;
+}

@@ -1,0 +1,86 @@
+#include "platform/files/RegularFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace RegularFile {
+
+namespace {
+
+bool statEntry(const QString &path, struct stat *info) {
+    return ::lstat(QFile::encodeName(path).constData(), info) == 0;
+}
+
+} // namespace
+
+bool exists(const QString &path) {
+    struct stat info {};
+    return statEntry(path, &info) && S_ISREG(info.st_mode);
+}
+
+qint64 size(const QString &path) {
+    struct stat info {};
+    return statEntry(path, &info) && S_ISREG(info.st_mode) ? qint64(info.st_size) : 0;
+}
+
+std::optional<QByteArray> read(const QString &path) {
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray data;
+    data.reserve(qsizetype(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        data.append(buffer, qsizetype(n));
+    }
+    ::close(fd);
+    return data;
+}
+
+bool remove(const QString &path, QString *reason) {
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
+        return true;
+    if (reason)
+        *reason = reasonText(errno);
+    return false;
+}
+
+bool moveToTrash(const QString &path) {
+    return exists(path) && QFile::moveToTrash(path);
+}
+
+bool link(const QString &existing, const QString &newPath) {
+    return exists(existing) && ::link(QFile::encodeName(existing).constData(),
+                                      QFile::encodeName(newPath).constData()) == 0;
+}
+
+int linkCount(const QString &path) {
+    struct stat info {};
+    return statEntry(path, &info) && S_ISREG(info.st_mode) ? int(info.st_nlink) : 0;
+}
+
+QString reasonText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace RegularFile

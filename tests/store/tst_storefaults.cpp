@@ -1,0 +1,363 @@
+#include "ManualClock.h"
+#include "TestMain.h"
+#include "TestMount.h"
+#include "capture/RecordingJournal.h"
+#include "model/DocumentCoding.h"
+#include "platform/audio/CafWriter.h"
+#include "store/DocumentLoading.h"
+#include "store/MindMapStore.h"
+#include "sync/CloudSync.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+const QDateTime created(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+
+Recording recording(const QString &audioFileName) {
+    Recording r;
+    r.date = created;
+    r.audioFileName = audioFileName;
+    r.transcript = QStringLiteral("words");
+    r.duration = 12;
+    return r;
+}
+
+// A built document of three recordings, the last added since the build.
+MindMapDocument builtDocument() {
+    MindMapDocument d;
+    d.title = QStringLiteral("Ideas");
+    d.createdAt = created;
+    d.updatedAt = created;
+    d.recordings = {recording("one.m4a"), recording("two.m4a"), recording("three.m4a")};
+    d.builtRecordingIds = QList<QUuid>{d.recordings[0].id, d.recordings[1].id};
+    d.note.overview = QStringLiteral("Overview");
+    d.nodes = {MapNode{"root", std::nullopt, "Ideas"}};
+    return d;
+}
+
+// Fills the file system that holds folder until it takes no more.
+bool fill(const QString &folder) {
+    QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+    if (!filler.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    return true;
+}
+
+void writeSegment(const QString &path, double seconds) {
+    CafWriter writer;
+    QVERIFY(writer.open(path));
+    QList<int16_t> samples(qsizetype(seconds * 16000));
+    for (qsizetype i = 0; i < samples.size(); ++i)
+        samples[i] = int16_t(8000 * ((i / 20) % 2 ? 1 : -1));
+    QVERIFY(writer.write(samples.constData(), samples.size()));
+    QVERIFY(writer.close());
+}
+
+// A store on a data folder of its own, reporting to a sync engine that
+// never runs a pass.
+struct Rig {
+    explicit Rig(const QString &dataFolder)
+        : sync(clock.factory(), true), store(std::make_unique<MindMapStore>(dataFolder, sync)) {}
+    ManualClock clock;
+    CloudSync sync;
+    std::unique_ptr<MindMapStore> store;
+};
+
+} // namespace
+
+// The store on real faulty folders: a disk that is full and a "Maps" folder
+// that cannot be written. Whatever fails is reported and undone, so the
+// store in memory is always what the next launch will read.
+class TestStoreFaults : public QObject {
+    Q_OBJECT
+
+    // What the documents' files hold equals the store's lists.
+    static void verifyMemoryEqualsDisk(const MindMapStore &store) {
+        const QList<MindMapDocument> onDisk = DocumentLoading::readFolder(store.mapsDir());
+        QCOMPARE(onDisk.size(), store.maps().size() + store.trash().size());
+        for (const MindMapDocument &d : onDisk) {
+            const auto held = store.findDocument(d.id);
+            QVERIFY(held);
+            QVERIFY2(*held == d, qPrintable(d.title));
+        }
+    }
+
+private slots:
+    void changesThatCannotBeWrittenAreUndone_data() {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<QString>("operation");
+        for (const bool fullDisk : {true, false}) {
+            for (const char *operation : {"rename", "mask", "cover colour", "discard addition",
+                                          "move to the Trash", "typed note", "new typed note"}) {
+                QTest::addRow("%s, %s", fullDisk ? "full disk" : "read-only Maps", operation)
+                    << fullDisk << QString::fromLatin1(operation);
+            }
+        }
+    }
+
+    void changesThatCannotBeWrittenAreUndone() {
+        QFETCH(bool, fullDisk);
+        QFETCH(QString, operation);
+        const auto disk = TestMount::smallDisk(512);
+        QVERIFY(disk->isMounted());
+        const QString data = QDir(disk->path()).filePath(QStringLiteral("Quillory"));
+        Rig rig(data);
+        MindMapStore &store = *rig.store;
+        const MindMapDocument document = builtDocument();
+        QVERIFY(store.save(document));
+        for (const Recording &r : document.recordings) {
+            QFile audio(QDir(store.audioDir()).filePath(r.audioFileName));
+            QVERIFY(audio.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(store.saveProblem().isEmpty());
+
+        std::unique_ptr<TestMount> readOnly;
+        if (fullDisk) {
+            QVERIFY(fill(disk->path()));
+        } else {
+            readOnly = TestMount::readOnlyInPlace(store.mapsDir());
+            QVERIFY(readOnly->isMounted());
+        }
+
+        if (operation == QLatin1String("rename")) {
+            store.rename(document.id, QStringLiteral("Plans"));
+        } else if (operation == QLatin1String("mask")) {
+            store.setMasked(QSet<QUuid>{document.id}, true);
+        } else if (operation == QLatin1String("cover colour")) {
+            store.setCoverColor(document.id, 3);
+        } else if (operation == QLatin1String("discard addition")) {
+            QVERIFY(!store.discardUnbuilt(document.id));
+        } else if (operation == QLatin1String("move to the Trash")) {
+            MindMapDocument trashed = document;
+            trashed.deletedAt = created.addDays(1);
+            QVERIFY(!store.saveAndReport(trashed));
+        } else if (operation == QLatin1String("typed note")) {
+            QCOMPARE(store.addText(QStringLiteral("A note"), document.id), std::nullopt);
+        } else {
+            QCOMPARE(store.addText(QStringLiteral("A note")), std::nullopt);
+        }
+
+        // The notice names the document as the user knows it.
+        QCOMPARE(store.saveProblem(),
+                 MindMapStore::couldNotSaveTitle(operation == QLatin1String("new typed note")
+                                                     ? QStringLiteral("Untitled Quillory")
+                                                     : document.title));
+        QVERIFY2(store.saveProblemReason().startsWith(fullDisk ? "No space left on device"
+                                                               : "Read-only file system"),
+                 qPrintable(store.saveProblemReason()));
+        QCOMPARE(store.maps(), QList<MindMapDocument>{document});
+        QVERIFY(store.trash().isEmpty());
+        verifyMemoryEqualsDisk(store);
+        // A discarded addition keeps its audio while the document lists it.
+        for (const Recording &r : document.recordings)
+            QVERIFY(QFile::exists(QDir(store.audioDir()).filePath(r.audioFileName)));
+        // No temporary file is left by the failed writes.
+        QCOMPARE(QDir(store.mapsDir()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{DocumentCoding::uuidText(document.id) + ".json"});
+
+        store.dismissSaveProblem();
+        QVERIFY(store.saveProblem().isEmpty());
+        rig.store.reset();
+    }
+
+    // A trashed document whose file cannot be deleted stays in the Trash,
+    // as the next launch will find it.
+    void emptyingTheTrashKeepsWhatCannotBeDeleted() {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("Quillory"));
+        Rig rig(data);
+        MindMapStore &store = *rig.store;
+        MindMapDocument document = builtDocument();
+        document.deletedAt = created.addDays(1);
+        QVERIFY(store.save(document));
+        {
+            const auto readOnly = TestMount::readOnlyInPlace(store.mapsDir());
+            QVERIFY(readOnly->isMounted());
+            store.emptyTrash();
+            QCOMPARE(store.trash(), QList<MindMapDocument>{document});
+            QCOMPARE(store.saveProblem(), MindMapStore::couldNotDeleteTitle(document.title));
+            verifyMemoryEqualsDisk(store);
+        }
+        store.emptyTrash();
+        QVERIFY(store.trash().isEmpty());
+        verifyMemoryEqualsDisk(store);
+        rig.store.reset();
+    }
+
+    // A recording filed on a full disk: no document can be written, so the
+    // session stays whole in the journal and nothing is left in the audio
+    // folder; once there is room again, the next launch offers it and
+    // builds it into a document.
+    void recordingOnAFullDiskSurvivesInTheJournal() {
+        const auto disk = TestMount::smallDisk(2048);
+        QVERIFY(disk->isMounted());
+        const QString data = QDir(disk->path()).filePath(QStringLiteral("Quillory"));
+        const QString journal = RecordingJournal::journalFolderIn(data);
+        RecordingSession session;
+        session.startedAt = created;
+        session.segmentFiles = {QStringLiteral("part1.caf"), QStringLiteral("part2.caf")};
+        writeSegment(QDir(journal).filePath(session.segmentFiles[0]), 2);
+        writeSegment(QDir(journal).filePath(session.segmentFiles[1]), 1.5);
+        QVERIFY(RecordingJournal::saveSession(session, journal));
+        const QStringList journalFiles = QDir(journal).entryList(QDir::Files);
+
+        {
+            Rig rig(data);
+            QCOMPARE(rig.store->unfinishedRecordings(), QList<RecordingSession>{session});
+            QVERIFY(fill(disk->path()));
+            QCoro::waitFor(rig.store->saveUnfinished(session));
+            QVERIFY(rig.store->maps().isEmpty());
+            QVERIFY(!rig.store->saveProblem().isEmpty());
+            QCOMPARE(QDir(journal).entryList(QDir::Files), journalFiles);
+            QCOMPARE(QDir(rig.store->audioDir()).entryList(QDir::Files | QDir::Hidden),
+                     QStringList());
+            rig.store.reset();
+        }
+        QVERIFY(QFile::remove(QDir(disk->path()).filePath(QStringLiteral("filler"))));
+
+        Rig rig(data);
+        QCOMPARE(rig.store->unfinishedRecordings(), QList<RecordingSession>{session});
+        QCoro::waitFor(rig.store->saveUnfinished(session));
+        QCOMPARE(rig.store->maps().size(), 1);
+        const MindMapDocument filed = rig.store->maps().first();
+        QCOMPARE(filed.recordings.size(), 1);
+        QVERIFY(
+            QFile::exists(QDir(rig.store->audioDir()).filePath(filed.recordings[0].audioFileName)));
+        QVERIFY(QDir(journal).entryList(QDir::Files).isEmpty());
+        rig.store.reset();
+    }
+
+    // Named pipes, devices and links among the data folder's files are
+    // neither opened (a pipe would hold the start-up forever) nor moved.
+    void oddEntriesAreSkipped_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << QStringLiteral("pipe");
+        QTest::newRow("device") << QStringLiteral("device");
+        QTest::newRow("symbolic link") << QStringLiteral("link");
+    }
+
+    void oddEntriesAreSkipped() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QTemporaryDir outside;
+        const QString data = dir.filePath(QStringLiteral("Quillory"));
+        const QString maps = data + QStringLiteral("/Maps");
+        const QString audio = data + QStringLiteral("/Audio");
+        const QString journal = RecordingJournal::journalFolderIn(data);
+        QVERIFY(QDir().mkpath(maps) && QDir().mkpath(audio));
+
+        // Outside the data folder: a readable document and a long recording.
+        MindMapDocument elsewhere = builtDocument();
+        const QString elsewhereFile = outside.filePath(QStringLiteral("doc.json"));
+        {
+            QFile file(elsewhereFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(*DocumentCoding::encode(elsewhere, DocumentCoding::Layout::Pretty));
+        }
+        const QString elsewhereAudio = outside.filePath(QStringLiteral("talk.caf"));
+        writeSegment(elsewhereAudio, 2);
+
+        auto make = [&](const QString &path, const QString &target) {
+            const QByteArray name = QFile::encodeName(path);
+            if (kind == QLatin1String("pipe"))
+                return ::mkfifo(name.constData(), 0644) == 0;
+            if (kind == QLatin1String("device"))
+                return ::mknod(name.constData(), S_IFCHR | 0644, makedev(1, 3)) == 0;
+            return QFile::link(target, path);
+        };
+        QVERIFY(make(maps + "/A.json", elsewhereFile));
+        // A session whose only segment is the odd entry.
+        RecordingSession session;
+        session.startedAt = created;
+        session.segmentFiles = {QStringLiteral("part1.caf")};
+        QVERIFY(make(journal + "/part1.caf", elsewhereAudio));
+        QVERIFY(RecordingJournal::saveSession(session, journal));
+        QVERIFY(make(journal + "/B.json", elsewhereFile));
+        // A document whose recording's audio is the odd entry.
+        MindMapDocument withOddAudio = builtDocument();
+        withOddAudio.recordings = {recording("odd.caf")};
+        withOddAudio.builtRecordingIds = QList<QUuid>{};
+        QVERIFY(make(audio + "/odd.caf", elsewhereAudio));
+        {
+            QFile file(maps + "/" + DocumentCoding::uuidText(withOddAudio.id) + ".json");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(*DocumentCoding::encode(withOddAudio, DocumentCoding::Layout::Pretty));
+        }
+
+        Rig rig(data);
+        MindMapStore &store = *rig.store;
+        QCOMPARE(store.maps().size(), 1); // the document with the odd audio
+        QVERIFY(store.unfinishedRecordings().isEmpty());
+        // Its addition discarded: the odd entry is not moved to the Trash.
+        QVERIFY(!store.discardUnbuilt(withOddAudio.id));
+        QVERIFY(QFileInfo(audio + "/odd.caf").exists() ||
+                QFileInfo(audio + "/odd.caf").isSymLink());
+        // What they point to is untouched.
+        QVERIFY(QFile::exists(elsewhereFile));
+        QCOMPARE(RecordingJournal::fileSize(elsewhereAudio), QFileInfo(elsewhereAudio).size());
+        QVERIFY(QFileInfo(maps + "/A.json").exists() || QFileInfo(maps + "/A.json").isSymLink());
+        rig.store.reset();
+    }
+
+    // Only our own temporary names are removed at start-up.
+    void leftoversOfACrashAreRemovedAtStart() {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("Quillory"));
+        const QString journal = RecordingJournal::journalFolderIn(data);
+        QVERIFY(QDir().mkpath(data + "/Maps") && QDir().mkpath(data + "/Audio"));
+        const QStringList leftovers{
+            data + "/Maps/.A1000000-0000-4000-8000-000000000001.json.Ab3dE9.tmp",
+            data + "/Audio/.0F1E2D3C-0000-4000-8000-000000000001.m4a.partial",
+            data + "/Audio/.0F1E2D3C-0000-4000-8000-000000000002.m4a.partial.part",
+            data + "/Audio/.0F1E2D3C-0000-4000-8000-000000000003.wav.partial",
+            journal + "/.5A1E0C2D-1111-4222-8333-444455556666.json.zZ9yX8.tmp"};
+        const QStringList others{data + "/Maps/.notes.tmp", data + "/Maps/draft.json.Ab3dE9.tmp",
+                                 data + "/Audio/talk.m4a.partial", journal + "/.keep"};
+        for (const QString &path : leftovers + others) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        Rig rig(data);
+        for (const QString &path : leftovers)
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
+        for (const QString &path : others)
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+        rig.store.reset();
+    }
+
+    // Two files holding one document id: the one named after the id is the
+    // document; the other is left alone and not listed.
+    void twoFilesWithOneIdListTheNamedOne() {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("Quillory"));
+        QVERIFY(QDir().mkpath(data + "/Maps"));
+        MindMapDocument named = builtDocument();
+        MindMapDocument copy = named;
+        copy.title = QStringLiteral("Copy");
+        for (const auto &[name, document] :
+             {std::pair(QStringLiteral("0-copy.json"), copy),
+              std::pair(DocumentCoding::uuidText(named.id) + ".json", named),
+              std::pair(QStringLiteral("z-copy.json"), copy)}) {
+            QFile file(data + "/Maps/" + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(*DocumentCoding::encode(document, DocumentCoding::Layout::Pretty));
+        }
+        Rig rig(data);
+        QCOMPARE(rig.store->maps(), QList<MindMapDocument>{named});
+        QVERIFY(QFile::exists(data + "/Maps/0-copy.json"));
+        QVERIFY(QFile::exists(data + "/Maps/z-copy.json"));
+        rig.store.reset();
+    }
+};
+
+QUILLORY_TEST_MAIN(TestStoreFaults)
+#include "tst_storefaults.moc"

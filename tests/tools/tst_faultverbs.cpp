@@ -1,0 +1,160 @@
+#include "FileContents.h"
+#include "TestMain.h"
+#include "TestMount.h"
+#include "ToolRun.h"
+#include "model/DocumentCoding.h"
+#include "platform/files/DataFolderLock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+namespace {
+
+const QDateTime created(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+
+MindMapDocument document(const QString &title, bool trashed = false) {
+    MindMapDocument d;
+    d.title = title;
+    d.createdAt = created;
+    d.updatedAt = created;
+    Recording r;
+    r.date = created;
+    r.audioFileName = title + QStringLiteral(".m4a");
+    r.transcript = QStringLiteral("words");
+    r.duration = 3;
+    d.recordings = {r};
+    if (trashed)
+        d.deletedAt = created.addDays(1);
+    return d;
+}
+
+void writeDocument(const QString &dataFolder, const MindMapDocument &d) {
+    QVERIFY(QDir().mkpath(dataFolder + "/Maps") && QDir().mkpath(dataFolder + "/Audio"));
+    QFile file(dataFolder + "/Maps/" + DocumentCoding::uuidText(d.id) + ".json");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(*DocumentCoding::encode(d, DocumentCoding::Layout::Pretty));
+    QFile audio(dataFolder + "/Audio/" + d.recordings[0].audioFileName);
+    QVERIFY(audio.open(QIODevice::WriteOnly));
+}
+
+// Every file of the folder with its content, to compare before and after.
+QMap<QString, QByteArray> snapshot(const QString &folder) {
+    QMap<QString, QByteArray> files;
+    QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
+        files.insert(name, contents(dir.filePath(name)));
+    return files;
+}
+
+bool fill(const QString &folder) {
+    QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+    if (!filler.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    return true;
+}
+
+} // namespace
+
+// The tool reports what it could not do: on a full disk and on a "Maps"
+// folder that cannot be written, every verb that changes a document exits 1
+// with the system's reason and leaves the files as they were.
+class TestFaultVerbs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void verbsThatCannotWriteFail_data() {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<QStringList>("verb"); // LIVE and TRASHED stand for the ids
+        const QList<QStringList> verbs{
+            {"store", "rename", "LIVE", "New title"},
+            {"store", "mask", "LIVE"},
+            {"store", "color", "LIVE", "2"},
+            {"store", "discard-unbuilt", "LIVE"},
+            {"store", "trash", "LIVE"},
+            {"store", "restore", "TRASHED"},
+            {"add-text", "A note"},
+            {"add-text", "A note", "--into", "LIVE"},
+        };
+        for (const bool fullDisk : {true, false})
+            for (const QStringList &verb : verbs)
+                QTest::addRow("%s: %s", fullDisk ? "full disk" : "read-only Maps",
+                              qPrintable(verb.join(' ')))
+                    << fullDisk << verb;
+        QTest::addRow("read-only Maps: store empty-trash")
+            << false << QStringList{"store", "empty-trash"};
+    }
+
+    void verbsThatCannotWriteFail() {
+        QFETCH(bool, fullDisk);
+        QFETCH(QStringList, verb);
+        const auto disk = TestMount::smallDisk(512);
+        QVERIFY(disk->isMounted());
+        const QString data = disk->path() + QStringLiteral("/Quillory");
+        const MindMapDocument live = document(QStringLiteral("Live"));
+        const MindMapDocument trashed = document(QStringLiteral("Trashed"), true);
+        writeDocument(data, live);
+        writeDocument(data, trashed);
+        QCOMPARE(runToolIn(disk->path(), {"store", "list"}).status, 0); // folders made
+        verb.replaceInStrings(QStringLiteral("LIVE"), DocumentCoding::uuidText(live.id));
+        verb.replaceInStrings(QStringLiteral("TRASHED"), DocumentCoding::uuidText(trashed.id));
+
+        std::unique_ptr<TestMount> readOnly;
+        if (fullDisk)
+            QVERIFY(fill(disk->path()));
+        else
+            QVERIFY((readOnly = TestMount::readOnlyInPlace(data + "/Maps"))->isMounted());
+        const auto maps = snapshot(data + "/Maps");
+        const auto audio = snapshot(data + "/Audio");
+
+        const ToolRun run = runToolIn(disk->path(), verb);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(fullDisk ? "No space left on device" : "Read-only file system"),
+                 qPrintable(run.err));
+        QVERIFY2(!run.out.contains("changed") && !run.out.contains("trashed") &&
+                     !run.out.contains("restored") && !run.out.contains("deleted 1"),
+                 qPrintable(run.out));
+        QCOMPARE(snapshot(data + "/Maps"), maps);
+        QCOMPARE(snapshot(data + "/Audio"), audio);
+    }
+
+    // The kernel lets go of the data folder's lock when its holder dies,
+    // however it dies: the next start takes it at once. While it lives, the
+    // message names it.
+    void lockOfAKilledProcessIsTakenAtOnce() {
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("Quillory"));
+        QVERIFY(QDir().mkpath(data));
+        const QString lock = data + QLatin1Char('/') + DataFolderLock::fileName();
+        // A holder of the same kind of lock that writes its process id first,
+        // as the program does.
+        QProcess holder;
+        holder.start(
+            QStringLiteral("sh"),
+            {"-c", QStringLiteral("echo $$ > '%1' && exec flock -o '%1' sleep 120").arg(lock)});
+        QVERIFY(holder.waitForStarted());
+        ToolRun refused;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                refused = runToolIn(home.path(), {"store", "list"});
+                return refused.status == 1;
+            },
+            10000));
+        QVERIFY2(refused.err.contains(QStringLiteral("(process %1)").arg(holder.processId())),
+                 qPrintable(refused.err));
+
+        ::kill(pid_t(holder.processId()), SIGKILL);
+        QVERIFY(holder.waitForFinished());
+        const ToolRun taken = runToolIn(home.path(), {"store", "list"});
+        QCOMPARE(taken.status, 0);
+    }
+};
+
+QUILLORY_TEST_MAIN(TestFaultVerbs)
+#include "tst_faultverbs.moc"
