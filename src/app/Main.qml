@@ -28,6 +28,8 @@ Window {
         active: window.screen === "home"
         sourceComponent: HomeView {}
         onLoaded: item.showPart(window.screenPart)
+    }
+
     // The recording screen on a new recording (--screen recording[:paused,
     // :meeting or :discard]).
     Loader {
@@ -62,6 +64,8 @@ Window {
                 }
             }
         }
+    }
+
     // The settings panel over the window (--screen settings).
     Loader {
         anchors.fill: parent
