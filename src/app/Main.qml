@@ -1,33 +1,92 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Window
 import Quillory
 
-Window {
+// The main window: the menu bar and the root view. --screen NAME opens the
+// root view in the named state (see ScreenRoute); "gallery" shows the
+// shared controls instead.
+ApplicationWindow {
     id: window
     title: "Quillory"
     width: 1100
     height: 720
+    // The content is at least 900 × 600; the menu bar comes on top.
     minimumWidth: 900
-    minimumHeight: 600
+    minimumHeight: 600 + (menuBar ? menuBar.height : 0)
     visible: true
+    color: Theme.paper
 
-    // The screen named on the command line (--screen), for looking at one
-    // screen on fixture data.
     property string screen: ""
     property string screenPart: ""
-    color: Theme.paper
+    readonly property alias aboutWindow: about
+
+    ScreenRoute {
+        id: route
+        screen: window.screen
+        part: window.screenPart
+    }
+
+    MenuCommands {
+        id: commands
+    }
+
+    menuBar: MenuBar {
+        Menu {
+            title: commands.fileMenuTitle
+            Action {
+                text: commands.newRecordingText
+                shortcut: commands.newRecordingShortcut
+                enabled: commands.newRecordingEnabled
+                onTriggered: commands.newRecording()
+            }
+            Action {
+                text: commands.settingsText
+                shortcut: commands.settingsShortcut
+                enabled: commands.settingsEnabled
+                onTriggered: commands.openSettings()
+            }
+            MenuSeparator {}
+            Action {
+                text: commands.quitText
+                shortcut: commands.quitShortcut
+                onTriggered: Qt.quit()
+            }
+        }
+        Menu {
+            title: commands.helpMenuTitle
+            AboutMenuItem {
+                window: about
+            }
+        }
+    }
 
     Loader {
         anchors.fill: parent
-        source: window.screen === "gallery" ? "qrc:/quillory/dev/Gallery.qml" : ""
+        active: !route.gallery
+        sourceComponent: contentView
+    }
+
+    // The development gallery of shared controls.
+    Loader {
+        anchors.fill: parent
+        source: route.gallery ? "qrc:/quillory/dev/Gallery.qml" : ""
         onLoaded: item.shownPart = window.screenPart
     }
 
-    Text {
-        visible: window.screen === ""
-        anchors.centerIn: parent
-        text: "Quillory"
-        font: Theme.font(32, Font.Bold)
-        color: Theme.ink
+    Component {
+        id: contentView
+        ContentView {
+            mapTab: route.mapTab
+            mapAddsNote: route.mapAddsNote
+            showsWidget: route.showsWidget
+            Component.onCompleted: route.apply(model)
+        }
     }
+
+    AboutWindow {
+        id: about
+    }
+
+    Component.onCompleted: if (route.opensAbout) about.open()
 }

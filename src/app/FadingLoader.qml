@@ -1,0 +1,22 @@
+import QtQuick
+import Quillory
+
+// A layer that exists while `shown`, fading in and out over `duration` ms
+// on the ease-out curve (at once with 0).
+Loader {
+    id: layer
+
+    property bool shown: false
+    property int duration: 0
+
+    opacity: shown ? 1 : 0
+    active: shown || opacity > 0
+    visible: opacity > 0
+
+    Behavior on opacity {
+        enabled: layer.duration > 0
+        EaseOutAnimation {
+            duration: layer.duration
+        }
+    }
+}

@@ -1,0 +1,42 @@
+#include "app/RecordingTarget.h"
+
+namespace {
+
+QString idText(const QUuid &id) {
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+} // namespace
+
+RecordingTarget RecordingTarget::make(std::optional<QUuid> mapId,
+                                      std::optional<RecordingSession> resume) {
+    RecordingTarget target;
+    target.id = QUuid::createUuid();
+    target.mapId = mapId;
+    target.resume = std::move(resume);
+    return target;
+}
+
+QString RecordingTarget::idText() const {
+    return ::idText(id);
+}
+
+QString RecordingTarget::mapIdText() const {
+    return mapId ? ::idText(*mapId) : QString();
+}
+
+QString RecordingTarget::resumeIdText() const {
+    return resume ? ::idText(resume->id) : QString();
+}
+
+size_t qHash(const RecordingTarget &target, size_t seed) {
+    QtPrivate::QHashCombine combine;
+    seed = combine(seed, target.id);
+    seed = combine(seed, target.mapId.has_value());
+    if (target.mapId)
+        seed = combine(seed, *target.mapId);
+    seed = combine(seed, target.resume.has_value());
+    if (target.resume)
+        seed = combine(seed, qHash(*target.resume));
+    return seed;
+}
