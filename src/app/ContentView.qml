@@ -14,6 +14,8 @@ Item {
     property string mapTab: "map"
     property bool mapAddsNote: false
     property bool showsWidget: false
+    // Changes animate once the first state is in place.
+    property bool settled: false
 
     Component.onCompleted: model.launch()
 
@@ -34,6 +36,7 @@ Item {
             anchors.fill: parent
             shown: !root.model.showsMap
             duration: root.model.screenFade
+            animated: root.settled
             enabled: root.model.homeEnabled
             Accessible.ignored: !root.model.homeAccessible
             sourceComponent: HomeViewStandIn {
@@ -49,6 +52,7 @@ Item {
             anchors.fill: parent
             shown: root.model.showsMap
             duration: root.model.screenFade
+            animated: root.settled
             enabled: root.model.mapEnabled
             Accessible.ignored: !root.model.mapEnabled
             sourceComponent: MindMapDetailViewStandIn {
@@ -67,6 +71,7 @@ Item {
             z: 1
             shown: root.model.writingNote
             duration: root.model.noteFade
+            animated: root.settled
             sourceComponent: AddTextDialogStandIn {
                 onAdd: text => root.model.addNote(text)
                 onCancel: root.model.cancelNote()
@@ -80,6 +85,7 @@ Item {
             z: 1
             shown: root.model.recording
             duration: root.model.recordingFade
+            animated: root.settled
             sourceComponent: RecordingViewStandIn {
                 target: root.model.recordingTarget
                 showsWidget: root.showsWidget
@@ -93,6 +99,7 @@ Item {
         anchors.fill: parent
         shown: root.model.overlay === OverlaySlot.Processing
         duration: root.model.busyFade
+            animated: root.settled
         sourceComponent: ProcessingOverlay {}
     }
 
@@ -101,6 +108,7 @@ Item {
         anchors.fill: parent
         shown: root.model.overlay === OverlaySlot.Settings
         duration: root.model.settingsFade
+            animated: root.settled
         sourceComponent: SettingsPopupStandIn {
             onClose: root.model.closeSettings()
         }

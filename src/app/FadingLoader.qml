@@ -8,13 +8,15 @@ Loader {
 
     property bool shown: false
     property int duration: 0
+    // Off while the window's first state is set up, which shows at once.
+    property bool animated: true
 
     opacity: shown ? 1 : 0
     active: shown || opacity > 0
     visible: opacity > 0
 
     Behavior on opacity {
-        enabled: layer.duration > 0
+        enabled: layer.animated && layer.duration > 0
         EaseOutAnimation {
             duration: layer.duration
         }

@@ -80,7 +80,10 @@ ApplicationWindow {
             mapTab: route.mapTab
             mapAddsNote: route.mapAddsNote
             showsWidget: route.showsWidget
-            Component.onCompleted: route.apply(model)
+            Component.onCompleted: {
+                route.apply(model)
+                settled = true
+            }
         }
     }
 

@@ -3,8 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -56,13 +56,20 @@ private slots:
     }
 
     void desktopFileOpensAudioAndMovies() {
-        QSettings desktop(packagingFile(appId + QStringLiteral(".desktop")), QSettings::IniFormat);
-        desktop.beginGroup(QStringLiteral("Desktop Entry"));
-        QCOMPARE(desktop.value(QStringLiteral("Exec")).toString(), QStringLiteral("quillory %U"));
-        QCOMPARE(desktop.value(QStringLiteral("Icon")).toString(), appId);
-        const QStringList types = desktop.value(QStringLiteral("MimeType"))
-                                      .toString()
-                                      .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        QFile file(packagingFile(appId + QStringLiteral(".desktop")));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        // The entry's keys; a desktop file's ';' separates list items, so
+        // it is read by hand rather than as an INI file.
+        QHash<QString, QString> entry;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            if (equals > 0)
+                entry.insert(line.left(equals).trimmed(), line.mid(equals + 1).trimmed());
+        }
+        QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("quillory %U"));
+        QCOMPARE(entry.value(QStringLiteral("Icon")), appId);
+        const QStringList types =
+            entry.value(QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (const char *wanted : {"audio/mpeg", "audio/mp4", "audio/x-m4a", "audio/wav",
                                    "audio/flac", "audio/ogg", "video/mp4", "video/quicktime"})
             QVERIFY2(types.contains(QLatin1String(wanted)), wanted);

@@ -5,6 +5,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <memory>
 
@@ -43,9 +44,10 @@ public:
     }
 
     // A left click at the centre of a visible item, as the pointer would
-    // give it (whatever lies on top there takes it).
+    // give it (whatever lies on top there takes it), once the layouts are
+    // in place.
     bool click(QQuickItem *item) {
-        if (!item || !item->isVisible())
+        if (!item || !QQuickTest::qWaitForPolish(&view) || !item->isVisible())
             return false;
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, centre.toPoint());

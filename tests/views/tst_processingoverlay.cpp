@@ -39,19 +39,20 @@ private slots:
         StoreRig rig;
         const QUuid a = typedNote(*rig.store, QStringLiteral("Alpha"));
         const QUuid b = typedNote(*rig.store, QStringLiteral("Beta"));
-        rig.store->enqueue(a);
-        rig.store->enqueue(b);
+        const QUuid c = typedNote(*rig.store, QStringLiteral("Gamma"));
+        for (const QUuid &id : {a, b, c})
+            rig.store->enqueue(id);
         QTRY_COMPARE(rig.fake->writings.size(), 1);
 
         ProcessingOverlayModel model(rig.store.get());
         rig.store->setAppTheme(AppTheme::Modern);
         QCOMPARE(model.title(), QStringLiteral("Processing"));
-        QCOMPARE(model.counterText(), QStringLiteral("0 of 2 recordings done"));
-        QCOMPARE(model.percentText(), QStringLiteral("25%"));
+        QCOMPARE(model.counterText(), QStringLiteral("0 of 3 recordings done"));
+        QCOMPARE(model.percentText(), QStringLiteral("16%"));
         QVERIFY(model.determinate());
         QCOMPARE(model.currentRow(), 0);
         QVariantList rows = model.rows();
-        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0].toMap().value("title").toString(), QStringLiteral("Alpha"));
         QCOMPARE(rows[0].toMap().value("label").toString(),
                  QStringLiteral("Building mind map\u2026"));
@@ -66,8 +67,8 @@ private slots:
         QCOMPARE(rows[1].toMap().value("label").toString(), QStringLiteral("WAITING"));
 
         // A document removed meanwhile keeps its row as "Recording".
-        rig.store->removeDocument(b);
-        QCOMPARE(model.rows()[1].toMap().value("title").toString(), QStringLiteral("Recording"));
+        rig.store->removeDocument(c);
+        QCOMPARE(model.rows()[2].toMap().value("title").toString(), QStringLiteral("Recording"));
 
         // The first job ends: the second becomes current.
         QSignalSpy currentRow(&model, &ProcessingOverlayModel::currentRowChanged);

@@ -19,6 +19,19 @@ const QByteArray promptQml = "import QtQuick\nimport Quillory\n"
                              "RecoveryPrompt { property string resumed: \"\"\n"
                              "  onResume: id => resumed = id }\n";
 
+// The prompt's row of the session, and a button of that row.
+QQuickItem *rowOf(QmlViewRig &view, const QUuid &session) {
+    const QString id = session.toString(QUuid::WithoutBraces).toUpper();
+    for (QQuickItem *row : view.findAll(QStringLiteral("session")))
+        if (row->property("sessionId").toString() == id)
+            return row;
+    return nullptr;
+}
+
+QQuickItem *buttonOf(QmlViewRig &view, const QUuid &session, const QString &button) {
+    return QmlViewRig::findIn(rowOf(view, session), button);
+}
+
 RecoveryPromptModel *modelOf(QmlViewRig &view, MindMapStore &store) {
     auto *model = view.root->property("model").value<RecoveryPromptModel *>();
     model->setStore(&store);
@@ -111,9 +124,8 @@ private slots:
         QVERIFY(view.exposed);
         modelOf(view, *rig.store);
 
-        const QList<QQuickItem *> buttons = view.findAll(QStringLiteral("buildButton"));
-        QCOMPARE(buttons.size(), 2);
-        QVERIFY(view.click(buttons[0]));
+        QCOMPARE(view.findAll(QStringLiteral("buildButton")).size(), 2);
+        QVERIFY(view.click(buttonOf(view, first.id, QStringLiteral("buildButton"))));
 
         // The session leaves the list and the journal; its audio becomes a
         // new document, queued for building.
@@ -135,8 +147,10 @@ private slots:
         QmlViewRig view(promptQml);
         QVERIFY(view.exposed);
         modelOf(view, *rig.store);
+        const QUuid second = rig.store->unfinishedRecordings().value(1).id;
+        const QUuid first = rig.store->unfinishedRecordings().value(0).id;
 
-        QVERIFY(view.click(view.findAll(QStringLiteral("trashButton")).value(1)));
+        QVERIFY(view.click(buttonOf(view, second, QStringLiteral("trashButton"))));
         QTRY_COMPARE(rig.store->unfinishedRecordings().size(), 1);
         QTRY_COMPARE(rig.store->trash().size(), 1);
         const MindMapDocument kept = rig.store->trash().constFirst();
@@ -145,7 +159,7 @@ private slots:
         QVERIFY(rig.store->maps().isEmpty());
 
         // The other row's buttons still work.
-        QVERIFY(view.click(view.findAll(QStringLiteral("trashButton")).value(0)));
+        QVERIFY(view.click(buttonOf(view, first, QStringLiteral("trashButton"))));
         QTRY_VERIFY(rig.store->unfinishedRecordings().isEmpty());
         QTRY_COMPARE(rig.store->trash().size(), 2);
     }
@@ -153,15 +167,13 @@ private slots:
     void resumeOnlyReportsTheSession() {
         StoreRig rig;
         ScreenRoute::stageUnfinishedSessions(*rig.store);
-        const QString id = rig.store->unfinishedRecordings()
-                               .constFirst()
-                               .id.toString(QUuid::WithoutBraces)
-                               .toUpper();
+        const QUuid session = rig.store->unfinishedRecordings().constFirst().id;
+        const QString id = session.toString(QUuid::WithoutBraces).toUpper();
         QmlViewRig view(promptQml);
         QVERIFY(view.exposed);
         modelOf(view, *rig.store);
 
-        QVERIFY(view.click(view.findAll(QStringLiteral("resumeButton")).value(0)));
+        QVERIFY(view.click(buttonOf(view, session, QStringLiteral("resumeButton"))));
         QTRY_COMPARE(view.root->property("resumed").toString(), id);
         QCOMPARE(rig.store->unfinishedRecordings().size(), 2);
     }

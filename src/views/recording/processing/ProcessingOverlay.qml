@@ -143,18 +143,23 @@ Item {
                         Layout.fillWidth: true
                         implicitHeight: Math.min(contentHeight, 280)
                         visible: count > 0
-                        clip: true
+                        // Clipped only once it scrolls, so the rows' outer
+                        // borders show.
+                        clip: count >= 7
                         spacing: 6
                         boundsBehavior: Flickable.StopAtBounds
-                        model: overlay.model.rows
+                        // By count, so that a row stays the same item while
+                        // its status changes.
+                        model: overlay.model.rows.length
                         delegate: BatchRow {
-                            required property var modelData
+                            required property int index
+                            readonly property var modelData: overlay.model.rows[index] || {}
                             width: ListView.view.width
-                            title: modelData.title
-                            label: modelData.label
-                            statusColor: Theme[modelData.color]
-                            labelColor: Theme[modelData.labelColor]
-                            current: modelData.current
+                            title: modelData.title || ""
+                            label: modelData.label || ""
+                            statusColor: Theme[modelData.color || "muted"]
+                            labelColor: Theme[modelData.labelColor || "muted"]
+                            current: modelData.current || false
                         }
 
                         NumberAnimation {

@@ -89,12 +89,18 @@ Item {
                         wrapMode: Text.Wrap
                     }
 
+                    // By count, so that a row stays the same item while its
+                    // length or its saving state changes.
                     Repeater {
-                        model: prompt.model.rows
+                        model: prompt.model.rows.length
 
                         Item {
                             id: sessionRow
-                            required property var modelData
+                            required property int index
+                            readonly property var modelData: prompt.model.rows[index] || {}
+                            readonly property string sessionId: modelData.id || ""
+                            readonly property string durationText: modelData.durationText || ""
+                            readonly property bool saving: modelData.saving || false
                             objectName: "session"
                             Layout.fillWidth: true
                             implicitHeight: Math.max(details.implicitHeight, buttons.implicitHeight) + 24
@@ -123,7 +129,7 @@ Item {
                                     spacing: 3
                                     PanelText {
                                         Layout.fillWidth: true
-                                        text: sessionRow.modelData.title
+                                        text: sessionRow.modelData.title || ""
                                         size: 14
                                         weight: Font.Bold
                                         elide: Text.ElideRight
@@ -132,27 +138,27 @@ Item {
                                     Row {
                                         spacing: 6
                                         PanelText {
-                                            text: sessionRow.modelData.startText
+                                            text: sessionRow.modelData.startText || ""
                                             size: 12
                                             color: Theme.muted
                                         }
                                         PanelText {
-                                            visible: sessionRow.modelData.durationText !== ""
+                                            visible: sessionRow.durationText !== ""
                                             text: prompt.model.separator
                                             size: 12
                                             color: Theme.muted
                                         }
                                         PanelText {
                                             objectName: "duration"
-                                            visible: sessionRow.modelData.durationText !== ""
-                                            text: sessionRow.modelData.durationText
+                                            visible: sessionRow.durationText !== ""
+                                            text: sessionRow.durationText
                                             size: 12
                                             color: Theme.muted
                                         }
                                     }
                                 }
                                 BusyIndicator {
-                                    visible: sessionRow.modelData.saving
+                                    visible: sessionRow.saving
                                     running: visible
                                     implicitWidth: 18
                                     implicitHeight: 18
@@ -160,7 +166,7 @@ Item {
                                 }
                                 Row {
                                     id: buttons
-                                    visible: !sessionRow.modelData.saving
+                                    visible: !sessionRow.saving
                                     spacing: 8
                                     BlockButton {
                                         objectName: "trashButton"
@@ -170,7 +176,7 @@ Item {
                                         ToolTip.visible: hovered
                                         ToolTip.text: prompt.model.trashHelp
                                         ToolTip.delay: 500
-                                        onClicked: prompt.model.trash(sessionRow.modelData.id)
+                                        onClicked: prompt.model.trash(sessionRow.sessionId)
                                     }
                                     BlockButton {
                                         objectName: "buildButton"
@@ -180,7 +186,7 @@ Item {
                                         ToolTip.visible: hovered
                                         ToolTip.text: prompt.model.buildHelp
                                         ToolTip.delay: 500
-                                        onClicked: prompt.model.buildMap(sessionRow.modelData.id)
+                                        onClicked: prompt.model.buildMap(sessionRow.sessionId)
                                     }
                                     BlockButton {
                                         objectName: "resumeButton"
@@ -190,7 +196,7 @@ Item {
                                         ToolTip.visible: hovered
                                         ToolTip.text: prompt.model.resumeHelp
                                         ToolTip.delay: 500
-                                        onClicked: prompt.resume(sessionRow.modelData.id)
+                                        onClicked: prompt.resume(sessionRow.sessionId)
                                     }
                                 }
                             }
