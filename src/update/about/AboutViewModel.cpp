@@ -84,6 +84,5 @@ QVariantList AboutViewModel::olderReleases() const {
 
 QStringList AboutViewModel::credits() const {
     return {QStringLiteral("Made for people who think out loud."),
-            QStringLiteral("Transcribed and written on this computer; nothing leaves it unless "
-                           "you choose Claude or sync.")};
+            QStringLiteral("Quillory for Linux")};
 }
