@@ -115,7 +115,7 @@ void ContentViewModel::openMap(const QString &id) {
 }
 
 void ContentViewModel::startNewRecording() {
-    setRecordingTarget(RecordingTarget::make(std::nullopt));
+    setRecordingTarget(RecordingTarget::newRecording());
 }
 
 void ContentViewModel::newNote() {
@@ -129,7 +129,7 @@ void ContentViewModel::back() {
 void ContentViewModel::addIdea() {
     if (!showsMap())
         return;
-    setRecordingTarget(RecordingTarget::make(m_openMapId));
+    setRecordingTarget(RecordingTarget::newRecording(m_openMapId));
 }
 
 void ContentViewModel::addNote(const QString &text) {
@@ -167,7 +167,7 @@ void ContentViewModel::resumeRecording(const QString &sessionId) {
     if (!chosen)
         return;
     m_store->setUnfinishedRecordings(remaining);
-    setRecordingTarget(RecordingTarget::make(chosen->mapId, chosen));
+    setRecordingTarget(RecordingTarget::resuming(*chosen));
 }
 
 void ContentViewModel::closeSettings() {

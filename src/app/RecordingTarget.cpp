@@ -8,12 +8,16 @@ QString idText(const QUuid &id) {
 
 } // namespace
 
-RecordingTarget RecordingTarget::make(std::optional<QUuid> mapId,
-                                      std::optional<RecordingSession> resume) {
+RecordingTarget RecordingTarget::newRecording(std::optional<QUuid> mapId) {
     RecordingTarget target;
     target.id = QUuid::createUuid();
     target.mapId = mapId;
-    target.resume = std::move(resume);
+    return target;
+}
+
+RecordingTarget RecordingTarget::resuming(const RecordingSession &session) {
+    RecordingTarget target = newRecording(session.mapId);
+    target.resume = session;
     return target;
 }
 

@@ -22,11 +22,15 @@ class RecordingTarget {
     // The unfinished session's id as upper-case text; empty for a new
     // recording.
     Q_PROPERTY(QString resumeId READ resumeIdText CONSTANT)
+    // The target continues an unfinished session.
+    Q_PROPERTY(bool resumes READ resumes CONSTANT)
 
 public:
     RecordingTarget() = default;
-    static RecordingTarget make(std::optional<QUuid> mapId,
-                                std::optional<RecordingSession> resume = std::nullopt);
+    // A new recording, into the document mapId or a new document.
+    static RecordingTarget newRecording(std::optional<QUuid> mapId = std::nullopt);
+    // The continuation of an unfinished session, into its own document.
+    static RecordingTarget resuming(const RecordingSession &session);
 
     QUuid id;
     std::optional<QUuid> mapId;
@@ -35,6 +39,7 @@ public:
     QString idText() const;
     QString mapIdText() const;
     QString resumeIdText() const;
+    bool resumes() const { return resume.has_value(); }
 
     friend bool operator==(const RecordingTarget &, const RecordingTarget &) = default;
 };

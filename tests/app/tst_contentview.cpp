@@ -129,8 +129,8 @@ private slots:
     }
 
     void everyTargetIsNew() {
-        const RecordingTarget first = RecordingTarget::make(std::nullopt);
-        const RecordingTarget second = RecordingTarget::make(std::nullopt);
+        const RecordingTarget first = RecordingTarget::newRecording();
+        const RecordingTarget second = RecordingTarget::newRecording();
         QVERIFY(first != second);
         RecordingTarget copy = first;
         QVERIFY(copy == first);
