@@ -4,6 +4,8 @@ list(APPEND core_sources
   app/LaunchOptions.h
   app/QuitController.cpp
   app/QuitController.h
+  app/RecordingTarget.cpp
+  app/RecordingTarget.h
   app/WindowGrabber.cpp
   app/WindowGrabber.h)
 list(APPEND core_qml
