@@ -16,6 +16,16 @@ Item {
     property bool showsWidget: false
     // Changes animate once the first state is in place.
     property bool settled: false
+    // The recording screen keeps its target while it fades out.
+    property var shownTarget: null
+
+    Binding {
+        when: root.model.recording
+        target: root
+        property: "shownTarget"
+        value: root.model.recordingTarget
+        restoreMode: Binding.RestoreNone
+    }
 
     Component.onCompleted: model.launch()
 
@@ -87,7 +97,7 @@ Item {
             duration: root.model.recordingFade
             animated: root.settled
             sourceComponent: RecordingViewStandIn {
-                target: root.model.recordingTarget
+                target: root.shownTarget
                 showsWidget: root.showsWidget
                 onFinish: mapId => root.model.finishRecording(mapId)
             }
