@@ -77,6 +77,7 @@ ApplicationWindow {
     Component {
         id: contentView
         ContentView {
+            objectName: "contentView"
             mapTab: route.mapTab
             mapAddsNote: route.mapAddsNote
             showsWidget: route.showsWidget
