@@ -29,3 +29,4 @@ Verb recordVerb();
 Verb processVerb();
 Verb addTextVerb();
 Verb importVerb();
+Verb layoutVerb();

@@ -8,9 +8,10 @@
 namespace {
 
 QList<Verb> verbs() {
-    return {docVerb(),       storeVerb(),  journalVerb(),  keyVerb(),     outputVerb(),
-            tapVerb(),       promptVerb(), generateVerb(), noteVerb(),    transcribeVerb(),
-            languagesVerb(), recordVerb(), processVerb(),  addTextVerb(), importVerb()};
+    return {docVerb(),     storeVerb(),      journalVerb(),   keyVerb(),
+            outputVerb(),  tapVerb(),        promptVerb(),    generateVerb(),
+            noteVerb(),    transcribeVerb(), languagesVerb(), recordVerb(),
+            processVerb(), addTextVerb(),    importVerb(),    layoutVerb()};
 }
 
 void usage(QTextStream &err) {

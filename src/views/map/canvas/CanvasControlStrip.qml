@@ -1,0 +1,132 @@
+import QtQuick
+import Quillory
+
+// The canvas's bottom strip: the orientation picker at the leading edge and
+// the zoom group (hint, Fit, −, percentage, +) at the trailing edge.
+Item {
+    id: strip
+
+    required property CanvasController canvas
+
+    implicitHeight: 32 + 2 * 20
+
+    // A group of controls, clipped and outlined in the theme's shape.
+    component Group: Item {
+        id: group
+        default property alias content: row.data
+        implicitWidth: row.implicitWidth
+        implicitHeight: 32
+        ThemeClip {
+            anchors.fill: parent
+            radius: Theme.radius
+            Row {
+                id: row
+            }
+        }
+        ThemeShape {
+            anchors.fill: parent
+            radius: Theme.radius
+            strokeColor: Theme.line
+            strokeWidth: Theme.modern ? 1 : 2
+        }
+    }
+
+    component ZoomButton: Rectangle {
+        id: button
+        property string label
+        signal clicked
+        width: Math.max(44, labelText.implicitWidth + 8)
+        height: 32
+        color: Theme.paper
+        Text {
+            id: labelText
+            anchors.centerIn: parent
+            text: button.label
+            font: Theme.font(13, Font.Bold)
+            color: Theme.ink
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: button.clicked()
+        }
+        Accessible.role: Accessible.Button
+        Accessible.name: button.label
+    }
+
+    Group {
+        objectName: "orientationPicker"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.margins: 20
+
+        Repeater {
+            model: strip.canvas.orientationCount
+            delegate: Rectangle {
+                id: choice
+                required property int index
+                readonly property bool selected: strip.canvas.orientation === index
+                objectName: "orientation" + strip.canvas.orientationName(index)
+                width: 104
+                height: 32
+                color: selected ? Theme.blue : Theme.paper
+                Text {
+                    anchors.centerIn: parent
+                    text: strip.canvas.orientationLabel(choice.index, Theme.modern)
+                    readonly property font base: Theme.font(12, Font.Bold)
+                    font.family: base.family
+                    font.styleName: base.styleName
+                    font.weight: base.weight
+                    font.pixelSize: base.pixelSize
+                    font.letterSpacing: Theme.modern ? 0 : 1
+                    color: choice.selected ? Theme.paper : Theme.ink
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: strip.canvas.selectOrientation(choice.index)
+                }
+                Accessible.role: Accessible.Button
+                Accessible.name: strip.canvas.orientationName(index)
+            }
+        }
+    }
+
+    Group {
+        objectName: "zoomGroup"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 20
+
+        Rectangle {
+            width: hint.implicitWidth + 24
+            height: 32
+            color: Theme.paper
+            Text {
+                id: hint
+                anchors.centerIn: parent
+                text: strip.canvas.hintText
+                font: Theme.font(11, Font.Medium)
+                color: Theme.muted
+            }
+        }
+        ZoomButton {
+            objectName: "fitButton"
+            label: strip.canvas.fitText
+            onClicked: strip.canvas.fitToView()
+        }
+        ZoomButton {
+            objectName: "zoomOutButton"
+            label: strip.canvas.zoomOutText
+            onClicked: strip.canvas.zoomOut()
+        }
+        ZoomButton {
+            objectName: "percentButton"
+            label: strip.canvas.percentText
+            onClicked: strip.canvas.resetZoom()
+        }
+        ZoomButton {
+            objectName: "zoomInButton"
+            label: strip.canvas.zoomInText
+            onClicked: strip.canvas.zoomIn()
+        }
+    }
+}

@@ -1,0 +1,116 @@
+import QtQuick
+import Quillory
+
+// A document's mind map in a viewport the user zooms and pans: the map,
+// the control strip over its bottom and the zoom slider at its trailing
+// edge. `doc` is the id of the document shown; the rules live in
+// CanvasController.
+Item {
+    id: root
+
+    property string doc: ""
+    readonly property alias controller: control
+
+    CanvasController {
+        id: control
+        doc: root.doc
+        connectorLayer: connectors
+    }
+
+    // The area the map is shown in (the controller's hover and wheel refer
+    // to it; its parent is the whole canvas).
+    Item {
+        id: area
+        objectName: "canvasArea"
+        anchors.fill: parent
+        clip: true
+
+        onWidthChanged: control.setViewport(width, height)
+        onHeightChanged: control.setViewport(width, height)
+
+        // Drawn at the render zoom and scaled to the shown zoom, so that a
+        // zoom step only rescales what is drawn.
+        Item {
+            id: mapLayer
+            objectName: "mapLayer"
+            x: control.shownPan.x
+            y: control.shownPan.y
+            width: control.layoutSize.width * control.renderZoom
+            height: control.layoutSize.height * control.renderZoom
+            transformOrigin: Item.TopLeft
+            scale: control.shownScale / control.renderZoom
+
+            ConnectorLayer {
+                id: connectors
+                anchors.fill: parent
+                zoom: control.renderZoom
+                color: Theme.outline
+            }
+            Repeater {
+                model: control.nodes
+                delegate: NodeBox {
+                    zoom: control.renderZoom
+                }
+            }
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            onPositionChanged: mouse => {
+                control.hoverAt(mouse.x, mouse.y);
+                if (pressed)
+                    control.moveTo(mouse.x, mouse.y);
+            }
+            onEntered: control.hoverAt(mouseX, mouseY)
+            onExited: control.hoverLeft()
+            onPressed: mouse => {
+                mouse.accepted = control.press(mouse.x, mouse.y);
+            }
+            onReleased: control.release()
+            onCanceled: control.release()
+        }
+
+        PinchHandler {
+            id: pinch
+            target: null
+            property point start
+            onActiveChanged: {
+                if (active)
+                    start = centroid.position;
+                else
+                    control.pinchEnded();
+            }
+            onActiveScaleChanged: {
+                if (active)
+                    control.pinchChanged(activeScale, start.x, start.y);
+            }
+        }
+    }
+
+    CanvasControlStrip {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        canvas: control
+    }
+
+    ZoomSlider {
+        objectName: "zoomSlider"
+        anchors.right: parent.right
+        anchors.rightMargin: 20
+        anchors.verticalCenter: parent.verticalCenter
+        zoom: control.scale
+        minZoom: 0.25
+        maxZoom: 3
+        trackHeight: 120
+        thumb: 9
+        onChange: zoom => control.zoomTo(zoom)
+    }
+
+    Component.onCompleted: {
+        control.installScrollMonitor(area);
+        control.setViewport(area.width, area.height);
+    }
+    Component.onDestruction: control.removeScrollMonitor()
+}

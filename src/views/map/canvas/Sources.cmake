@@ -1,0 +1,26 @@
+# The mind-map canvas: tree layout, zoom and pan, node boxes, connectors and
+# the zoom slider.
+list(APPEND core_sources
+  views/map/canvas/CanvasController.cpp
+  views/map/canvas/CanvasController.h
+  views/map/canvas/CanvasState.cpp
+  views/map/canvas/CanvasState.h
+  views/map/canvas/ConnectorLayer.cpp
+  views/map/canvas/ConnectorLayer.h
+  views/map/canvas/NodeBoxLook.cpp
+  views/map/canvas/NodeBoxLook.h
+  views/map/canvas/PlacedNodeModel.cpp
+  views/map/canvas/PlacedNodeModel.h
+  views/map/canvas/TreeLayout.cpp
+  views/map/canvas/TreeLayout.h
+  views/map/canvas/TreeOrientation.cpp
+  views/map/canvas/TreeOrientation.h
+  views/map/canvas/ZoomSliderModel.cpp
+  views/map/canvas/ZoomSliderModel.h
+  views/map/canvas/ZoomTrack.cpp
+  views/map/canvas/ZoomTrack.h)
+list(APPEND core_qml
+  views/map/canvas/CanvasControlStrip.qml
+  views/map/canvas/MindMapCanvas.qml
+  views/map/canvas/NodeBox.qml
+  views/map/canvas/ZoomSlider.qml)

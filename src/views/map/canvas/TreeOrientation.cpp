@@ -1,0 +1,51 @@
+#include "views/map/canvas/TreeOrientation.h"
+
+#include "platform/settings/UserDefaults.h"
+
+#include <QHashFunctions>
+
+namespace {
+
+const QString orientationKey = QStringLiteral("mapOrientation");
+
+} // namespace
+
+namespace TreeOrientations {
+
+QList<TreeOrientation> allCases() {
+    return {TreeOrientation::Horizontal, TreeOrientation::Vertical};
+}
+
+QString rawValue(TreeOrientation orientation) {
+    return orientation == TreeOrientation::Vertical ? QStringLiteral("vertical")
+                                                    : QStringLiteral("horizontal");
+}
+
+std::optional<TreeOrientation> fromRawValue(const QString &raw) {
+    for (TreeOrientation orientation : allCases()) {
+        if (raw == rawValue(orientation))
+            return orientation;
+    }
+    return std::nullopt;
+}
+
+QString displayName(TreeOrientation orientation) {
+    const QString raw = rawValue(orientation);
+    return raw.left(1).toUpper() + raw.mid(1);
+}
+
+TreeOrientation stored() {
+    const auto raw = UserDefaults::shared().string(orientationKey);
+    return raw ? fromRawValue(*raw).value_or(TreeOrientation::Horizontal)
+               : TreeOrientation::Horizontal;
+}
+
+void store(TreeOrientation orientation) {
+    UserDefaults::shared().setValue(orientationKey, rawValue(orientation));
+}
+
+} // namespace TreeOrientations
+
+size_t qHash(TreeOrientation orientation, size_t seed) {
+    return qHash(TreeOrientations::rawValue(orientation), seed);
+}
