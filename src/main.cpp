@@ -1,7 +1,7 @@
 #include "app/LaunchOptions.h"
+#include "app/QuilloryApp.h"
 #include "app/QuitController.h"
 #include "app/WindowGrabber.h"
-#include "app/theme/FontService.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/DataFolderLock.h"
 #include "platform/instance/SingleInstance.h"
@@ -9,6 +9,8 @@
 #include "platform/updates/Relaunch.h"
 #include "store/MindMapStore.h"
 #include "update/Updater.h"
+
+#include <BuildInfo.h>
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -68,7 +70,7 @@ int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quillory"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillory"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("quillory"));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(BuildInfo::bundleIdentifier));
 
     // One running copy per data folder: a later launch hands its files to
     // the copy that runs and ends. The lock is held until the process ends.
@@ -88,8 +90,8 @@ int main(int argc, char *argv[]) {
     // Started by an update: the previous copy can go now that this one runs.
     if (!options.finishUpdate.isEmpty())
         InstallFolder::running().finishUpdate(options.finishUpdate);
-    // Before the store exists, so every view finds its faces.
-    FontService::shared().registerFonts();
+    // Settings migration, fonts, then the store, before any view exists.
+    QuilloryApp::startUp();
 
     QQmlApplicationEngine engine;
     // The module's qmldir lives at qrc:/Quillory; Qt 6.4 does not look there
@@ -105,8 +107,12 @@ int main(int argc, char *argv[]) {
         return 1;
 
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    if (window && !options.screenshot.isEmpty())
-        new WindowGrabber(window, options.screenshot, &app);
+    if (window && !options.screenshot.isEmpty()) {
+        // --screen about is a picture of the About window.
+        auto *about = window->property("aboutWindow").value<QQuickWindow *>();
+        const bool ofAbout = options.screen == QLatin1String("about") && about;
+        new WindowGrabber(ofAbout ? about : window, options.screenshot, &app);
+    }
 
     MindMapStore &store = MindMapStore::shared();
     // Opened files go into one new document each time they are handed over.

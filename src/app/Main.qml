@@ -1,115 +1,96 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Window
 import Quillory
 
-Window {
+// The main window: the menu bar and the root view. --screen NAME opens the
+// root view in the named state (see ScreenRoute); "gallery" shows the
+// shared controls instead.
+ApplicationWindow {
     id: window
     title: "Quillory"
     width: 1100
     height: 720
+    // The content is at least 900 × 600; the menu bar comes on top.
     minimumWidth: 900
-    minimumHeight: 600
+    minimumHeight: 600 + (menuBar ? menuBar.height : 0)
     visible: true
+    color: Theme.paper
 
-    // The screen named on the command line (--screen), for looking at one
-    // screen on fixture data.
     property string screen: ""
     property string screenPart: ""
-    color: Theme.paper
+    readonly property alias aboutWindow: about
+
+    ScreenRoute {
+        id: route
+        screen: window.screen
+        part: window.screenPart
+    }
+
+    MenuCommands {
+        id: commands
+    }
+
+    menuBar: MenuBar {
+        Menu {
+            title: commands.fileMenuTitle
+            Action {
+                text: commands.newRecordingText
+                shortcut: commands.newRecordingShortcut
+                enabled: commands.newRecordingEnabled
+                onTriggered: commands.newRecording()
+            }
+            Action {
+                text: commands.settingsText
+                shortcut: commands.settingsShortcut
+                enabled: commands.settingsEnabled
+                onTriggered: commands.openSettings()
+            }
+            MenuSeparator {}
+            Action {
+                text: commands.quitText
+                shortcut: commands.quitShortcut
+                onTriggered: Qt.quit()
+            }
+        }
+        Menu {
+            title: commands.helpMenuTitle
+            AboutMenuItem {
+                window: about
+            }
+        }
+    }
 
     Loader {
         anchors.fill: parent
-        source: window.screen === "gallery" ? "qrc:/quillory/dev/Gallery.qml" : ""
+        active: !route.gallery
+        sourceComponent: contentView
+    }
+
+    // The development gallery of shared controls.
+    Loader {
+        anchors.fill: parent
+        source: route.gallery ? "qrc:/quillory/dev/Gallery.qml" : ""
         onLoaded: item.shownPart = window.screenPart
     }
 
-    Loader {
-        anchors.fill: parent
-        active: window.screen === "home"
-        sourceComponent: HomeView {}
-        onLoaded: item.showPart(window.screenPart)
-    }
-
-    // The recording screen on a new recording (--screen recording[:paused,
-    // :meeting or :discard]).
-    Loader {
-        anchors.fill: parent
-        active: window.screen === "recording"
-        sourceComponent: RecordingView {
-            Component.onCompleted: model.openPart(window.screenPart)
-            onFinish: Qt.quit()
-        }
-    }
-
-    // The floating widget's panel alone, on a recording of its own
-    // (--screen widget[:paused]).
-    Loader {
-        anchors.centerIn: parent
-        active: window.screen === "widget"
-        sourceComponent: Item {
-            implicitWidth: 268
-            implicitHeight: 64
-            RecordingViewModel {
-                id: widgetRecording
-                Component.onCompleted: {
-                    start()
-                    openPart(window.screenPart)
-                }
-                Component.onDestruction: recorder.discard()
-            }
-            Loader {
-                active: widgetRecording.floating !== null
-                sourceComponent: RecordingWidget {
-                    controller: widgetRecording.floating
-                }
+    Component {
+        id: contentView
+        ContentView {
+            objectName: "contentView"
+            mapTab: route.mapTab
+            mapAddsNote: route.mapAddsNote
+            showsWidget: route.showsWidget
+            Component.onCompleted: {
+                route.apply(model)
+                settled = true
             }
         }
     }
 
-    // The settings panel over the window (--screen settings).
-    Loader {
-        anchors.fill: parent
-        active: window.screen === "settings"
-        sourceComponent: SettingsPopup {
-            narrow: window.width < 640
-            onClose: MindMapStore.showSettings = false
-        }
-        // "settings:end" shows the end of the column.
-        onLoaded: item.showsEnd = window.screenPart === "end"
+    AboutWindow {
+        id: about
     }
 
-    // The update prompt in one stage (--screen update:STAGE).
-    Loader {
-        anchors.fill: parent
-        active: window.screen === "update"
-        sourceComponent: UpdatePrompt {}
-        onLoaded: Updater.preview(window.screenPart)
-    }
-
-    // --screen canvas:ID: the mind-map canvas of one document alone.
-    Loader {
-        anchors.fill: parent
-        active: window.screen === "canvas"
-        sourceComponent: MindMapCanvas {
-            doc: window.screenPart
-        }
-    }
-
-    // --screen map:ID[:notes], notes:ID, add-note[:ID].
-    Loader {
-        anchors.fill: parent
-        active: ["map", "notes", "add-note"].indexOf(window.screen) >= 0
-        sourceComponent: MapScreens {
-            screen: window.screen
-            part: window.screenPart
-        }
-    }
-
-    Text {
-        visible: window.screen === ""
-        anchors.centerIn: parent
-        text: "Quillory"
-        font: Theme.font(32, Font.Bold)
-        color: Theme.ink
-    }
+    Component.onCompleted: if (route.opensAbout) about.open()
 }

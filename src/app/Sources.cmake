@@ -1,12 +1,29 @@
-# Application entry pieces and the main window.
+# Application entry pieces, the main window and its root view.
 list(APPEND core_sources
+  app/ContentViewModel.cpp
+  app/ContentViewModel.h
   app/LaunchOptions.cpp
   app/LaunchOptions.h
+  app/LaunchTask.cpp
+  app/LaunchTask.h
+  app/MenuCommands.cpp
+  app/MenuCommands.h
+  app/OverlaySlot.cpp
+  app/OverlaySlot.h
+  app/QuilloryApp.cpp
+  app/QuilloryApp.h
   app/QuitController.cpp
   app/QuitController.h
   app/RecordingTarget.cpp
   app/RecordingTarget.h
+  app/ScreenRoute.cpp
+  app/ScreenRoute.h
+  app/SettingsMigration.cpp
+  app/SettingsMigration.h
   app/WindowGrabber.cpp
   app/WindowGrabber.h)
 list(APPEND core_qml
-  app/Main.qml)
+  app/ContentView.qml
+  app/FadingLoader.qml
+  app/Main.qml
+  app/PanelText.qml)

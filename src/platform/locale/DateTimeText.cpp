@@ -16,6 +16,15 @@ DateTimeText::DateTimeText()
           new Formatter{std::unique_ptr<icu::DateFormat>(icu::DateFormat::createDateTimeInstance(
               icu::DateFormat::kMedium, icu::DateFormat::kShort))}) {}
 
+DateTimeText::DateTimeText(const QString &skeleton) : m_formatter(new Formatter) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString fields(reinterpret_cast<const char16_t *>(skeleton.utf16()),
+                                    int32_t(skeleton.size()));
+    m_formatter->icu.reset(icu::DateFormat::createInstanceForSkeleton(fields, status));
+    if (U_FAILURE(status))
+        m_formatter->icu.reset();
+}
+
 DateTimeText::~DateTimeText() {
     delete m_formatter;
 }

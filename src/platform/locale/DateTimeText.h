@@ -9,6 +9,10 @@
 class DateTimeText {
 public:
     DateTimeText();
+    // Dates in the fields an ICU skeleton names (such as "dMMMjmm": day,
+    // abbreviated month, hour in the locale's cycle, minute), in the
+    // locale's own order and punctuation.
+    explicit DateTimeText(const QString &skeleton);
     ~DateTimeText();
     DateTimeText(const DateTimeText &) = delete;
     DateTimeText &operator=(const DateTimeText &) = delete;

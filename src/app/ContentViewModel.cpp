@@ -1,0 +1,188 @@
+#include "app/ContentViewModel.h"
+
+#include "app/LaunchTask.h"
+#include "store/MindMapStore.h"
+
+namespace {
+
+std::optional<QUuid> idFromText(const QString &text) {
+    const QUuid id(text);
+    if (id.isNull())
+        return std::nullopt;
+    return id;
+}
+
+} // namespace
+
+ContentViewModel::ContentViewModel(QObject *parent)
+    : ContentViewModel(&MindMapStore::shared(), parent) {}
+
+ContentViewModel::ContentViewModel(MindMapStore *store, QObject *parent) : QObject(parent) {
+    setStore(store);
+}
+
+void ContentViewModel::setStore(MindMapStore *store) {
+    if (store == m_store)
+        return;
+    for (const QMetaObject::Connection &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_store = store;
+    if (store) {
+        const auto overlayInputs = [this] { emit overlayChanged(); };
+        for (auto signal :
+             {&MindMapStore::isBusyChanged, &MindMapStore::showSettingsChanged,
+              &MindMapStore::unfinishedRecordingsChanged, &MindMapStore::recoveryPostponedChanged})
+            m_connections.append(connect(store, signal, this, overlayInputs));
+        // The open document may leave or re-enter the live list.
+        m_connections.append(
+            connect(store, &MindMapStore::mapsChanged, this, [this] { emit navigationChanged(); }));
+        m_connections.append(connect(store, &MindMapStore::requestNewRecordingChanged, this,
+                                     &ContentViewModel::newRecordingRequested));
+    }
+    emit storeChanged();
+    emit navigationChanged();
+    emit overlayChanged();
+    // A request made before this view existed is answered now.
+    newRecordingRequested();
+}
+
+QString ContentViewModel::openMapIdText() const {
+    return m_openMapId ? m_openMapId->toString(QUuid::WithoutBraces).toUpper() : QString();
+}
+
+bool ContentViewModel::showsMap() const {
+    return m_openMapId && m_store && m_store->findMap(*m_openMapId).has_value();
+}
+
+QVariant ContentViewModel::recordingTargetValue() const {
+    return m_recordingTarget ? QVariant::fromValue(*m_recordingTarget) : QVariant();
+}
+
+void ContentViewModel::setWidth(qreal width) {
+    if (width == m_width)
+        return;
+    m_width = width;
+    emit widthChanged();
+}
+
+void ContentViewModel::setUpdateStage(const QString &stage) {
+    if (stage == m_updateStage)
+        return;
+    m_updateStage = stage;
+    emit overlayChanged();
+}
+
+OverlaySlot::Overlay ContentViewModel::overlay() const {
+    if (!m_store)
+        return OverlaySlot::Overlay::None;
+    return OverlaySlot::choose({
+        m_store->isBusy(),
+        m_store->showSettings(),
+        recording(),
+        int(m_store->unfinishedRecordings().size()),
+        m_store->recoveryPostponed(),
+        m_updateStage,
+    });
+}
+
+void ContentViewModel::setOpenMapId(std::optional<QUuid> id) {
+    if (id == m_openMapId)
+        return;
+    m_openMapId = id;
+    emit navigationChanged();
+}
+
+void ContentViewModel::setRecordingTarget(std::optional<RecordingTarget> target) {
+    if (target == m_recordingTarget)
+        return;
+    m_recordingTarget = std::move(target);
+    emit navigationChanged();
+    emit overlayChanged();
+}
+
+void ContentViewModel::setWritingNote(bool writing) {
+    if (writing == m_writingNote)
+        return;
+    m_writingNote = writing;
+    emit navigationChanged();
+    emit overlayChanged();
+}
+
+void ContentViewModel::openMap(const QString &id) {
+    if (const std::optional<QUuid> mapId = idFromText(id))
+        setOpenMapId(mapId);
+}
+
+void ContentViewModel::startNewRecording() {
+    setRecordingTarget(RecordingTarget::newRecording());
+}
+
+void ContentViewModel::newNote() {
+    setWritingNote(true);
+}
+
+void ContentViewModel::back() {
+    setOpenMapId(std::nullopt);
+}
+
+void ContentViewModel::addIdea() {
+    if (!showsMap())
+        return;
+    setRecordingTarget(RecordingTarget::newRecording(m_openMapId));
+}
+
+void ContentViewModel::addNote(const QString &text) {
+    setWritingNote(false);
+    if (!m_store)
+        return;
+    if (const std::optional<QUuid> id = m_store->addText(text))
+        setOpenMapId(id);
+}
+
+void ContentViewModel::cancelNote() {
+    setWritingNote(false);
+}
+
+void ContentViewModel::finishRecording(const QString &mapId) {
+    setRecordingTarget(std::nullopt);
+    if (const std::optional<QUuid> id = idFromText(mapId))
+        setOpenMapId(id);
+}
+
+void ContentViewModel::resumeRecording(const QString &sessionId) {
+    if (!m_store)
+        return;
+    const QUuid id(sessionId);
+    QList<RecordingSession> remaining;
+    std::optional<RecordingSession> chosen;
+    for (const RecordingSession &session : m_store->unfinishedRecordings()) {
+        if (session.id == id) {
+            if (!chosen)
+                chosen = session;
+        } else {
+            remaining.append(session);
+        }
+    }
+    if (!chosen)
+        return;
+    m_store->setUnfinishedRecordings(remaining);
+    setRecordingTarget(RecordingTarget::resuming(*chosen));
+}
+
+void ContentViewModel::closeSettings() {
+    if (m_store)
+        m_store->setShowSettings(false);
+}
+
+void ContentViewModel::launch() {
+    LaunchTask::shared().run();
+}
+
+void ContentViewModel::newRecordingRequested() {
+    if (!m_store || !m_store->requestNewRecording())
+        return;
+    m_store->setRequestNewRecording(false);
+    if (!recording())
+        startNewRecording();
+}

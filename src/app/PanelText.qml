@@ -1,0 +1,19 @@
+import QtQuick
+import Quillory
+
+// A text of the panels in the theme's font at `size` and `weight`, with
+// `tracking` extra letter spacing.
+Text {
+    property real size: 13
+    property int weight: Font.Normal
+    property real tracking: 0
+
+    readonly property font base: Theme.font(size, weight)
+
+    font.family: base.family
+    font.styleName: base.styleName
+    font.weight: base.weight
+    font.pixelSize: base.pixelSize
+    font.letterSpacing: tracking
+    color: Theme.ink
+}

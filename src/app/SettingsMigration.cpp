@@ -1,0 +1,63 @@
+#include "app/SettingsMigration.h"
+
+#include "platform/settings/UserDefaults.h"
+
+#include <BuildInfo.h>
+
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace SettingsMigration {
+
+namespace {
+
+const QString migratedKey = QStringLiteral("migratedFromOldID");
+
+const char *const migratedKeys[] = {"aiEngine", "fontStyle",  "fontStyleModern",
+                                    "appTheme", "homeLayout", "mapOrientation"};
+
+} // namespace
+
+QString earlierIdentifier() {
+    return QStringLiteral("local.veltrane.quillory");
+}
+
+QString earlierSettingsPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QLatin1Char('/') + earlierIdentifier() + QStringLiteral(".conf");
+}
+
+Outcome migrate(UserDefaults &defaults, const QString &runningIdentifier,
+                const QString &earlierPath) {
+    if (defaults.boolean(migratedKey))
+        return Outcome::AlreadyDone;
+    if (runningIdentifier == earlierIdentifier())
+        return Outcome::SameIdentifier;
+
+    // A missing file is an empty suite; one that is there but cannot be
+    // read as settings (not a file, unreadable, malformed) is left for the
+    // next launch.
+    const QFileInfo info(earlierPath);
+    if (info.exists() && (!info.isFile() || !info.isReadable()))
+        return Outcome::Unreadable;
+    QSettings earlier(earlierPath, QSettings::IniFormat);
+    if (earlier.status() != QSettings::NoError)
+        return Outcome::Unreadable;
+
+    for (const char *name : migratedKeys) {
+        const QString key = QString::fromLatin1(name);
+        if (defaults.contains(key) || !earlier.contains(key))
+            continue;
+        defaults.setValue(key, earlier.value(key));
+    }
+    defaults.setValue(migratedKey, true);
+    return Outcome::Migrated;
+}
+
+void migrateSettings() {
+    migrate(UserDefaults::shared(), QString::fromUtf8(BuildInfo::bundleIdentifier),
+            earlierSettingsPath());
+}
+
+} // namespace SettingsMigration

@@ -1,0 +1,16 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quillory
+
+// The menu's "About Quillory": opens the About window, or brings it
+// forward when it is open already.
+MenuItem {
+    property AboutWindow window
+
+    text: about.windowTitle
+    onTriggered: if (window) window.open()
+
+    AboutViewModel {
+        id: about
+    }
+}

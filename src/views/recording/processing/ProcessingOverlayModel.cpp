@@ -1,0 +1,131 @@
+#include "views/recording/processing/ProcessingOverlayModel.h"
+
+#include "engines/AIEngine.h"
+#include "platform/settings/UserDefaults.h"
+#include "store/MindMapStore.h"
+#include "views/recording/processing/BatchProgress.h"
+
+ProcessingOverlayModel::ProcessingOverlayModel(QObject *parent)
+    : ProcessingOverlayModel(&MindMapStore::shared(), parent) {}
+
+ProcessingOverlayModel::ProcessingOverlayModel(MindMapStore *store, QObject *parent)
+    : QObject(parent) {
+    // The engine is read again whenever the setting changes.
+    connect(&UserDefaults::shared(), &UserDefaults::valueChanged, this, [this](const QString &key) {
+        if (key == QLatin1String("aiEngine"))
+            emit changed();
+    });
+    setStore(store);
+}
+
+void ProcessingOverlayModel::setStore(MindMapStore *store) {
+    if (store == m_store)
+        return;
+    for (const QMetaObject::Connection &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_store = store;
+    if (store) {
+        const auto refresh = [this] { emit changed(); };
+        for (auto signal : {&MindMapStore::batchChanged, &MindMapStore::finishedChanged,
+                            &MindMapStore::stepProgressChanged, &MindMapStore::mapsChanged,
+                            &MindMapStore::importingFilesChanged, &MindMapStore::appThemeChanged})
+            m_connections.append(connect(store, signal, this, refresh));
+        m_connections.append(connect(store, &MindMapStore::currentJobChanged, this, [this] {
+            emit changed();
+            emit currentRowChanged();
+        }));
+    }
+    emit storeChanged();
+    emit changed();
+    emit currentRowChanged();
+}
+
+QString ProcessingOverlayModel::themed(const QString &text) const {
+    if (m_store && m_store->appTheme() == AppTheme::Vintage)
+        return text.toUpper();
+    return text;
+}
+
+QString ProcessingOverlayModel::title() const {
+    return themed(QStringLiteral("Processing"));
+}
+
+QString ProcessingOverlayModel::counterText() const {
+    return m_store ? BatchProgress::counterText(*m_store) : QString();
+}
+
+QString ProcessingOverlayModel::percentText() const {
+    return BatchProgress::percentText(m_store ? BatchProgress::progress(*m_store) : 0);
+}
+
+bool ProcessingOverlayModel::determinate() const {
+    return m_store && !m_store->batch().isEmpty();
+}
+
+double ProcessingOverlayModel::progress() const {
+    return m_store ? BatchProgress::progress(*m_store) : 0;
+}
+
+bool ProcessingOverlayModel::importing() const {
+    return m_store && m_store->importingFiles() >= 1;
+}
+
+QString ProcessingOverlayModel::importingTitle() const {
+    return BatchProgress::importingTitle(m_store ? m_store->importingFiles() : 0);
+}
+
+QString ProcessingOverlayModel::importingLabel() const {
+    return themed(QStringLiteral("Copying"));
+}
+
+QVariantList ProcessingOverlayModel::rows() const {
+    QVariantList rows;
+    if (!m_store)
+        return rows;
+    const std::optional<QUuid> current = m_store->currentJob();
+    for (const QUuid &id : m_store->batch()) {
+        const BatchItemStatus status = BatchProgress::status(*m_store, id);
+        const std::optional<MindMapDocument> document = m_store->findMap(id);
+        rows.append(QVariantMap{
+            {QStringLiteral("id"), id.toString(QUuid::WithoutBraces).toUpper()},
+            {QStringLiteral("title"), document ? document->title : QStringLiteral("Recording")},
+            {QStringLiteral("label"), themed(BatchProgress::label(status))},
+            {QStringLiteral("color"), BatchProgress::colorName(status)},
+            {QStringLiteral("labelColor"), BatchProgress::labelColorName(status)},
+            {QStringLiteral("current"), current == id},
+        });
+    }
+    return rows;
+}
+
+int ProcessingOverlayModel::currentRow() const {
+    if (!m_store || !m_store->currentJob())
+        return -1;
+    return int(m_store->batch().indexOf(*m_store->currentJob()));
+}
+
+QString ProcessingOverlayModel::explanation() const {
+    return BatchProgress::explanation(usesClaude());
+}
+
+void ProcessingOverlayModel::setConfirmingCancel(bool value) {
+    if (value == m_confirmingCancel)
+        return;
+    m_confirmingCancel = value;
+    emit confirmingCancelChanged();
+}
+
+void ProcessingOverlayModel::askToStop() {
+    setConfirmingCancel(true);
+}
+
+void ProcessingOverlayModel::keepGoing() {
+    setConfirmingCancel(false);
+}
+
+void ProcessingOverlayModel::stop() {
+    setConfirmingCancel(false);
+    if (m_store)
+        m_store->cancelProcessing();
+}
