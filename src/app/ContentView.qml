@@ -14,6 +14,8 @@ Item {
     property string mapTab: "map"
     property bool mapAddsNote: false
     property bool showsWidget: false
+    // What the recording screen shows opened ("paused", "meeting", "discard").
+    property string recordingPart: ""
     // Changes animate once the first state is in place.
     property bool settled: false
     // The recording screen keeps its target while it fades out.
@@ -49,7 +51,7 @@ Item {
             animated: root.settled
             enabled: root.model.homeEnabled
             Accessible.ignored: !root.model.homeAccessible
-            sourceComponent: HomeViewStandIn {
+            sourceComponent: HomeView {
                 onOpen: id => root.model.openMap(id)
                 onNewRecording: root.model.startNewRecording()
                 onNewNote: root.model.newNote()
@@ -65,12 +67,16 @@ Item {
             animated: root.settled
             enabled: root.model.mapEnabled
             Accessible.ignored: !root.model.mapEnabled
-            sourceComponent: MindMapDetailViewStandIn {
+            sourceComponent: MindMapDetailView {
                 mapId: root.model.openMapId
-                initialTab: root.mapTab
-                addingNote: root.mapAddsNote
                 onBack: root.model.back()
                 onAddIdea: root.model.addIdea()
+                Component.onCompleted: {
+                    if (root.mapTab === "notes")
+                        viewModel.selectTab(MindMapDetailViewModel.NotesTab)
+                    if (root.mapAddsNote)
+                        viewModel.requestAddNote()
+                }
             }
         }
 
@@ -82,7 +88,7 @@ Item {
             shown: root.model.writingNote
             duration: root.model.noteFade
             animated: root.settled
-            sourceComponent: AddTextDialogStandIn {
+            sourceComponent: AddTextDialog {
                 onAdd: text => root.model.addNote(text)
                 onCancel: root.model.cancelNote()
             }
@@ -96,10 +102,25 @@ Item {
             shown: root.model.recording
             duration: root.model.recordingFade
             animated: root.settled
-            sourceComponent: RecordingViewStandIn {
+            sourceComponent: RecordingView {
+                id: recordingView
                 target: root.shownTarget
-                showsWidget: root.showsWidget
                 onFinish: mapId => root.model.finishRecording(mapId)
+                Component.onCompleted: model.openPart(root.recordingPart)
+
+                // --screen widget: the floating widget's panel drawn in the
+                // window, so that a picture of the window shows it.
+                Loader {
+                    anchors.fill: parent
+                    active: root.showsWidget && recordingView.model.floating !== null
+                    sourceComponent: Rectangle {
+                        color: Theme.paper
+                        RecordingWidget {
+                            anchors.centerIn: parent
+                            controller: recordingView.model.floating
+                        }
+                    }
+                }
             }
         }
     }
@@ -109,7 +130,7 @@ Item {
         anchors.fill: parent
         shown: root.model.overlay === OverlaySlot.Processing
         duration: root.model.busyFade
-            animated: root.settled
+        animated: root.settled
         sourceComponent: ProcessingOverlay {}
     }
 
@@ -118,8 +139,9 @@ Item {
         anchors.fill: parent
         shown: root.model.overlay === OverlaySlot.Settings
         duration: root.model.settingsFade
-            animated: root.settled
-        sourceComponent: SettingsPopupStandIn {
+        animated: root.settled
+        sourceComponent: SettingsPopup {
+            narrow: root.model.narrow
             onClose: root.model.closeSettings()
         }
     }
@@ -137,15 +159,13 @@ Item {
         objectName: "updateOverlay"
         anchors.fill: parent
         shown: root.model.overlay === OverlaySlot.Update
-        sourceComponent: UpdatePromptStandIn {
-            updater: UpdaterStandIn
-        }
+        sourceComponent: UpdatePrompt {}
     }
 
     // The updater's stage decides whether its prompt is wanted.
     Binding {
         target: root.model
         property: "updateStage"
-        value: UpdaterStandIn.stage
+        value: Updater.stage
     }
 }

@@ -81,6 +81,7 @@ ApplicationWindow {
             mapTab: route.mapTab
             mapAddsNote: route.mapAddsNote
             showsWidget: route.showsWidget
+            recordingPart: route.part
             Component.onCompleted: {
                 route.apply(model)
                 settled = true

@@ -1,7 +1,7 @@
 #include "app/ScreenRoute.h"
 
 #include "app/ContentViewModel.h"
-#include "app/standins/UpdaterStandIn.h"
+#include "update/Updater.h"
 #include "capture/RecordingJournal.h"
 #include "platform/audio/CafWriter.h"
 #include "store/MindMapStore.h"
@@ -134,7 +134,7 @@ void ScreenRoute::apply(ContentViewModel *root) const {
         store.setShowSettings(true);
         break;
     case Kind::Update:
-        UpdaterStandIn::shared().setStage(m_part);
+        Updater::shared().preview(m_part);
         break;
     case Kind::Home:
     case Kind::About:
