@@ -25,27 +25,42 @@ double fontSize(qint64 depth) {
     return 13;
 }
 
+TreeLayout::Measure measureCount(qsizetype characters, qint64 depth, double width) {
+    const double f = fontSize(depth);
+    const double count = double(characters);
+    const double perLine = std::max((width - 28) / (0.55 * f), 8.0);
+    const double lines = std::min(std::max(std::ceil(count / perLine), 1.0), 5.0);
+    return {f * lines * 1.3 + 26, int(lines)};
+}
+
 // The reached tree in breadth-first order, by position: the root at 0, and
 // the children of each node at consecutive positions, in order. Both
 // layouts work on positions, so that a large map costs one hash lookup per
 // node and no lookups while placing.
 struct Tree {
+    // Positions fit in an int: a document cannot hold 2^31 nodes in memory.
+    // Narrow entries keep the walk's working set small on large maps.
     QList<const MapNode *> nodes;
-    QList<qsizetype> firstChild; // position of the first child
-    QList<qsizetype> childCount;
-    QList<qsizetype> parent; // -1 for the root
+    QList<int> firstChild; // position of the first child
+    QList<int> childCount;
+    QList<int> parent; // -1 for the root
+    // The label's characters, counted once per node (the placements would
+    // otherwise revisit every label's text in tree order).
+    QList<int> characters;
 
     void reserve(qsizetype count) {
+        characters.reserve(count);
         nodes.reserve(count);
         firstChild.reserve(count);
         childCount.reserve(count);
         parent.reserve(count);
     }
-    void add(const MapNode *node, qsizetype parentAt) {
+    void add(const MapNode *node, qsizetype parentAt, qsizetype labelCharacters) {
+        characters.append(int(labelCharacters));
         nodes.append(node);
         firstChild.append(0);
         childCount.append(0);
-        parent.append(parentAt);
+        parent.append(int(parentAt));
     }
 };
 
@@ -57,21 +72,23 @@ Tree walkDocument(const MindMapDocument &document, qsizetype rootIndex) {
     const qsizetype count = nodes.size();
     // Every id stands for the first node that has it: its key. The views
     // look into the document's own strings, which outlive the walk.
-    QHash<QStringView, qsizetype> firstWithId;
+    QHash<QStringView, int> firstWithId;
     firstWithId.reserve(count);
-    QList<qsizetype> keyOf(count);
+    QList<int> keyOf(count);
+    QList<int> characters(count);
     for (qsizetype i = 0; i < count; ++i) {
+        characters[i] = int(TreeLayout::characterCount(nodes.at(i).label));
         // One lookup: a new entry starts at 0, so entries hold the key + 1.
-        qsizetype &entry = firstWithId[QStringView(nodes.at(i).id)];
+        int &entry = firstWithId[QStringView(nodes.at(i).id)];
         if (entry == 0)
-            entry = i + 1;
+            entry = int(i) + 1;
         keyOf[i] = entry - 1;
     }
 
     // Children lists by parent key, in list order (linked through next).
-    QList<qsizetype> head(count, -1);
-    QList<qsizetype> tail(count, -1);
-    QList<qsizetype> next(count, -1);
+    QList<int> head(count, -1);
+    QList<int> tail(count, -1);
+    QList<int> next(count, -1);
     for (qsizetype i = 0; i < count; ++i) {
         const MapNode &node = nodes.at(i);
         if (!node.parentId)
@@ -79,32 +96,32 @@ Tree walkDocument(const MindMapDocument &document, qsizetype rootIndex) {
         const auto parent = firstWithId.constFind(QStringView(*node.parentId));
         if (parent == firstWithId.cend())
             continue; // names no node: never reached
-        const qsizetype key = *parent - 1;
+        const int key = *parent - 1;
         if (tail.at(key) < 0)
-            head[key] = i;
+            head[key] = int(i);
         else
-            next[tail.at(key)] = i;
-        tail[key] = i;
+            next[tail.at(key)] = int(i);
+        tail[key] = int(i);
     }
 
     QList<bool> seen(count, false); // by key
-    QList<qsizetype> indexAt;       // document index of each position
+    QList<int> indexAt;             // document index of each position
     indexAt.reserve(count);
     Tree tree;
     tree.reserve(count);
-    tree.add(&nodes.at(rootIndex), -1);
-    indexAt.append(rootIndex);
+    tree.add(&nodes.at(rootIndex), -1, characters.at(rootIndex));
+    indexAt.append(int(rootIndex));
     seen[keyOf.at(rootIndex)] = true;
     for (qsizetype at = 0; at < tree.nodes.size(); ++at) {
-        tree.firstChild[at] = tree.nodes.size();
-        for (qsizetype kid = head.at(keyOf.at(indexAt.at(at))); kid >= 0; kid = next.at(kid)) {
+        tree.firstChild[at] = int(tree.nodes.size());
+        for (int kid = head.at(keyOf.at(indexAt.at(at))); kid >= 0; kid = next.at(kid)) {
             if (seen.at(keyOf.at(kid)))
                 continue;
             seen[keyOf.at(kid)] = true;
-            tree.add(&nodes.at(kid), at);
+            tree.add(&nodes.at(kid), at, characters.at(kid));
             indexAt.append(kid);
         }
-        tree.childCount[at] = tree.nodes.size() - tree.firstChild.at(at);
+        tree.childCount[at] = int(tree.nodes.size()) - tree.firstChild.at(at);
     }
     return tree;
 }
@@ -115,19 +132,19 @@ Tree walkChildren(const MapNode &root, const ChildrenMap &children) {
     Tree tree;
     tree.reserve(children.size() + 1);
     QSet<QString> seen{root.id};
-    tree.add(&root, -1);
+    tree.add(&root, -1, TreeLayout::characterCount(root.label));
     for (qsizetype at = 0; at < tree.nodes.size(); ++at) {
-        tree.firstChild[at] = tree.nodes.size();
+        tree.firstChild[at] = int(tree.nodes.size());
         const auto kids = children.constFind(tree.nodes.at(at)->id);
         if (kids != children.cend()) {
             for (const MapNode &kid : *kids) {
                 if (seen.contains(kid.id))
                     continue;
                 seen.insert(kid.id);
-                tree.add(&kid, at);
+                tree.add(&kid, at, TreeLayout::characterCount(kid.label));
             }
         }
-        tree.childCount[at] = tree.nodes.size() - tree.firstChild.at(at);
+        tree.childCount[at] = int(tree.nodes.size()) - tree.firstChild.at(at);
     }
     return tree;
 }
@@ -143,10 +160,14 @@ LayoutResult placeHorizontal(const Tree &tree) {
     const qsizetype count = tree.nodes.size();
     result.nodes.reserve(count);
     result.connectors.reserve(count);
-    QList<qsizetype> placedAt(count, -1);
+    // Flat arrays by position and by placement index, instead of lookups by
+    // id: the connectors need each node's parent box.
+    QList<int> placedAt(count, -1);
+    QList<int> positionOf;
+    positionOf.reserve(count);
 
     struct Frame {
-        qsizetype at;
+        int at;
         qint64 depth;
         qint64 branch;
         qsizetype next = 0;
@@ -159,7 +180,7 @@ LayoutResult placeHorizontal(const Tree &tree) {
         Frame &top = stack.last();
         const qsizetype kids = tree.childCount.at(top.at);
         if (top.next < kids) {
-            const qsizetype kid = tree.firstChild.at(top.at) + top.next;
+            const int kid = tree.firstChild.at(top.at) + int(top.next);
             const qint64 branch = top.depth == 0 ? top.next : top.branch;
             const qint64 depth = top.depth + 1;
             ++top.next;
@@ -167,7 +188,7 @@ LayoutResult placeHorizontal(const Tree &tree) {
             continue;
         }
         const double w = horizontalWidth(top.depth);
-        const double h = TreeLayout::measureNode(tree.nodes.at(top.at)->label, top.depth, w).height;
+        const double h = measureCount(tree.characters.at(top.at), top.depth, w).height;
         double centre;
         if (kids == 0) {
             centre = cursorY + h / 2;
@@ -178,7 +199,8 @@ LayoutResult placeHorizontal(const Tree &tree) {
             if (top.depth == 1)
                 cursorY = cursorY + 18;
         }
-        placedAt[top.at] = result.nodes.size();
+        placedAt[top.at] = int(result.nodes.size());
+        positionOf.append(top.at);
         result.nodes.append({*tree.nodes.at(top.at), top.depth, top.branch,
                              QRectF(TreeLayout::columnX(top.depth), centre - h / 2, w, h)});
         stack.removeLast();
@@ -198,14 +220,13 @@ LayoutResult placeHorizontal(const Tree &tree) {
         maxX = std::max(maxX, result.nodes.at(i).frame.right());
         maxY = std::max(maxY, result.nodes.at(i).frame.bottom());
     }
-    QList<qsizetype> positionOf(result.nodes.size());
-    for (qsizetype at = 0; at < count; ++at)
-        positionOf[placedAt.at(at)] = at;
-    for (const PlacedNode &child : result.nodes) {
-        const qsizetype at = positionOf.at(&child - result.nodes.constData());
-        if (tree.parent.at(at) < 0)
+    const PlacedNode *placed = result.nodes.constData();
+    for (qsizetype i = 0; i < result.nodes.size(); ++i) {
+        const PlacedNode &child = placed[i];
+        const int parentAt = tree.parent.at(positionOf.at(i));
+        if (parentAt < 0)
             continue;
-        const QRectF p = result.nodes.at(placedAt.at(tree.parent.at(at))).frame;
+        const QRectF p = placed[placedAt.at(parentAt)].frame;
         const QRectF c = child.frame;
         const double pMidY = p.center().y();
         const double cMidY = c.center().y();
@@ -231,8 +252,7 @@ void placeColumn(const Tree &tree, qsizetype top, double &cursorY, qint64 branch
         const Pending pending = stack.takeLast();
         const double indent = double(pending.depth - 1) * 26;
         const double w = std::max(220 - indent, 130.0);
-        const double h =
-            TreeLayout::measureNode(tree.nodes.at(pending.at)->label, pending.depth, w).height;
+        const double h = measureCount(tree.characters.at(pending.at), pending.depth, w).height;
         const QRectF frame(columnX + indent, cursorY, w, h);
         const qsizetype placedAt = result.nodes.size();
         result.nodes.append({*tree.nodes.at(pending.at), pending.depth, branch, frame});
@@ -266,7 +286,7 @@ LayoutResult placeVertical(const Tree &tree, double viewportWidth) {
     const double rowWidth = double(cols) * 220 + double(cols - 1) * 32;
 
     const double rootWidth = std::max(std::min(rowWidth * 0.5, 420.0), 260.0);
-    const double rootHeight = TreeLayout::measureNode(root.label, 0, rootWidth).height;
+    const double rootHeight = measureCount(tree.characters.first(), 0, rootWidth).height;
     const double rootX = std::max((rowWidth - rootWidth) * 0.5, 0.0) + 84;
     const QRectF rootFrame(rootX, 60, rootWidth, rootHeight);
     result.nodes.append({root, 0, -1, rootFrame});
@@ -373,11 +393,7 @@ qsizetype characterCount(const QString &text) {
 }
 
 Measure measureNode(const QString &label, qint64 depth, double width) {
-    const double f = fontSize(depth);
-    const double count = double(characterCount(label));
-    const double perLine = std::max((width - 28) / (0.55 * f), 8.0);
-    const double lines = std::min(std::max(std::ceil(count / perLine), 1.0), 5.0);
-    return {f * lines * 1.3 + 26, int(lines)};
+    return measureCount(characterCount(label), depth, width);
 }
 
 double columnX(qint64 depth) {
