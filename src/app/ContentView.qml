@@ -162,6 +162,13 @@ Item {
         sourceComponent: UpdatePrompt {}
     }
 
+    // A change the store could not write, above everything until dismissed.
+    SaveProblemNotice {
+        objectName: "saveProblemNotice"
+        anchors.fill: parent
+        z: 10
+    }
+
     // The updater's stage decides whether its prompt is wanted.
     Binding {
         target: root.model

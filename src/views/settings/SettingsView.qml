@@ -66,6 +66,9 @@ Column {
     // The iCloud Sync section's place, with its rule above it.
     SyncSectionSlot {
         width: view.width - 44
+        SyncSection {
+            width: parent.width
+        }
     }
     SectionRule {
         width: view.width - 44

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quillory
 
 // The settings panel's "iCloud Sync" section. Everything it shows comes
@@ -17,50 +16,17 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 10
 
-        Text {
-            text: section.model.heading
-            color: Theme.ink
-            readonly property font base: Theme.font(14, Font.Bold)
-            font.family: base.family
-            font.styleName: base.styleName
-            font.weight: base.weight
-            font.pixelSize: base.pixelSize
-            font.capitalization: Theme.modern ? Font.MixedCase : Font.AllUppercase
-            font.letterSpacing: Theme.modern ? 0 : 1.5
+        SectionHeading {
+            title: section.model.heading
         }
 
-        // The panel's small pill button.
-        T.AbstractButton {
-            id: syncNow
+        SmallButton {
             visible: section.model.showsHeaderControls
             enabled: section.model.buttonEnabled
             text: section.model.buttonTitle
-            font: Theme.font(10, Font.Bold)
-            leftPadding: 8
-            rightPadding: 8
-            implicitWidth: implicitContentWidth + leftPadding + rightPadding
-            implicitHeight: 22
             ToolTip.visible: hovered
             ToolTip.text: text
             onClicked: section.model.syncNow()
-            contentItem: Text {
-                text: syncNow.text
-                font.family: syncNow.font.family
-                font.styleName: syncNow.font.styleName
-                font.weight: syncNow.font.weight
-                font.pixelSize: syncNow.font.pixelSize
-                font.capitalization: Theme.modern ? Font.MixedCase : Font.AllUppercase
-                font.letterSpacing: Theme.modern ? 0 : 0.8
-                color: Theme.paper
-                verticalAlignment: Text.AlignVCenter
-            }
-            background: ThemeShape {
-                radius: Theme.modern ? 10 : 0
-                fillColor: Theme.blue
-                opacity: syncNow.enabled ? 1 : 0.6
-                strokeColor: Theme.outline
-                strokeWidth: Theme.modern ? 1 : 1.5
-            }
         }
 
         Text {
