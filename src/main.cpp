@@ -8,7 +8,6 @@
 #include "platform/updates/InstallFolder.h"
 #include "platform/updates/Relaunch.h"
 #include "store/MindMapStore.h"
-#include "update/Updater.h"
 
 #include <BuildInfo.h>
 
@@ -132,8 +131,6 @@ int main(int argc, char *argv[]) {
     // copy once this one has ended.
     QObject::connect(&Relaunch::shared(), &Relaunch::requested, &quit,
                      &QuitController::requestQuit);
-    if (options.screen.isEmpty())
-        Updater::shared().start();
 
     const int status = app.exec();
     Relaunch::shared().runPending();
