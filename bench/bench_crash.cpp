@@ -139,6 +139,7 @@ int main(int argc, char *argv[]) {
     runTool({"store", "list"});
 
     int lostDocuments = 0, torn = 0, leftovers = 0, recordingsLost = 0, recordings = 0;
+    QSet<QString> leftoverFiles;
     double worstLoss = 0, totalLoss = 0;
     QRandomGenerator random(20);
     int byKind[3] = {};
@@ -186,7 +187,10 @@ int main(int argc, char *argv[]) {
 
         const Folder after = look();
         torn += after.torn;
-        leftovers += after.leftovers;
+        // Each file counts once, however many start-ups it survives.
+        for (const QString &name : after.leftoverNames)
+            leftoverFiles.insert(name);
+        leftovers = int(leftoverFiles.size()) + after.leftovers - int(after.leftoverNames.size());
         QSet<QUuid> ids;
         for (const MindMapDocument &d : after.documents)
             ids.insert(d.id);

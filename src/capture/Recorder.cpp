@@ -197,16 +197,19 @@ bool Recorder::startSegment() {
             },
             Qt::QueuedConnection);
     });
-    // record() returns once audio flows, so the time counts from there.
-    if (!recorder->record())
-        return false;
+    // The journal lists the segment before its file exists: a crash at any
+    // moment leaves no file that no record names, and a segment the
+    // journal cannot list (a full disk) does not start.
     RecordingSession session = m_session;
     session.segmentFiles.append(name);
-    // A segment the journal does not list could not be recovered after a
-    // crash: without its record (a full disk) it does not start.
-    if (!RecordingJournal::saveSession(session, folder)) {
-        recorder->stop();
-        QFile::remove(recorder->path());
+    if (!RecordingJournal::saveSession(session, folder))
+        return false;
+    // record() returns once audio flows, so the time counts from there.
+    if (!recorder->record()) {
+        if (m_session.segmentFiles.isEmpty())
+            QFile::remove(RecordingJournal::recordPath(m_session, folder));
+        else
+            RecordingJournal::saveSession(m_session, folder);
         return false;
     }
     m_session = session;

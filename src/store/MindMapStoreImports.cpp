@@ -36,15 +36,17 @@ QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
         const QString partialPath = partialImportPath(m_audioDir, copyName);
         if (!FileCopy::copyToNew(source, partialPath))
             continue;
+
+        auto measuring = measure(partialPath);
+        const double duration = co_await std::move(measuring);
+        if (!self)
+            co_return std::nullopt;
+        // The real name only now, right before the document that refers to
+        // it is written.
         if (!QFile::rename(partialPath, copyPath)) {
             QFile::remove(partialPath);
             continue;
         }
-
-        auto measuring = measure(copyPath);
-        const double duration = co_await std::move(measuring);
-        if (!self)
-            co_return std::nullopt;
 
         Recording recording;
         const QDateTime created = info.birthTime();

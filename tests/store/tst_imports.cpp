@@ -127,7 +127,11 @@ private slots:
             QCOMPARE(d.recordings[2].date, born.toUTC());
         QCOMPARE(contents(source("memo")), "memo bytes");
         QCOMPARE(QDir(m_rig->dir->filePath("sources")).count(), 5u); // and "." and ".."
-        QCOMPARE(fake().measurings[0].path, audioPath(d.recordings[0].audioFileName));
+        // The copy is measured while it still has its hidden name, before it
+        // takes the name the document refers to.
+        QCOMPARE(fake().measurings[0].path,
+                 MindMapStore::partialImportPath(QFileInfo(audioPath("x")).path(),
+                                                 d.recordings[0].audioFileName));
     }
 
     void uncopiableFiles_data() {
