@@ -1,10 +1,10 @@
 #include "app/ScreenRoute.h"
 
 #include "app/ContentViewModel.h"
-#include "update/Updater.h"
 #include "capture/RecordingJournal.h"
 #include "platform/audio/CafWriter.h"
 #include "store/MindMapStore.h"
+#include "update/Updater.h"
 
 #include <QDir>
 #include <QSet>

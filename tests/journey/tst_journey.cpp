@@ -143,6 +143,9 @@ private slots:
                                  .value(QStringLiteral("overview"))
                                  .toString()));
         QVERIFY(clickText(QStringLiteral("\u2190 All Mind Maps")));
+        // The map screen fades out above the home screen; its title must be
+        // gone before the card's title is the one under the pointer.
+        QTRY_VERIFY(!findText(QStringLiteral("\u2190 All Mind Maps")));
         QTRY_VERIFY(findText(title));
 
         // The card's menu: Rename…
