@@ -126,6 +126,24 @@ private slots:
         QCOMPARE(resets.size(), 0);
     }
 
+    // A view reading the rows while a shorter list removes some sees each
+    // remaining row with its own document, never another one's or none.
+    void rowsReadWhileRemoved() {
+        HomeListModel model;
+        QList<MindMapDocument> documents{document("one"), document("two"), document("three"),
+                                         document("four")};
+        model.setDocuments(documents);
+        QList<QStringList> seen;
+        connect(&model, &QAbstractItemModel::rowsRemoved, this,
+                [&] { seen.append(titles(model)); });
+
+        documents.remove(0, 2);
+        documents[0].title = "three again";
+        model.setDocuments(documents);
+        QCOMPARE(seen, (QList<QStringList>{{"three again", "four"}}));
+        QCOMPARE(titles(model), (QStringList{"three again", "four"}));
+    }
+
     // Contents change with the document: a rename shows at once.
     void changedDocumentIsRead() {
         HomeListModel model;

@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QVariantList>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 template <typename T> QVariant optionalValue(const std::optional<T> &value) {
     return value ? QVariant::fromValue(*value) : QVariant();
@@ -27,7 +30,7 @@ QString toneName(CardRules::Tone tone) {
 } // namespace
 
 void HomeListModel::setDocuments(const QList<MindMapDocument> &documents) {
-    m_documents = documents;
+    m_leaving = std::exchange(m_documents, documents);
     refilter(true);
 }
 
@@ -35,6 +38,7 @@ void HomeListModel::setSearch(const QString &search) {
     if (search == m_search)
         return;
     m_search = search;
+    m_leaving = m_documents;
     refilter(false);
 }
 
@@ -42,98 +46,161 @@ void HomeListModel::setSelected(const QSet<QString> &ids) {
     if (ids == m_selected)
         return;
     m_selected = ids;
-    if (!m_ids.isEmpty())
+    if (count() > 0)
         emit dataChanged(index(0), index(count() - 1), {SelectedRole});
 }
 
 void HomeListModel::refilter(bool documentsChanged) {
     const int before = count();
-    const QList<int> targetRows = MapFilter(m_search).apply(m_documents);
-    QList<QUuid> target;
-    target.reserve(targetRows.size());
-    for (int row : targetRows)
-        target.append(m_documents.at(row).id);
-    const QSet<QUuid> targetSet(target.begin(), target.end());
-    bool structure = false;
-
-    // Rows whose document is no longer listed go first, a run at a time.
-    for (int last = count() - 1; last >= 0;) {
-        if (targetSet.contains(m_ids.at(last))) {
-            --last;
+    const QList<int> matches = MapFilter(m_search).apply(m_documents);
+    // The rows wanted, each document once, and where each id goes.
+    QList<Row> target;
+    target.reserve(matches.size());
+    QHash<QUuid, qsizetype> place;
+    place.reserve(matches.size());
+    for (int document : matches) {
+        const QUuid &id = m_documents.at(document).id;
+        if (place.contains(id))
             continue;
-        }
-        int first = last;
-        while (first > 0 && !targetSet.contains(m_ids.at(first - 1)))
-            --first;
-        beginRemoveRows({}, first, last);
-        m_ids.remove(first, last - first + 1);
-        m_rows.remove(first, last - first + 1);
-        endRemoveRows();
-        structure = true;
-        last = first - 1;
+        place.insert(id, target.size());
+        target.append({document, id});
     }
 
-    // The rows left all stay; they now point into the present list.
-    QHash<QUuid, int> targetIndex;
-    targetIndex.reserve(target.size());
-    for (int i = 0; i < target.size(); ++i)
-        targetIndex.insert(target.at(i), targetRows.at(i));
-    for (int i = 0; i < m_ids.size(); ++i)
-        m_rows[i] = targetIndex.value(m_ids.at(i));
-
-    // Then the listed ones are put in order: moved when present, else
-    // inserted, a run at a time.
-    QSet<QUuid> present(m_ids.begin(), m_ids.end());
-    for (int i = 0; i < target.size(); ++i) {
-        const QUuid &id = target.at(i);
-        if (i < m_ids.size() && m_ids.at(i) == id)
-            continue;
-        if (present.contains(id)) {
-            const int from = int(m_ids.indexOf(id, i + 1));
-            beginMoveRows({}, from, from, {}, i);
-            m_ids.move(from, i);
-            m_rows.move(from, i);
-            endMoveRows();
-            structure = true;
-            continue;
+    // Every row learns its document in the present list before any signal
+    // goes out, so whatever a view reads in between is consistent; the rows
+    // that go keep reading the list they came from until they are removed.
+    QList<bool> kept(target.size(), false);
+    for (Row &row : m_rows) {
+        const auto at = place.constFind(row.id);
+        if (at == place.cend()) {
+            row.document = -(row.document + 1);
+        } else {
+            row.document = target.at(*at).document;
+            kept[*at] = true;
         }
-        int end = i;
-        while (end < target.size() && !present.contains(target.at(end)))
-            ++end;
-        beginInsertRows({}, i, end - 1);
-        for (int k = i; k < end; ++k) {
-            m_ids.insert(k, target.at(k));
-            m_rows.insert(k, targetRows.at(k));
-            present.insert(target.at(k));
-        }
-        endInsertRows();
-        structure = true;
-        i = end - 1;
     }
+    bool structure = dropUnlisted();
+    m_leaving = {};
+
+    // The rows that stay, in the order they are to have.
+    QList<QUuid> order;
+    order.reserve(m_rows.size());
+    for (qsizetype i = 0; i < target.size(); ++i) {
+        if (kept.at(i))
+            order.append(target.at(i).id);
+    }
+    structure = putInOrder(order) || structure;
+    structure = insertArriving(target, kept) || structure;
 
     // Positions (and so automatic colours) and contents may have changed
     // for any row; only the cells that exist read them again.
-    if ((documentsChanged || structure) && !m_ids.isEmpty())
+    if ((documentsChanged || structure) && count() > 0)
         emit dataChanged(index(0), index(count() - 1));
     if (count() != before)
         emit countChanged();
 }
 
+// Removes the rows marked as leaving, a run at a time.
+bool HomeListModel::dropUnlisted() {
+    bool any = false;
+    m_built.reserve(m_rows.size());
+    while (m_rest < m_rows.size()) {
+        if (m_rows.at(m_rest).document >= 0) {
+            m_built.append(m_rows.at(m_rest++));
+            continue;
+        }
+        qsizetype end = m_rest + 1;
+        while (end < m_rows.size() && m_rows.at(end).document < 0)
+            ++end;
+        const int first = int(m_built.size());
+        beginRemoveRows({}, first, first + int(end - m_rest) - 1);
+        m_rest = end;
+        endRemoveRows();
+        any = true;
+    }
+    finishEdit();
+    return any;
+}
+
+// Moves the rows into the given order, which holds the same ids. A row out
+// of place is brought up together with the rows that follow it in both
+// orders, so a document that changes place moves in one step.
+bool HomeListModel::putInOrder(const QList<QUuid> &order) {
+    bool any = false;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (m_rows.at(i).id == order.at(i))
+            continue;
+        qsizetype from = i + 1;
+        while (m_rows.at(from).id != order.at(i))
+            ++from;
+        qsizetype length = 1;
+        while (from + length < m_rows.size() && m_rows.at(from + length).id == order.at(i + length))
+            ++length;
+        beginMoveRows({}, int(from), int(from + length - 1), {}, int(i));
+        std::rotate(m_rows.begin() + i, m_rows.begin() + from, m_rows.begin() + from + length);
+        endMoveRows();
+        any = true;
+        i += length - 1;
+    }
+    return any;
+}
+
+// Inserts the target's rows that are not kept, a run at a time; the kept
+// rows are already in the target's order.
+bool HomeListModel::insertArriving(const QList<Row> &target, const QList<bool> &kept) {
+    if (m_rows.size() == target.size())
+        return false;
+    m_built.reserve(target.size());
+    for (qsizetype t = 0; t < target.size();) {
+        if (kept.at(t)) {
+            m_built.append(m_rows.at(m_rest++));
+            ++t;
+            continue;
+        }
+        qsizetype end = t + 1;
+        while (end < target.size() && !kept.at(end))
+            ++end;
+        const int first = int(m_built.size());
+        beginInsertRows({}, first, first + int(end - t) - 1);
+        m_built.append(target.mid(t, end - t));
+        endInsertRows();
+        t = end;
+    }
+    finishEdit();
+    return true;
+}
+
+const HomeListModel::Row &HomeListModel::rowAt(int row) const {
+    return row < m_built.size() ? m_built.at(row) : m_rows.at(m_rest + row - m_built.size());
+}
+
+void HomeListModel::finishEdit() {
+    m_rows = std::exchange(m_built, {});
+    m_rest = 0;
+}
+
 QStringList HomeListModel::ids() const {
     QStringList list;
-    list.reserve(m_ids.size());
-    for (const QUuid &id : m_ids)
-        list.append(DocumentCoding::uuidText(id));
+    list.reserve(count());
+    for (int row = 0; row < count(); ++row)
+        list.append(DocumentCoding::uuidText(rowAt(row).id));
     return list;
 }
 
 int HomeListModel::indexOf(const QString &id) const {
     const auto uuid = DocumentCoding::parseUuid(id);
-    return uuid ? int(m_ids.indexOf(*uuid)) : -1;
+    if (!uuid)
+        return -1;
+    for (int row = 0; row < count(); ++row) {
+        if (rowAt(row).id == *uuid)
+            return row;
+    }
+    return -1;
 }
 
 const MindMapDocument &HomeListModel::documentAt(int row) const {
-    return m_documents.at(m_rows.at(row));
+    const Row &r = rowAt(row);
+    return r.document >= 0 ? m_documents.at(r.document) : m_leaving.at(-r.document - 1);
 }
 
 int HomeListModel::rowCount(const QModelIndex &parent) const {

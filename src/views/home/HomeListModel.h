@@ -3,6 +3,7 @@
 #include "model/Models.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -43,7 +44,7 @@ public:
     void setSearch(const QString &search);
     void setSelected(const QSet<QString> &ids);
 
-    int count() const { return int(m_ids.size()); }
+    int count() const { return int(m_built.size() + m_rows.size() - m_rest); }
     // The listed documents' ids as upper-case text, in order.
     Q_INVOKABLE QStringList ids() const;
     // The row of the document, or -1 when it is not listed.
@@ -58,12 +59,30 @@ signals:
     void countChanged();
 
 private:
+    struct Row {
+        // Index in m_documents; a row on its way out points into m_leaving
+        // instead, as -(index + 1).
+        int document = 0;
+        QUuid id;
+    };
+
     void refilter(bool documentsChanged);
+    bool dropUnlisted();
+    bool putInOrder(const QList<QUuid> &order);
+    bool insertArriving(const QList<Row> &target, const QList<bool> &kept);
+    const Row &rowAt(int row) const;
+    void finishEdit();
 
     QList<MindMapDocument> m_documents;
+    // The list the leaving rows were made from, kept until they are gone.
+    QList<MindMapDocument> m_leaving;
     QString m_search;
     QSet<QString> m_selected;
-    // Per row: the document's index in m_documents and its id.
-    QList<int> m_rows;
-    QList<QUuid> m_ids;
+    // The rows are m_built followed by m_rows from m_rest on. While the rows
+    // change, the ones already in place go to m_built and the rest are read
+    // from m_rows, so a change touches every row once instead of shifting
+    // the tail for each run; otherwise m_built is empty and m_rest 0.
+    QList<Row> m_built;
+    QList<Row> m_rows;
+    qsizetype m_rest = 0;
 };
