@@ -61,6 +61,8 @@ class TestJourney : public QObject {
         return nullptr;
     }
 
+    // Not for QTRY_VERIFY: that evaluates its expression once more after it
+    // holds, which would click twice.
     bool clickText(const QString &text, Qt::MouseButton button = Qt::LeftButton) {
         QQuickTest::qWaitForPolish(m_window);
         QQuickItem *item = findText(text);
@@ -69,6 +71,24 @@ class TestJourney : public QObject {
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(m_window, button, Qt::NoModifier, centre.toPoint());
         return true;
+    }
+
+    // Scrolls the text's scrolling area until the text is in view, as a user
+    // would before clicking it.
+    void reveal(const QString &text) {
+        QQuickItem *item = findText(text);
+        // Every scrolling area around it, innermost first (a list inside a
+        // scrolling panel).
+        for (QQuickItem *area = item ? item->parentItem() : nullptr; area;
+             area = area->parentItem()) {
+            if (!area->inherits("QQuickFlickable"))
+                continue;
+            auto *content = area->property("contentItem").value<QQuickItem *>();
+            const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
+            const qreal most = qMax(0.0, area->property("contentHeight").toReal() - area->height());
+            area->setProperty("contentY", qBound(0.0, y - area->height() / 2, most));
+        }
+        QQuickTest::qWaitForPolish(m_window);
     }
 
     void press(const QKeySequence &keys) { QTest::keySequence(m_window, keys); }
@@ -108,6 +128,12 @@ private slots:
         m_quit = std::make_unique<QuitController>(MindMapStore::shared(),
                                                   [this] { m_quitAsked = true; });
         m_quit->watchApplication(m_window);
+        // Under exec() the engine's quit reaches the application as a Quit
+        // event; this test runs no event loop of its own, so it sends it.
+        QObject::connect(m_engine.get(), &QQmlEngine::quit, m_window, [] {
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+        });
         m_window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(m_window));
     }
@@ -150,7 +176,8 @@ private slots:
 
         // The card's menu: Rename…
         QVERIFY(clickText(title, Qt::RightButton));
-        QTRY_VERIFY(clickText(QStringLiteral("Rename\u2026")));
+        QTRY_VERIFY(findText(QStringLiteral("Rename\u2026")));
+        QVERIFY(clickText(QStringLiteral("Rename\u2026")));
         QTRY_VERIFY(findText(QStringLiteral("Rename Quillory")));
         press(QKeySequence::SelectAll);
         type(QStringLiteral("Garden plan"));
@@ -158,12 +185,16 @@ private slots:
         QTRY_COMPARE(documentOnDisk().value(QStringLiteral("title")).toString(),
                      QStringLiteral("Garden plan"));
         QVERIFY(documentOnDisk().value(QStringLiteral("titleLocked")).toBool());
+        // The dialog's field shows the new title too until the dialog has faded.
+        QTRY_VERIFY(!findText(QStringLiteral("Rename Quillory")));
         QTRY_VERIFY(findText(QStringLiteral("Garden plan")));
 
         // … then Delete…
         QVERIFY(clickText(QStringLiteral("Garden plan"), Qt::RightButton));
-        QTRY_VERIFY(clickText(QStringLiteral("Delete\u2026")));
-        QTRY_VERIFY(clickText(QStringLiteral("Yes, Delete")));
+        QTRY_VERIFY(findText(QStringLiteral("Delete\u2026")));
+        QVERIFY(clickText(QStringLiteral("Delete\u2026")));
+        QTRY_VERIFY(findText(QStringLiteral("Yes, Delete")));
+        QVERIFY(clickText(QStringLiteral("Yes, Delete")));
         QTRY_VERIFY(documentOnDisk().contains(QStringLiteral("deletedAt")));
         QTRY_VERIFY(findText(QStringLiteral("Tap to record your first idea")));
 
@@ -171,7 +202,9 @@ private slots:
         press(QKeySequence(Qt::CTRL | Qt::Key_Comma));
         QTRY_VERIFY(findText(QStringLiteral("Settings")));
         QVERIFY(clickText(QStringLiteral("Trash")));
-        QTRY_VERIFY(clickText(QStringLiteral("Restore")));
+        QTRY_VERIFY(findText(QStringLiteral("Restore")));
+        reveal(QStringLiteral("Restore"));
+        QVERIFY(clickText(QStringLiteral("Restore")));
         QTRY_VERIFY(!documentOnDisk().contains(QStringLiteral("deletedAt")));
         QVERIFY(clickText(QStringLiteral("\u2715")) || clickText(QStringLiteral("Close")));
         QTRY_VERIFY(findText(QStringLiteral("Garden plan")));
