@@ -11,6 +11,7 @@
 #include "store/MindMapStore.h"
 #include "views/home/HomeViewModel.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -72,18 +73,30 @@ double median(QList<double> values) {
     return values.at(values.size() / 2);
 }
 
-// Runs the event loop until the window has shown one more frame.
+// Runs the event loop until the window has shown one more frame. The
+// threaded render loop emits frameSwapped on its own thread: the queued
+// slot wakes this thread's event loop, which would otherwise sleep through
+// a frame that was swapped just before it went to wait. A frame that never
+// comes ends the wait after 5 s instead of stalling the run.
+double waitForFrame(QQuickWindow *window, const QElapsedTimer &since) {
+    bool swapped = false;
+    const auto connection = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [&swapped] { swapped = true; },
+        Qt::QueuedConnection);
+    QDeadlineTimer deadline(5000);
+    while (!swapped && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QObject::disconnect(connection);
+    if (!swapped)
+        std::fprintf(stderr, "no frame within 5 s\n");
+    return since.nsecsElapsed() / 1e6;
+}
+
 double nextFrame(QQuickWindow *window) {
     QElapsedTimer timer;
     timer.start();
-    bool swapped = false;
-    const auto connection =
-        QObject::connect(window, &QQuickWindow::frameSwapped, [&swapped] { swapped = true; });
     window->update();
-    while (!swapped)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QObject::disconnect(connection);
-    return timer.nsecsElapsed() / 1e6;
+    return waitForFrame(window, timer);
 }
 
 int runOne(int count) {
@@ -113,11 +126,7 @@ int runOne(int count) {
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (!window)
         return 1;
-    bool shown = false;
-    QObject::connect(window, &QQuickWindow::frameSwapped, [&shown] { shown = true; });
-    while (!shown)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const double first = firstFrame.nsecsElapsed() / 1e6;
+    const double first = waitForFrame(window, firstFrame);
 
     auto *homeView = window->findChild<QQuickItem *>(QStringLiteral("home"));
     auto *model = homeView->property("viewModel").value<HomeViewModel *>();
