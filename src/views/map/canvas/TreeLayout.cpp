@@ -50,9 +50,9 @@ struct Tree {
     // The label's characters, counted once per node (the placements would
     // otherwise revisit every label's text in tree order).
     QList<int> characters;
-    // The document's node list, when every node of the tree lies in it.
-    const MapNode *list = nullptr;
-    qsizetype listSize = 0;
+    // Copies of the document's nodes, by list index, which the result takes
+    // over (see placedNodes); empty when the nodes are someone else's.
+    std::vector<MapNode> copies;
 
     void reserve(qsizetype count) {
         characters.reserve(count);
@@ -82,11 +82,17 @@ Tree walkDocument(const MindMapDocument &document, qsizetype rootIndex) {
     // The hashes first, in list order, so that the loops below know where
     // each lookup goes before they make it. A node without a parent has no
     // parent hash.
+    // Each node is copied here too, while its strings are at hand: a copy
+    // takes a reference on each string, a locked increment that waits for
+    // the string's cache line, and in placement order, on a large map,
+    // nearly every one would be a miss.
+    Tree tree;
+    tree.copies.reserve(count);
     std::vector<size_t> idHash(count);
     std::vector<size_t> parentHash(count);
     std::vector<int> characters(count);
     for (qsizetype i = 0; i < count; ++i) {
-        const MapNode &node = nodes.at(i);
+        const MapNode &node = tree.copies.emplace_back(nodes.at(i));
         idHash[i] = NodeIdTable::hash(node.id);
         if (node.parentId)
             parentHash[i] = NodeIdTable::hash(*node.parentId);
@@ -143,11 +149,8 @@ Tree walkDocument(const MindMapDocument &document, qsizetype rootIndex) {
     std::vector<bool> seen(count, false); // by key
     std::vector<int> keyAt;               // the key of each position
     keyAt.reserve(count);
-    Tree tree;
     tree.reserve(count);
-    tree.list = nodes.constData();
-    tree.listSize = count;
-    tree.add(&nodes.at(rootIndex), -1, characters[rootIndex]);
+    tree.add(&tree.copies[rootIndex], -1, characters[rootIndex]);
     keyAt.push_back(keyOf[rootIndex]);
     seen[keyOf[rootIndex]] = true;
     for (qsizetype at = 0; at < qsizetype(keyAt.size()); ++at) {
@@ -158,7 +161,7 @@ Tree walkDocument(const MindMapDocument &document, qsizetype rootIndex) {
             if (seen[kid.key])
                 continue;
             seen[kid.key] = true;
-            tree.add(&nodes.at(kid.index), at, kid.characters);
+            tree.add(&tree.copies[kid.index], at, kid.characters);
             keyAt.push_back(kid.key);
         }
         tree.childCount[at] = int(keyAt.size()) - tree.firstChild[at];
@@ -199,49 +202,25 @@ struct Box {
     QRectF frame;
 };
 
-// The result's nodes: each box with its node. Copying a node takes a
-// reference on each of its strings: locked increments, which wait for their
-// cache line and for every store before them. On a large map, copying in
-// placement order would jump about the document and miss on nearly every
-// string; the nodes are copied in the order they lie in the document
-// instead, which the processor fetches ahead by itself, and the boxes they
-// go to are fetched a few nodes ahead.
-std::vector<int> copyOrder(const Tree &tree, const std::vector<Box> &boxes) {
-    std::vector<int> order;
-    order.reserve(boxes.size());
-    if (!tree.list) {
-        for (size_t b = 0; b < boxes.size(); ++b)
-            order.push_back(int(b));
-        return order;
-    }
-    std::vector<int> boxOfNode(tree.listSize, -1);
-    for (size_t b = 0; b < boxes.size(); ++b)
-        boxOfNode[tree.nodes.at(boxes[b].at) - tree.list] = int(b);
-    for (const int b : boxOfNode) {
-        if (b >= 0)
-            order.push_back(b);
-    }
-    return order;
-}
-
-QList<PlacedNode> placedNodes(const Tree &tree, const std::vector<Box> &boxes) {
+// The result's nodes: each box with its node, taken over from the walk's
+// copies when it made them. The copies lie in list order and the boxes jump
+// about them, so the copies are fetched a few boxes ahead.
+QList<PlacedNode> placedNodes(Tree &tree, const std::vector<Box> &boxes) {
     constexpr size_t ahead = 16;
-    const std::vector<int> order = copyOrder(tree, boxes);
-    QList<PlacedNode> placed(qsizetype(boxes.size()));
-    PlacedNode *out = placed.data();
-    for (size_t k = 0; k < order.size(); ++k) {
-        if (k + ahead < order.size()) {
-            const auto *slot = reinterpret_cast<const char *>(out + order[k + ahead]);
-            __builtin_prefetch(slot, 1);
-            __builtin_prefetch(slot + sizeof(PlacedNode) - 1, 1);
-            __builtin_prefetch(&boxes[order[k + ahead]]);
+    const bool owned = !tree.copies.empty();
+    QList<PlacedNode> placed;
+    placed.reserve(qsizetype(boxes.size()));
+    for (size_t b = 0; b < boxes.size(); ++b) {
+        if (b + ahead < boxes.size()) {
+            const auto *record = reinterpret_cast<const char *>(tree.nodes.at(boxes[b + ahead].at));
+            __builtin_prefetch(record);
+            __builtin_prefetch(record + sizeof(MapNode) - 1);
         }
-        const Box &box = boxes[order[k]];
-        PlacedNode &target = out[order[k]];
-        target.node = *tree.nodes.at(box.at);
-        target.depth = box.depth;
-        target.branch = box.branch;
-        target.frame = box.frame;
+        const Box &box = boxes[b];
+        const MapNode *node = tree.nodes.at(box.at);
+        placed.emplace_back(
+            PlacedNode{owned ? std::move(tree.copies[node - tree.copies.data()]) : *node, box.depth,
+                       box.branch, box.frame});
     }
     return placed;
 }
@@ -252,7 +231,7 @@ QList<PlacedNode> placedNodes(const Tree &tree, const std::vector<Box> &boxes) {
 
 // Horizontal: each node after its descendants; a parent is centred on its
 // first and last child.
-LayoutResult placeHorizontal(const Tree &tree) {
+LayoutResult placeHorizontal(Tree tree) {
     const qsizetype count = tree.nodes.size();
     std::vector<Box> boxes;
     boxes.reserve(count);
@@ -362,7 +341,7 @@ void placeColumn(const Tree &tree, int top, double &cursorY, qint64 branch, doub
     }
 }
 
-LayoutResult placeVertical(const Tree &tree, double viewportWidth) {
+LayoutResult placeVertical(Tree tree, double viewportWidth) {
     LayoutResult result;
     std::vector<Box> boxes;
     boxes.reserve(tree.nodes.size());
@@ -514,9 +493,9 @@ LayoutResult layoutDocument(const MindMapDocument &document, TreeOrientation ori
     if (root == document.nodes.cend())
         return {};
     // The same walk as childrenByParent, kept in positions.
-    const Tree tree = walkDocument(document, root - document.nodes.cbegin());
-    return orientation == TreeOrientation::Vertical ? placeVertical(tree, width)
-                                                    : placeHorizontal(tree);
+    Tree tree = walkDocument(document, root - document.nodes.cbegin());
+    return orientation == TreeOrientation::Vertical ? placeVertical(std::move(tree), width)
+                                                    : placeHorizontal(std::move(tree));
 }
 
 } // namespace TreeLayout
