@@ -193,8 +193,8 @@ Tree walkChildren(const MapNode &root, const ChildrenMap &children) {
 }
 
 // A placed box before it is given its node: the placements work on these
-// narrow records, in placement order, and the nodes are copied in once, at
-// the end (see placedNodes).
+// narrow records, in placement order, and the boxes get their nodes at the
+// end (see placedNodes).
 struct Box {
     int at; // the node's position in the tree
     qint64 depth;
