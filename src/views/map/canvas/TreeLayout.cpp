@@ -42,31 +42,26 @@ TreeLayout::Measure measureCount(qsizetype characters, qint64 depth, double widt
 // node and no lookups while placing.
 struct Tree {
     // Positions fit in an int: a document cannot hold 2^31 nodes in memory.
-    // Narrow entries keep the walk's working set small on large maps.
-    QList<const MapNode *> nodes;
-    QList<int> firstChild; // position of the first child
-    QList<int> childCount;
-    QList<int> parent; // -1 for the root
-    // The label's characters, counted once per node (the placements would
-    // otherwise revisit every label's text in tree order).
-    QList<int> characters;
+    // One narrow record per position: the placements visit the positions
+    // depth first, out of their order, and on a large map each record read
+    // is a miss.
+    struct Entry {
+        const MapNode *node;
+        int firstChild; // position of the first child
+        int childCount;
+        int parent; // -1 for the root
+        // The label's characters, counted once per node (the placements
+        // would otherwise revisit every label's text in tree order).
+        int characters;
+    };
+    std::vector<Entry> positions;
     // Copies of the document's nodes, by list index, which the result takes
     // over (see placedNodes); empty when the nodes are someone else's.
     std::vector<MapNode> copies;
 
-    void reserve(qsizetype count) {
-        characters.reserve(count);
-        nodes.reserve(count);
-        firstChild.reserve(count);
-        childCount.reserve(count);
-        parent.reserve(count);
-    }
+    qsizetype size() const { return qsizetype(positions.size()); }
     void add(const MapNode *node, qsizetype parentAt, qsizetype labelCharacters) {
-        characters.append(int(labelCharacters));
-        nodes.append(node);
-        firstChild.append(0);
-        childCount.append(0);
-        parent.append(int(parentAt));
+        positions.push_back({node, 0, 0, int(parentAt), int(labelCharacters)});
     }
 };
 
@@ -149,12 +144,12 @@ Tree walkDocument(const MindMapDocument &document, qsizetype rootIndex) {
     std::vector<bool> seen(count, false); // by key
     std::vector<int> keyAt;               // the key of each position
     keyAt.reserve(count);
-    tree.reserve(count);
+    tree.positions.reserve(count);
     tree.add(&tree.copies[rootIndex], -1, characters[rootIndex]);
     keyAt.push_back(keyOf[rootIndex]);
     seen[keyOf[rootIndex]] = true;
     for (qsizetype at = 0; at < qsizetype(keyAt.size()); ++at) {
-        tree.firstChild[at] = int(keyAt.size());
+        tree.positions[at].firstChild = int(keyAt.size());
         const int key = keyAt[at];
         for (int c = childStart[key]; c < childStart[key + 1]; ++c) {
             const Child &kid = children[c];
@@ -164,7 +159,7 @@ Tree walkDocument(const MindMapDocument &document, qsizetype rootIndex) {
             tree.add(&tree.copies[kid.index], at, kid.characters);
             keyAt.push_back(kid.key);
         }
-        tree.childCount[at] = int(keyAt.size()) - tree.firstChild[at];
+        tree.positions[at].childCount = int(keyAt.size()) - tree.positions[at].firstChild;
     }
     return tree;
 }
@@ -173,12 +168,12 @@ Tree walkDocument(const MindMapDocument &document, qsizetype rootIndex) {
 // not followed again, so no map can make the walk loop.
 Tree walkChildren(const MapNode &root, const ChildrenMap &children) {
     Tree tree;
-    tree.reserve(children.size() + 1);
+    tree.positions.reserve(children.size() + 1);
     QSet<QString> seen{root.id};
     tree.add(&root, -1, TreeLayout::characterCount(root.label));
-    for (qsizetype at = 0; at < tree.nodes.size(); ++at) {
-        tree.firstChild[at] = int(tree.nodes.size());
-        const auto kids = children.constFind(tree.nodes.at(at)->id);
+    for (qsizetype at = 0; at < tree.size(); ++at) {
+        tree.positions[at].firstChild = int(tree.size());
+        const auto kids = children.constFind(tree.positions[at].node->id);
         if (kids != children.cend()) {
             for (const MapNode &kid : *kids) {
                 if (seen.contains(kid.id))
@@ -187,7 +182,7 @@ Tree walkChildren(const MapNode &root, const ChildrenMap &children) {
                 tree.add(&kid, at, TreeLayout::characterCount(kid.label));
             }
         }
-        tree.childCount[at] = int(tree.nodes.size()) - tree.firstChild.at(at);
+        tree.positions[at].childCount = int(tree.size()) - tree.positions[at].firstChild;
     }
     return tree;
 }
@@ -212,12 +207,13 @@ QList<PlacedNode> placedNodes(Tree &tree, const std::vector<Box> &boxes) {
     placed.reserve(qsizetype(boxes.size()));
     for (size_t b = 0; b < boxes.size(); ++b) {
         if (b + ahead < boxes.size()) {
-            const auto *record = reinterpret_cast<const char *>(tree.nodes.at(boxes[b + ahead].at));
+            const auto *record =
+                reinterpret_cast<const char *>(tree.positions[boxes[b + ahead].at].node);
             __builtin_prefetch(record);
             __builtin_prefetch(record + sizeof(MapNode) - 1);
         }
         const Box &box = boxes[b];
-        const MapNode *node = tree.nodes.at(box.at);
+        const MapNode *node = tree.positions[box.at].node;
         placed.emplace_back(
             PlacedNode{owned ? std::move(tree.copies[node - tree.copies.data()]) : *node, box.depth,
                        box.branch, box.frame});
@@ -232,7 +228,7 @@ QList<PlacedNode> placedNodes(Tree &tree, const std::vector<Box> &boxes) {
 // Horizontal: each node after its descendants; a parent is centred on its
 // first and last child.
 LayoutResult placeHorizontal(Tree tree) {
-    const qsizetype count = tree.nodes.size();
+    const qsizetype count = tree.size();
     std::vector<Box> boxes;
     boxes.reserve(count);
     // The connectors need each node's parent box, by position.
@@ -250,9 +246,9 @@ LayoutResult placeHorizontal(Tree tree) {
     std::vector<Frame> stack{{0, 0, -1}};
     while (!stack.empty()) {
         Frame &top = stack.back();
-        const qsizetype kids = tree.childCount.at(top.at);
+        const qsizetype kids = tree.positions[top.at].childCount;
         if (top.next < kids) {
-            const int kid = tree.firstChild.at(top.at) + int(top.next);
+            const int kid = tree.positions[top.at].firstChild + int(top.next);
             const qint64 branch = top.depth == 0 ? top.next : top.branch;
             const qint64 depth = top.depth + 1;
             ++top.next;
@@ -260,7 +256,7 @@ LayoutResult placeHorizontal(Tree tree) {
             continue;
         }
         const double w = horizontalWidth(top.depth);
-        const double h = measureCount(tree.characters.at(top.at), top.depth, w).height;
+        const double h = measureCount(tree.positions[top.at].characters, top.depth, w).height;
         double centre;
         if (kids == 0) {
             centre = cursorY + h / 2;
@@ -292,7 +288,7 @@ LayoutResult placeHorizontal(Tree tree) {
     for (const Box &child : boxes) {
         maxX = std::max(maxX, child.frame.right());
         maxY = std::max(maxY, child.frame.bottom());
-        const int parentAt = tree.parent.at(child.at);
+        const int parentAt = tree.positions[child.at].parent;
         if (parentAt < 0)
             continue;
         const QRectF p = boxes[boxAt[parentAt]].frame;
@@ -323,7 +319,8 @@ void placeColumn(const Tree &tree, int top, double &cursorY, qint64 branch, doub
         stack.pop_back();
         const double indent = double(pending.depth - 1) * 26;
         const double w = std::max(220 - indent, 130.0);
-        const double h = measureCount(tree.characters.at(pending.at), pending.depth, w).height;
+        const double h =
+            measureCount(tree.positions[pending.at].characters, pending.depth, w).height;
         const QRectF frame(columnX + indent, cursorY, w, h);
         const qsizetype placedAt = qsizetype(boxes.size());
         boxes.push_back({pending.at, pending.depth, branch, frame});
@@ -335,8 +332,8 @@ void placeColumn(const Tree &tree, int top, double &cursorY, qint64 branch, doub
                                false});
         }
         cursorY = cursorY + h + 10;
-        const int first = tree.firstChild.at(pending.at);
-        for (int i = tree.childCount.at(pending.at) - 1; i >= 0; --i)
+        const int first = tree.positions[pending.at].firstChild;
+        for (int i = tree.positions[pending.at].childCount - 1; i >= 0; --i)
             stack.push_back({first + i, pending.depth + 1, placedAt});
     }
 }
@@ -344,10 +341,10 @@ void placeColumn(const Tree &tree, int top, double &cursorY, qint64 branch, doub
 LayoutResult placeVertical(Tree tree, double viewportWidth) {
     LayoutResult result;
     std::vector<Box> boxes;
-    boxes.reserve(tree.nodes.size());
-    result.connectors.reserve(tree.nodes.size() + 8);
-    const qsizetype kidCount = tree.childCount.first();
-    const int firstKid = tree.firstChild.first();
+    boxes.reserve(tree.size());
+    result.connectors.reserve(tree.size() + 8);
+    const qsizetype kidCount = tree.positions.front().childCount;
+    const int firstKid = tree.positions.front().firstChild;
 
     const double m = (std::max(viewportWidth - 84 - 60, 220.0) + 32) / 252;
     qsizetype cols = qsizetype(m);
@@ -356,7 +353,7 @@ LayoutResult placeVertical(Tree tree, double viewportWidth) {
     const double rowWidth = double(cols) * 220 + double(cols - 1) * 32;
 
     const double rootWidth = std::max(std::min(rowWidth * 0.5, 420.0), 260.0);
-    const double rootHeight = measureCount(tree.characters.first(), 0, rootWidth).height;
+    const double rootHeight = measureCount(tree.positions.front().characters, 0, rootWidth).height;
     const double rootX = std::max((rowWidth - rootWidth) * 0.5, 0.0) + 84;
     const QRectF rootFrame(rootX, 60, rootWidth, rootHeight);
     boxes.push_back({0, 0, -1, rootFrame});
@@ -429,13 +426,13 @@ ChildrenMap childrenByParent(const MindMapDocument &document, const MapNode &roo
     }
     const Tree tree = walkDocument(*source, rootIndex);
     ChildrenMap result;
-    result.reserve(tree.nodes.size());
-    for (qsizetype at = 0; at < tree.nodes.size(); ++at) {
+    result.reserve(tree.size());
+    for (qsizetype at = 0; at < tree.size(); ++at) {
         QList<MapNode> kids;
-        kids.reserve(tree.childCount.at(at));
-        for (qsizetype i = 0; i < tree.childCount.at(at); ++i)
-            kids.append(*tree.nodes.at(tree.firstChild.at(at) + i));
-        result.insert(tree.nodes.at(at)->id, kids);
+        kids.reserve(tree.positions[at].childCount);
+        for (qsizetype i = 0; i < tree.positions[at].childCount; ++i)
+            kids.append(*tree.positions[tree.positions[at].firstChild + i].node);
+        result.insert(tree.positions[at].node->id, kids);
     }
     return result;
 }
