@@ -1,7 +1,9 @@
 // Times the mind map's tree layout on random trees in both orientations.
 //   build/bench/bench_tree_layout [repetitions]
 // Goals: 10,000 nodes in at most 5 ms on one core; the 100,000-node time at
-// most 12 times the 10,000-node time.
+// most 12 times the 10,000-node time. Each size's tree is laid out in both
+// orientations, taking turns, repetitions + 1 times; the first call is
+// reported apart.
 
 #include "views/map/canvas/TreeLayout.h"
 
@@ -11,7 +13,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 #include <random>
+#include <sys/mman.h>
 
 namespace {
 
@@ -43,29 +47,50 @@ double threadMs() {
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-struct Timing {
-    double cpu;  // median processor time, ms
-    double wall; // median elapsed time, ms
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+struct Timings {
+    QList<double> cpu;  // processor time, ms
+    QList<double> wall; // elapsed time, ms
+    double first = 0;   // the first call's processor time, ms
+    bool called = false;
 };
 
-Timing median(const MindMapDocument &document, TreeOrientation orientation, int repetitions) {
-    QList<double> cpu;
-    QList<double> wall;
-    qsizetype placed = 0;
-    for (int r = 0; r < repetitions; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        const double start = threadMs();
-        const LayoutResult result = TreeLayout::layoutDocument(document, orientation, 1200);
-        cpu.append(threadMs() - start);
-        wall.append(double(timer.nsecsElapsed()) / 1e6);
-        placed += result.nodes.size();
+void timeOnce(const MindMapDocument &document, TreeOrientation orientation, Timings &timings) {
+    QElapsedTimer timer;
+    timer.start();
+    const double start = threadMs();
+    const LayoutResult result = TreeLayout::layoutDocument(document, orientation, 1200);
+    const double cpu = threadMs() - start;
+    const double wall = double(timer.nsecsElapsed()) / 1e6;
+    if (!timings.called) {
+        timings.called = true;
+        timings.first = cpu;
+    } else {
+        timings.cpu.append(cpu);
+        timings.wall.append(wall);
     }
-    if (placed != qsizetype(repetitions) * document.nodes.size())
+    if (result.nodes.size() != document.nodes.size())
         std::fprintf(stderr, "not every node was placed\n");
-    std::sort(cpu.begin(), cpu.end());
-    std::sort(wall.begin(), wall.end());
-    return {cpu.at(cpu.size() / 2), wall.at(wall.size() / 2)};
+}
+
+// The cost of a page the kernel hands out for the first time, in µs: on
+// some virtual machines it is many times what it is on bare hardware.
+double freshPageMicroseconds() {
+    constexpr size_t size = 64 << 20;
+    constexpr size_t page = 4096;
+    QElapsedTimer timer;
+    timer.start();
+    void *memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return 0;
+    for (size_t at = 0; at < size; at += page)
+        static_cast<volatile char *>(memory)[at] = 1;
+    munmap(memory, size);
+    return double(timer.nsecsElapsed()) / 1e3 / double(size / page);
 }
 
 } // namespace
@@ -73,26 +98,44 @@ Timing median(const MindMapDocument &document, TreeOrientation orientation, int 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     const int repetitions = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
+    // Memory freed by one layout serves the next, as in a long-running
+    // application: by default the allocator hands large blocks back to the
+    // kernel at once, and each layout of a large map would then pay for
+    // fresh pages, which measures the kernel rather than the layout. The
+    // first call of each size still runs on fresh memory and is reported.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    std::printf("a fresh page costs %.2f us on this machine\n", freshPageMicroseconds());
+
     std::mt19937 random(20261216);
+    const QList<TreeOrientation> orientations = TreeOrientations::allCases();
+    QHash<TreeOrientation, double> at10k;
     bool met = true;
-    for (TreeOrientation orientation : TreeOrientations::allCases()) {
-        double at10k = 0;
-        for (int count : {1000, 10000, 100000}) {
-            const MindMapDocument document = randomTree(count, random);
-            const Timing timing = median(document, orientation, count >= 100000 ? 7 : repetitions);
-            const double ms = timing.cpu;
+    for (int count : {1000, 10000, 100000}) {
+        const MindMapDocument document = randomTree(count, random);
+        // The orientations take turns, so that neither runs on a warmer
+        // cache or a quieter machine than the other.
+        QHash<TreeOrientation, Timings> timings;
+        const int runs = count >= 100000 ? std::max(7, repetitions / 3) : repetitions;
+        for (int r = 0; r <= runs; ++r) {
+            for (TreeOrientation orientation : orientations)
+                timeOnce(document, orientation, timings[orientation]);
+        }
+        for (TreeOrientation orientation : orientations) {
+            const Timings &t = timings[orientation];
+            const double ms = median(t.cpu);
+            const QByteArray name = TreeOrientations::rawValue(orientation).toUtf8();
             std::printf("%-10s %7d nodes: %8.3f ms median on one core (%8.3f ms elapsed), "
-                        "%6.1f ns per node\n",
-                        qPrintable(TreeOrientations::rawValue(orientation)), count, ms, timing.wall,
-                        ms * 1e6 / count);
+                        "%6.1f ns per node; first call %8.3f ms\n",
+                        name.constData(), count, ms, median(t.wall), ms * 1e6 / count, t.first);
             if (count == 10000) {
-                at10k = ms;
+                at10k[orientation] = ms;
                 met = met && ms <= 5;
             }
             if (count == 100000) {
                 std::printf("%-10s 100,000 / 10,000 time ratio: %.2f (goal <= 12)\n",
-                            qPrintable(TreeOrientations::rawValue(orientation)), ms / at10k);
-                met = met && ms <= 12 * at10k;
+                            name.constData(), ms / at10k[orientation]);
+                met = met && ms <= 12 * at10k[orientation];
             }
         }
     }

@@ -27,7 +27,7 @@ PlacedNode placed(const QString &id, qint64 depth, qint64 branch, double x, doub
 }
 
 Connector line(std::initializer_list<QPointF> points, bool heavy) {
-    return {QVarLengthArray<QPointF, 4>(points), heavy};
+    return {ConnectorPoints(points), heavy};
 }
 
 bool near(double a, double b) {

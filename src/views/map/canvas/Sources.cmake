@@ -9,6 +9,8 @@ list(APPEND core_sources
   views/map/canvas/ConnectorLayer.h
   views/map/canvas/NodeBoxLook.cpp
   views/map/canvas/NodeBoxLook.h
+  views/map/canvas/NodeIdTable.cpp
+  views/map/canvas/NodeIdTable.h
   views/map/canvas/PlacedNodeModel.cpp
   views/map/canvas/PlacedNodeModel.h
   views/map/canvas/TreeLayout.cpp

@@ -1,10 +1,13 @@
 #include "views/map/canvas/TreeLayout.h"
 
+#include "views/map/canvas/NodeIdTable.h"
+
 #include <QSet>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -47,6 +50,9 @@ struct Tree {
     // The label's characters, counted once per node (the placements would
     // otherwise revisit every label's text in tree order).
     QList<int> characters;
+    // Copies of the document's nodes, by list index, which the result takes
+    // over (see placedNodes); empty when the nodes are someone else's.
+    std::vector<MapNode> copies;
 
     void reserve(qsizetype count) {
         characters.reserve(count);
@@ -70,58 +76,95 @@ struct Tree {
 Tree walkDocument(const MindMapDocument &document, qsizetype rootIndex) {
     const QList<MapNode> &nodes = document.nodes;
     const qsizetype count = nodes.size();
-    // Every id stands for the first node that has it: its key. The views
-    // look into the document's own strings, which outlive the walk.
-    QHash<QStringView, int> firstWithId;
-    firstWithId.reserve(count);
-    QList<int> keyOf(count);
-    QList<int> characters(count);
-    for (qsizetype i = 0; i < count; ++i) {
-        characters[i] = int(TreeLayout::characterCount(nodes.at(i).label));
-        // One lookup: a new entry starts at 0, so entries hold the key + 1.
-        int &entry = firstWithId[QStringView(nodes.at(i).id)];
-        if (entry == 0)
-            entry = int(i) + 1;
-        keyOf[i] = entry - 1;
-    }
+    // How many nodes ahead the lookups' memory is fetched; see NodeIdTable.
+    constexpr qsizetype ahead = 8;
 
-    // Children lists by parent key, in list order (linked through next).
-    QList<int> head(count, -1);
-    QList<int> tail(count, -1);
-    QList<int> next(count, -1);
-    for (qsizetype i = 0; i < count; ++i) {
-        const MapNode &node = nodes.at(i);
-        if (!node.parentId)
-            continue;
-        const auto parent = firstWithId.constFind(QStringView(*node.parentId));
-        if (parent == firstWithId.cend())
-            continue; // names no node: never reached
-        const int key = *parent - 1;
-        if (tail.at(key) < 0)
-            head[key] = int(i);
-        else
-            next[tail.at(key)] = int(i);
-        tail[key] = int(i);
-    }
-
-    QList<bool> seen(count, false); // by key
-    QList<int> indexAt;             // document index of each position
-    indexAt.reserve(count);
+    // The hashes first, in list order, so that the loops below know where
+    // each lookup goes before they make it. A node without a parent has no
+    // parent hash.
+    // Each node is copied here too, while its strings are at hand: a copy
+    // takes a reference on each string, a locked increment that waits for
+    // the string's cache line, and in placement order, on a large map,
+    // nearly every one would be a miss.
     Tree tree;
+    tree.copies.reserve(count);
+    std::vector<size_t> idHash(count);
+    std::vector<size_t> parentHash(count);
+    std::vector<int> characters(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const MapNode &node = tree.copies.emplace_back(nodes.at(i));
+        idHash[i] = NodeIdTable::hash(node.id);
+        if (node.parentId)
+            parentHash[i] = NodeIdTable::hash(*node.parentId);
+        characters[i] = int(TreeLayout::characterCount(node.label));
+    }
+
+    // Every id stands for the first node that has it: its key.
+    NodeIdTable firstWithId(nodes);
+    std::vector<int> keyOf(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i + ahead < count)
+            firstWithId.fetchSlot(idHash[i + ahead]);
+        keyOf[i] = firstWithId.firstOrAdd(i, idHash[i]);
+    }
+
+    // Each node's parent key; -1 when it has no parent or its parent id
+    // names no node (it is never reached).
+    std::vector<int> parentKey(count, -1);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i + 3 * ahead < count && nodes.at(i + 3 * ahead).parentId)
+            firstWithId.fetchSlot(parentHash[i + 3 * ahead]);
+        if (i + 2 * ahead < count && nodes.at(i + 2 * ahead).parentId)
+            firstWithId.fetchCandidate(parentHash[i + 2 * ahead]);
+        if (i + ahead < count && nodes.at(i + ahead).parentId)
+            firstWithId.fetchCandidateId(parentHash[i + ahead]);
+        if (const auto &parentId = nodes.at(i).parentId)
+            parentKey[i] = firstWithId.find(*parentId, parentHash[i]);
+    }
+
+    // The children of each key side by side, in list order: a counting sort
+    // by parent key, which the walk then reads in order rather than
+    // following links about memory.
+    std::vector<int> childStart(count + 1, 0);
+    for (const int key : parentKey) {
+        if (key >= 0)
+            ++childStart[key + 1];
+    }
+    for (qsizetype key = 0; key < count; ++key)
+        childStart[key + 1] += childStart[key];
+    // What the walk reads of a child travels with it, so that the walk reads
+    // the lists in order and looks nothing up elsewhere.
+    struct Child {
+        int index;
+        int key;
+        int characters;
+    };
+    std::vector<Child> children(childStart[count]);
+    std::vector<int> filled(childStart.begin(), childStart.end() - 1);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (parentKey[i] >= 0)
+            children[filled[parentKey[i]]++] = {int(i), keyOf[i], characters[i]};
+    }
+
+    std::vector<bool> seen(count, false); // by key
+    std::vector<int> keyAt;               // the key of each position
+    keyAt.reserve(count);
     tree.reserve(count);
-    tree.add(&nodes.at(rootIndex), -1, characters.at(rootIndex));
-    indexAt.append(int(rootIndex));
-    seen[keyOf.at(rootIndex)] = true;
-    for (qsizetype at = 0; at < tree.nodes.size(); ++at) {
-        tree.firstChild[at] = int(tree.nodes.size());
-        for (int kid = head.at(keyOf.at(indexAt.at(at))); kid >= 0; kid = next.at(kid)) {
-            if (seen.at(keyOf.at(kid)))
+    tree.add(&tree.copies[rootIndex], -1, characters[rootIndex]);
+    keyAt.push_back(keyOf[rootIndex]);
+    seen[keyOf[rootIndex]] = true;
+    for (qsizetype at = 0; at < qsizetype(keyAt.size()); ++at) {
+        tree.firstChild[at] = int(keyAt.size());
+        const int key = keyAt[at];
+        for (int c = childStart[key]; c < childStart[key + 1]; ++c) {
+            const Child &kid = children[c];
+            if (seen[kid.key])
                 continue;
-            seen[keyOf.at(kid)] = true;
-            tree.add(&nodes.at(kid), at, characters.at(kid));
-            indexAt.append(kid);
+            seen[kid.key] = true;
+            tree.add(&tree.copies[kid.index], at, kid.characters);
+            keyAt.push_back(kid.key);
         }
-        tree.childCount[at] = int(tree.nodes.size()) - tree.firstChild.at(at);
+        tree.childCount[at] = int(keyAt.size()) - tree.firstChild[at];
     }
     return tree;
 }
@@ -149,22 +192,51 @@ Tree walkChildren(const MapNode &root, const ChildrenMap &children) {
     return tree;
 }
 
+// A placed box before it is given its node: the placements work on these
+// narrow records, in placement order, and the boxes get their nodes at the
+// end (see placedNodes).
+struct Box {
+    int at; // the node's position in the tree
+    qint64 depth;
+    qint64 branch;
+    QRectF frame;
+};
+
+// The result's nodes: each box with its node, taken over from the walk's
+// copies when it made them. The copies lie in list order and the boxes jump
+// about them, so the copies are fetched a few boxes ahead.
+QList<PlacedNode> placedNodes(Tree &tree, const std::vector<Box> &boxes) {
+    constexpr size_t ahead = 16;
+    const bool owned = !tree.copies.empty();
+    QList<PlacedNode> placed;
+    placed.reserve(qsizetype(boxes.size()));
+    for (size_t b = 0; b < boxes.size(); ++b) {
+        if (b + ahead < boxes.size()) {
+            const auto *record = reinterpret_cast<const char *>(tree.nodes.at(boxes[b + ahead].at));
+            __builtin_prefetch(record);
+            __builtin_prefetch(record + sizeof(MapNode) - 1);
+        }
+        const Box &box = boxes[b];
+        const MapNode *node = tree.nodes.at(box.at);
+        placed.emplace_back(
+            PlacedNode{owned ? std::move(tree.copies[node - tree.copies.data()]) : *node, box.depth,
+                       box.branch, box.frame});
+    }
+    return placed;
+}
+
 // The recursive placements are walked with explicit stacks, so that a chain
 // of any depth (a synced or hand-edited document can hold one) cannot
 // overflow the call stack. The orders are those of the recursion.
 
 // Horizontal: each node after its descendants; a parent is centred on its
 // first and last child.
-LayoutResult placeHorizontal(const Tree &tree) {
-    LayoutResult result;
+LayoutResult placeHorizontal(Tree tree) {
     const qsizetype count = tree.nodes.size();
-    result.nodes.reserve(count);
-    result.connectors.reserve(count);
-    // Flat arrays by position and by placement index, instead of lookups by
-    // id: the connectors need each node's parent box.
-    QList<int> placedAt(count, -1);
-    QList<int> positionOf;
-    positionOf.reserve(count);
+    std::vector<Box> boxes;
+    boxes.reserve(count);
+    // The connectors need each node's parent box, by position.
+    std::vector<int> boxAt(count, -1);
 
     struct Frame {
         int at;
@@ -175,16 +247,16 @@ LayoutResult placeHorizontal(const Tree &tree) {
         double lastCentre = 0;
     };
     double cursorY = 60;
-    QList<Frame> stack{{0, 0, -1}};
-    while (!stack.isEmpty()) {
-        Frame &top = stack.last();
+    std::vector<Frame> stack{{0, 0, -1}};
+    while (!stack.empty()) {
+        Frame &top = stack.back();
         const qsizetype kids = tree.childCount.at(top.at);
         if (top.next < kids) {
             const int kid = tree.firstChild.at(top.at) + int(top.next);
             const qint64 branch = top.depth == 0 ? top.next : top.branch;
             const qint64 depth = top.depth + 1;
             ++top.next;
-            stack.append({kid, depth, branch});
+            stack.push_back({kid, depth, branch});
             continue;
         }
         const double w = horizontalWidth(top.depth);
@@ -199,13 +271,12 @@ LayoutResult placeHorizontal(const Tree &tree) {
             if (top.depth == 1)
                 cursorY = cursorY + 18;
         }
-        placedAt[top.at] = int(result.nodes.size());
-        positionOf.append(top.at);
-        result.nodes.append({*tree.nodes.at(top.at), top.depth, top.branch,
-                             QRectF(TreeLayout::columnX(top.depth), centre - h / 2, w, h)});
-        stack.removeLast();
-        if (!stack.isEmpty()) {
-            Frame &parent = stack.last();
+        boxAt[top.at] = int(boxes.size());
+        boxes.push_back({top.at, top.depth, top.branch,
+                         QRectF(TreeLayout::columnX(top.depth), centre - h / 2, w, h)});
+        stack.pop_back();
+        if (!stack.empty()) {
+            Frame &parent = stack.back();
             if (parent.next == 1)
                 parent.firstCentre = centre;
             parent.lastCentre = centre;
@@ -214,19 +285,17 @@ LayoutResult placeHorizontal(const Tree &tree) {
 
     // A child's parent id names its walk parent: the one placed node with
     // that id.
+    LayoutResult result;
+    result.connectors.reserve(count);
     double maxX = 0;
     double maxY = 0;
-    for (qsizetype i = 0; i < result.nodes.size(); ++i) {
-        maxX = std::max(maxX, result.nodes.at(i).frame.right());
-        maxY = std::max(maxY, result.nodes.at(i).frame.bottom());
-    }
-    const PlacedNode *placed = result.nodes.constData();
-    for (qsizetype i = 0; i < result.nodes.size(); ++i) {
-        const PlacedNode &child = placed[i];
-        const int parentAt = tree.parent.at(positionOf.at(i));
+    for (const Box &child : boxes) {
+        maxX = std::max(maxX, child.frame.right());
+        maxY = std::max(maxY, child.frame.bottom());
+        const int parentAt = tree.parent.at(child.at);
         if (parentAt < 0)
             continue;
-        const QRectF p = placed[placedAt.at(parentAt)].frame;
+        const QRectF p = boxes[boxAt[parentAt]].frame;
         const QRectF c = child.frame;
         const double pMidY = p.center().y();
         const double cMidY = c.center().y();
@@ -235,49 +304,50 @@ LayoutResult placeHorizontal(const Tree &tree) {
                                   child.depth == 1});
     }
     result.size = QSizeF(maxX + 60, maxY + 60);
+    result.nodes = placedNodes(tree, boxes);
     return result;
 }
 
 // Vertical: one column per top-level branch, each node before its
 // descendants, indented by depth below its parent.
-void placeColumn(const Tree &tree, qsizetype top, double &cursorY, qint64 branch, double columnX,
-                 LayoutResult &result) {
+void placeColumn(const Tree &tree, int top, double &cursorY, qint64 branch, double columnX,
+                 std::vector<Box> &boxes, QList<Connector> &connectors) {
     struct Pending {
-        qsizetype at;
+        int at;
         qint64 depth;
-        qsizetype parent; // index into result.nodes; -1 for the column's top
+        qsizetype parent; // index into boxes; -1 for the column's top
     };
-    QList<Pending> stack{{top, 1, -1}};
-    while (!stack.isEmpty()) {
-        const Pending pending = stack.takeLast();
+    std::vector<Pending> stack{{top, 1, -1}};
+    while (!stack.empty()) {
+        const Pending pending = stack.back();
+        stack.pop_back();
         const double indent = double(pending.depth - 1) * 26;
         const double w = std::max(220 - indent, 130.0);
         const double h = measureCount(tree.characters.at(pending.at), pending.depth, w).height;
         const QRectF frame(columnX + indent, cursorY, w, h);
-        const qsizetype placedAt = result.nodes.size();
-        result.nodes.append({*tree.nodes.at(pending.at), pending.depth, branch, frame});
+        const qsizetype placedAt = qsizetype(boxes.size());
+        boxes.push_back({pending.at, pending.depth, branch, frame});
         if (pending.parent >= 0) {
-            const QRectF parent = result.nodes.at(pending.parent).frame;
+            const QRectF parent = boxes[pending.parent].frame;
             const double midY = frame.center().y();
-            result.connectors.append(
-                {{QPointF(parent.left() + 12, parent.bottom()), QPointF(parent.left() + 12, midY),
-                  QPointF(frame.left(), midY)},
-                 false});
+            connectors.append({{QPointF(parent.left() + 12, parent.bottom()),
+                                QPointF(parent.left() + 12, midY), QPointF(frame.left(), midY)},
+                               false});
         }
         cursorY = cursorY + h + 10;
-        const qsizetype first = tree.firstChild.at(pending.at);
-        for (qsizetype i = tree.childCount.at(pending.at) - 1; i >= 0; --i)
-            stack.append({first + i, pending.depth + 1, placedAt});
+        const int first = tree.firstChild.at(pending.at);
+        for (int i = tree.childCount.at(pending.at) - 1; i >= 0; --i)
+            stack.push_back({first + i, pending.depth + 1, placedAt});
     }
 }
 
-LayoutResult placeVertical(const Tree &tree, double viewportWidth) {
+LayoutResult placeVertical(Tree tree, double viewportWidth) {
     LayoutResult result;
-    result.nodes.reserve(tree.nodes.size());
+    std::vector<Box> boxes;
+    boxes.reserve(tree.nodes.size());
     result.connectors.reserve(tree.nodes.size() + 8);
-    const MapNode &root = *tree.nodes.first();
     const qsizetype kidCount = tree.childCount.first();
-    const qsizetype firstKid = tree.firstChild.first();
+    const int firstKid = tree.firstChild.first();
 
     const double m = (std::max(viewportWidth - 84 - 60, 220.0) + 32) / 252;
     qsizetype cols = qsizetype(m);
@@ -289,7 +359,7 @@ LayoutResult placeVertical(const Tree &tree, double viewportWidth) {
     const double rootHeight = measureCount(tree.characters.first(), 0, rootWidth).height;
     const double rootX = std::max((rowWidth - rootWidth) * 0.5, 0.0) + 84;
     const QRectF rootFrame(rootX, 60, rootWidth, rootHeight);
-    result.nodes.append({root, 0, -1, rootFrame});
+    boxes.push_back({0, 0, -1, rootFrame});
 
     double rowTop = rootFrame.bottom() + 70;
     double rightExtent = rootFrame.right();
@@ -303,7 +373,8 @@ LayoutResult placeVertical(const Tree &tree, double viewportWidth) {
         for (qsizetype i = 0; i < cols && r * cols + i < kidCount; ++i) {
             const double x = 84 + double(i) * 252;
             double cursorY = rowTop;
-            placeColumn(tree, firstKid + r * cols + i, cursorY, r * cols + i, x, result);
+            placeColumn(tree, firstKid + int(r * cols + i), cursorY, r * cols + i, x, boxes,
+                        result.connectors);
             const double dropX = x + 100;
             if (i == 0)
                 smallestDrop = dropX;
@@ -330,9 +401,10 @@ LayoutResult placeVertical(const Tree &tree, double viewportWidth) {
     }
 
     double maxY = rootFrame.bottom();
-    for (const PlacedNode &placed : result.nodes)
-        maxY = std::max(maxY, placed.frame.bottom());
+    for (const Box &box : boxes)
+        maxY = std::max(maxY, box.frame.bottom());
     result.size = QSizeF(rightExtent + 60, maxY + 60);
+    result.nodes = placedNodes(tree, boxes);
     return result;
 }
 
@@ -421,9 +493,9 @@ LayoutResult layoutDocument(const MindMapDocument &document, TreeOrientation ori
     if (root == document.nodes.cend())
         return {};
     // The same walk as childrenByParent, kept in positions.
-    const Tree tree = walkDocument(document, root - document.nodes.cbegin());
-    return orientation == TreeOrientation::Vertical ? placeVertical(tree, width)
-                                                    : placeHorizontal(tree);
+    Tree tree = walkDocument(document, root - document.nodes.cbegin());
+    return orientation == TreeOrientation::Vertical ? placeVertical(std::move(tree), width)
+                                                    : placeHorizontal(std::move(tree));
 }
 
 } // namespace TreeLayout

@@ -8,7 +8,9 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
-#include <QVarLengthArray>
+
+#include <array>
+#include <initializer_list>
 
 // The mind map's tree layout: a document's flat node list becomes boxes and
 // connector polylines in layout points (origin at the content's top-left, y
@@ -22,10 +24,38 @@ struct PlacedNode {
     QRectF frame;
 };
 
+// A connector's points: at most four, kept inline, so that a large map's
+// connectors cost no allocation and little memory.
+class ConnectorPoints {
+public:
+    static constexpr qsizetype capacity = 4;
+
+    ConnectorPoints() = default;
+    ConnectorPoints(std::initializer_list<QPointF> points) {
+        for (const QPointF &point : points)
+            append(point);
+    }
+
+    // A point beyond the fourth is dropped.
+    void append(const QPointF &point) {
+        Q_ASSERT(m_count < capacity);
+        if (m_count < capacity)
+            m_points[m_count++] = point;
+    }
+    qsizetype size() const { return m_count; }
+    const QPointF &at(qsizetype i) const { return m_points[size_t(i)]; }
+    const QPointF *begin() const { return m_points.data(); }
+    const QPointF *end() const { return m_points.data() + m_count; }
+
+private:
+    std::array<QPointF, capacity> m_points;
+    quint8 m_count = 0;
+};
+
 // One polyline to stroke.
 struct Connector {
-    QVarLengthArray<QPointF, 4> points; // at most 4 here: kept inline
-    bool heavy = false;                 // drawn with the thicker stroke
+    ConnectorPoints points;
+    bool heavy = false; // drawn with the thicker stroke
 };
 
 struct LayoutResult {
