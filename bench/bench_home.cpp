@@ -126,6 +126,9 @@ int runOne(int count) {
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (!window)
         return 1;
+    // The part spent before the first frame starts: the view's objects and
+    // the window with its graphics driver.
+    const double created = firstFrame.nsecsElapsed() / 1e6;
     const double first = waitForFrame(window, firstFrame);
 
     auto *homeView = window->findChild<QQuickItem *>(QStringLiteral("home"));
@@ -160,12 +163,13 @@ int runOne(int count) {
     for (int i = typed.size() - 1; i >= 0; --i)
         key(typed.left(i));
 
-    std::printf("%6d documents: first frame %.1f ms; scrolling median %.2f ms a frame "
+    std::printf("%6d documents: first frame %.1f ms (window and view created after %.1f ms); "
+                "scrolling median %.2f ms a frame "
                 "(worst %.1f); refilter median %.2f ms (worst %.2f), frame after a keystroke "
                 "median %.1f ms\n",
-                count, first, median(frames), *std::max_element(frames.begin(), frames.end()),
-                median(refilters), *std::max_element(refilters.begin(), refilters.end()),
-                median(refilterFrames));
+                count, first, created, median(frames),
+                *std::max_element(frames.begin(), frames.end()), median(refilters),
+                *std::max_element(refilters.begin(), refilters.end()), median(refilterFrames));
     return 0;
 }
 

@@ -237,6 +237,60 @@ private slots:
         QVERIFY(rig.store->findMap(a.id));
     }
 
+    // The view builds its menu and dialogs the first time one opens and
+    // keeps them; what shows on the cards themselves does not ask for them.
+    void popupsWantedOnceOneOpens_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("wanted");
+        QTest::newRow("card menu") << "menu" << true;
+        QTest::newRow("rename from the menu") << "rename" << true;
+        QTest::newRow("delete from the menu") << "delete" << true;
+        QTest::newRow("file dialog") << "import" << true;
+        QTest::newRow("selecting") << "select" << false;
+        QTest::newRow("hover") << "hover" << false;
+        QTest::newRow("drop target") << "drop" << false;
+    }
+    void popupsWantedOnceOneOpens() {
+        QFETCH(QString, action);
+        QFETCH(bool, wanted);
+        StoreRig rig;
+        const MindMapDocument a = add(rig, "A", 1);
+        HomeViewModel home;
+        home.setStore(rig.store.get());
+        QVERIFY(!home.popupsWanted());
+        QSignalSpy changed(&home, &HomeViewModel::popupsWantedChanged);
+        const auto close = [&] {
+            home.dismissMenu();
+            home.cancelRename();
+            home.cancelDelete();
+            home.setShowImporter(false);
+        };
+        if (action == "menu" || action == "rename" || action == "delete")
+            home.openMenuAtPoint(idOf(a), {}, {});
+        if (action == "rename")
+            home.startRename();
+        if (action == "delete")
+            home.askDelete();
+        if (action == "import")
+            home.openImporter();
+        if (action == "select") {
+            home.beginSelecting();
+            home.tapCard(idOf(a));
+        }
+        if (action == "hover")
+            home.trackHover(idOf(a), true);
+        if (action == "drop")
+            home.setDropTargeted(true);
+        QCOMPARE(home.popupsWanted(), wanted);
+        close();
+        QCOMPARE(home.popupsWanted(), wanted);
+        // Set once, and never cleared.
+        home.openImporter();
+        close();
+        QVERIFY(home.popupsWanted());
+        QCOMPARE(changed.size(), 1);
+    }
+
     // "Select All" takes the listed documents only; masking applies to the
     // whole selection, hidden ones included, and saves each every time.
     void selectionAndMasking() {

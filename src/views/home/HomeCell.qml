@@ -76,24 +76,31 @@ Item {
         onClicked: cell.viewModel.tapCard(cell.documentId)
     }
 
-    SelectionBox {
-        visible: cell.selecting
-        selected: cell.selected
+    // The selection box, the selected outline and the More button are made
+    // only while they show: a screenful of cells would otherwise build them
+    // all for the first frame.
+    Loader {
+        active: cell.selecting
         x: cell.inGrid ? 10 : 28
         y: cell.inGrid ? 10 : (cell.height - height) / 2
+        sourceComponent: SelectionBox {
+            selected: cell.selected
+        }
     }
 
-    Rectangle {
-        visible: cell.selected
-        x: -cell.look.selectedStroke / 2
-        y: -cell.look.selectedStroke / 2
-        width: cell.width + cell.look.selectedStroke
-        height: cell.height + cell.look.selectedStroke
-        radius: cell.look.radius > 0 ? cell.look.radius + cell.look.selectedStroke / 2 : 0
-        antialiasing: true
-        color: "transparent"
-        border.color: Theme.blue
-        border.width: cell.look.selectedStroke
+    Loader {
+        active: cell.selected
+        sourceComponent: Rectangle {
+            x: -cell.look.selectedStroke / 2
+            y: -cell.look.selectedStroke / 2
+            width: cell.width + cell.look.selectedStroke
+            height: cell.height + cell.look.selectedStroke
+            radius: cell.look.radius > 0 ? cell.look.radius + cell.look.selectedStroke / 2 : 0
+            antialiasing: true
+            color: "transparent"
+            border.color: Theme.blue
+            border.width: cell.look.selectedStroke
+        }
     }
 
     RightClickCatcher {
@@ -105,15 +112,17 @@ Item {
         }
     }
 
-    MoreButton {
-        id: more
-        objectName: "moreButton"
-        visible: cell.showsMore
+    Loader {
+        active: cell.showsMore
         x: cell.width - 10 - width
         y: cell.inGrid ? 10 : (cell.height - height) / 2
-        onClicked: {
-            const frame = more.mapToItem(cell.screen, 0, 0, more.width, more.height);
-            cell.viewModel.openMenuBelowButton(cell.documentId, frame);
+        sourceComponent: MoreButton {
+            id: more
+            objectName: "moreButton"
+            onClicked: {
+                const frame = more.mapToItem(cell.screen, 0, 0, more.width, more.height);
+                cell.viewModel.openMenuBelowButton(cell.documentId, frame);
+            }
         }
     }
 

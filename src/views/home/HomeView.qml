@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Dialogs
 import Quillory
 
 // The home screen: the header, a rule, the toolbar row and the documents as
@@ -161,24 +160,6 @@ Item {
         }
     }
 
-    FileDialog {
-        id: importDialog
-        fileMode: FileDialog.OpenFiles
-        nameFilters: vm.importNameFilters
-        onAccepted: {
-            vm.showImporter = false;
-            vm.importPicked(selectedFiles);
-        }
-        onRejected: vm.showImporter = false
-    }
-    Connections {
-        target: vm
-        function onShowImporterChanged() {
-            if (vm.showImporter)
-                importDialog.open();
-        }
-    }
-
     DropArea {
         objectName: "dropArea"
         anchors.fill: parent
@@ -210,61 +191,15 @@ Item {
         border.width: look.dropStroke
     }
 
+    // Loaded by path rather than by type, so that neither its objects nor
+    // the dialog types it uses are built before one of them opens.
     Loader {
+        objectName: "homePopups"
         anchors.fill: parent
-        active: vm.menuOpen
-        sourceComponent: PopupMenuLayer {
-            objectName: "cardMenu"
-            point: vm.menuPoint
-            items: [
-                PopupMenuItem {
-                    title: HomeTexts.open
-                    action: () => vm.openMenuDocument()
-                },
-                PopupMenuItem {
-                    title: HomeTexts.renameItem
-                    action: () => vm.startRename()
-                },
-                PopupMenuItem {
-                    title: HomeTexts.maskEntry(vm.menuMasked)
-                    action: () => vm.toggleMask()
-                },
-                PopupMenuItem {
-                    title: HomeTexts.deleteItem
-                    destructive: true
-                    action: () => vm.askDelete()
-                }
-            ]
-            onDismiss: vm.dismissMenu()
-        }
-    }
-
-    DialogPresenter {
-        objectName: "renamePresenter"
-        anchors.fill: parent
-        duration: home.dialogFade
-        shown: vm.renameOpen
-        sourceComponent: RenameDialog {
-            objectName: "renameDialog"
-            originalTitle: vm.renameTitle
-            position: vm.renamePosition
-            chosenColor: vm.renameChosenColor
-            offersColors: true
-            onPickColor: index => vm.pickCoverColor(index)
-            onRename: title => vm.commitRename(title)
-            onCancel: vm.cancelRename()
-        }
-    }
-    DialogPresenter {
-        objectName: "deletePresenter"
-        anchors.fill: parent
-        duration: home.dialogFade
-        shown: vm.deleteOpen && !vm.renameOpen
-        sourceComponent: DeleteDialog {
-            objectName: "deleteDialog"
-            title: vm.deleteTitle
-            onDeleteConfirmed: vm.moveToTrash()
-            onCancel: vm.cancelDelete()
-        }
+        active: vm.popupsWanted
+        Component.onCompleted: setSource(Qt.resolvedUrl("HomePopups.qml"), {
+                "viewModel": vm,
+                "screen": home
+            })
     }
 }

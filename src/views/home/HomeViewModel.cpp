@@ -19,7 +19,18 @@ QSet<QUuid> uuids(const QSet<QString> &ids) {
 }
 } // namespace
 
-HomeViewModel::HomeViewModel(QObject *parent) : QObject(parent), m_layout(loadHomeLayout()) {}
+HomeViewModel::HomeViewModel(QObject *parent) : QObject(parent), m_layout(loadHomeLayout()) {
+    const auto wantPopups = [this] {
+        if (m_popupsWanted || !(m_menuOpen || m_renameOpen || m_deleteOpen || m_showImporter))
+            return;
+        m_popupsWanted = true;
+        emit popupsWantedChanged();
+    };
+    connect(this, &HomeViewModel::menuChanged, this, wantPopups);
+    connect(this, &HomeViewModel::renamingChanged, this, wantPopups);
+    connect(this, &HomeViewModel::pendingDeleteChanged, this, wantPopups);
+    connect(this, &HomeViewModel::showImporterChanged, this, wantPopups);
+}
 
 void HomeViewModel::setStore(MindMapStore *store) {
     if (store == m_store)

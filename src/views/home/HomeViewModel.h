@@ -49,6 +49,10 @@ class HomeViewModel : public QObject {
     Q_PROPERTY(bool deleteOpen READ deleteOpen NOTIFY pendingDeleteChanged)
     Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY pendingDeleteChanged)
     Q_PROPERTY(QStringList importNameFilters READ importNameFilters CONSTANT)
+    // Set from the first time the card menu, a dialog or the file dialog
+    // opens, and kept: the view builds them then, not for its first frame,
+    // and keeps them so a closing dialog can fade out.
+    Q_PROPERTY(bool popupsWanted READ popupsWanted NOTIFY popupsWantedChanged)
 
 public:
     explicit HomeViewModel(QObject *parent = nullptr);
@@ -65,6 +69,7 @@ public:
     void setLayout(HomeLayout layout);
     bool showImporter() const { return m_showImporter; }
     void setShowImporter(bool shown);
+    bool popupsWanted() const { return m_popupsWanted; }
     bool dropTargeted() const { return m_dropTargeted; }
     void setDropTargeted(bool targeted);
     QString hoveredCard() const { return m_hoveredCard; }
@@ -146,6 +151,7 @@ signals:
     void renamingChanged();
     void renameChosenColorChanged();
     void pendingDeleteChanged();
+    void popupsWantedChanged();
     // The root view is to show the document's map screen.
     void openRequested(const QString &id);
 
@@ -180,4 +186,5 @@ private:
     bool m_renameOpen = false;
     std::optional<MindMapDocument> m_pendingDelete;
     bool m_deleteOpen = false;
+    bool m_popupsWanted = false;
 };

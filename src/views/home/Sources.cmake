@@ -27,6 +27,7 @@ list(APPEND core_qml
   views/home/HomeCell.qml
   views/home/HomeHeader.qml
   views/home/HomeToolbar.qml
+  views/home/HomePopups.qml
   views/home/HomeView.qml
   views/home/HoverLift.qml
   views/home/LayoutIcon.qml

@@ -208,6 +208,26 @@ TestCase {
         compare(home.viewModel.selectedCount, 0);
     }
 
+    // The More button and the card menu are built on demand; each still
+    // comes when it is asked for.
+    function test_7_partsBuiltOnDemand() {
+        const id = addDocument("Hover me");
+        const home = makeHome();
+        const cell = cellOf(home, id);
+        compare(findChild(cell, "moreButton"), null);
+        compare(findChild(home, "cardMenu"), null);
+        mouseMove(cell, 60, 60);
+        let more = null;
+        tryVerify(() => (more = findChild(cell, "moreButton")) !== null);
+        waitForRendering(more);
+        mouseClick(more);
+        verify(home.viewModel.menuOpen);
+        compare(home.viewModel.menuMapId, id);
+        verify(menuRows(home)[0].visible);
+        keyClick(Qt.Key_Escape);
+        verify(!home.viewModel.menuOpen);
+    }
+
     function test_8_queueUpdateSurvivesColourPick() {
         const id = addDocument("Busy");
         const home = makeHome();
