@@ -254,4 +254,21 @@ TestCase {
         // Cancel puts the starting colour back.
         compare(field(id, colourRole), undefined);
     }
+
+    // Ctrl+I opens the file dialog of Import; cancelling it leaves the
+    // library as it was.
+    function test_9_importDialogOpensAndCancels() {
+        addDocument("Before import");
+        const home = makeHome();
+        const count = MindMapStore.maps.count;
+        home.forceActiveFocus();
+        keyClick(Qt.Key_I, Qt.ControlModifier);
+        verify(home.viewModel.showImporter);
+        let dialog = null;
+        tryVerify(() => (dialog = findChild(home, "importDialog")) !== null);
+        tryVerify(() => dialog.visible);
+        dialog.reject();
+        tryVerify(() => !home.viewModel.showImporter);
+        compare(MindMapStore.maps.count, count);
+    }
 }
