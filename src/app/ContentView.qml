@@ -16,6 +16,8 @@ Item {
     property bool showsWidget: false
     // What the recording screen shows opened ("paused", "meeting", "discard").
     property string recordingPart: ""
+    // What the home screen shows opened (see HomeView.showPart).
+    property string homePart: ""
     // Changes animate once the first state is in place.
     property bool settled: false
     // The recording screen keeps its target while it fades out.
@@ -55,6 +57,10 @@ Item {
                 onOpen: id => root.model.openMap(id)
                 onNewRecording: root.model.startNewRecording()
                 onNewNote: root.model.newNote()
+                Component.onCompleted: {
+                    if (root.homePart !== "")
+                        showPart(root.homePart);
+                }
             }
         }
 

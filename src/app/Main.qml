@@ -82,6 +82,7 @@ ApplicationWindow {
             mapAddsNote: route.mapAddsNote
             showsWidget: route.showsWidget
             recordingPart: route.part
+            homePart: route.homePart
             Component.onCompleted: {
                 route.apply(model)
                 settled = true

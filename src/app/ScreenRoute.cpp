@@ -96,6 +96,10 @@ QString ScreenRoute::updateStage() const {
     return kind() == Kind::Update ? m_part : QString();
 }
 
+QString ScreenRoute::homePart() const {
+    return kind() == Kind::Home ? m_part : QString();
+}
+
 void ScreenRoute::apply(ContentViewModel *root) const {
     if (!root || !root->store())
         return;

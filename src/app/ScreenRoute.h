@@ -30,6 +30,9 @@ class ScreenRoute : public QObject {
     Q_PROPERTY(bool showsWidget READ showsWidget NOTIFY routeChanged)
     // The update stage to show, empty for none.
     Q_PROPERTY(QString updateStage READ updateStage NOTIFY routeChanged)
+    // The home screen's state to show opened ("menu", "rename", "delete",
+    // "select", "drop"), empty for none.
+    Q_PROPERTY(QString homePart READ homePart NOTIFY routeChanged)
 
 public:
     enum class Kind {
@@ -63,6 +66,7 @@ public:
     bool mapAddsNote() const;
     bool showsWidget() const { return kind() == Kind::Widget; }
     QString updateStage() const;
+    QString homePart() const;
 
     // Puts the root view (and, for processing and recovery, the store) in
     // the named state.
