@@ -3,11 +3,13 @@
 // the time a keystroke in the search takes to refilter the list.
 // Goals for 1,000 documents: first frame within 500 ms, 16 ms a frame while
 // scrolling, 5 ms a refilter.
-//   bench_home            runs 1,000 and 10,000 documents, each in its own process
-//   bench_home COUNT      runs COUNT documents
+//   bench_home               runs 1,000 documents in each theme and 10,000 in the
+//                            vintage one, each in its own process
+//   bench_home COUNT [THEME] runs COUNT documents in THEME (vintage or modern)
 #include "app/theme/FontService.h"
 #include "model/DocumentCoding.h"
 #include "platform/files/DataFolder.h"
+#include "platform/settings/UserDefaults.h"
 #include "store/MindMapStore.h"
 #include "views/home/HomeViewModel.h"
 
@@ -99,7 +101,7 @@ double nextFrame(QQuickWindow *window) {
     return waitForFrame(window, timer);
 }
 
-int runOne(int count) {
+int runOne(int count, const QString &theme) {
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
@@ -107,6 +109,7 @@ int runOne(int count) {
     char name[] = "bench_home";
     char *argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
+    UserDefaults::shared().setValue(QStringLiteral("appTheme"), theme);
     FontService::shared().registerFonts();
     writeLibrary(count);
 
@@ -163,13 +166,14 @@ int runOne(int count) {
     for (int i = typed.size() - 1; i >= 0; --i)
         key(typed.left(i));
 
-    std::printf("%6d documents: first frame %.1f ms (window and view created after %.1f ms); "
-                "scrolling median %.2f ms a frame "
-                "(worst %.1f); refilter median %.2f ms (worst %.2f), frame after a keystroke "
-                "median %.1f ms\n",
-                count, first, created, median(frames),
-                *std::max_element(frames.begin(), frames.end()), median(refilters),
-                *std::max_element(refilters.begin(), refilters.end()), median(refilterFrames));
+    std::printf(
+        "%6d documents, %-7s theme: first frame %.1f ms (window and view created after %.1f ms); "
+        "scrolling median %.2f ms a frame "
+        "(worst %.1f); refilter median %.2f ms (worst %.2f), frame after a keystroke "
+        "median %.1f ms\n",
+        count, qPrintable(theme), first, created, median(frames),
+        *std::max_element(frames.begin(), frames.end()), median(refilters),
+        *std::max_element(refilters.begin(), refilters.end()), median(refilterFrames));
     return 0;
 }
 
@@ -177,12 +181,15 @@ int runOne(int count) {
 
 int main(int argc, char *argv[]) {
     if (argc > 1)
-        return runOne(QString::fromLocal8Bit(argv[1]).toInt());
+        return runOne(QString::fromLocal8Bit(argv[1]).toInt(),
+                      argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("vintage"));
     int result = 0;
-    for (const char *count : {"1000", "10000"}) {
+    for (const auto &[count, theme] : {std::pair{"1000", "vintage"}, std::pair{"1000", "modern"},
+                                       std::pair{"10000", "vintage"}}) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QString::fromLocal8Bit(argv[0]), {QString::fromLatin1(count)});
+        child.start(QString::fromLocal8Bit(argv[0]),
+                    {QString::fromLatin1(count), QString::fromLatin1(theme)});
         child.waitForFinished(-1);
         result |= child.exitCode();
     }

@@ -65,7 +65,11 @@ private slots:
         const QPainterPath small = ThemeStyle::shapePath(QRectF(0, 0, 22, 22), 10);
         QVERIFY(!small.contains(QPointF(2.5, 2.5)));
         QVERIFY(small.contains(QPointF(11, 0.5)));
-        QVERIFY(ThemeStyle::shapeSvgPath(22, 22, 0).startsWith(QStringLiteral("M0.000 0.000")));
+    }
+
+    void triangleInItsBox() {
+        QCOMPARE(ThemeStyle::triangle(QRectF(0, 0, 10, 8)),
+                 QPolygonF({QPointF(5, 0), QPointF(10, 8), QPointF(0, 8)}));
     }
 
     void blockButtons() {

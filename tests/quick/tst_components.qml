@@ -134,7 +134,6 @@ TestCase {
         const mark = createTemporaryObject(markComponent, testCase)
         compare(mark.implicitWidth, 86)
         compare(mark.implicitHeight, 26)
-        compare(Theme.trianglePath(10, 8), "M5 0 L10 8 L0 8 Z")
     }
 
     function test_cardBorders() {

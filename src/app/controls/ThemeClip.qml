@@ -25,6 +25,5 @@ Item {
         radius: root.radius
         fillColor: "black"
         visible: false
-        multisample: false
     }
 }

@@ -149,21 +149,6 @@ QVariantMap Theme::panelShadowFor(qreal offset) const {
             {QStringLiteral("dy"), shadow.dy}};
 }
 
-QString Theme::shapePath(qreal width, qreal height, qreal radius, qreal inset) const {
-    return ThemeStyle::shapeSvgPath(width, height, radius, inset);
-}
-
-QString Theme::trianglePath(qreal width, qreal height) const {
-    const QPolygonF t = ThemeStyle::triangle(QRectF(0, 0, width, height));
-    return QStringLiteral("M%1 %2 L%3 %4 L%5 %6 Z")
-        .arg(t[0].x())
-        .arg(t[0].y())
-        .arg(t[1].x())
-        .arg(t[1].y())
-        .arg(t[2].x())
-        .arg(t[2].y());
-}
-
 QString Theme::fontStyleName(AppearanceNames::FontStyle style) const {
     return displayName(style);
 }

@@ -22,7 +22,7 @@ class QQmlEngine;
 // style changes, so every binding that reads the theme draws again.
 //
 // The functions that take arguments (grey, contrastText, swatch, coverSwatch,
-// branchSwatch, font, blockButton, blockButtonLabel, shapePath) are function
+// branchSwatch, font, blockButton, blockButtonLabel) are function
 // values held in properties: reading the property is what ties a binding to
 // the theme, which a plain invokable call would not do.
 class Theme : public QObject {
@@ -95,11 +95,6 @@ public:
     Q_INVOKABLE QString blockButtonLabelFor(const QString &text) const;
     // A panel's shadow: soft (with colour, blur, dx, dy) or a hard block.
     Q_INVOKABLE QVariantMap panelShadowFor(qreal offset) const;
-    // Outline of a ThemeShape as SVG path data, moved by inset on both axes;
-    // it does not depend on the theme.
-    Q_INVOKABLE QString shapePath(qreal width, qreal height, qreal radius, qreal inset = 0) const;
-    // The logo's triangle in a width × height box, pointing up.
-    Q_INVOKABLE QString trianglePath(qreal width, qreal height) const;
     // The display name of a font style.
     Q_INVOKABLE QString fontStyleName(AppearanceNames::FontStyle style) const;
 

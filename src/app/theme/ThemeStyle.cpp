@@ -66,34 +66,4 @@ QPolygonF triangle(const QRectF &rect) {
     return QPolygonF{QPointF(rect.center().x(), rect.top()), rect.bottomRight(), rect.bottomLeft()};
 }
 
-QString shapeSvgPath(qreal width, qreal height, qreal radius, qreal inset) {
-    const QPainterPath path =
-        shapePath(QRectF(inset, inset, qMax(0.0, width), qMax(0.0, height)), radius);
-    QString svg;
-    const auto number = [](qreal v) { return QString::number(v, 'f', 3); };
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        switch (e.type) {
-        case QPainterPath::MoveToElement:
-            svg += QStringLiteral("M%1 %2 ").arg(number(e.x), number(e.y));
-            break;
-        case QPainterPath::LineToElement:
-            svg += QStringLiteral("L%1 %2 ").arg(number(e.x), number(e.y));
-            break;
-        case QPainterPath::CurveToElement: {
-            const QPainterPath::Element c2 = path.elementAt(i + 1);
-            const QPainterPath::Element end = path.elementAt(i + 2);
-            svg += QStringLiteral("C%1 %2 %3 %4 %5 %6 ")
-                       .arg(number(e.x), number(e.y), number(c2.x), number(c2.y), number(end.x),
-                            number(end.y));
-            i += 2;
-            break;
-        }
-        case QPainterPath::CurveToDataElement:
-            break;
-        }
-    }
-    return svg + QLatin1Char('Z');
-}
-
 } // namespace ThemeStyle

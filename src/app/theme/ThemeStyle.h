@@ -33,8 +33,6 @@ PanelShadow panelShadow(AppTheme theme, qreal offset);
 // would and meets the arc's midpoint, so the curvature rises gradually. A
 // radius of 0 gives the plain rectangle.
 QPainterPath shapePath(const QRectF &rect, qreal radius);
-// The same outline as SVG path data for Qt Quick Shapes, moved by inset.
-QString shapeSvgPath(qreal width, qreal height, qreal radius, qreal inset = 0);
 
 // The triangle inscribed in rect, pointing up: the middle of the top edge,
 // the bottom-right corner, the bottom-left corner.
