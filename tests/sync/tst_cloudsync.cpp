@@ -4,6 +4,7 @@
 #include "sync/CloudSync.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -17,6 +18,16 @@ MindMapDocument documentWithAudio(const QStringList &names) {
     return d;
 }
 
+// A pass still running when its CloudSync goes would later resume into the
+// freed object: each case lets its last pass end before the object goes.
+struct LetPassesEnd {
+    CloudSync &sync;
+    ~LetPassesEnd() {
+        if (!QTest::qWaitFor([this] { return !sync.isSyncing(); }, 10000))
+            qWarning("a sync pass was still running when its case ended");
+    }
+};
+
 } // namespace
 
 class TestCloudSync : public QObject {
@@ -27,6 +38,7 @@ private slots:
     void burstOfRequestsLeadsToOnePassAfterTheLast() {
         ManualClock clock;
         CloudSync sync(clock.factory(), true);
+        LetPassesEnd settle{sync};
         sync.setEnabled(true);
         QTRY_VERIFY(!sync.isSyncing()); // the pass switching on starts
         QSignalSpy passes(&sync, &CloudSync::passStarted);
@@ -56,6 +68,7 @@ private slots:
         UserDefaults::shared().setValue("iCloudSyncEnabled", enabled);
         ManualClock clock;
         CloudSync sync(clock.factory(), available);
+        LetPassesEnd settle{sync};
         QCOMPARE(sync.isEnabled(), enabled);
         QSignalSpy passes(&sync, &CloudSync::passStarted);
         sync.scheduleSync();
@@ -67,6 +80,7 @@ private slots:
     void switchingOffCancelsTheWaitingPass() {
         ManualClock clock;
         CloudSync sync(clock.factory(), true);
+        LetPassesEnd settle{sync};
         sync.setEnabled(true);
         QTRY_VERIFY(!sync.isSyncing()); // the pass switching on starts
         QSignalSpy passes(&sync, &CloudSync::passStarted);
@@ -81,6 +95,7 @@ private slots:
     void assigningTheSameValueWritesDefaultAndStartsAPass() {
         ManualClock clock;
         CloudSync sync(clock.factory(), true);
+        LetPassesEnd settle{sync};
         sync.setEnabled(true);
         QTRY_VERIFY(!sync.isSyncing()); // the pass switching on starts
         QSignalSpy changed(&sync, &CloudSync::isEnabledChanged);
@@ -96,6 +111,7 @@ private slots:
     void recordDeletionsQueuesSafeNamesEvenWhileOff() {
         ManualClock clock;
         CloudSync sync(clock.factory(), true); // sync off, but available
+        LetPassesEnd settle{sync};
         const MindMapDocument a = documentWithAudio({"A.m4a", "..", "sub/B.caf", ""});
         const MindMapDocument b = documentWithAudio({});
         sync.recordDeletions({a, b});
@@ -117,6 +133,7 @@ private slots:
     void recordDeletionsDoesNothingWithoutCloudSupport() {
         ManualClock clock;
         CloudSync sync(clock.factory(), false);
+        LetPassesEnd settle{sync};
         sync.recordDeletions({documentWithAudio({"A.m4a"})});
         QVERIFY(sync.pendingDeletions().isEmpty());
     }
