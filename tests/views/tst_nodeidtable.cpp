@@ -5,13 +5,22 @@
 #include <QHash>
 #include <QTest>
 
+namespace {
+
+MapNode nodeOf(const QString &id, const std::optional<QString> &parentId = std::nullopt) {
+    return {id, parentId, QString()};
+}
+
+} // namespace
+
 class TestNodeIdTable : public QObject {
     Q_OBJECT
 
 private slots:
     // The table against a plain hash of the same ids: every node finds the
-    // first node with its id, and ids no node has are not found, also when
-    // many ids share slots and probes wrap round the end of the table.
+    // first node with its id and with its parent id, and parent ids no node
+    // has are not found, also when many ids share slots and probes wrap
+    // round the end of the table.
     void agreesWithAPlainHash_data() {
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("distinct");
@@ -23,35 +32,51 @@ private slots:
     void agreesWithAPlainHash() {
         QFETCH(int, count);
         QFETCH(int, distinct);
+        const auto idOf = [distinct](int i) { return QStringLiteral("id-%1").arg(i % distinct); };
         QList<MapNode> nodes;
-        for (int i = 0; i < count; ++i)
-            nodes.append(
-                {QStringLiteral("id-%1").arg((i * 7919) % distinct), std::nullopt, QString()});
-        NodeIdTable table(nodes);
+        for (int i = 0; i < count; ++i) {
+            // Parent ids of every kind: none, an id some node has (possibly
+            // one listed later), and ids no node has.
+            std::optional<QString> parentId;
+            if (i % 4 == 1)
+                parentId = idOf(i * 7919 + 3);
+            else if (i % 4 == 2)
+                parentId = QStringLiteral("id-%1").arg(distinct + i);
+            else if (i % 4 == 3)
+                parentId = QString();
+            nodes.append(nodeOf(idOf(i * 7919), parentId));
+        }
+        NodeIdTable table(count);
+        for (const MapNode &node : nodes)
+            table.append(node);
         QHash<QString, int> first;
         for (int i = 0; i < count; ++i) {
             const int expected = first.value(nodes.at(i).id, i);
             first.insert(nodes.at(i).id, expected);
-            QCOMPARE(table.firstOrAdd(i, NodeIdTable::hash(nodes.at(i).id)), expected);
+            QCOMPARE(table.firstOrAdd(i), expected);
         }
-        for (auto it = first.cbegin(); it != first.cend(); ++it)
-            QCOMPARE(table.find(it.key(), NodeIdTable::hash(it.key())), it.value());
-        for (const QString &absent : {QStringLiteral("id-"), QStringLiteral("id--1"),
-                                      QStringLiteral("id-%1").arg(distinct), QString()})
-            QCOMPARE(table.find(absent, NodeIdTable::hash(absent)), -1);
+        for (int i = 0; i < count; ++i) {
+            const auto &parentId = nodes.at(i).parentId;
+            QCOMPARE(table.parentOf(i), parentId ? first.value(*parentId, -1) : -1);
+        }
     }
 
-    // Equal hashes alone never match: an id is found only where the strings
-    // agree.
+    // Equal hashes alone never match: a node is found only where the
+    // strings agree, also for ids that are prefixes of each other.
     void hashesAloneDoNotMatch() {
-        const QList<MapNode> nodes{{QStringLiteral("a"), std::nullopt, QString()},
-                                   {QStringLiteral("b"), std::nullopt, QString()}};
-        NodeIdTable table(nodes);
         const size_t shared = NodeIdTable::hash(u"a");
-        QCOMPARE(table.firstOrAdd(0, shared), 0);
-        QCOMPARE(table.firstOrAdd(1, shared), 1);
-        QCOMPARE(table.find(u"b", shared), 1);
-        QCOMPARE(table.find(u"c", shared), -1);
+        NodeIdTable table(5);
+        table.append(nodeOf(QStringLiteral("a")), shared, 0);
+        table.append(nodeOf(QStringLiteral("ab")), shared, 0);
+        table.append(nodeOf(QStringLiteral("c"), QStringLiteral("ab")), shared, shared);
+        table.append(nodeOf(QStringLiteral("d"), QStringLiteral("b")), shared, shared);
+        table.append(nodeOf(QStringLiteral("e"), QStringLiteral("a")), shared, shared);
+        QCOMPARE(table.firstOrAdd(0), 0);
+        QCOMPARE(table.firstOrAdd(1), 1);
+        QCOMPARE(table.firstOrAdd(2), 2);
+        QCOMPARE(table.parentOf(2), 1);
+        QCOMPARE(table.parentOf(3), -1);
+        QCOMPARE(table.parentOf(4), 0);
     }
 };
 

@@ -313,6 +313,10 @@ private slots:
             << QList<MapNode>{node("r", QString(), "R"), node("a", "r", "A"), node("b", "r", "B"),
                               node("a", "b", "A again"), node("c", "a", "C")}
             << "a:c;r:a,b" << QStringList{"c", "a", "b", "r"};
+        QTest::newRow("children listed before their parent")
+            << QList<MapNode>{node("k", "x", "K"), node("r", QString(), "R"), node("j", "x", "J"),
+                              node("x", "r", "X")}
+            << "r:x;x:k,j" << QStringList{"k", "j", "x", "r"};
         QTest::newRow("breadth first: the shallower copy wins")
             << QList<MapNode>{node("r", QString(), "R"), node("p", "r", "P"),
                               node("d", "p", "deep"), node("d", "r", "shallow")}

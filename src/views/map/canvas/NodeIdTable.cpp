@@ -11,31 +11,61 @@ quint32 tagOf(size_t hash) {
 
 } // namespace
 
-NodeIdTable::NodeIdTable(const QList<MapNode> &nodes) : m_nodes(nodes) {
+NodeIdTable::NodeIdTable(qsizetype count) {
     // At most half full, so that probes stay short and always end.
     size_t capacity = 16;
-    while (capacity < size_t(nodes.size()) * 2)
+    while (capacity < size_t(count) * 2)
         capacity *= 2;
     m_slots.resize(capacity);
     m_mask = capacity - 1;
+    m_strings.reserve(size_t(count));
+    m_idHash.reserve(size_t(count));
+    m_parentHash.reserve(size_t(count));
 }
 
 size_t NodeIdTable::hash(QStringView id) {
     return qHash(id, QHashSeed::globalSeed());
 }
 
-int NodeIdTable::firstOrAdd(qsizetype index, size_t hash) {
+void NodeIdTable::append(const MapNode &node) {
+    append(node, hash(node.id), node.parentId ? hash(*node.parentId) : 0);
+}
+
+void NodeIdTable::append(const MapNode &node, size_t idHash, size_t parentHash) {
+    m_idHash.push_back(idHash);
+    m_parentHash.push_back(parentHash);
+    const qsizetype parentLength = node.parentId ? node.parentId->size() : -1;
+    m_strings.push_back({m_pool.size(), node.id.size(), parentLength});
+    m_pool.insert(m_pool.end(), node.id.utf16(), node.id.utf16() + node.id.size());
+    if (node.parentId)
+        m_pool.insert(m_pool.end(), node.parentId->utf16(), node.parentId->utf16() + parentLength);
+}
+
+QStringView NodeIdTable::idOf(qsizetype index) const {
+    const Strings &strings = m_strings[size_t(index)];
+    return QStringView(m_pool.data() + strings.at, strings.idLength);
+}
+
+int NodeIdTable::firstOrAdd(qsizetype index) {
+    const size_t hash = m_idHash[size_t(index)];
     const quint32 tag = tagOf(hash);
-    const QString &id = m_nodes.at(index).id;
     for (size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
         Slot &slot = m_slots[at];
         if (slot.index < 0) {
             slot = {tag, int(index)};
             return int(index);
         }
-        if (slot.tag == tag && m_nodes.at(slot.index).id == id)
+        if (slot.tag == tag && idOf(slot.index) == idOf(index))
             return slot.index;
     }
+}
+
+int NodeIdTable::parentOf(qsizetype index) const {
+    const Strings &strings = m_strings[size_t(index)];
+    if (strings.parentLength < 0)
+        return -1;
+    return find(QStringView(m_pool.data() + strings.at + strings.idLength, strings.parentLength),
+                m_parentHash[size_t(index)]);
 }
 
 int NodeIdTable::find(QStringView id, size_t hash) const {
@@ -44,23 +74,27 @@ int NodeIdTable::find(QStringView id, size_t hash) const {
         const Slot &slot = m_slots[at];
         if (slot.index < 0)
             return -1;
-        if (slot.tag == tag && QStringView(m_nodes.at(slot.index).id) == id)
+        if (slot.tag == tag && idOf(slot.index) == id)
             return slot.index;
     }
 }
 
-void NodeIdTable::fetchSlot(size_t hash) const {
-    __builtin_prefetch(&m_slots[hash & m_mask]);
+void NodeIdTable::fetchIdSlot(qsizetype index) const {
+    __builtin_prefetch(&m_slots[m_idHash[size_t(index)] & m_mask]);
 }
 
-void NodeIdTable::fetchCandidate(size_t hash) const {
-    const int index = m_slots[hash & m_mask].index;
-    if (index >= 0)
-        __builtin_prefetch(&m_nodes.at(index).id);
+void NodeIdTable::fetchParentSlot(qsizetype index) const {
+    __builtin_prefetch(&m_slots[m_parentHash[size_t(index)] & m_mask]);
 }
 
-void NodeIdTable::fetchCandidateId(size_t hash) const {
-    const int index = m_slots[hash & m_mask].index;
-    if (index >= 0)
-        __builtin_prefetch(m_nodes.at(index).id.constData());
+void NodeIdTable::fetchParentCandidate(qsizetype index) const {
+    const int candidate = m_slots[m_parentHash[size_t(index)] & m_mask].index;
+    if (candidate >= 0)
+        __builtin_prefetch(&m_strings[size_t(candidate)]);
+}
+
+void NodeIdTable::fetchParentCandidateId(qsizetype index) const {
+    const int candidate = m_slots[m_parentHash[size_t(index)] & m_mask].index;
+    if (candidate >= 0)
+        __builtin_prefetch(m_pool.data() + m_strings[size_t(candidate)].at);
 }

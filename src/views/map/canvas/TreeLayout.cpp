@@ -46,7 +46,7 @@ struct Tree {
     // depth first, out of their order, and on a large map each record read
     // is a miss.
     struct Entry {
-        const MapNode *node;
+        int node;       // index into copies
         int firstChild; // position of the first child
         int childCount;
         int parent; // -1 for the root
@@ -55,13 +55,12 @@ struct Tree {
         int characters;
     };
     std::vector<Entry> positions;
-    // Copies of the document's nodes, by list index, which the result takes
-    // over (see placedNodes); empty when the nodes are someone else's.
+    // Copies of the nodes, which the result takes over (see placedNodes).
     std::vector<MapNode> copies;
 
     qsizetype size() const { return qsizetype(positions.size()); }
-    void add(const MapNode *node, qsizetype parentAt, qsizetype labelCharacters) {
-        positions.push_back({node, 0, 0, int(parentAt), int(labelCharacters)});
+    void add(qsizetype node, qsizetype parentAt, qsizetype labelCharacters) {
+        positions.push_back({int(node), 0, 0, int(parentAt), int(labelCharacters)});
     }
 };
 
@@ -74,47 +73,40 @@ Tree walkDocument(const MindMapDocument &document, qsizetype rootIndex) {
     // How many nodes ahead the lookups' memory is fetched; see NodeIdTable.
     constexpr qsizetype ahead = 8;
 
-    // The hashes first, in list order, so that the loops below know where
-    // each lookup goes before they make it. A node without a parent has no
-    // parent hash.
-    // Each node is copied here too, while its strings are at hand: a copy
-    // takes a reference on each string, a locked increment that waits for
-    // the string's cache line, and in placement order, on a large map,
-    // nearly every one would be a miss.
+    // One pass over the document's strings, the only one: on a large map
+    // they lie in more memory than the cache holds. The ids go to the
+    // table, the labels are counted, and each node is copied while its
+    // strings are at hand: a copy takes a reference on each string, a
+    // locked increment that waits for the string's cache line.
     Tree tree;
     tree.copies.reserve(count);
-    std::vector<size_t> idHash(count);
-    std::vector<size_t> parentHash(count);
+    NodeIdTable ids(count);
     std::vector<int> characters(count);
     for (qsizetype i = 0; i < count; ++i) {
         const MapNode &node = tree.copies.emplace_back(nodes.at(i));
-        idHash[i] = NodeIdTable::hash(node.id);
-        if (node.parentId)
-            parentHash[i] = NodeIdTable::hash(*node.parentId);
+        ids.append(node);
         characters[i] = int(TreeLayout::characterCount(node.label));
     }
 
     // Every id stands for the first node that has it: its key.
-    NodeIdTable firstWithId(nodes);
     std::vector<int> keyOf(count);
     for (qsizetype i = 0; i < count; ++i) {
         if (i + ahead < count)
-            firstWithId.fetchSlot(idHash[i + ahead]);
-        keyOf[i] = firstWithId.firstOrAdd(i, idHash[i]);
+            ids.fetchIdSlot(i + ahead);
+        keyOf[i] = ids.firstOrAdd(i);
     }
 
     // Each node's parent key; -1 when it has no parent or its parent id
     // names no node (it is never reached).
-    std::vector<int> parentKey(count, -1);
+    std::vector<int> parentKey(count);
     for (qsizetype i = 0; i < count; ++i) {
-        if (i + 3 * ahead < count && nodes.at(i + 3 * ahead).parentId)
-            firstWithId.fetchSlot(parentHash[i + 3 * ahead]);
-        if (i + 2 * ahead < count && nodes.at(i + 2 * ahead).parentId)
-            firstWithId.fetchCandidate(parentHash[i + 2 * ahead]);
-        if (i + ahead < count && nodes.at(i + ahead).parentId)
-            firstWithId.fetchCandidateId(parentHash[i + ahead]);
-        if (const auto &parentId = nodes.at(i).parentId)
-            parentKey[i] = firstWithId.find(*parentId, parentHash[i]);
+        if (i + 3 * ahead < count)
+            ids.fetchParentSlot(i + 3 * ahead);
+        if (i + 2 * ahead < count)
+            ids.fetchParentCandidate(i + 2 * ahead);
+        if (i + ahead < count)
+            ids.fetchParentCandidateId(i + ahead);
+        parentKey[i] = ids.parentOf(i);
     }
 
     // The children of each key side by side, in list order: a counting sort
@@ -145,10 +137,16 @@ Tree walkDocument(const MindMapDocument &document, qsizetype rootIndex) {
     std::vector<int> keyAt;               // the key of each position
     keyAt.reserve(count);
     tree.positions.reserve(count);
-    tree.add(&tree.copies[rootIndex], -1, characters[rootIndex]);
+    tree.add(rootIndex, -1, characters[rootIndex]);
     keyAt.push_back(keyOf[rootIndex]);
     seen[keyOf[rootIndex]] = true;
     for (qsizetype at = 0; at < qsizetype(keyAt.size()); ++at) {
+        // The positions queued a little further on have their children
+        // fetched now, their list bounds first.
+        if (at + 2 * ahead < qsizetype(keyAt.size()))
+            __builtin_prefetch(&childStart[keyAt[at + 2 * ahead]]);
+        if (at + ahead < qsizetype(keyAt.size()))
+            __builtin_prefetch(children.data() + childStart[keyAt[at + ahead]]);
         tree.positions[at].firstChild = int(keyAt.size());
         const int key = keyAt[at];
         for (int c = childStart[key]; c < childStart[key + 1]; ++c) {
@@ -156,7 +154,7 @@ Tree walkDocument(const MindMapDocument &document, qsizetype rootIndex) {
             if (seen[kid.key])
                 continue;
             seen[kid.key] = true;
-            tree.add(&tree.copies[kid.index], at, kid.characters);
+            tree.add(kid.index, at, kid.characters);
             keyAt.push_back(kid.key);
         }
         tree.positions[at].childCount = int(keyAt.size()) - tree.positions[at].firstChild;
@@ -169,17 +167,22 @@ Tree walkDocument(const MindMapDocument &document, qsizetype rootIndex) {
 Tree walkChildren(const MapNode &root, const ChildrenMap &children) {
     Tree tree;
     tree.positions.reserve(children.size() + 1);
+    tree.copies.reserve(children.size() + 1);
     QSet<QString> seen{root.id};
-    tree.add(&root, -1, TreeLayout::characterCount(root.label));
+    const auto reach = [&tree](const MapNode &node, qsizetype parentAt) {
+        tree.add(qsizetype(tree.copies.size()), parentAt, TreeLayout::characterCount(node.label));
+        tree.copies.push_back(node);
+    };
+    reach(root, -1);
     for (qsizetype at = 0; at < tree.size(); ++at) {
         tree.positions[at].firstChild = int(tree.size());
-        const auto kids = children.constFind(tree.positions[at].node->id);
+        const auto kids = children.constFind(tree.copies[tree.positions[at].node].id);
         if (kids != children.cend()) {
             for (const MapNode &kid : *kids) {
                 if (seen.contains(kid.id))
                     continue;
                 seen.insert(kid.id);
-                tree.add(&kid, at, TreeLayout::characterCount(kid.label));
+                reach(kid, at);
             }
         }
         tree.positions[at].childCount = int(tree.size()) - tree.positions[at].firstChild;
@@ -191,32 +194,30 @@ Tree walkChildren(const MapNode &root, const ChildrenMap &children) {
 // narrow records, in placement order, and the boxes get their nodes at the
 // end (see placedNodes).
 struct Box {
-    int at; // the node's position in the tree
-    qint64 depth;
-    qint64 branch;
+    int node;   // index into the tree's copies
+    int parent; // the parent's position; -1 for the root
+    int depth;
+    int branch; // -1 for the root
     QRectF frame;
 };
 
-// The result's nodes: each box with its node, taken over from the walk's
-// copies when it made them. The copies lie in list order and the boxes jump
-// about them, so the copies are fetched a few boxes ahead.
+// The result's nodes: each box with its node, taken over from the tree's
+// copies. The copies lie in list order and the boxes jump about them, so
+// the copies are fetched a few boxes ahead.
 QList<PlacedNode> placedNodes(Tree &tree, const std::vector<Box> &boxes) {
     constexpr size_t ahead = 16;
-    const bool owned = !tree.copies.empty();
     QList<PlacedNode> placed;
     placed.reserve(qsizetype(boxes.size()));
     for (size_t b = 0; b < boxes.size(); ++b) {
         if (b + ahead < boxes.size()) {
             const auto *record =
-                reinterpret_cast<const char *>(tree.positions[boxes[b + ahead].at].node);
+                reinterpret_cast<const char *>(&tree.copies[boxes[b + ahead].node]);
             __builtin_prefetch(record);
             __builtin_prefetch(record + sizeof(MapNode) - 1);
         }
         const Box &box = boxes[b];
-        const MapNode *node = tree.positions[box.at].node;
         placed.emplace_back(
-            PlacedNode{owned ? std::move(tree.copies[node - tree.copies.data()]) : *node, box.depth,
-                       box.branch, box.frame});
+            PlacedNode{std::move(tree.copies[box.node]), box.depth, box.branch, box.frame});
     }
     return placed;
 }
@@ -231,14 +232,15 @@ LayoutResult placeHorizontal(Tree tree) {
     const qsizetype count = tree.size();
     std::vector<Box> boxes;
     boxes.reserve(count);
-    // The connectors need each node's parent box, by position.
-    std::vector<int> boxAt(count, -1);
+    // A box's vertical middle, by position: a connector runs from its
+    // parent's middle, and the parent is placed after its children.
+    std::vector<double> middleAt(count);
 
     struct Frame {
         int at;
-        qint64 depth;
-        qint64 branch;
-        qsizetype next = 0;
+        int depth;
+        int branch;
+        int next = 0;
         double firstCentre = 0;
         double lastCentre = 0;
     };
@@ -246,19 +248,19 @@ LayoutResult placeHorizontal(Tree tree) {
     std::vector<Frame> stack{{0, 0, -1}};
     while (!stack.empty()) {
         Frame &top = stack.back();
-        const qsizetype kids = tree.positions[top.at].childCount;
-        if (top.next < kids) {
-            const int kid = tree.positions[top.at].firstChild + int(top.next);
-            const qint64 branch = top.depth == 0 ? top.next : top.branch;
-            const qint64 depth = top.depth + 1;
+        const Tree::Entry &entry = tree.positions[top.at];
+        if (top.next < entry.childCount) {
+            const int kid = entry.firstChild + top.next;
+            const int branch = top.depth == 0 ? top.next : top.branch;
+            const int depth = top.depth + 1;
             ++top.next;
             stack.push_back({kid, depth, branch});
             continue;
         }
         const double w = horizontalWidth(top.depth);
-        const double h = measureCount(tree.positions[top.at].characters, top.depth, w).height;
+        const double h = measureCount(entry.characters, top.depth, w).height;
         double centre;
-        if (kids == 0) {
+        if (entry.childCount == 0) {
             centre = cursorY + h / 2;
             cursorY = cursorY + h + 18;
         } else {
@@ -267,9 +269,9 @@ LayoutResult placeHorizontal(Tree tree) {
             if (top.depth == 1)
                 cursorY = cursorY + 18;
         }
-        boxAt[top.at] = int(boxes.size());
-        boxes.push_back({top.at, top.depth, top.branch,
-                         QRectF(TreeLayout::columnX(top.depth), centre - h / 2, w, h)});
+        const QRectF frame(TreeLayout::columnX(top.depth), centre - h / 2, w, h);
+        middleAt[top.at] = frame.center().y();
+        boxes.push_back({entry.node, entry.parent, top.depth, top.branch, frame});
         stack.pop_back();
         if (!stack.empty()) {
             Frame &parent = stack.back();
@@ -279,8 +281,6 @@ LayoutResult placeHorizontal(Tree tree) {
         }
     }
 
-    // A child's parent id names its walk parent: the one placed node with
-    // that id.
     LayoutResult result;
     result.connectors.reserve(count);
     double maxX = 0;
@@ -288,16 +288,17 @@ LayoutResult placeHorizontal(Tree tree) {
     for (const Box &child : boxes) {
         maxX = std::max(maxX, child.frame.right());
         maxY = std::max(maxY, child.frame.bottom());
-        const int parentAt = tree.positions[child.at].parent;
-        if (parentAt < 0)
+        if (child.parent < 0)
             continue;
-        const QRectF p = boxes[boxAt[parentAt]].frame;
-        const QRectF c = child.frame;
-        const double pMidY = p.center().y();
-        const double cMidY = c.center().y();
-        result.connectors.append({{QPointF(p.right(), pMidY), QPointF(p.right() + 36, pMidY),
-                                   QPointF(p.right() + 36, cMidY), QPointF(c.left(), cMidY)},
-                                  child.depth == 1});
+        // The parent's column, one depth in.
+        const double parentRight =
+            TreeLayout::columnX(child.depth - 1) + horizontalWidth(child.depth - 1);
+        const double pMidY = middleAt[child.parent];
+        const double cMidY = child.frame.center().y();
+        result.connectors.append(
+            {{QPointF(parentRight, pMidY), QPointF(parentRight + 36, pMidY),
+              QPointF(parentRight + 36, cMidY), QPointF(child.frame.left(), cMidY)},
+             child.depth == 1});
     }
     result.size = QSizeF(maxX + 60, maxY + 60);
     result.nodes = placedNodes(tree, boxes);
@@ -306,35 +307,34 @@ LayoutResult placeHorizontal(Tree tree) {
 
 // Vertical: one column per top-level branch, each node before its
 // descendants, indented by depth below its parent.
-void placeColumn(const Tree &tree, int top, double &cursorY, qint64 branch, double columnX,
+void placeColumn(const Tree &tree, int top, double &cursorY, int branch, double columnX,
                  std::vector<Box> &boxes, QList<Connector> &connectors) {
     struct Pending {
         int at;
-        qint64 depth;
-        qsizetype parent; // index into boxes; -1 for the column's top
+        int depth;
+        qsizetype parentBox; // -1 for the column's top
     };
     std::vector<Pending> stack{{top, 1, -1}};
     while (!stack.empty()) {
         const Pending pending = stack.back();
         stack.pop_back();
+        const Tree::Entry &entry = tree.positions[pending.at];
         const double indent = double(pending.depth - 1) * 26;
         const double w = std::max(220 - indent, 130.0);
-        const double h =
-            measureCount(tree.positions[pending.at].characters, pending.depth, w).height;
+        const double h = measureCount(entry.characters, pending.depth, w).height;
         const QRectF frame(columnX + indent, cursorY, w, h);
         const qsizetype placedAt = qsizetype(boxes.size());
-        boxes.push_back({pending.at, pending.depth, branch, frame});
-        if (pending.parent >= 0) {
-            const QRectF parent = boxes[pending.parent].frame;
+        boxes.push_back({entry.node, entry.parent, pending.depth, branch, frame});
+        if (pending.parentBox >= 0) {
+            const QRectF parent = boxes[pending.parentBox].frame;
             const double midY = frame.center().y();
             connectors.append({{QPointF(parent.left() + 12, parent.bottom()),
                                 QPointF(parent.left() + 12, midY), QPointF(frame.left(), midY)},
                                false});
         }
         cursorY = cursorY + h + 10;
-        const int first = tree.positions[pending.at].firstChild;
-        for (int i = tree.positions[pending.at].childCount - 1; i >= 0; --i)
-            stack.push_back({first + i, pending.depth + 1, placedAt});
+        for (int i = entry.childCount - 1; i >= 0; --i)
+            stack.push_back({entry.firstChild + i, pending.depth + 1, placedAt});
     }
 }
 
@@ -356,7 +356,7 @@ LayoutResult placeVertical(Tree tree, double viewportWidth) {
     const double rootHeight = measureCount(tree.positions.front().characters, 0, rootWidth).height;
     const double rootX = std::max((rowWidth - rootWidth) * 0.5, 0.0) + 84;
     const QRectF rootFrame(rootX, 60, rootWidth, rootHeight);
-    boxes.push_back({0, 0, -1, rootFrame});
+    boxes.push_back({tree.positions.front().node, -1, 0, -1, rootFrame});
 
     double rowTop = rootFrame.bottom() + 70;
     double rightExtent = rootFrame.right();
@@ -370,7 +370,7 @@ LayoutResult placeVertical(Tree tree, double viewportWidth) {
         for (qsizetype i = 0; i < cols && r * cols + i < kidCount; ++i) {
             const double x = 84 + double(i) * 252;
             double cursorY = rowTop;
-            placeColumn(tree, firstKid + int(r * cols + i), cursorY, r * cols + i, x, boxes,
+            placeColumn(tree, firstKid + int(r * cols + i), cursorY, int(r * cols + i), x, boxes,
                         result.connectors);
             const double dropX = x + 100;
             if (i == 0)
@@ -431,8 +431,8 @@ ChildrenMap childrenByParent(const MindMapDocument &document, const MapNode &roo
         QList<MapNode> kids;
         kids.reserve(tree.positions[at].childCount);
         for (qsizetype i = 0; i < tree.positions[at].childCount; ++i)
-            kids.append(*tree.positions[tree.positions[at].firstChild + i].node);
-        result.insert(tree.positions[at].node->id, kids);
+            kids.append(tree.copies[tree.positions[tree.positions[at].firstChild + i].node]);
+        result.insert(tree.copies[tree.positions[at].node].id, kids);
     }
     return result;
 }
