@@ -116,7 +116,7 @@ int main(int argc, char *argv[]) {
         // The orientations take turns, so that neither runs on a warmer
         // cache or a quieter machine than the other.
         QHash<TreeOrientation, Timings> timings;
-        const int runs = count >= 100000 ? std::max(7, repetitions / 3) : repetitions;
+        const int runs = repetitions;
         for (int r = 0; r <= runs; ++r) {
             for (TreeOrientation orientation : orientations)
                 timeOnce(document, orientation, timings[orientation]);

@@ -34,11 +34,13 @@ void NodeIdTable::append(const MapNode &node) {
 void NodeIdTable::append(const MapNode &node, size_t idHash, size_t parentHash) {
     m_idHash.push_back(idHash);
     m_parentHash.push_back(parentHash);
-    const qsizetype parentLength = node.parentId ? node.parentId->size() : -1;
-    m_strings.push_back({m_pool.size(), node.id.size(), parentLength});
-    m_pool.insert(m_pool.end(), node.id.utf16(), node.id.utf16() + node.id.size());
-    if (node.parentId)
-        m_pool.insert(m_pool.end(), node.parentId->utf16(), node.parentId->utf16() + parentLength);
+    // Read through views: QString::utf16() would copy a string made from
+    // raw or literal data to give it a terminating zero.
+    const QStringView id = node.id;
+    const QStringView parentId = node.parentId ? QStringView(*node.parentId) : QStringView();
+    m_strings.push_back({m_pool.size(), id.size(), node.parentId ? parentId.size() : -1});
+    m_pool.insert(m_pool.end(), id.utf16(), id.utf16() + id.size());
+    m_pool.insert(m_pool.end(), parentId.utf16(), parentId.utf16() + parentId.size());
 }
 
 QStringView NodeIdTable::idOf(qsizetype index) const {
