@@ -1,9 +1,10 @@
-# What `cmake --install` puts where on a Linux desktop: the program, its
-# desktop entry, icon and AppStream metadata under the application id, and
-# the copyright files of the fonts the program carries among its resources.
-include(GNUInstallDirs)
-
-install(TARGETS quillory RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# What `cmake --install` puts where on a Linux desktop: the program and its
+# libraries, its desktop entry, icon and AppStream metadata under the
+# application id, and the copyright files of the fonts the program carries
+# among its resources.
+install(TARGETS quillory quillory_core quillory_platform
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  LIBRARY DESTINATION ${QUILLORY_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${QUILLORY_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${QUILLORY_APP_ID}.metainfo.xml

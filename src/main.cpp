@@ -15,14 +15,11 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <QThread>
 #include <QUrl>
 
 #include <cstdio>
-
-Q_IMPORT_QML_PLUGIN(QuilloryPlugin)
 
 namespace {
 

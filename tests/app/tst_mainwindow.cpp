@@ -7,9 +7,6 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(QuilloryPlugin)
 
 // The main window as the program loads it: its menu commands' shortcuts
 // reach the root view, and its layers follow the root view's state.

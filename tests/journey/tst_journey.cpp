@@ -12,10 +12,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
-
-Q_IMPORT_QML_PLUGIN(QuilloryPlugin)
 
 // The whole application on a real window, driven by keys and clicks the way
 // a person drives it, from an empty data folder: a typed note becomes a

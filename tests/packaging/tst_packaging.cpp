@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -131,6 +132,20 @@ private slots:
                       .entryList(QDir::Files)
                       .isEmpty(),
                  "the bundled fonts' copyright files");
+        // The installed program finds its own libraries beside it, not in
+        // the build folder.
+        const Run libraries =
+            run(QStringLiteral("ldd"), {root.filePath(QStringLiteral("bin/quillory"))});
+        QVERIFY2(libraries.exitCode == 0, qPrintable(libraries.output));
+        QVERIFY2(!libraries.output.contains(QStringLiteral("not found")),
+                 qPrintable(libraries.output));
+        for (const char *library : {"libquillory_core.so", "libquillory_platform.so"}) {
+            const QRegularExpression resolved(
+                QStringLiteral("%1 => %2/\\S+/%1")
+                    .arg(QRegularExpression::escape(QString::fromLatin1(library)),
+                         QRegularExpression::escape(prefix.path())));
+            QVERIFY2(resolved.match(libraries.output).hasMatch(), qPrintable(libraries.output));
+        }
         // The installed desktop file still validates.
         const Run installed = run(QStringLiteral("desktop-file-validate"),
                                   {root.filePath(QStringLiteral("share/applications/") + appId +

@@ -6,10 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
-
-Q_IMPORT_QML_PLUGIN(QuilloryPlugin)
 
 // Runs tests/quick/tst_*.qml against the application's QML module, in a
 // private data and config folder, with the bundled fonts registered and the

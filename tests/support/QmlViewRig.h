@@ -11,8 +11,7 @@
 
 // A window showing one item made from QML text that imports the
 // application's module, with helpers to find its parts by objectName and
-// click them as a user would. The test must import the module's plugin
-// (Q_IMPORT_QML_PLUGIN(QuilloryPlugin)).
+// click them as a user would.
 class QmlViewRig {
 public:
     explicit QmlViewRig(const QByteArray &qml, QSize size = QSize(900, 640)) {

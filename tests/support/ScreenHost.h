@@ -12,8 +12,7 @@
 
 // A window that shows one QML component of the application's module, made
 // from a snippet with initial properties, and finds, clicks and types into
-// its items by objectName. The test program links the module's plugin and
-// imports it with Q_IMPORT_QML_PLUGIN(QuilloryPlugin).
+// its items by objectName.
 class ScreenHost {
 public:
     explicit ScreenHost(QSize size = {1100, 720}) {

@@ -16,12 +16,9 @@
 #include <QQuickWindow>
 #include <QRasterWindow>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <cstring>
 #include <unistd.h>
-
-Q_IMPORT_QML_PLUGIN(QuilloryPlugin)
 
 namespace {
 

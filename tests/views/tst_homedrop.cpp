@@ -10,9 +10,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(QuilloryPlugin)
 
 // Files dragged onto the home screen from outside, delivered to its window
 // as the platform delivers them.

@@ -10,9 +10,6 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(QuilloryPlugin)
 
 // The map screen driven by mouse and keys over the shared store on a data
 // folder seeded from the fixtures, checking what reaches the document files.

@@ -10,9 +10,6 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(QuilloryPlugin)
 
 // The notes page and the add-note dialog driven by mouse and keys: rows
 // that open and close, the reading controls and their shortcuts, and the

@@ -6,9 +6,6 @@
 #include "views/recording/processing/ProcessingOverlayModel.h"
 
 #include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(QuilloryPlugin)
 
 namespace {
 

@@ -30,11 +30,8 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <QCoroSignal>
-
-Q_IMPORT_QML_PLUGIN(QuilloryPlugin)
 
 namespace {
 

@@ -7,10 +7,6 @@
 #include "store/MindMapStore.h"
 #include "views/recording/processing/RecoveryPromptModel.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(QuilloryPlugin)
-
 namespace {
 
 const QString unbuilt = QStringLiteral("This recording hasn't been turned into a mind map yet.");

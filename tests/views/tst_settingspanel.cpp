@@ -14,9 +14,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(QuilloryPlugin)
 
 // The settings panel as the user meets it: the real QML on the shared store
 // of a fixture data folder, driven by clicks and keys, with its effects

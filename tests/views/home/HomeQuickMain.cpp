@@ -4,10 +4,7 @@
 #include "store/MindMapStore.h"
 
 #include <QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
-
-Q_IMPORT_QML_PLUGIN(QuilloryPlugin)
 
 // Runs the home screen's Qt Quick tests on the shared store in a private
 // data folder, whose processing answers at once: a document's title becomes
