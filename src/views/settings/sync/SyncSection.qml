@@ -12,36 +12,45 @@ ColumnLayout {
 
     spacing: 10
 
-    RowLayout {
+    // The header row sits in a plain item: a layout nested straight in this
+    // one tells it about its children's visibility even while this one is
+    // being destroyed, which crashes Qt 6.4.
+    Item {
         Layout.fillWidth: true
-        spacing: 10
+        implicitHeight: header.implicitHeight
 
-        SectionHeading {
-            title: section.model.heading
-        }
+        RowLayout {
+            id: header
+            width: parent.width
+            spacing: 10
 
-        SmallButton {
-            visible: section.model.showsHeaderControls
-            enabled: section.model.buttonEnabled
-            text: section.model.buttonTitle
-            ToolTip.visible: hovered
-            ToolTip.text: text
-            onClicked: section.model.syncNow()
-        }
+            SectionHeading {
+                title: section.model.heading
+            }
 
-        Text {
-            visible: section.model.showsHeaderControls
-            Layout.fillWidth: true
-            text: section.model.statusText
-            color: section.model.statusIsProblem ? Theme.red : Theme.muted
-            font: Theme.font(11, Font.Normal)
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
-        }
+            SmallButton {
+                visible: section.model.showsHeaderControls
+                enabled: section.model.buttonEnabled
+                text: section.model.buttonTitle
+                ToolTip.visible: hovered
+                ToolTip.text: text
+                onClicked: section.model.syncNow()
+            }
 
-        Item {
-            Layout.fillWidth: !section.model.showsHeaderControls
+            Text {
+                visible: section.model.showsHeaderControls
+                Layout.fillWidth: true
+                text: section.model.statusText
+                color: section.model.statusIsProblem ? Theme.red : Theme.muted
+                font: Theme.font(11, Font.Normal)
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+
+            Item {
+                Layout.fillWidth: !section.model.showsHeaderControls
+            }
         }
     }
 
