@@ -72,6 +72,9 @@ Item {
                             id: markButton
                             objectName: "accentButton"
                             visible: dialog.accentTappable
+                            Accessible.role: Accessible.Button
+                            Accessible.name: dialog.accentHelp
+                            Accessible.onPressAction: dialog.accentTap()
                             width: markRow.width
                             height: markRow.height
                             anchors.verticalCenter: parent.verticalCenter
