@@ -191,8 +191,10 @@ private slots:
     }
     void cleanup() {
         m_engine.reset();
-        // The settings panel would otherwise stand over the next screen.
+        // The settings panel and the recovery prompt would otherwise stand
+        // over the next screen.
         MindMapStore::shared().setShowSettings(false);
+        MindMapStore::shared().setUnfinishedRecordings({});
     }
 
     // A masked document's title is in no name, description or text of any
@@ -272,6 +274,13 @@ private slots:
             << "recording"
             << E{{button, "Cancel"}, {button, "Stop & Save"}, {QAccessible::StaticText, "*"}};
         QTest::newRow("widget") << "widget" << E{{button, "Open Quillory"}};
+        QTest::newRow("card menu") << "home:menu" << E{{QAccessible::MenuItem, "Rename\u2026"}};
+        QTest::newRow("rename") << "home:rename" << E{{QAccessible::EditableText, "Name"}};
+        QTest::newRow("delete") << "home:delete" << E{};
+        QTest::newRow("select") << "home:select" << E{};
+        QTest::newRow("new note") << "add-note" << E{};
+        QTest::newRow("add note") << "add-note:BUILT" << E{};
+        QTest::newRow("update") << "update:found" << E{};
         QTest::newRow("processing") << "processing" << E{{button, "Stop processing"}};
     }
 
