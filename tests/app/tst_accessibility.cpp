@@ -204,6 +204,7 @@ private slots:
         QTest::newRow("home") << "home";
         QTest::newRow("map") << "map:MASKED";
         QTest::newRow("notes") << "map:MASKED:notes";
+        QTest::newRow("add note") << "add-note:MASKED";
         // A session that adds to the masked document.
         QTest::newRow("recovery") << "recovery";
     }
@@ -275,8 +276,10 @@ private slots:
             << E{{button, "Cancel"}, {button, "Stop & Save"}, {QAccessible::StaticText, "*"}};
         QTest::newRow("widget") << "widget" << E{{button, "Open Quillory"}};
         QTest::newRow("card menu") << "home:menu" << E{{QAccessible::MenuItem, "Rename\u2026"}};
-        QTest::newRow("rename") << "home:rename" << E{{QAccessible::EditableText, "Name"}};
-        QTest::newRow("delete") << "home:delete" << E{};
+        QTest::newRow("rename") << "home:rename"
+                                << E{{QAccessible::EditableText, "Name"},
+                                     {QAccessible::Heading, "Rename Quillory"}};
+        QTest::newRow("delete") << "home:delete" << E{{button, "Cancel"}};
         QTest::newRow("select") << "home:select" << E{};
         QTest::newRow("new note") << "add-note" << E{};
         QTest::newRow("add note") << "add-note:BUILT" << E{};
