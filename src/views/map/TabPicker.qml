@@ -32,7 +32,10 @@ Item {
                     objectName: "tab" + modelData
                     readonly property bool selected: index === root.current
                     text: modelData
+                    // Checked as the screen's tab, which may refuse a pick.
+                    autoExclusive: false
                     checked: selected
+                    onToggled: checked = Qt.binding(() => selected)
                     readonly property font base: Theme.font(13, Font.Bold)
                     width: 84
                     height: 38
