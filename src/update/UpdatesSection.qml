@@ -51,6 +51,7 @@ Column {
         leftPadding: 0
         palette.highlight: Theme.blue
         contentItem: SettingsLabel {
+            Accessible.ignored: true
             leftPadding: toggle.indicator.width + toggle.spacing
             verticalAlignment: Text.AlignVCenter
             text: toggle.text

@@ -35,7 +35,9 @@ T.AbstractButton {
         radius: control.look.radius
     }
 
+    // Read by its name, the text; the label is only its drawing.
     contentItem: Text {
+        Accessible.ignored: true
         text: Theme.blockButtonLabel(control.text)
         font.family: control.font.family
         font.styleName: control.font.styleName

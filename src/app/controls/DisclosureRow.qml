@@ -15,12 +15,19 @@ Column {
         width: root.width
         implicitHeight: row.implicitHeight
         height: implicitHeight
+        Accessible.role: Accessible.Button
+        Accessible.name: root.label
+        // Qt Quick has no expanded state to give; shown is checked.
+        Accessible.checkable: true
+        Accessible.checked: root.expanded
+        Accessible.onPressAction: root.expanded = !root.expanded
 
         Row {
             id: row
             spacing: 6
 
             Text {
+                Accessible.ignored: true
                 text: "›"
                 font: Theme.font(14, Font.Bold)
                 color: Theme.ink

@@ -72,6 +72,9 @@ Item {
                             id: markButton
                             objectName: "accentButton"
                             visible: dialog.accentTappable
+                            Accessible.role: Accessible.Button
+                            Accessible.name: dialog.accentHelp
+                            Accessible.onPressAction: dialog.accentTap()
                             width: markRow.width
                             height: markRow.height
                             anchors.verticalCenter: parent.verticalCenter
@@ -116,6 +119,9 @@ Item {
                             width: Math.min(implicitWidth, room)
                             anchors.verticalCenter: parent.verticalCenter
                             text: Popups.label(Theme.appTheme, dialog.title)
+                            // Read as written, not in the vintage theme's capitals.
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: dialog.title
                             font.family: base.family
                             font.styleName: base.styleName
                             font.weight: base.weight

@@ -54,6 +54,9 @@ PanelShadow {
 
                     Rectangle {
                         objectName: "menuRow"
+                        Accessible.role: Accessible.MenuItem
+                        Accessible.name: entry.modelData.title
+                        Accessible.onPressAction: menuState.choose(entry.modelData)
                         width: parent.width
                         height: Popups.menuRowHeight
                         color: entry.colors.background

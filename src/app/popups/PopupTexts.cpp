@@ -20,6 +20,9 @@ QString automaticHelp() {
 QString namePlaceholder() {
     return QStringLiteral("Name");
 }
+QString swatchName(int index) {
+    return QStringLiteral("Color %1").arg(index + 1);
+}
 QString cancel() {
     return QStringLiteral("Cancel");
 }

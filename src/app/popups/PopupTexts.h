@@ -11,6 +11,8 @@ QString coverColour();
 QString automatic();
 QString automaticHelp();
 QString namePlaceholder();
+// What assistive technology calls a cover colour, counted from 1.
+QString swatchName(int index);
 QString cancel();
 QString rename();
 QString deleteTitle();

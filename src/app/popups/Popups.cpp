@@ -40,6 +40,9 @@ QString Popups::automaticHelp() {
 QString Popups::namePlaceholder() {
     return PopupTexts::namePlaceholder();
 }
+QString Popups::swatchName(int index) {
+    return PopupTexts::swatchName(index);
+}
 QString Popups::cancel() {
     return PopupTexts::cancel();
 }

@@ -57,6 +57,7 @@ public:
     Q_INVOKABLE static bool isSecondaryClick(int button, int modifiers);
     Q_INVOKABLE static qreal dialogPanelWidth(qreal maxWidth, qreal areaWidth);
     Q_INVOKABLE static PopupLook look(AppearanceNames::AppTheme theme);
+    Q_INVOKABLE static QString swatchName(int index);
     Q_INVOKABLE static QString label(AppearanceNames::AppTheme theme, const QString &text);
     // chosen: a palette index, or undefined/null for the automatic colour.
     Q_INVOKABLE static int shownColorIndex(const QVariant &chosen, int position, int swatchCount);

@@ -94,6 +94,10 @@ Item {
                         Item {
                             id: automaticButton
                             objectName: "automaticButton"
+                            Accessible.role: Accessible.Button
+                            Accessible.name: Popups.automatic
+                            Accessible.description: Popups.automaticHelp
+                            Accessible.onPressAction: if (root.automaticEnabled) root.pickColor(undefined)
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             width: automaticText.implicitWidth
@@ -166,6 +170,7 @@ Item {
                 bottomPadding: 9
                 background: null
                 placeholderText: Popups.namePlaceholder
+                Accessible.name: placeholderText
                 placeholderTextColor: Theme.muted
                 color: Theme.ink
                 selectionColor: Theme.blue

@@ -14,6 +14,11 @@ Item {
     signal clicked
 
     objectName: "swatchCell"
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: Popups.swatchName(index)
+    Accessible.checkable: true
+    Accessible.checked: selected
+    Accessible.onPressAction: cell.clicked()
     width: 28
     height: 28
 

@@ -26,6 +26,7 @@ Item {
 
         Text {
             id: label
+            Accessible.ignored: true
             readonly property font base: Theme.font(11, Font.Bold)
             anchors.centerIn: parent
             text: HomeStyle.label(Theme.appTheme, root.title)
@@ -44,6 +45,10 @@ Item {
         cursorShape: Qt.PointingHandCursor
         onClicked: root.clicked()
     }
+    Accessible.role: Accessible.Button
+    Accessible.name: root.title
+    Accessible.description: root.help
+    Accessible.onPressAction: if (root.enabled) root.clicked()
     ToolTip.visible: root.help !== "" && area.containsMouse
     ToolTip.text: root.help
     ToolTip.delay: 500

@@ -16,6 +16,9 @@ Item {
 
         Item {
             objectName: "emptyRecordButton"
+            Accessible.role: Accessible.Button
+            Accessible.name: HomeTexts.emptyRecord
+            Accessible.onPressAction: root.newRecording()
             width: 140
             height: 140
             anchors.horizontalCenter: parent.horizontalCenter

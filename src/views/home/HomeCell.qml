@@ -33,6 +33,7 @@ Item {
     objectName: "cell:" + documentId
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
+    Accessible.onPressAction: cell.viewModel.tapCard(cell.documentId)
 
     Loader {
         id: label

@@ -25,7 +25,11 @@ Item {
                     width: 30
                     height: 26
                     color: chosen ? Theme.blue : Theme.paper
+                    Accessible.role: Accessible.Button
                     Accessible.name: modelData === HomeLayout.Grid ? HomeTexts.gridView : HomeTexts.listView
+                    Accessible.checkable: true
+                    Accessible.checked: chosen
+                    Accessible.onPressAction: root.viewModel.layout = button.modelData
 
                     LayoutIcon {
                         anchors.centerIn: parent

@@ -22,6 +22,7 @@ BlockButton {
             color: control.textColor
         }
         Text {
+            Accessible.ignored: true
             anchors.verticalCenter: parent.verticalCenter
             text: Theme.blockButtonLabel(control.text)
             font.family: control.font.family

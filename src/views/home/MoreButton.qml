@@ -17,6 +17,7 @@ Item {
         lineWidth: 2
 
         Text {
+            Accessible.ignored: true
             anchors.centerIn: parent
             text: HomeTexts.moreSymbol
             font: Theme.font(12, Font.Bold)
@@ -30,6 +31,9 @@ Item {
         cursorShape: Qt.PointingHandCursor
         onClicked: root.clicked()
     }
+    Accessible.role: Accessible.Button
+    Accessible.name: HomeTexts.more
+    Accessible.onPressAction: root.clicked()
     ToolTip.visible: area.containsMouse
     ToolTip.text: HomeTexts.more
     ToolTip.delay: 500

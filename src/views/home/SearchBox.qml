@@ -45,6 +45,7 @@ ThemeCard {
                 visible: field.activeFocus
             }
             onTextEdited: root.viewModel.search = text
+            Accessible.name: placeholderText
         }
         Item {
             id: clear
@@ -55,6 +56,7 @@ ThemeCard {
 
             Text {
                 id: clearText
+                Accessible.ignored: true
                 anchors.centerIn: parent
                 text: HomeTexts.clearSymbol
                 font: Theme.font(11, Font.Bold)
@@ -70,6 +72,9 @@ ThemeCard {
             ToolTip.visible: clearArea.containsMouse
             ToolTip.text: HomeTexts.clearSearch
             ToolTip.delay: 500
+            Accessible.role: Accessible.Button
+            Accessible.name: HomeTexts.clearSearch
+            Accessible.onPressAction: root.viewModel.clearSearch()
         }
     }
 }

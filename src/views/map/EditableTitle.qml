@@ -28,8 +28,11 @@ Item {
         height: root.height
         implicitWidth: labelText.implicitWidth
         implicitHeight: labelText.implicitHeight
+        Accessible.name: model.accessibleName
+        Accessible.description: model.help
         contentItem: Text {
             id: labelText
+            Accessible.ignored: true
             text: model.title
             font: root.titleFont
             color: Theme.ink
@@ -67,6 +70,7 @@ Item {
                 text: model.text
                 onTextEdited: model.text = text
                 placeholderText: model.placeholder
+                Accessible.name: placeholderText
                 placeholderTextColor: Theme.muted
                 font: root.titleFont
                 color: Theme.ink

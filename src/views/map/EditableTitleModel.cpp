@@ -1,6 +1,7 @@
 #include "views/map/EditableTitleModel.h"
 
 #include "store/MindMapStore.h"
+#include "views/home/HomeTexts.h"
 #include "views/map/MapScreenTexts.h"
 
 #include <QUuid>
@@ -34,10 +35,16 @@ void EditableTitleModel::refresh() {
     const QUuid id(m_mapId);
     const auto document = id.isNull() ? std::nullopt : store().findMap(id);
     const QString title = document ? document->title : QString();
-    if (title != m_title) {
+    const bool masked = document && document->masked.value_or(false);
+    if (title != m_title || masked != m_masked) {
         m_title = title;
+        m_masked = masked;
         emit titleChanged();
     }
+}
+
+QString EditableTitleModel::accessibleName() const {
+    return m_masked ? HomeTexts::maskedAccessibleName() : m_title;
 }
 
 void EditableTitleModel::setText(const QString &text) {

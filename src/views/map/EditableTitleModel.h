@@ -16,6 +16,9 @@ class EditableTitleModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QString mapId READ mapId WRITE setMapId NOTIFY mapIdChanged)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    // What assistive technology reads for the title: a masked document's
+    // title is never spoken.
+    Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY titleChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY editingChanged)
     Q_PROPERTY(QString help READ help CONSTANT)
@@ -32,6 +35,7 @@ public:
     void setMapId(const QString &id);
     // The live document's title now; empty once it has left the list.
     QString title() const { return m_title; }
+    QString accessibleName() const;
     QString text() const { return m_text; }
     void setText(const QString &text);
     bool editing() const { return m_editing; }
@@ -58,5 +62,6 @@ private:
     QString m_mapId;
     QString m_title;
     QString m_text;
+    bool m_masked = false;
     bool m_editing = false;
 };

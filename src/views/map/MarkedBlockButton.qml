@@ -20,6 +20,7 @@ BlockButton {
             color: Theme.paper
         }
         Text {
+            Accessible.ignored: true
             anchors.verticalCenter: parent.verticalCenter
             text: Theme.blockButtonLabel(control.text)
             font.family: control.font.family

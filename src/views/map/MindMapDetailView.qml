@@ -165,6 +165,8 @@ Item {
                 }
                 Text {
                     objectName: "placeholderText"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: screenModel.placeholderText
                     font: Theme.font(18, Font.Bold)

@@ -34,6 +34,8 @@ Rectangle {
             text: root.screen.statusText
             font: Theme.font(13, Font.Bold)
             color: Theme.paper
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 
@@ -52,6 +54,8 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: Math.max(Math.min(implicitWidth, bannerRow.width - buttons.width - 24), 0)
             text: root.screen.statusText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font: Theme.font(13, Font.Medium)
             color: Theme.paper
             wrapMode: Text.Wrap

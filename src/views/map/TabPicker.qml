@@ -13,6 +13,7 @@ Item {
     signal picked(int index)
 
     implicitWidth: row.implicitWidth
+    Accessible.role: Accessible.PageTabList
     implicitHeight: row.implicitHeight
 
     ThemeClip {
@@ -24,12 +25,17 @@ Item {
 
             Repeater {
                 model: root.labels
-                delegate: T.AbstractButton {
+                delegate: T.TabButton {
                     id: tabButton
                     required property int index
                     required property string modelData
                     objectName: "tab" + modelData
                     readonly property bool selected: index === root.current
+                    text: modelData
+                    // Checked as the screen's tab, which may refuse a pick.
+                    autoExclusive: false
+                    checked: selected
+                    onToggled: checked = Qt.binding(() => selected)
                     readonly property font base: Theme.font(13, Font.Bold)
                     width: 84
                     height: 38
@@ -37,6 +43,7 @@ Item {
                         color: tabButton.selected ? Theme.blue : Theme.paper
                     }
                     contentItem: Text {
+                        Accessible.ignored: true
                         text: Popups.label(Theme.appTheme, tabButton.modelData)
                         font.family: tabButton.base.family
                         font.styleName: tabButton.base.styleName

@@ -13,6 +13,10 @@ Item {
     width: 250
     height: 250
     objectName: "levelControl"
+    // Read by its tooltip, which says what a click does.
+    Accessible.role: Accessible.Button
+    Accessible.name: root.model.levelTooltip
+    Accessible.onPressAction: root.model.togglePause()
 
     // Ring.
     Rectangle {

@@ -15,6 +15,13 @@ Column {
     Item {
         objectName: "meetingModeSwitch"
         anchors.horizontalCenter: parent.horizontalCenter
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: root.controls.switchLabel
+        Accessible.description: root.controls.texts.meetingModeTooltip
+        Accessible.checkable: true
+        Accessible.checked: root.controls.on
+        Accessible.onToggleAction: if (root.controls.enabled) root.controls.toggle()
+        Accessible.onPressAction: if (root.controls.enabled) root.controls.toggle()
         width: switchRow.implicitWidth + 20
         height: switchRow.implicitHeight + 12
         opacity: root.controls.enabled ? 1 : 0.5
@@ -46,6 +53,8 @@ Column {
                 }
             }
             RecordingLabel {
+                // The switch carries it as its name.
+                Accessible.ignored: true
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.controls.switchLabel
                 size: 12
@@ -93,6 +102,12 @@ Column {
                         required property var modelData
                         readonly property color ink: modelData.selected ? Theme.paper : Theme.ink
                         objectName: "option_" + modelData.key
+                        Accessible.role: Accessible.RadioButton
+                        Accessible.name: modelData.title
+                        Accessible.description: modelData.tooltip
+                        Accessible.checkable: true
+                        Accessible.checked: modelData.selected
+                        Accessible.onPressAction: if (root.controls.enabled) root.controls.choose(modelData.key)
                         width: optionLabel.implicitWidth + 20
                         height: optionLabel.implicitHeight + 10
                         color: modelData.selected ? Theme.ink : "transparent"

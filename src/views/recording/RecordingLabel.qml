@@ -15,4 +15,7 @@ Text {
     font.weight: themed.weight
     font.pixelSize: themed.pixelSize
     font.letterSpacing: tracking
+    // Read as shown; a control that draws its label with it ignores it.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
 }

@@ -20,6 +20,10 @@ Column {
             id: button
             objectName: "languageMenuButton"
             anchors.horizontalCenter: parent.horizontalCenter
+            Accessible.role: Accessible.ButtonMenu
+            Accessible.name: root.choice.label
+            Accessible.description: root.choice.texts.languageTooltip
+            Accessible.onPressAction: if (root.choice.enabled) menu.popup(button, 0, button.height + 2)
             width: label.implicitWidth + 20
             height: label.implicitHeight + 12
             opacity: root.choice.enabled ? 1 : 0.5

@@ -38,6 +38,7 @@ Column {
                 text: section.settings.key
                 onTextEdited: section.settings.key = text
                 placeholderText: section.settings.keyPlaceholder
+                Accessible.name: placeholderText
                 placeholderTextColor: Theme.muted
                 color: Theme.ink
                 selectionColor: Theme.blue

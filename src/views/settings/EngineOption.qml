@@ -10,8 +10,13 @@ T.AbstractButton {
     readonly property var look: SettingsPanel.look(Theme.appTheme)
 
     implicitHeight: Math.max(40, label.implicitHeight)
+    // Checked as the chosen engine, not toggled by the press.
+    checkable: true
+    checked: chosen
+    onToggled: checked = Qt.binding(() => chosen)
 
     contentItem: SettingsLabel {
+        Accessible.ignored: true
         id: label
         text: SettingsPanel.label(Theme.appTheme, control.text)
         size: 12

@@ -13,6 +13,11 @@ T.AbstractButton {
     readonly property color textColor: selected ? Theme.paper : Theme.ink
 
     implicitHeight: 50
+    Accessible.name: Theme.fontStyleName(fontStyle)
+    // Checked as the chosen style, not toggled by the press.
+    checkable: true
+    checked: selected
+    onToggled: checked = Qt.binding(() => selected)
 
     ToolTip.visible: hovered
     ToolTip.delay: 500

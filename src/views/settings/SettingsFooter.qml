@@ -46,6 +46,10 @@ Column {
                         text: modelData.label
                         font: Theme.font(row.modelData, Font.Medium)
                         color: Theme.ink
+                        Accessible.role: Accessible.Link
+                        Accessible.name: modelData.label
+                        Accessible.description: modelData.help
+                        Accessible.onPressAction: Qt.openUrlExternally(modelData.url)
 
                         HoverHandler {
                             id: hover

@@ -14,5 +14,8 @@ Text {
     font.weight: base.weight
     font.pixelSize: base.pixelSize
     font.letterSpacing: tracking
+    // Read as shown; a control that draws its label with it ignores it.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
     color: Theme.ink
 }

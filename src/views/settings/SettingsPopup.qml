@@ -96,6 +96,7 @@ Item {
                             lineWidth: 2
                         }
                         contentItem: SettingsLabel {
+                            Accessible.ignored: true
                             text: SettingsPanel.closeLabel
                             size: 15
                             weight: Font.Bold

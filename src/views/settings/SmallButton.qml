@@ -13,6 +13,7 @@ T.AbstractButton {
     implicitHeight: 22
 
     contentItem: SettingsLabel {
+        Accessible.ignored: true
         id: label
         text: SettingsPanel.label(Theme.appTheme, control.text)
         size: 10

@@ -15,6 +15,11 @@ T.AbstractButton {
     padding: 10
     implicitHeight: arrangement.implicitHeight + topPadding + bottomPadding
     onClicked: MindMapStore.appTheme = theme
+    Accessible.name: SettingsPanel.themeName(theme)
+    // Checked as the active theme, not toggled by the press.
+    checkable: true
+    checked: active
+    onToggled: checked = Qt.binding(() => active)
 
     contentItem: Item {
         Grid {

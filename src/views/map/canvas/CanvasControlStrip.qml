@@ -40,6 +40,7 @@ Item {
         color: Theme.paper
         Text {
             id: labelText
+            Accessible.ignored: true
             anchors.centerIn: parent
             text: button.label
             font: Theme.font(13, Font.Bold)
@@ -51,6 +52,7 @@ Item {
         }
         Accessible.role: Accessible.Button
         Accessible.name: button.label
+        Accessible.onPressAction: button.clicked()
     }
 
     Group {
@@ -70,6 +72,7 @@ Item {
                 height: 32
                 color: selected ? Theme.blue : Theme.paper
                 Text {
+                    Accessible.ignored: true
                     anchors.centerIn: parent
                     text: strip.canvas.orientationLabel(choice.index, Theme.modern)
                     readonly property font base: Theme.font(12, Font.Bold)
@@ -86,6 +89,9 @@ Item {
                 }
                 Accessible.role: Accessible.Button
                 Accessible.name: strip.canvas.orientationName(index)
+                Accessible.checkable: true
+                Accessible.checked: selected
+                Accessible.onPressAction: strip.canvas.selectOrientation(choice.index)
             }
         }
     }

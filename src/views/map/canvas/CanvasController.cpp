@@ -1,6 +1,7 @@
 #include "views/map/canvas/CanvasController.h"
 
 #include "store/MindMapStore.h"
+#include "views/map/MindMapDetailViewModel.h"
 #include "views/map/canvas/ConnectorLayer.h"
 #include "views/map/canvas/ZoomTrack.h"
 
@@ -100,7 +101,8 @@ void CanvasController::reloadFromStore() {
     // A document that is gone shows nothing.
     const MindMapDocument document =
         MindMapStore::shared().findMap(QUuid::fromString(m_docId)).value_or(MindMapDocument{});
-    if (document.nodes != m_state.doc().nodes)
+    // Masking renames the root for assistive technology.
+    if (document.nodes != m_state.doc().nodes || document.masked != m_state.doc().masked)
         setDocument(document);
 }
 
@@ -122,6 +124,7 @@ void CanvasController::setConnectorLayer(ConnectorLayer *layer) {
 void CanvasController::relayout() {
     const LayoutResult &layout = m_state.layout();
     m_nodes.setNodes(layout.nodes);
+    m_outline.setNodes(layout.nodes, m_state.doc().masked.value_or(false));
     updateRealizedArea();
     if (m_connectorLayer)
         m_connectorLayer->setConnectors(layout.connectors);
@@ -130,6 +133,10 @@ void CanvasController::relayout() {
 
 QString CanvasController::percentText() const {
     return QString::number(ZoomTrack::percent(m_state.scale())) + QLatin1Char('%');
+}
+
+QString CanvasController::outlineName() {
+    return MindMapDetailViewModel::tabLabels().constFirst();
 }
 
 QString CanvasController::hintText() {

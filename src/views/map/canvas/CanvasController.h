@@ -2,6 +2,7 @@
 
 #include "views/map/canvas/CanvasState.h"
 #include "views/map/canvas/ConnectorLayer.h"
+#include "views/map/canvas/MapOutlineModel.h"
 #include "views/map/canvas/PlacedNodeModel.h"
 
 #include <QObject>
@@ -35,6 +36,9 @@ class CanvasController : public QObject {
     Q_PROPERTY(qreal renderZoom READ renderZoom NOTIFY renderZoomChanged)
     Q_PROPERTY(QSizeF layoutSize READ layoutSize NOTIFY layoutChanged)
     Q_PROPERTY(PlacedNodeModel *nodes READ nodes CONSTANT)
+    // Every node in reading order, for assistive technology.
+    Q_PROPERTY(MapOutlineModel *outline READ outline CONSTANT)
+    Q_PROPERTY(QString outlineName READ outlineName CONSTANT)
     Q_PROPERTY(ConnectorLayer *connectorLayer READ connectorLayer WRITE setConnectorLayer NOTIFY
                    connectorLayerChanged)
     Q_PROPERTY(int orientation READ orientation NOTIFY orientationChanged)
@@ -63,12 +67,15 @@ public:
     qreal renderZoom() const { return m_state.renderZoom(); }
     QSizeF layoutSize() const { return m_state.layoutSize(); }
     PlacedNodeModel *nodes() { return &m_nodes; }
+    MapOutlineModel *outline() { return &m_outline; }
     ConnectorLayer *connectorLayer() const { return m_connectorLayer; }
     void setConnectorLayer(ConnectorLayer *layer);
     int orientation() const { return int(m_state.orientation()); }
     QString percentText() const;
     bool hovering() const { return m_state.hoverPoint().has_value(); }
 
+    // The outline's name: the map tab's.
+    static QString outlineName();
     static QString fitText() { return QStringLiteral("Fit"); }
     static QString zoomOutText() { return QStringLiteral("\u2212"); }
     static QString zoomInText() { return QStringLiteral("+"); }
@@ -135,6 +142,7 @@ private:
     CanvasState m_state;
     QString m_docId;
     PlacedNodeModel m_nodes;
+    MapOutlineModel m_outline;
     QPointer<ConnectorLayer> m_connectorLayer;
     qreal m_shownScale = 1;
     QPointF m_shownPan;

@@ -52,6 +52,33 @@ Item {
                     zoom: control.renderZoom
                 }
             }
+            // What a screen reader walks: every node, drawn or not, over
+            // its box. The outline has rows only while one is active.
+            Item {
+                objectName: "mapOutline"
+                anchors.fill: parent
+                Accessible.role: Accessible.List
+                Accessible.name: control.outlineName
+
+                Repeater {
+                    model: control.outline
+                    delegate: Item {
+                        required property string name
+                        required property string levelText
+                        required property real frameX
+                        required property real frameY
+                        required property real frameWidth
+                        required property real frameHeight
+                        x: frameX * control.renderZoom
+                        y: frameY * control.renderZoom
+                        width: frameWidth * control.renderZoom
+                        height: frameHeight * control.renderZoom
+                        Accessible.role: Accessible.ListItem
+                        Accessible.name: name
+                        Accessible.description: levelText
+                    }
+                }
+            }
         }
 
         MouseArea {

@@ -53,5 +53,7 @@ Rectangle {
         maximumLineCount: 5
         elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter
+        // The canvas's outline reads every node, drawn or not.
+        Accessible.ignored: true
     }
 }

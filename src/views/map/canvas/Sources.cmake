@@ -7,6 +7,10 @@ list(APPEND core_sources
   views/map/canvas/CanvasState.h
   views/map/canvas/ConnectorLayer.cpp
   views/map/canvas/ConnectorLayer.h
+  views/map/canvas/MapOutline.cpp
+  views/map/canvas/MapOutline.h
+  views/map/canvas/MapOutlineModel.cpp
+  views/map/canvas/MapOutlineModel.h
   views/map/canvas/NodeBoxLook.cpp
   views/map/canvas/NodeBoxLook.h
   views/map/canvas/NodeIdTable.cpp

@@ -45,7 +45,11 @@ Column {
         signal clicked
         width: 18
         height: 16
+        Accessible.role: Accessible.Button
+        Accessible.name: label
+        Accessible.onPressAction: button.clicked()
         Text {
+            Accessible.ignored: true
             anchors.centerIn: parent
             text: button.label
             font: Theme.font(12, Font.Bold)
@@ -68,6 +72,16 @@ Column {
         objectName: "zoomSliderTrack"
         width: 18
         height: slider.trackHeight
+
+        // Read by assistive technology as the slider's value and range, in
+        // percent.
+        readonly property real value: Math.round(slider.zoom * 100)
+        readonly property real from: Math.round(slider.minZoom * 100)
+        readonly property real to: Math.round(slider.maxZoom * 100)
+        Accessible.role: Accessible.Slider
+        Accessible.name: rules.helpText
+        Accessible.onIncreaseAction: slider.change(rules.plusZoom())
+        Accessible.onDecreaseAction: slider.change(rules.minusZoom())
 
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter

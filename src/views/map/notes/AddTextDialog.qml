@@ -135,11 +135,14 @@ Item {
                                 selectedTextColor: Theme.paper
                                 background: null
                                 Keys.onEscapePressed: root.cancel()
+                                Accessible.name: dialog.placeholder
                             }
                         }
 
                         Text {
                             objectName: "editorPlaceholder"
+                            // The editor carries it as its name.
+                            Accessible.ignored: true
                             visible: dialog.showsPlaceholder
                             x: 13
                             y: 8

@@ -97,6 +97,11 @@ Item {
             font: Theme.font(11, Font.Bold)
             color: Theme.muted
 
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.description: root.notes.percentHelp
+            Accessible.onPressAction: NotesSettings.reset()
+
             HoverHandler {
                 id: percentHover
             }

@@ -16,6 +16,8 @@ TextEdit {
     selectionColor: Theme.blue
     selectedTextColor: Theme.paper
     activeFocusOnPress: false
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
 
     TextLineSpacing {
         document: root.textDocument

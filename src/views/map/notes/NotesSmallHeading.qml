@@ -17,4 +17,7 @@ Text {
     font.pixelSize: base.pixelSize
     font.letterSpacing: look ? look.headingTracking : 0
     color: Theme.ink
+    // Read as written, not in the vintage theme's capitals.
+    Accessible.role: Accessible.Heading
+    Accessible.name: label
 }

@@ -121,18 +121,26 @@ Item {
                 look: root.look
             }
 
-            Repeater {
-                model: notesModel.recordings
-                delegate: RecordingRow {
-                    required property var modelData
-                    width: page.width
-                    recordingId: modelData.id
-                    dateText: modelData.date
-                    metaText: modelData.meta
-                    body: modelData.body
-                    expanded: notesModel.expandedIds.indexOf(modelData.id) >= 0
-                    scale: root.scale
-                    onToggled: notesModel.toggleExpanded(modelData.id)
+            Column {
+                objectName: "recordingList"
+                width: page.width
+                spacing: page.spacing
+                Accessible.role: Accessible.List
+                Accessible.name: notesModel.listHeading
+
+                Repeater {
+                    model: notesModel.recordings
+                    delegate: RecordingRow {
+                        required property var modelData
+                        width: page.width
+                        recordingId: modelData.id
+                        dateText: modelData.date
+                        metaText: modelData.meta
+                        body: modelData.body
+                        expanded: notesModel.expandedIds.indexOf(modelData.id) >= 0
+                        scale: root.scale
+                        onToggled: notesModel.toggleExpanded(modelData.id)
+                    }
                 }
             }
         }

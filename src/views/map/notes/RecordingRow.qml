@@ -16,14 +16,23 @@ Column {
     signal toggled
 
     spacing: 6
+    Accessible.role: Accessible.ListItem
+    Accessible.name: dateText
 
     Item {
         objectName: "recordingRowLabel"
         width: root.width
+        Accessible.role: Accessible.Button
+        Accessible.name: root.dateText + ", " + root.metaText
+        // Qt Quick has no expanded state to give; shown is checked.
+        Accessible.checkable: true
+        Accessible.checked: root.expanded
+        Accessible.onPressAction: root.toggled()
         height: Math.max(label.height, indicator.height)
 
         Text {
             id: indicator
+            Accessible.ignored: true
             anchors.verticalCenter: parent.verticalCenter
             width: 14
             text: "›"
@@ -47,12 +56,14 @@ Column {
 
             Text {
                 id: dateLabel
+                Accessible.ignored: true
                 text: root.dateText
                 font: Theme.font(13 * root.scale, Font.Bold)
                 color: Theme.ink
             }
             Text {
                 id: metaLabel
+                Accessible.ignored: true
                 text: root.metaText
                 font: Theme.font(12 * root.scale, Font.Normal)
                 color: Theme.muted

@@ -33,6 +33,7 @@ Column {
             width: root.width - x
             text: root.heading
             font: Theme.font(19 * root.scale, Font.Bold)
+            Accessible.role: Accessible.Heading
         }
     }
 

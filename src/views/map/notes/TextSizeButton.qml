@@ -13,7 +13,9 @@ T.AbstractButton {
     implicitHeight: 22
     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
 
+    Accessible.name: help
     contentItem: Text {
+        Accessible.ignored: true
         text: "A"
         font: Theme.font(control.size, Font.Bold)
         color: Theme.ink

@@ -16,6 +16,7 @@ Slider {
     implicitHeight: 16
     padding: 0
     onMoved: NotesSettings.slideTo(value)
+    Accessible.name: help
 
     background: Item {
         x: control.leftPadding

@@ -15,6 +15,10 @@ T.AbstractButton {
     readonly property font base: Theme.font(11, Font.Bold)
 
     implicitWidth: row.implicitWidth + 20
+    // Checked as chosen by the setting, not toggled by the press.
+    checkable: true
+    checked: selected
+    onToggled: checked = Qt.binding(() => selected)
     implicitHeight: 26
 
     background: Rectangle {
@@ -33,6 +37,7 @@ T.AbstractButton {
                 onLoaded: item.color = Qt.binding(() => control.tint)
             }
             Text {
+                Accessible.ignored: true
                 anchors.verticalCenter: parent.verticalCenter
                 text: Popups.label(Theme.appTheme, control.text)
                 font.family: control.base.family

@@ -11,6 +11,10 @@ Item {
     property bool sweep: false
 
     implicitHeight: 12
+    // Read as a progress bar from 0 to 1; no value while it sweeps.
+    readonly property real from: 0
+    readonly property real to: 1
+    Accessible.role: Accessible.ProgressBar
 
     onDeterminateChanged: if (!determinate) sweep = true
     Component.onCompleted: if (!determinate) sweep = true

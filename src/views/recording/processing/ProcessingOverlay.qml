@@ -59,6 +59,7 @@ Item {
                     }
                     BusyIndicator {
                         running: true
+                        Accessible.name: overlay.model.title
                         implicitWidth: 18
                         implicitHeight: 18
                         padding: 0
@@ -82,6 +83,7 @@ Item {
                             lineWidth: 2
                         }
                         contentItem: PanelText {
+                            Accessible.ignored: true
                             text: overlay.model.stopSymbol
                             size: 15
                             weight: Font.Bold

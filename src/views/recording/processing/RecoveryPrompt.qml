@@ -130,6 +130,7 @@ Item {
                                     PanelText {
                                         Layout.fillWidth: true
                                         text: sessionRow.modelData.title || ""
+                                        Accessible.name: sessionRow.modelData.spokenTitle || ""
                                         size: 14
                                         weight: Font.Bold
                                         elide: Text.ElideRight

@@ -4,6 +4,7 @@
 #include "capture/RecordingSession.h"
 #include "platform/locale/DateTimeText.h"
 #include "store/MindMapStore.h"
+#include "views/home/HomeTexts.h"
 
 #include <cmath>
 
@@ -59,6 +60,17 @@ QString RecoveryPromptModel::sessionTitle(const MindMapStore &store,
     return QStringLiteral("New mind map");
 }
 
+QString RecoveryPromptModel::sessionSpokenTitle(const MindMapStore &store,
+                                                const RecordingSession &session) {
+    if (session.mapId) {
+        const std::optional<MindMapDocument> document = store.findMap(*session.mapId);
+        if (document && document->masked.value_or(false))
+            return QStringLiteral("New idea for \u201C%1\u201D")
+                .arg(HomeTexts::maskedAccessibleName());
+    }
+    return sessionTitle(store, session);
+}
+
 QString RecoveryPromptModel::durationText(double seconds) {
     const double whole = std::floor(seconds);
     const qint64 total = std::isfinite(whole) && whole > 0 ? qint64(whole) : 0;
@@ -94,6 +106,7 @@ QVariantList RecoveryPromptModel::rows() const {
         rows.append(QVariantMap{
             {QStringLiteral("id"), session.id.toString(QUuid::WithoutBraces).toUpper()},
             {QStringLiteral("title"), sessionTitle(*m_store, session)},
+            {QStringLiteral("spokenTitle"), sessionSpokenTitle(*m_store, session)},
             {QStringLiteral("startText"), m_dates->format(session.startedAt)},
             {QStringLiteral("durationText"),
              measured == m_durations.constEnd() ? QString() : durationText(*measured)},

@@ -52,6 +52,9 @@ public:
     // "New idea for “Title”" while the session's document is live, else
     // "New mind map".
     static QString sessionTitle(const MindMapStore &store, const RecordingSession &session);
+    // The title as assistive technology reads it: a masked document is
+    // named like its masked card, never by its title.
+    static QString sessionSpokenTitle(const MindMapStore &store, const RecordingSession &session);
     // Whole seconds as "M:SS recorded", minutes unbounded (75 min: 75:00).
     static QString durationText(double seconds);
 

@@ -1,0 +1,364 @@
+#include "TestMain.h"
+#include "app/QuilloryApp.h"
+#include "capture/RecordingSession.h"
+#include "platform/files/DataFolder.h"
+#include "store/MindMapStore.h"
+
+#include <QAccessible>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+#include <QtQml/qqmlextensionplugin.h>
+#include <functional>
+
+Q_IMPORT_QML_PLUGIN(QuilloryPlugin)
+
+namespace {
+
+// The document of the fixtures whose map and note the screens show.
+const QString built = QStringLiteral("5E2A7C10-3B4D-4E8F-9A61-2C7D8E9F0A11");
+const QString maskedTitle = QStringLiteral("Private salary talk");
+
+// (role, name) pairs that a screen must expose.
+using Expected = QList<QPair<int, QString>>;
+
+// One element of the accessible tree as an assistive technology gets it.
+struct Exposed {
+    QAccessible::Role role = QAccessible::NoRole;
+    QString name;
+    QString description;
+    QString text; // the text interface's whole text, where there is one
+    QAccessible::State state;
+    bool hasValue = false;
+};
+
+QString roleName(QAccessible::Role role) {
+    return QString::number(int(role), 16);
+}
+
+QString describe(const Exposed &e) {
+    return QStringLiteral("[role 0x%1] '%2'").arg(roleName(e.role), e.name);
+}
+
+// Depth first from the interface, in the order a reader walks it.
+void collect(QAccessibleInterface *iface, QList<Exposed> &out, int depth = 0) {
+    if (!iface || !iface->isValid() || depth > 100)
+        return;
+    Exposed e;
+    e.role = iface->role();
+    e.name = iface->text(QAccessible::Name);
+    e.description = iface->text(QAccessible::Description);
+    e.state = iface->state();
+    if (QAccessibleTextInterface *text = iface->textInterface())
+        e.text = text->text(0, text->characterCount());
+    if (QAccessibleValueInterface *value = iface->valueInterface())
+        e.hasValue = value->currentValue().isValid();
+    out.append(e);
+    for (int i = 0; i < iface->childCount(); ++i)
+        collect(iface->child(i), out, depth + 1);
+}
+
+// The roles a user acts on, which a reader announces by their name.
+bool isControl(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::PageTab:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::EditableText:
+    case QAccessible::ComboBox:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::Link:
+    case QAccessible::MenuItem:
+    case QAccessible::ListItem:
+    case QAccessible::TreeItem:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString labelOf(const QJsonObject &node) {
+    return node.value(QStringLiteral("label")).toString();
+}
+
+// The fixture's node labels, each node followed by its subtree, children in
+// the document's order (the layout's order for this small map).
+QStringList readingOrder(const QJsonArray &nodes) {
+    QStringList labels;
+    std::function<void(const QString &)> visit = [&](const QString &parent) {
+        for (const QJsonValue &value : nodes) {
+            const QJsonObject node = value.toObject();
+            // The root has no parent id.
+            if (node.value(QStringLiteral("parentId")).toString() != parent)
+                continue;
+            labels.append(labelOf(node));
+            visit(node.value(QStringLiteral("id")).toString());
+        }
+    };
+    visit(QString());
+    return labels;
+}
+
+} // namespace
+
+// Every screen as a screen reader meets it: each control has a role and a
+// name, the map's nodes and the note's text are in the tree, and a masked
+// document's title is exposed nowhere.
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QString m_maskedId;
+
+    // Opens the main window in the named state and lets it settle.
+    // The route reads like --screen: the name, then ':' and its part.
+    bool open(const QString &route) {
+        const qsizetype colon = route.indexOf(QLatin1Char(':'));
+        const QString screen = colon < 0 ? route : route.left(colon);
+        const QString part = colon < 0 ? QString() : route.mid(colon + 1);
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/"));
+        m_engine->setInitialProperties(
+            {{QStringLiteral("screen"), screen}, {QStringLiteral("screenPart"), part}});
+        m_engine->load(QUrl(QStringLiteral("qrc:/Quillory/app/Main.qml")));
+        if (m_engine->rootObjects().isEmpty())
+            return false;
+        auto *window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+        if (!window || !QTest::qWaitForWindowExposed(window))
+            return false;
+        // Fades, deferred loaders and the canvas's first placement.
+        QTest::qWait(600);
+        if (screen == QLatin1String("about")) {
+            // Opened before the main window showed, it waits for it.
+            auto *about = window->property("aboutWindow").value<QQuickWindow *>();
+            if (!about || !QMetaObject::invokeMethod(about, "open"))
+                return false;
+            return QTest::qWaitForWindowExposed(about);
+        }
+        return true;
+    }
+
+    // What every shown window exposes (the main window, the About window,
+    // the floating widget).
+    static QList<Exposed> exposed() {
+        QList<Exposed> all;
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (window->isVisible())
+                collect(QAccessible::queryAccessibleInterface(window), all);
+        }
+        return all;
+    }
+
+    static QString screenOf(const QString &route) {
+        QString screen = route;
+        screen.replace(QLatin1String("BUILT"), built);
+        return screen;
+    }
+
+private slots:
+    void initTestCase() {
+        // The fixtures go into the data folder before the store loads it.
+        const QString maps = DataFolder::path() + QStringLiteral("/Maps");
+        QDir().mkpath(maps);
+        const QDir fixtures(QStringLiteral(QUILLORY_FIXTURES "/mapscreen/Quillory/Maps"));
+        for (const QString &name : fixtures.entryList({QStringLiteral("*.json")}, QDir::Files))
+            QVERIFY(QFile::copy(fixtures.filePath(name), maps + QLatin1Char('/') + name));
+        QuilloryApp::startUp();
+
+        MindMapDocument masked;
+        masked.title = maskedTitle;
+        masked.masked = true;
+        masked.nodes = {{QStringLiteral("root"), std::nullopt, maskedTitle},
+                        {QStringLiteral("a"), QStringLiteral("root"), QStringLiteral("Raise")}};
+        MindMapStore::shared().save(masked);
+        m_maskedId = masked.id.toString(QUuid::WithoutBraces).toUpper();
+
+        QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(),
+                                  "no accessibility bridge: needs an X display and the "
+                                  "session bus's accessibility bus",
+                                  10000);
+    }
+    void cleanup() {
+        m_engine.reset();
+        // The settings panel and the recovery prompt would otherwise stand
+        // over the next screen.
+        MindMapStore::shared().setShowSettings(false);
+        MindMapStore::shared().setUnfinishedRecordings({});
+    }
+
+    // A masked document's title is in no name, description or text of any
+    // screen that shows the document, nor in the window's title.
+    void maskedTitleIsNeverExposed_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("home") << "home";
+        QTest::newRow("map") << "map:MASKED";
+        QTest::newRow("notes") << "map:MASKED:notes";
+        QTest::newRow("add note") << "add-note:MASKED";
+        // A session that adds to the masked document.
+        QTest::newRow("recovery") << "recovery";
+    }
+
+    void maskedTitleIsNeverExposed() {
+        QFETCH(QString, screen);
+        screen.replace(QLatin1String("MASKED"), m_maskedId);
+        if (screen == QLatin1String("recovery")) {
+            RecordingSession session;
+            session.mapId = QUuid::fromString(m_maskedId);
+            MindMapStore::shared().setUnfinishedRecordings({session});
+        }
+        QVERIFY(open(screen));
+        const QList<Exposed> all = exposed();
+        bool readsMasked = false;
+        for (const Exposed &e : all) {
+            for (const QString &said : {e.name, e.description, e.text})
+                QVERIFY2(!said.contains(maskedTitle), qPrintable(describe(e)));
+            readsMasked = readsMasked || e.name == QLatin1String("Masked mind map");
+        }
+        QVERIFY(readsMasked);
+        if (screen == QLatin1String("recovery")) {
+            QVERIFY(std::any_of(all.cbegin(), all.cend(), [](const Exposed &e) {
+                return e.name == QStringLiteral("New idea for \u201CMasked mind map\u201D");
+            }));
+        }
+        for (QWindow *window : QGuiApplication::topLevelWindows())
+            QVERIFY(!window->title().contains(maskedTitle));
+    }
+
+    // Each screen: no control without a name, and the controls named here
+    // with their role ("*" ends a name that goes on with a changing part).
+    void everyControlIsNamed_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<Expected>("expected");
+        using E = Expected;
+        const int button = QAccessible::Button;
+        QTest::newRow("home") << "home"
+                              << E{{button, "Grid view"},
+                                   {button, "List view"},
+                                   {QAccessible::EditableText, "Search"},
+                                   {button, "Autumn launch retrospective"},
+                                   {button, "Masked mind map"}};
+        QTest::newRow("map") << "map:BUILT"
+                             << E{{button, "Autumn launch retrospective"},
+                                  {QAccessible::PageTab, "Map"},
+                                  {QAccessible::PageTab, "Notes"},
+                                  {QAccessible::Slider, "Drag to zoom (*"},
+                                  {button, "Fit"},
+                                  {QAccessible::List, "Map"},
+                                  {QAccessible::ListItem, "Autumn launch retrospective"}};
+        QTest::newRow("notes") << "map:BUILT:notes"
+                               << E{{QAccessible::Slider, "Text size"},
+                                    {QAccessible::Heading, "What went well"},
+                                    {QAccessible::StaticText, "The autumn launch reached*"},
+                                    {QAccessible::StaticText,
+                                     "Book the venue for the spring event"},
+                                    {QAccessible::Heading, "Next Steps"},
+                                    {QAccessible::List, "Recordings & Notes"},
+                                    {QAccessible::PageTab, "Notes"}};
+        QTest::newRow("settings") << "settings"
+                                  << E{{button, "Close"},
+                                       {QAccessible::CheckBox, "Vintage"},
+                                       {QAccessible::CheckBox, "Modern"}};
+        QTest::newRow("about") << "about" << E{{button, "Website"}, {button, "Get Help"}};
+        QTest::newRow("recovery") << "recovery" << E{{button, "Resume"}, {button, "Decide Later"}};
+        QTest::newRow("recording")
+            << "recording"
+            << E{{button, "Cancel"}, {button, "Stop & Save"}, {QAccessible::StaticText, "*"}};
+        QTest::newRow("widget") << "widget" << E{{button, "Open Quillory"}};
+        QTest::newRow("card menu") << "home:menu" << E{{QAccessible::MenuItem, "Rename\u2026"}};
+        QTest::newRow("rename") << "home:rename"
+                                << E{{QAccessible::EditableText, "Name"},
+                                     {QAccessible::Heading, "Rename Quillory"}};
+        QTest::newRow("delete") << "home:delete" << E{{button, "Cancel"}};
+        QTest::newRow("select") << "home:select" << E{};
+        QTest::newRow("new note") << "add-note" << E{};
+        QTest::newRow("add note") << "add-note:BUILT" << E{};
+        QTest::newRow("update") << "update:found" << E{};
+        QTest::newRow("processing") << "processing" << E{{button, "Stop processing"}};
+    }
+
+    void everyControlIsNamed() {
+        QFETCH(QString, screen);
+        QFETCH(Expected, expected);
+        QVERIFY(open(screenOf(screen)));
+        const QList<Exposed> all = exposed();
+        // For a person comparing with what a reader says.
+        if (qEnvironmentVariableIsSet("QUILLORY_ACCESSIBLE_DUMP")) {
+            for (const Exposed &e : all)
+                qInfo().noquote() << describe(e) << e.description
+                                  << (e.state.invisible ? "invisible" : "");
+        }
+        QStringList unnamed;
+        for (const Exposed &e : all) {
+            if (e.state.invisible || !isControl(e.role))
+                continue;
+            if (e.name.trimmed().isEmpty())
+                unnamed.append(describe(e));
+            if (e.role == QAccessible::Slider && !e.hasValue)
+                unnamed.append(describe(e) + QStringLiteral(" without a value"));
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String(", "))));
+        for (const auto &[role, name] : expected) {
+            const bool prefix = name.endsWith(QLatin1Char('*'));
+            const QString stem = prefix ? name.chopped(1) : name;
+            const bool found = std::any_of(all.cbegin(), all.cend(), [&](const Exposed &e) {
+                return int(e.role) == role && (prefix ? e.name.startsWith(stem) : e.name == stem);
+            });
+            QVERIFY2(found, qPrintable(QStringLiteral("no [role 0x%1] '%2'")
+                                           .arg(roleName(QAccessible::Role(role)), name)));
+        }
+    }
+
+    // The tree has every node of the fixture's map, drawn or not, in
+    // reading order, each with its level.
+    void mapExposesEveryNode() {
+        QFile file(QStringLiteral(QUILLORY_FIXTURES "/mapscreen/Quillory/Maps/") + built +
+                   QStringLiteral(".json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonArray nodes = QJsonDocument::fromJson(file.readAll())
+                                     .object()
+                                     .value(QStringLiteral("nodes"))
+                                     .toArray();
+        QVERIFY(open(screenOf(QStringLiteral("map:BUILT"))));
+        QStringList labels;
+        QStringList levels;
+        for (const Exposed &e : exposed()) {
+            if (e.role == QAccessible::ListItem &&
+                e.description.startsWith(QLatin1String("Level "))) {
+                labels.append(e.name);
+                levels.append(e.description);
+            }
+        }
+        QCOMPARE(labels, readingOrder(nodes));
+        QCOMPARE(levels.value(0), QStringLiteral("Level 1"));
+        QCOMPARE(levels.value(1), QStringLiteral("Level 2"));
+        QCOMPARE(levels.value(2), QStringLiteral("Level 3"));
+    }
+};
+
+// The accessible tree exists only while a platform bridge is active: here
+// the AT-SPI one, which needs the X display and the session bus that
+// scripts/test starts, and an accessibility bus, which it asks the session
+// bus to start.
+int main(int argc, char *argv[]) {
+    TestSandbox sandbox;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    QGuiApplication app(argc, argv);
+    if (QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface())
+        bus->startService(QStringLiteral("org.a11y.Bus"));
+    TestAccessibility tc;
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_accessibility.moc"

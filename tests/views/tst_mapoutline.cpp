@@ -1,0 +1,112 @@
+#include "TestMain.h"
+#include "views/map/canvas/MapOutline.h"
+#include "views/map/canvas/MapOutlineModel.h"
+#include "views/map/canvas/TreeLayout.h"
+
+Q_DECLARE_METATYPE(TreeOrientation)
+
+namespace {
+
+MapNode node(const QString &id, const QString &parent, const QString &label) {
+    return {id, parent.isEmpty() ? std::nullopt : std::optional<QString>(parent), label};
+}
+
+// A small map whose node list is not in reading order: children come before
+// grandchildren, and a's second child comes last.
+MindMapDocument sample(bool masked) {
+    MindMapDocument document;
+    document.title = QStringLiteral("Garden");
+    document.masked = masked ? std::optional<bool>(true) : std::nullopt;
+    document.nodes = {node("root", "", "Garden"),    node("a", "root", "Beds"),
+                      node("b", "root", "Paths"),    node("a1", "a", "Tomatoes"),
+                      node("b1", "b", "Gravel"),     node("a2", "a", "Beans"),
+                      node("stray", "gone", "Stray")};
+    return document;
+}
+
+QStringList names(const QList<MapOutline::Entry> &entries) {
+    QStringList result;
+    for (const MapOutline::Entry &entry : entries)
+        result.append(entry.name);
+    return result;
+}
+
+QList<qint64> depths(const QList<MapOutline::Entry> &entries) {
+    QList<qint64> result;
+    for (const MapOutline::Entry &entry : entries)
+        result.append(entry.depth);
+    return result;
+}
+
+} // namespace
+
+// What a screen reader walks in place of the drawn map.
+class TestMapOutline : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Every placed node once, each followed by its subtree, siblings in the
+    // document's order, whatever the layout's drawing order; a masked
+    // document's root reads like its masked card, never by its title.
+    void readingOrder_data() {
+        QTest::addColumn<TreeOrientation>("orientation");
+        QTest::addColumn<bool>("masked");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList plain = {"Garden", "Beds", "Tomatoes", "Beans", "Paths", "Gravel"};
+        QStringList hidden = plain;
+        hidden[0] = QStringLiteral("Masked mind map");
+        QTest::newRow("horizontal") << TreeOrientation::Horizontal << false << plain;
+        QTest::newRow("vertical") << TreeOrientation::Vertical << false << plain;
+        QTest::newRow("masked") << TreeOrientation::Horizontal << true << hidden;
+    }
+
+    void readingOrder() {
+        QFETCH(TreeOrientation, orientation);
+        QFETCH(bool, masked);
+        QFETCH(QStringList, expected);
+        const MindMapDocument document = sample(masked);
+        const LayoutResult layout = TreeLayout::layoutDocument(document, orientation, 900);
+        const QList<MapOutline::Entry> entries = MapOutline::entries(layout.nodes, masked);
+        QCOMPARE(names(entries), expected);
+        QCOMPARE(depths(entries), (QList<qint64>{0, 1, 2, 2, 1, 2}));
+        // Each entry lies where its box is drawn.
+        for (const MapOutline::Entry &entry : entries)
+            QVERIFY(!entry.frame.isEmpty());
+    }
+
+    // A map deeper than any call stack is read to its end.
+    void deepChain() {
+        QList<PlacedNode> chain;
+        const int count = 200000;
+        for (int i = 0; i < count; ++i) {
+            PlacedNode placed;
+            placed.node = node(QString::number(i), i ? QString::number(i - 1) : QString(),
+                               QStringLiteral("n%1").arg(i));
+            placed.depth = i;
+            chain.append(placed);
+        }
+        const QList<MapOutline::Entry> entries = MapOutline::entries(chain, false);
+        QCOMPARE(entries.size(), count);
+        QCOMPARE(entries.constLast().depth, count - 1);
+        QCOMPARE(entries.constLast().name, QStringLiteral("n%1").arg(count - 1));
+    }
+
+    void levelText() {
+        QCOMPARE(MapOutline::levelText(0), QStringLiteral("Level 1"));
+        QCOMPARE(MapOutline::levelText(4), QStringLiteral("Level 5"));
+    }
+
+    // Without an accessibility client the model has no rows, so a large map
+    // costs no items for nobody.
+    void emptyWhileNoClient() {
+        QVERIFY(!QAccessible::isActive());
+        MapOutlineModel model;
+        const MindMapDocument document = sample(false);
+        model.setNodes(TreeLayout::layoutDocument(document, TreeOrientation::Horizontal, 900).nodes,
+                       false);
+        QCOMPARE(model.rowCount(), 0);
+    }
+};
+
+QUILLORY_TEST_MAIN(TestMapOutline)
+#include "tst_mapoutline.moc"
