@@ -15,10 +15,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
-#include <QtQml/qqmlextensionplugin.h>
 #include <functional>
-
-Q_IMPORT_QML_PLUGIN(QuilloryPlugin)
 
 namespace {
 
