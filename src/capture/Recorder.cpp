@@ -16,9 +16,9 @@
 #include <cmath>
 
 const QString Recorder::microphoneOffText = QStringLiteral(
-    "Microphone access is off. Turn it on in System Settings → Privacy & Security → Microphone.");
+    "Microphone access is off. Turn it on in your desktop's sound settings → Input.");
 const QString Recorder::couldNotStartText = QStringLiteral("Could not start recording.");
-const QString Recorder::sleepReason = QStringLiteral("Paused because your Mac went to sleep.");
+const QString Recorder::sleepReason = QStringLiteral("Paused because your computer went to sleep.");
 const QString Recorder::displaySleepReason =
     QStringLiteral("Paused because your display went to sleep.");
 const QString Recorder::userSwitchReason =

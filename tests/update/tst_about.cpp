@@ -74,7 +74,7 @@ private slots:
         const QStringList lines = older.constLast().toMap().value("changes").toStringList();
         QCOMPARE(lines, QStringList{QStringLiteral("\u2013  Speak freely and get a structured note "
                                                    "and a mind map, transcribed privately on "
-                                                   "your Mac")});
+                                                   "your computer")});
         QCOMPARE(about.newestChanges(), Changelog::releases().constFirst().changes);
     }
 };

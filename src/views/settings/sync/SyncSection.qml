@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quillory
 
-// The settings panel's "iCloud Sync" section. Everything it shows comes
+// The settings panel's "Cloud Sync" section. Everything it shows comes
 // from its model (the sync engine); the switch and "Sync Now" act there.
 ColumnLayout {
     id: section
