@@ -15,8 +15,8 @@
 #include <chrono>
 #include <cmath>
 
-const QString Recorder::microphoneOffText = QStringLiteral(
-    "Microphone access is off. Turn it on in your desktop's sound settings → Input.");
+const QString Recorder::microphoneOffText =
+    QStringLiteral("Microphone access is off. Turn it on in your desktop's sound settings.");
 const QString Recorder::couldNotStartText = QStringLiteral("Could not start recording.");
 const QString Recorder::sleepReason = QStringLiteral("Paused because your computer went to sleep.");
 const QString Recorder::displaySleepReason =

@@ -10,8 +10,8 @@ const QList<Release> &releases() {
          {
              QStringLiteral("Cloud Sync: your mind maps, notes and recordings stay the same on "
                             "all your computers (Settings \u2192 Cloud Sync)"),
-             QStringLiteral("Choose the spoken language on the recording screen: 45 languages, "
-                            "including Hindi and mixed Indian languages"),
+             QStringLiteral("Choose the spoken language on the recording screen: this computer "
+                            "transcribes US English"),
              QStringLiteral("Notes and flowcharts are always written in English, whatever "
                             "language was spoken"),
              QStringLiteral("Automatic updates: Quillory tells you when a new version is out and "
