@@ -83,6 +83,9 @@ QString saved() {
 QString saveKey() {
     return QStringLiteral("Save Key");
 }
+QString savingKey() {
+    return QStringLiteral("Saving…");
+}
 
 QString trash() {
     return QStringLiteral("Trash");
