@@ -45,7 +45,7 @@ ColumnLayout {
         }
     }
 
-    Switch {
+    ThemeSwitch {
         id: toggle
         visible: section.model.available
         Layout.fillWidth: true
@@ -56,7 +56,6 @@ ColumnLayout {
         }
         text: section.model.switchLabel
         font: Theme.font(13, Font.Medium)
-        palette.highlight: Theme.blue
         ToolTip.visible: hovered
         ToolTip.text: text
     }
