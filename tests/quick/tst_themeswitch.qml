@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import Quillory
 
-// The settings switches: blue when on, the theme's line colour when off,
+// The settings switches: blue when on, the theme's muted grey when off,
 // in both themes, and a click turns them on.
 TestCase {
     name: "ThemeSwitch"
@@ -24,7 +24,7 @@ TestCase {
         MindMapStore.appTheme = data.theme;
         const toggle = createTemporaryObject(switchComponent, this);
         verify(toggle);
-        compare(toggle.indicator.color, Theme.line);
+        compare(toggle.indicator.color, Theme.muted);
         toggle.toggle();
         verify(toggle.checked);
         compare(toggle.indicator.color, Theme.blue);

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Controls.impl
 import Quillory
 
 // The window's menu bar in the theme's paper and ink, with a rule below.
@@ -9,11 +10,14 @@ MenuBar {
     delegate: MenuBarItem {
         id: barItem
         font: Theme.font(13, Font.Medium)
-        contentItem: Text {
+        // IconLabel draws the title's mnemonic ("&File") as the style does.
+        contentItem: IconLabel {
+            objectName: "menuTitle"
+            mirrored: barItem.mirrored
+            alignment: Qt.AlignLeft | Qt.AlignVCenter
             text: barItem.text
             font: barItem.font
             color: barItem.highlighted ? Theme.paper : Theme.ink
-            verticalAlignment: Text.AlignVCenter
         }
         background: Rectangle {
             implicitHeight: 28

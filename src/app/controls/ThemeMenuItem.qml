@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Quillory
 
@@ -11,16 +12,18 @@ MenuItem {
     property string shortcutText: ""
 
     font: Theme.font(13, Font.Normal)
+    leftPadding: 12
+    rightPadding: 12
     contentItem: RowLayout {
         spacing: 24
-        Text {
+        IconLabel {
             Layout.fillWidth: true
+            mirrored: item.mirrored
+            alignment: Qt.AlignLeft | Qt.AlignVCenter
             text: item.text
             font: item.font
             color: item.highlighted ? Theme.paper : Theme.ink
             opacity: item.enabled ? 1 : 0.4
-            elide: Text.ElideRight
-            verticalAlignment: Text.AlignVCenter
         }
         Text {
             objectName: "shortcutLabel"

@@ -2,13 +2,13 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quillory
 
-// A switch whose track is Theme.blue when on and the theme's line colour
+// A switch whose track is Theme.blue when on and the theme's muted grey
 // when off, with a paper knob (the control style's own switch takes its
 // colour from a grey of the palette).
 Switch {
     id: control
 
-    readonly property color trackColor: checked ? Theme.blue : Theme.line
+    readonly property color trackColor: checked ? Theme.blue : Theme.muted
 
     indicator: Rectangle {
         objectName: "switchTrack"
