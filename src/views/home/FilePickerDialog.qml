@@ -68,10 +68,11 @@ Popup {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            Button {
+            BlockButton {
                 objectName: "upButton"
                 text: picker.texts.up
                 enabled: picker.canGoUp
+                opacity: enabled ? 1 : 0.5
                 onClicked: picker.goUp()
                 ToolTip.visible: hovered
                 ToolTip.text: picker.texts.upTooltip
@@ -156,16 +157,18 @@ Popup {
             Item {
                 Layout.fillWidth: true
             }
-            Button {
+            BlockButton {
                 objectName: "cancelButton"
                 text: picker.texts.cancel
                 onClicked: dialog.reject()
             }
-            Button {
+            BlockButton {
                 objectName: "openButton"
                 text: picker.texts.open
+                fill: Theme.ink
+                textColor: Theme.paper
                 enabled: picker.canOpen
-                highlighted: true
+                opacity: enabled ? 1 : 0.5
                 onClicked: dialog.choose(picker.open())
             }
         }
