@@ -7,6 +7,7 @@
 #include "platform/instance/SingleInstance.h"
 #include "platform/updates/InstallFolder.h"
 #include "platform/updates/Relaunch.h"
+#include "platform/windowing/DesktopFileDialog.h"
 #include "store/MindMapStore.h"
 
 #include <BuildInfo.h>
@@ -55,6 +56,10 @@ int main(int argc, char *argv[]) {
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const LaunchOptions options = LaunchOptions::parse(arguments);
+    if (!options.help.isEmpty()) {
+        std::fputs(qPrintable(options.help), stdout);
+        return 0;
+    }
     if (!options.error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(options.error));
         return 2;
@@ -63,6 +68,9 @@ int main(int argc, char *argv[]) {
     if (!options.dataDir.isEmpty())
         DataFolder::overrideDataHome(options.dataDir);
 
+    // The desktop's file dialog comes with a platform theme, which Qt reads
+    // when the application object is made.
+    DesktopFileDialog::choosePlatformTheme();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quillory"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillory"));
@@ -117,6 +125,11 @@ int main(int argc, char *argv[]) {
             store.importFiles(paths);
     };
     QObject::connect(&instance, &SingleInstance::filesReceived, &app, openFiles);
+    // A later launch, with files or without, means the user is looking for
+    // this window.
+    if (window)
+        QObject::connect(&instance, &SingleInstance::filesReceived, window,
+                         [window] { QuilloryApp::bringToFront(window); });
     openFiles(files);
 
     QuitController quit(store);

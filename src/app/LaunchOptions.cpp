@@ -1,6 +1,7 @@
 #include "app/LaunchOptions.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 LaunchOptions LaunchOptions::parse(const QStringList &arguments) {
     QCommandLineParser parser;
@@ -17,12 +18,24 @@ LaunchOptions LaunchOptions::parse(const QStringList &arguments) {
     const QCommandLineOption finishUpdate(
         QStringLiteral("finish-update"),
         QStringLiteral("Remove DIR, the previous copy an update replaced."), QStringLiteral("DIR"));
+    parser.setApplicationDescription(
+        QStringLiteral("Turns speech and typed text into a written note and a mind map."));
+    const QCommandLineOption help = parser.addHelpOption();
     parser.addOptions({dataDir, screen, screenshot, finishUpdate});
-    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Files to import."));
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Files to import."),
+                                 QStringLiteral("[files...]"));
 
     LaunchOptions options;
     if (!parser.parse(arguments)) {
         options.error = parser.errorText();
+        return options;
+    }
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        // Read before the application object exists, which would otherwise
+        // name the program in the usage line.
+        const QString program =
+            arguments.isEmpty() ? QStringLiteral("quillory") : QFileInfo(arguments[0]).fileName();
+        options.help = parser.helpText().replace(QStringLiteral("<executable_name>"), program);
         return options;
     }
     options.dataDir = parser.value(dataDir);

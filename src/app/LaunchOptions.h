@@ -17,6 +17,7 @@ struct LaunchOptions {
     // removes once it runs.
     QString finishUpdate;
     QString error; // non-empty when the command line could not be read
+    QString help;  // the options' description, when --help or -h asked for it
 
     static LaunchOptions parse(const QStringList &arguments);
 };

@@ -31,29 +31,41 @@ ApplicationWindow {
         id: commands
     }
 
-    menuBar: MenuBar {
-        Menu {
+    menuBar: ThemeMenuBar {
+        ThemeMenu {
             title: commands.fileMenuTitle
-            Action {
-                text: commands.newRecordingText
-                shortcut: commands.newRecordingShortcut
-                enabled: commands.newRecordingEnabled
-                onTriggered: commands.newRecording()
+            ThemeMenuItem {
+                objectName: "newRecordingItem"
+                shortcutText: commands.newRecordingShortcut
+                action: Action {
+                    text: commands.newRecordingText
+                    shortcut: commands.newRecordingShortcut
+                    enabled: commands.newRecordingEnabled
+                    onTriggered: commands.newRecording()
+                }
             }
-            Action {
-                text: commands.settingsText
-                shortcut: commands.settingsShortcut
-                enabled: commands.settingsEnabled
-                onTriggered: commands.openSettings()
+            ThemeMenuItem {
+                objectName: "settingsItem"
+                shortcutText: commands.settingsShortcut
+                action: Action {
+                    text: commands.settingsText
+                    shortcut: commands.settingsShortcut
+                    enabled: commands.settingsEnabled
+                    onTriggered: commands.openSettings()
+                }
             }
-            MenuSeparator {}
-            Action {
-                text: commands.quitText
-                shortcut: commands.quitShortcut
-                onTriggered: Qt.quit()
+            ThemeMenuSeparator {}
+            ThemeMenuItem {
+                objectName: "quitItem"
+                shortcutText: commands.quitShortcut
+                action: Action {
+                    text: commands.quitText
+                    shortcut: commands.quitShortcut
+                    onTriggered: Qt.quit()
+                }
             }
         }
-        Menu {
+        ThemeMenu {
             title: commands.helpMenuTitle
             AboutMenuItem {
                 window: about

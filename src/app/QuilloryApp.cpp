@@ -2,6 +2,7 @@
 
 #include "app/SettingsMigration.h"
 #include "app/theme/FontService.h"
+#include "platform/windowing/WindowActivation.h"
 #include "store/MindMapStore.h"
 
 namespace QuilloryApp {
@@ -10,6 +11,10 @@ void startUp() {
     SettingsMigration::migrateSettings();
     FontService::shared().registerFonts();
     MindMapStore::shared();
+}
+
+void bringToFront(QWindow *window) {
+    WindowActivation::activate(window);
 }
 
 } // namespace QuilloryApp

@@ -4,8 +4,14 @@
 // migration (before anything reads the appearance settings), the bundled
 // font files (before any view looks up a face), then the shared store,
 // which loads the unfinished recordings and the documents.
+class QWindow;
+
 namespace QuilloryApp {
 
 void startUp();
+
+// What a later launch on the same data folder asks of the running copy's
+// window: back from the taskbar, above the other windows, with the focus.
+void bringToFront(QWindow *window);
 
 } // namespace QuilloryApp

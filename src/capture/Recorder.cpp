@@ -15,10 +15,10 @@
 #include <chrono>
 #include <cmath>
 
-const QString Recorder::microphoneOffText = QStringLiteral(
-    "Microphone access is off. Turn it on in System Settings → Privacy & Security → Microphone.");
+const QString Recorder::microphoneOffText =
+    QStringLiteral("Microphone access is off. Turn it on in your desktop's sound settings.");
 const QString Recorder::couldNotStartText = QStringLiteral("Could not start recording.");
-const QString Recorder::sleepReason = QStringLiteral("Paused because your Mac went to sleep.");
+const QString Recorder::sleepReason = QStringLiteral("Paused because your computer went to sleep.");
 const QString Recorder::displaySleepReason =
     QStringLiteral("Paused because your display went to sleep.");
 const QString Recorder::userSwitchReason =

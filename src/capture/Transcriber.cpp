@@ -92,7 +92,7 @@ private:
 TranscriberError TranscriberError::languageUnsupported() {
     return TranscriberError(
         Domain.toString(), LanguageUnsupported,
-        QStringLiteral("Speech transcription isn't available for your Mac's language."));
+        QStringLiteral("Speech transcription isn't available for your computer's language."));
 }
 
 size_t qHash(const TranscriberError &error, size_t seed) {

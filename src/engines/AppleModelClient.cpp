@@ -113,9 +113,9 @@ QString instructions() {
 QString unavailableReasonText(LanguageModel::UnavailableReason reason) {
     switch (reason) {
     case LanguageModel::UnavailableReason::deviceNotEligible:
-        return QStringLiteral("this Mac doesn't support Apple Intelligence.");
+        return QStringLiteral("this computer doesn't support it.");
     case LanguageModel::UnavailableReason::appleIntelligenceNotEnabled:
-        return QStringLiteral("turn on Apple Intelligence in System Settings.");
+        return QStringLiteral("it is turned off.");
     case LanguageModel::UnavailableReason::modelNotReady:
         return QStringLiteral("the model is still downloading. Try again in a few minutes.");
     case LanguageModel::UnavailableReason::other:

@@ -19,7 +19,7 @@ AppleModelError::AppleModelError(Case c, QString reason, QString description)
 
 AppleModelError AppleModelError::unavailable(const QString &reason) {
     return AppleModelError(Case::unavailable, reason,
-                           QStringLiteral("Apple's on-device model isn't available: ") + reason +
+                           QStringLiteral("The on-device writer isn't available: ") + reason +
                                QStringLiteral(" You can switch to Claude in ") + settingsPiece() +
                                QLatin1Char('.'));
 }
@@ -28,7 +28,7 @@ AppleModelError AppleModelError::tooLong() {
     return AppleModelError(
         Case::tooLong, {},
         QStringLiteral(
-            "This recording is too long for Apple's on-device model. Switch to Claude in ") +
+            "This recording is too long for the on-device writer. Switch to Claude in ") +
             settingsPiece() + QStringLiteral(" and retry."));
 }
 
@@ -36,6 +36,6 @@ AppleModelError AppleModelError::failed() {
     return AppleModelError(
         Case::failed, {},
         QStringLiteral(
-            "Apple's on-device model couldn't write this note. Retry, or switch to Claude in ") +
+            "The on-device writer couldn't write this note. Retry, or switch to Claude in ") +
             settingsPiece() + QLatin1Char('.'));
 }

@@ -79,7 +79,8 @@ QCoro::Task<GeneratedNote> generateNote(MindMapDocument document, std::optional<
 
 QCoro::Task<GeneratedNote> generateNote(MindMapDocument document, CancelToken token,
                                         Connection connection) {
-    std::optional<QString> key = Keychain::read(QString::fromLatin1(Keychain::claudeAccount));
+    auto reading = Keychain::readLater(QString::fromLatin1(Keychain::claudeAccount), token);
+    std::optional<QString> key = co_await std::move(reading);
     co_return co_await generateNote(std::move(document), std::move(key), std::move(token),
                                     std::move(connection));
 }

@@ -14,7 +14,7 @@ QString ClaudeError::describe(Case c, int statusCode, const QString &text) {
         return QStringLiteral("Claude is selected but no API key is saved. Add one in Settings") +
                QStringLiteral(" (") +
                QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText) +
-               QStringLiteral(")") + QStringLiteral(", or switch back to Apple.");
+               QStringLiteral(")") + QStringLiteral(", or switch back to the on-device writer.");
     case Case::Refused:
         return QStringLiteral("Claude declined to process this recording.");
     case Case::Truncated:

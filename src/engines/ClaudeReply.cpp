@@ -104,7 +104,7 @@ ReplyReading readReply(const HttpResponse &response, int attempt) {
             stringMember(body, "model", QStringLiteral("unknown model")) +
             QStringLiteral(" returned an empty mind map twice (stop reason: ") +
             stringMember(body, "stop_reason", QStringLiteral("none")) +
-            QStringLiteral("). Retry, or switch to Apple in Settings."));
+            QStringLiteral("). Retry, or switch to the on-device writer in Settings."));
     return AskAgain{};
 }
 

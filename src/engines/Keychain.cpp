@@ -14,12 +14,7 @@ QString failureText(const QString &why, bool removing) {
     return why.isEmpty() ? what : what + QLatin1Char(' ') + why;
 }
 
-} // namespace
-
-namespace Keychain {
-
-std::optional<QString> read(const QString &account) {
-    std::optional<QByteArray> bytes = SecretStore::read(service, account);
+std::optional<QString> keyText(std::optional<QByteArray> bytes) {
     if (!bytes)
         return std::nullopt;
     QString text = QString::fromUtf8(*bytes);
@@ -27,6 +22,14 @@ std::optional<QString> read(const QString &account) {
     if (text.isEmpty())
         return std::nullopt;
     return text;
+}
+
+} // namespace
+
+namespace Keychain {
+
+std::optional<QString> read(const QString &account) {
+    return keyText(SecretStore::read(service, account));
 }
 
 bool save(const QString &account, const QString &value, QString *failure) {
@@ -47,6 +50,38 @@ bool save(const QString &account, const QString &value, QString *failure) {
 
 bool hasClaudeKey() {
     return SecretStore::contains(service, QString::fromLatin1(claudeAccount));
+}
+
+QCoro::Task<std::optional<QString>> readLater(QString account, CancelToken token) {
+    auto reading = SecretStore::readLater(service, std::move(account), std::move(token));
+    std::optional<QByteArray> bytes = co_await std::move(reading);
+    co_return keyText(std::move(bytes));
+}
+
+QCoro::Task<SaveOutcome> saveLater(QString account, QString value, CancelToken token) {
+    const bool removing = value.isEmpty();
+    SecretStore::Outcome done;
+    if (removing) {
+        auto removal = SecretStore::removeLater(service, std::move(account), std::move(token));
+        done = co_await std::move(removal);
+    } else {
+        QByteArray secret = value.toUtf8();
+        // The service doubles as the item's label in keyring managers.
+        auto storing = SecretStore::storeLater(service, std::move(account), service,
+                                               std::move(secret), std::move(token));
+        done = co_await std::move(storing);
+    }
+    SaveOutcome outcome;
+    outcome.ok = done.ok;
+    if (!done.ok)
+        outcome.failure = failureText(done.why, removing);
+    co_return outcome;
+}
+
+QCoro::Task<bool> hasClaudeKeyLater(CancelToken token) {
+    auto asking =
+        SecretStore::containsLater(service, QString::fromLatin1(claudeAccount), std::move(token));
+    co_return co_await std::move(asking);
 }
 
 } // namespace Keychain

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/async/CancelToken.h"
+
+#include <QCoro/QCoroTask>
 #include <QString>
 
 #include <optional>
@@ -7,7 +10,9 @@
 // The user's secrets in the Secret Service (the desktop keyring), one item
 // per account under the service "local.veltrane.quillory". The value is kept
 // nowhere else: never in the user defaults, documents, logs or error texts.
-// Calls are synchronous and keep no state.
+// The plain calls are synchronous and keep no state; a window awaits the
+// "Later" forms, which wait on the keyring's own worker (a keyring prompt
+// may stay open for minutes) and resume on the main thread.
 namespace Keychain {
 
 // The account of the Claude API key.
@@ -25,5 +30,15 @@ bool save(const QString &account, const QString &value, QString *failure = nullp
 
 // Whether an item for the Claude key exists, whatever its data.
 bool hasClaudeKey();
+
+// What a save did: whether it was done, else a text for the user.
+struct SaveOutcome {
+    bool ok = false;
+    QString failure;
+};
+
+QCoro::Task<std::optional<QString>> readLater(QString account, CancelToken token = {});
+QCoro::Task<SaveOutcome> saveLater(QString account, QString value, CancelToken token = {});
+QCoro::Task<bool> hasClaudeKeyLater(CancelToken token = {});
 
 } // namespace Keychain

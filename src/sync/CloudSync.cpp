@@ -271,7 +271,8 @@ QCoro::Task<> CloudSync::runPeriodicSync(CancelToken token) {
 QString CloudSync::problemMessage(const Failure &error) {
     if (error.domain() == SyncProblem::Domain) {
         if (error.code() == SyncProblem::NoAccount)
-            return QStringLiteral("Sign in to iCloud in System Settings to sync your mind maps.");
+            return QStringLiteral("Set up the quillory connection service in ~/.pg_service.conf "
+                                  "to sync your mind maps.");
         return QStringLiteral("Some mind maps couldn't be synced. Quillory will try again.");
     }
     if (error.domain() == CloudError::Domain) {
@@ -281,15 +282,19 @@ QString CloudSync::problemMessage(const Failure &error) {
         case CloudError::ServiceUnavailable:
         case CloudError::RequestRateLimited:
         case CloudError::ZoneBusy:
-            return QStringLiteral("Offline or iCloud is busy. Quillory will sync when it can.");
+            return QStringLiteral(
+                "Offline or the sync server is busy. Quillory will sync when it can.");
         case CloudError::NotAuthenticated:
-            return QStringLiteral("Sign in to iCloud in System Settings to sync your mind maps.");
+            return QStringLiteral("Check the password of the quillory connection service to sync "
+                                  "your mind maps.");
         case CloudError::QuotaExceeded:
-            return QStringLiteral("Your iCloud storage is full, so new mind maps can't be synced.");
+            return QStringLiteral(
+                "Your space on the sync server is full, so new mind maps can't be synced.");
         case CloudError::ZoneNotFound:
         case CloudError::UserDeletedZone:
             return QStringLiteral(
-                "Your iCloud copy was removed. Quillory will upload your mind maps again.");
+                "Your copy on the sync server was removed. Quillory will upload your mind maps "
+                "again.");
         default:
             return QStringLiteral("Syncing didn't finish (%1). Quillory will try again.")
                 .arg(error.code());

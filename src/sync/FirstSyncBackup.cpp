@@ -7,7 +7,7 @@
 namespace FirstSyncBackup {
 
 QString folderName(const QDate &utcDay) {
-    return QStringLiteral("Before iCloud Sync ") + utcDay.toString(Qt::ISODate);
+    return QStringLiteral("Before Cloud Sync ") + utcDay.toString(Qt::ISODate);
 }
 
 namespace {

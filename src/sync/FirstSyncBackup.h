@@ -5,7 +5,7 @@
 
 // Before the first exchange with the cloud (again after a reset of the sync
 // state), the documents folder "Maps" is copied to
-// "Backups/Before iCloud Sync <UTC date>" in the data folder, at most once
+// "Backups/Before Cloud Sync <UTC date>" in the data folder, at most once
 // per UTC day. Audio is not copied.
 namespace FirstSyncBackup {
 

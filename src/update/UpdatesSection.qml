@@ -37,7 +37,7 @@ Column {
             color: section.model.statusIsFailure ? Theme.red : Theme.muted
         }
     }
-    Switch {
+    ThemeSwitch {
         id: toggle
         objectName: "automaticChecksSwitch"
         text: section.model.switchLabel
@@ -49,7 +49,6 @@ Column {
             checked = Qt.binding(() => section.model.automaticChecks)
         }
         leftPadding: 0
-        palette.highlight: Theme.blue
         contentItem: SettingsLabel {
             Accessible.ignored: true
             leftPadding: toggle.indicator.width + toggle.spacing

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "app/LaunchOptions.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 
@@ -50,6 +51,28 @@ private slots:
         QVERIFY(app.waitForFinished(60000));
         QCOMPARE(app.exitCode(), 2);
         QVERIFY(app.readAllStandardError().contains("no-such-option"));
+    }
+
+    // --help lists every option and starts nothing.
+    void helpListsTheOptions_data() {
+        QTest::addColumn<QString>("flag");
+        QTest::newRow("long") << "--help";
+        QTest::newRow("short") << "-h";
+    }
+    void helpListsTheOptions() {
+        QFETCH(QString, flag);
+        QTemporaryDir dir;
+        QProcess app;
+        app.start(QStringLiteral(QUILLORY_APP), {flag, "--data-dir", dir.filePath("data")});
+        QVERIFY(app.waitForFinished(60000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        const QString out = QString::fromUtf8(app.readAllStandardOutput());
+        QVERIFY2(out.startsWith("Usage: quillory [options] [files...]"), qPrintable(out));
+        for (const char *option : {"--help", "--data-dir <DIR>", "--screen <NAME[:PART]>",
+                                   "--screenshot <FILE>", "--finish-update <DIR>", "files"})
+            QVERIFY2(out.contains(QLatin1String(option)), option);
+        QVERIFY(!QFileInfo::exists(dir.filePath("data")));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "app/ContentViewModel.h"
 #include "app/QuilloryApp.h"
+#include "app/theme/ThemeColors.h"
 #include "store/MindMapStore.h"
 
 #include <QKeySequence>
@@ -84,6 +85,48 @@ private slots:
         QVERIFY(!shown(QStringLiteral("recordingLayer")));
         root()->closeSettings();
         QTRY_VERIFY(!shown(QStringLiteral("settingsOverlay")));
+    }
+
+    // The menu bar and its menus are drawn in the theme's paper and ink, and
+    // each command shows its shortcut.
+    void menuBarInTheThemeWithShortcuts_data() {
+        QTest::addColumn<AppTheme>("theme");
+        QTest::newRow("modern") << AppTheme::Modern;
+        QTest::newRow("vintage") << AppTheme::Vintage;
+    }
+    void menuBarInTheThemeWithShortcuts() {
+        QFETCH(AppTheme, theme);
+        MindMapStore::shared().setAppTheme(theme);
+        auto *bar = m_window->property("menuBar").value<QQuickItem *>();
+        QVERIFY(bar);
+        auto *background = bar->property("background").value<QQuickItem *>();
+        QVERIFY(background);
+        QTRY_COMPARE(background->property("color").value<QColor>(), ThemeColors::paper(theme));
+        const QList<std::pair<const char *, const char *>> items = {
+            {"newRecordingItem", "Ctrl+N"}, {"settingsItem", "Ctrl+,"}, {"quitItem", "Ctrl+Q"}};
+        // The File menu opened.
+        auto *first = m_window->findChild<QQuickItem *>(QStringLiteral("newRecordingItem"));
+        QVERIFY(first);
+        auto *menu = first->property("menu").value<QObject *>();
+        QVERIFY(menu);
+        QMetaObject::invokeMethod(menu, "open");
+        QTRY_VERIFY(menu->property("opened").toBool());
+        for (const auto &[name, keys] : items) {
+            auto *item = m_window->findChild<QQuickItem *>(QLatin1String(name));
+            QVERIFY2(item, name);
+            auto *label = item->findChild<QQuickItem *>(QStringLiteral("shortcutLabel"));
+            QVERIFY2(label, name);
+            QCOMPARE(label->property("text").toString(), QLatin1String(keys));
+            QVERIFY(label->property("visible").toBool());
+            QCOMPARE(label->property("color").value<QColor>().rgba(),
+                     ThemeColors::muted(theme).rgba());
+            auto *back = item->property("background").value<QQuickItem *>();
+            QVERIFY(back);
+            QCOMPARE(back->property("color").value<QColor>().alpha(), 0); // paper shows
+        }
+        QMetaObject::invokeMethod(menu, "close");
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        MindMapStore::shared().setAppTheme(AppTheme::Modern);
     }
 
     void cleanupTestCase() { m_engine.reset(); }

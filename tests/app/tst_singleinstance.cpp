@@ -3,6 +3,7 @@
 #include "model/DocumentCoding.h"
 #include "platform/instance/SingleInstance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -22,6 +23,45 @@ QStringList titlesIn(const QString &dataHome) {
             titles.append(d->title);
     }
     return titles;
+}
+
+// Runs an X tool on the display and returns its output, trimmed.
+QString x11(const QString &program, const QStringList &arguments) {
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(10000))
+        return QString();
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+// The visible windows of a process, as X window ids.
+QStringList windowsOf(const QProcess &process) {
+    return x11(QStringLiteral("xdotool"),
+               {"search", "--onlyvisible", "--pid", QString::number(process.processId())})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString focusedWindow() {
+    return x11(QStringLiteral("xdotool"), {"getwindowfocus"});
+}
+
+// Starts a copy on the X display for a data folder and waits until it
+// shows its window.
+bool startOnDisplay(QProcess &copy, const QString &data) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    copy.setProcessEnvironment(env);
+    copy.setProcessChannelMode(QProcess::ForwardedChannels);
+    copy.start(QStringLiteral(QUILLORY_APP), {"--data-dir", data});
+    if (!copy.waitForStarted())
+        return false;
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        if (!windowsOf(copy).isEmpty())
+            return true;
+        QTest::qWait(200);
+    }
+    return false;
 }
 
 } // namespace
@@ -74,6 +114,46 @@ private slots:
         QVERIFY(first.waitForFinished(60000));
         QCOMPARE(first.exitStatus(), QProcess::NormalExit);
         QCOMPARE(first.exitCode(), 0);
+    }
+
+    // A second launch with no files brings the running copy's window to
+    // the front, with the focus, and ends with status 0.
+    void secondLaunchWithoutFilesRaisesTheWindow() {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            QFAIL("needs the X display that scripts/test starts");
+        QTemporaryDir dir;
+        QProcess first;
+        QProcess other; // a copy on another folder, which has the focus
+        QVERIFY(startOnDisplay(first, dir.filePath("first")));
+        QVERIFY(startOnDisplay(other, dir.filePath("other")));
+        const QStringList firstWindows = windowsOf(first);
+        const QString otherWindow = windowsOf(other).constFirst();
+        x11(QStringLiteral("xdotool"), {"windowraise", otherWindow});
+        x11(QStringLiteral("xdotool"), {"windowfocus", "--sync", otherWindow});
+        QTRY_COMPARE(focusedWindow(), otherWindow);
+
+        QProcess second;
+        second.start(QStringLiteral(QUILLORY_APP), {"--data-dir", dir.filePath("first")});
+        QVERIFY(second.waitForFinished(60000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(firstWindows.contains(focusedWindow()), 10000);
+        // Above the other copy's window (xwininfo lists the root's children
+        // from the top down).
+        const QString tree = x11(QStringLiteral("xwininfo"), {"-root", "-children"});
+        qsizetype firstAt = -1;
+        for (const QString &window : firstWindows)
+            firstAt =
+                qMax(firstAt, tree.indexOf("0x" + QString::number(window.toULongLong(), 16) + " "));
+        QVERIFY(firstAt >= 0);
+        QVERIFY2(firstAt <
+                     tree.indexOf("0x" + QString::number(otherWindow.toULongLong(), 16) + " "),
+                 qPrintable(tree));
+
+        for (QProcess *copy : {&first, &other}) {
+            copy->terminate();
+            QVERIFY(copy->waitForFinished(60000));
+        }
     }
 };
 

@@ -345,7 +345,7 @@ private slots:
             QVERIFY(outcome->error.has_value());
             QCOMPARE(outcome->error->domain(), QString(TranscriberError::Domain));
             QCOMPARE(outcome->error->description(),
-                     QString("Speech transcription isn't available for your Mac's "
+                     QString("Speech transcription isn't available for your computer's "
                              "language."));
         } else {
             QCOMPARE(outcome->text, QString("ok"));

@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import Quillory
 
-// The iCloud Sync section: with sync off it shows the switch and caption,
+// The Cloud Sync section: with sync off it shows the switch and caption,
 // no Sync Now button and no status line.
 TestCase {
     name: "SyncSection"
@@ -20,7 +20,7 @@ TestCase {
     function test_offShowsSwitchAndCaptionOnly() {
         const section = createTemporaryObject(sectionComponent, this);
         verify(section);
-        compare(section.model.heading, "iCloud Sync");
+        compare(section.model.heading, "Cloud Sync");
         verify(!section.model.showsHeaderControls);
         verify(section.implicitHeight > 40);
     }

@@ -208,8 +208,9 @@ private slots:
         });
         const QString problem = a.syncOnce();
         QVERIFY(halted);
-        QCOMPARE(problem,
-                 QStringLiteral("Offline or iCloud is busy. Quillory will sync when it can."));
+        QCOMPARE(
+            problem,
+            QStringLiteral("Offline or the sync server is busy. Quillory will sync when it can."));
         QVERIFY(a.sync->state().hashes.size() < 120);
         QVERIFY(server->resume());
         QCOMPARE(a.syncOnce(), QString());

@@ -18,11 +18,13 @@ namespace {
 using Async::runToEnd;
 
 const QString offline =
-    QStringLiteral("Offline or iCloud is busy. Quillory will sync when it can.");
-const QString signIn =
-    QStringLiteral("Sign in to iCloud in System Settings to sync your mind maps.");
-const QString removed =
-    QStringLiteral("Your iCloud copy was removed. Quillory will upload your mind maps again.");
+    QStringLiteral("Offline or the sync server is busy. Quillory will sync when it can.");
+const QString signIn = QStringLiteral(
+    "Set up the quillory connection service in ~/.pg_service.conf to sync your mind maps.");
+const QString wrongPassword =
+    QStringLiteral("Check the password of the quillory connection service to sync your mind maps.");
+const QString removed = QStringLiteral(
+    "Your copy on the sync server was removed. Quillory will upload your mind maps again.");
 
 struct Engine {
     explicit Engine(const CloudAccount &account = CloudAccount{"quillory",
@@ -74,9 +76,10 @@ private slots:
             << "Some mind maps couldn't be synced. Quillory will try again.";
         for (int code : {3, 4, 6, 7, 23})
             QTest::newRow(qPrintable(QString("busy %1").arg(code))) << 1 << code << offline;
-        QTest::newRow("not authenticated") << 1 << 9 << signIn;
-        QTest::newRow("quota") << 1 << 25
-                               << "Your iCloud storage is full, so new mind maps can't be synced.";
+        QTest::newRow("not authenticated") << 1 << 9 << wrongPassword;
+        QTest::newRow("quota")
+            << 1 << 25
+            << "Your space on the sync server is full, so new mind maps can't be synced.";
         QTest::newRow("zone not found") << 1 << 26 << removed;
         QTest::newRow("zone deleted") << 1 << 28 << removed;
         QTest::newRow("other cloud error")
@@ -122,7 +125,7 @@ private slots:
 
     void wrongPasswordAndStoppedServer() {
         Engine wrong(m_server->account(m_server->newUser(), "not-this"));
-        QCOMPARE(wrong.syncOnce(), signIn);
+        QCOMPARE(wrong.syncOnce(), wrongPassword);
         Engine nowhere;
         const QString file = QDir(m_runtime.path()).filePath("nowhere.conf");
         QFile conf(file);

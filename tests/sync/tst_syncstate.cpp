@@ -170,7 +170,7 @@ private slots:
         doc.close();
         const QDate day(2025, 3, 7);
         QVERIFY(FirstSyncBackup::make(data.path(), day));
-        const QString backup = data.filePath("Backups/Before iCloud Sync 2025-03-07");
+        const QString backup = data.filePath("Backups/Before Cloud Sync 2025-03-07");
         QCOMPARE(contents(backup + "/A.json"), QByteArray("first"));
         doc.open(QIODevice::WriteOnly);
         doc.write("second");
@@ -178,7 +178,7 @@ private slots:
         QVERIFY(FirstSyncBackup::make(data.path(), day));
         QCOMPARE(contents(backup + "/A.json"), QByteArray("first")); // not made twice that day
         QVERIFY(FirstSyncBackup::make(data.path(), day.addDays(1)));
-        QCOMPARE(contents(data.filePath("Backups/Before iCloud Sync 2025-03-08/A.json")),
+        QCOMPARE(contents(data.filePath("Backups/Before Cloud Sync 2025-03-08/A.json")),
                  QByteArray("second"));
     }
 

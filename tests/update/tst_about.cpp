@@ -1,8 +1,12 @@
 #include "StoreRig.h"
 #include "TestMain.h"
 #include "store/MindMapStore.h"
+#include "update/UpdateTexts.h"
 #include "update/about/AboutViewModel.h"
 #include "update/about/Changelog.h"
+#include "views/settings/SettingsPanel.h"
+
+#include <BuildInfo.h>
 
 class TestAbout : public QObject {
     Q_OBJECT
@@ -31,6 +35,21 @@ private slots:
         QFETCH(QString, build);
         QFETCH(QString, text);
         QCOMPARE(AboutViewModel::versionText(version, build), text);
+    }
+
+    // The version the build shows, in About, the settings footer and the
+    // update checks, is the changelog's newest release.
+    void shownVersionIsTheNewestRelease() {
+        const QString newest = Changelog::releases().constFirst().version;
+        const QString build = QString::fromUtf8(BuildInfo::buildNumber);
+        StoreRig rig;
+        rig.store->setAppTheme(AppTheme::Modern);
+        AboutViewModel about(rig.store.get());
+        QCOMPARE(about.versionLine(), QStringLiteral("Version ") + newest +
+                                          (build.isEmpty() ? QString() : " (" + build + ")"));
+        QCOMPARE(about.whatsNewLabel(), QStringLiteral("What's New in ") + newest);
+        QCOMPARE(SettingsPanel::versionText(), newest);
+        QCOMPARE(UpdateTexts::currentVersion(), newest);
     }
 
     // Titles and labels are upper case in the vintage theme; the version
@@ -74,7 +93,7 @@ private slots:
         const QStringList lines = older.constLast().toMap().value("changes").toStringList();
         QCOMPARE(lines, QStringList{QStringLiteral("\u2013  Speak freely and get a structured note "
                                                    "and a mind map, transcribed privately on "
-                                                   "your Mac")});
+                                                   "your computer")});
         QCOMPARE(about.newestChanges(), Changelog::releases().constFirst().changes);
     }
 };

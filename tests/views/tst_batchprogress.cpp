@@ -204,11 +204,12 @@ private slots:
 
     void explanationFollowsTheEngine() {
         QCOMPARE(BatchProgress::explanation(true),
-                 QStringLiteral("Transcribing on this Mac, then Claude builds each mind map. "
+                 QStringLiteral("Transcribing on this computer, then Claude builds each mind map. "
                                 "Quillory is locked until this finishes."));
-        QCOMPARE(BatchProgress::explanation(false),
-                 QStringLiteral("Transcribing and building on this Mac. Quillory is locked until "
-                                "this finishes."));
+        QCOMPARE(
+            BatchProgress::explanation(false),
+            QStringLiteral("Transcribing and building on this computer. Quillory is locked until "
+                           "this finishes."));
     }
 
     void percentOfOddFractions_data() {

@@ -271,10 +271,20 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::applicationState() != Qt::ApplicationActive,
                                  10000);
 
-        QTest::mouseClick(panel, Qt::LeftButton, {}, centreOf(child(panel, "widgetPause")));
+        // The pause button's tip, shown while the pointer rests on it, says
+        // what the next click does.
+        QQuickItem *pause = child(panel, "widgetPause");
+        auto *tip = pause->findChild<QObject *>(QStringLiteral("tooltip"));
+        QVERIFY(tip);
+        QTest::mouseMove(panel, centreOf(pause));
+        QTRY_VERIFY(tip->property("visible").toBool());
+        QCOMPARE(tip->property("text").toString(), RecordingTexts::pauseRecording);
+        QTest::mouseClick(panel, Qt::LeftButton, {}, centreOf(pause));
         QVERIFY(r->isPaused());
-        QTest::mouseClick(panel, Qt::LeftButton, {}, centreOf(child(panel, "widgetPause")));
+        QCOMPARE(tip->property("text").toString(), RecordingTexts::resumeRecording);
+        QTest::mouseClick(panel, Qt::LeftButton, {}, centreOf(pause));
         QVERIFY(!r->isPaused());
+        QCOMPARE(tip->property("text").toString(), RecordingTexts::pauseRecording);
         QTest::mouseClick(panel, Qt::LeftButton, {}, centreOf(child(panel, "widgetStop")));
         QCOMPARE(stops, 1);
         QVERIFY(QGuiApplication::focusWindow() != panel);

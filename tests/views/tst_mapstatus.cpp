@@ -155,14 +155,14 @@ private slots:
             << QStringLiteral("Discard Unfinished Addition")
             << QStringLiteral("Discard 1 recording?")
             << QStringLiteral("The 1 recording added since this mind map was last built will be "
-                              "removed, and the mind map stays as it was. Any audio goes to your "
-                              "Mac's Trash.");
+                              "removed, and the mind map stays as it was. Any audio goes to the "
+                              "system Trash.");
         QTest::newRow("fallback phrase drops its article")
             << document({audio()}, 1, failed) << QStringLiteral("Discard Unfinished Addition")
             << QStringLiteral("Discard the unfinished addition?")
             << QStringLiteral("The unfinished addition added since this mind map was last built "
                               "will be removed, and the mind map stays as it was. Any audio goes "
-                              "to your Mac's Trash.");
+                              "to the system Trash.");
     }
     void confirmation() {
         QFETCH(MindMapDocument, doc);

@@ -148,9 +148,9 @@ private slots:
         QVERIFY(!Keychain::hasClaudeKey());
 
         QVERIFY(click(save));
-        QCOMPARE(Keychain::read(account), key);
         QCOMPARE(field->property("text").toString(), QString());
-        QVERIFY(item(QStringLiteral("savedLabel"))->isVisible());
+        QTRY_VERIFY(item(QStringLiteral("savedLabel"))->isVisible());
+        QCOMPARE(Keychain::read(account), key);
         QCOMPARE(field->property("placeholderText").toString(),
                  QStringLiteral("Key saved · type a new key to replace it"));
         for (const QByteArray var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {

@@ -114,6 +114,12 @@ private slots:
         const QString key = QStringLiteral("sk-ant-test-4f1c9e27d");
         model.setKey(QStringLiteral("\t ") + key + QStringLiteral("\n"));
         model.saveKey();
+        // The keyring answers later; meanwhile the button says it is busy.
+        QVERIFY(model.savingKey());
+        QVERIFY(!model.canSaveKey());
+        QCOMPARE(model.saveKeyTitle(), QStringLiteral("Saving…"));
+        QTRY_VERIFY(!model.savingKey());
+        QCOMPARE(model.saveKeyTitle(), QStringLiteral("Save Key"));
         QCOMPARE(Keychain::read(account), key);
         QVERIFY(model.key().isEmpty());
         QVERIFY(model.hasSavedKey());
@@ -143,9 +149,10 @@ private slots:
         // A new key replaces the stored one; the next opening asks anew.
         model.setKey(QStringLiteral("sk-ant-second"));
         model.saveKey();
+        QTRY_VERIFY(!model.savingKey());
         QCOMPARE(Keychain::read(account), QStringLiteral("sk-ant-second"));
         SettingsViewModel reopened(*rig.store);
-        QVERIFY(reopened.hasSavedKey());
+        QTRY_VERIFY(reopened.hasSavedKey());
         QVERIFY(reopened.showsSaved());
         QVERIFY(!reopened.saved());
     }

@@ -21,8 +21,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("never") << "" << -1 << "Not synced yet.";
         QTest::newRow("problem over a date")
-            << "Offline or iCloud is busy. Quillory will sync when it can." << 60
-            << "Offline or iCloud is busy. Quillory will sync when it can.";
+            << "Offline or the sync server is busy. Quillory will sync when it can." << 60
+            << "Offline or the sync server is busy. Quillory will sync when it can.";
         QTest::newRow("minutes") << "" << 150 << "Last synced 2 minutes ago.";
         QTest::newRow("hours") << "" << 3 * 3600 + 5 << "Last synced 3 hours ago.";
         QTest::newRow("yesterday") << "" << 86400 + 60 << "Last synced yesterday.";
@@ -59,7 +59,8 @@ private slots:
         QVERIFY(section.buttonEnabled());
         // No account: the engine's message, as a problem.
         QCOMPARE(section.statusText(),
-                 QStringLiteral("Sign in to iCloud in System Settings to sync your mind maps."));
+                 QStringLiteral("Set up the quillory connection service in ~/.pg_service.conf to "
+                                "sync your mind maps."));
         QVERIFY(section.statusIsProblem());
         QVERIFY(changed.count() >= 3);
 
@@ -78,7 +79,7 @@ private slots:
         QVERIFY(section.enabled());
         QVERIFY(!section.showsHeaderControls());
         QCOMPARE(section.unavailableText(),
-                 QStringLiteral("iCloud sync isn't available in this copy of Quillory."));
+                 QStringLiteral("Cloud sync isn't available in this copy of Quillory."));
     }
 };
 

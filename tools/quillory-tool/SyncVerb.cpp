@@ -30,7 +30,7 @@ Verb syncVerb() {
                     CloudSync &sync = CloudSync::shared();
                     MindMapStore store(DataFolder::path(), sync);
                     if (!sync.isAvailable()) {
-                        out << "iCloud sync isn't available in this copy of Quillory." << Qt::endl;
+                        out << "Cloud sync isn't available in this copy of Quillory." << Qt::endl;
                         return 1;
                     }
                     Async::runToEnd(sync.syncOnce());

@@ -9,5 +9,10 @@ list(APPEND core_qml
   app/controls/PanelShadow.qml
   app/controls/ThemeCard.qml
   app/controls/ThemeClip.qml
+  app/controls/ThemeMenu.qml
+  app/controls/ThemeMenuBar.qml
+  app/controls/ThemeMenuItem.qml
+  app/controls/ThemeMenuSeparator.qml
   app/controls/ThemeShape.qml
+  app/controls/ThemeSwitch.qml
   app/controls/Triangle.qml)

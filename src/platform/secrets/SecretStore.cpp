@@ -1,5 +1,10 @@
 #include "platform/secrets/SecretStore.h"
 
+#include "platform/async/Async.h"
+
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
 // libsecret's headers use "signals" as a name, which Qt defines as a macro.
 #undef signals
 #include <libsecret/secret.h>
@@ -36,6 +41,23 @@ QString reason(GError *error, const QByteArray &secret) {
     if (!secret.isEmpty() && message.contains(secret))
         return QString();
     return QString::fromUtf8(message);
+}
+
+// One worker for all keyring calls, so they keep the order they were asked
+// in; it lives as long as the process, so a call still waiting on a prompt at
+// quit ends with it.
+QThreadPool &keyringThread() {
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return *pool;
+}
+
+template <typename F> auto onKeyringThread(CancelToken token, F job) {
+    return Async::future(QtConcurrent::run(&keyringThread(), std::move(job)), std::move(token));
 }
 
 } // namespace
@@ -104,6 +126,39 @@ bool contains(const QString &service, const QString &account) {
     const bool found = items != nullptr;
     g_list_free_full(items, g_object_unref);
     return found;
+}
+
+QCoro::Task<std::optional<QByteArray>> readLater(QString service, QString account,
+                                                 CancelToken token) {
+    auto call =
+        onKeyringThread(std::move(token), [service, account] { return read(service, account); });
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Outcome> storeLater(QString service, QString account, QString label, QByteArray secret,
+                                CancelToken token) {
+    auto call = onKeyringThread(std::move(token), [service, account, label, secret]() mutable {
+        Outcome outcome;
+        outcome.ok = store(service, account, label, secret, &outcome.why);
+        secret.fill('\0');
+        return outcome;
+    });
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Outcome> removeLater(QString service, QString account, CancelToken token) {
+    auto call = onKeyringThread(std::move(token), [service, account] {
+        Outcome outcome;
+        outcome.ok = remove(service, account, &outcome.why);
+        return outcome;
+    });
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<bool> containsLater(QString service, QString account, CancelToken token) {
+    auto call = onKeyringThread(std::move(token),
+                                [service, account] { return contains(service, account); });
+    co_return co_await std::move(call);
 }
 
 } // namespace SecretStore

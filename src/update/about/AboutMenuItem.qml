@@ -4,7 +4,7 @@ import Quillory
 
 // The menu's "About Quillory": opens the About window, or brings it
 // forward when it is open already.
-MenuItem {
+ThemeMenuItem {
     property AboutWindow window
 
     text: about.windowTitle

@@ -8,10 +8,10 @@ const QList<Release> &releases() {
          QStringLiteral("Sync across your devices, spoken languages, and updates that install "
                         "themselves."),
          {
-             QStringLiteral("iCloud Sync: your mind maps, notes and recordings stay the same on "
-                            "all your Macs and your iPhone (Settings \u2192 iCloud Sync)"),
-             QStringLiteral("Choose the spoken language on the recording screen: 45 languages, "
-                            "including Hindi and mixed Indian languages"),
+             QStringLiteral("Cloud Sync: your mind maps, notes and recordings stay the same on "
+                            "all your computers (Settings \u2192 Cloud Sync)"),
+             QStringLiteral("Choose the spoken language on the recording screen: this computer "
+                            "transcribes US English"),
              QStringLiteral("Notes and flowcharts are always written in English, whatever "
                             "language was spoken"),
              QStringLiteral("Automatic updates: Quillory tells you when a new version is out and "
@@ -32,7 +32,7 @@ const QList<Release> &releases() {
                             "while you're on a call"),
              QStringLiteral("Meeting notes list decisions and action items with who does what, "
                             "and by when"),
-             QStringLiteral("Your Mac stays awake while recording, so long meetings aren't "
+             QStringLiteral("Your computer stays awake while recording, so long meetings aren't "
                             "cut off"),
              QStringLiteral("Nothing is lost: cancelled or interrupted recordings can be resumed, "
                             "built into a mind map, or kept in the Trash"),
@@ -45,7 +45,7 @@ const QList<Release> &releases() {
          QStringLiteral("First release."),
          {
              QStringLiteral("Speak freely and get a structured note and a mind map, transcribed "
-                            "privately on your Mac"),
+                            "privately on your computer"),
          }},
     };
     return list;

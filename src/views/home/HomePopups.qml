@@ -13,10 +13,13 @@ Item {
     // The screen whose fade duration the dialogs follow.
     required property HomeView screen
 
+    // The desktop's own file dialog where there is one, else ours; either
+    // picks several files and starts in the home folder.
     FileDialog {
-        id: importDialog
-        objectName: "importDialog"
+        id: desktopDialog
+        objectName: popups.viewModel.desktopFileDialog ? "importDialog" : ""
         fileMode: FileDialog.OpenFiles
+        currentFolder: popups.viewModel.importFolder
         nameFilters: popups.viewModel.importNameFilters
         onAccepted: {
             popups.viewModel.showImporter = false;
@@ -24,17 +27,32 @@ Item {
         }
         onRejected: popups.viewModel.showImporter = false
     }
+    FilePickerDialog {
+        id: ownDialog
+        objectName: popups.viewModel.desktopFileDialog ? "" : "importDialog"
+        onPicked: files => {
+            popups.viewModel.showImporter = false;
+            popups.viewModel.importPicked(files);
+        }
+        onCancelled: popups.viewModel.showImporter = false
+    }
+    function openImporter() {
+        if (popups.viewModel.desktopFileDialog)
+            desktopDialog.open();
+        else
+            ownDialog.open();
+    }
     Connections {
         target: popups.viewModel
         function onShowImporterChanged() {
             if (popups.viewModel.showImporter)
-                importDialog.open();
+                popups.openImporter();
         }
     }
     // Loaded by the request that shows the file dialog.
     Component.onCompleted: {
         if (viewModel.showImporter)
-            importDialog.open();
+            popups.openImporter();
     }
 
     Loader {

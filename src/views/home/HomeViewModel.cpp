@@ -1,11 +1,13 @@
 #include "views/home/HomeViewModel.h"
 
 #include "model/DocumentCoding.h"
+#include "platform/windowing/DesktopFileDialog.h"
 #include "store/MindMapStore.h"
 #include "views/home/HomeRules.h"
 #include "views/home/ImportRules.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QStringList>
 
 namespace {
@@ -304,6 +306,14 @@ void HomeViewModel::endSelecting() {
 
 QStringList HomeViewModel::importNameFilters() {
     return ImportRules::dialogNameFilters();
+}
+
+bool HomeViewModel::desktopFileDialog() {
+    return DesktopFileDialog::isAvailable();
+}
+
+QUrl HomeViewModel::importFolder() {
+    return QUrl::fromLocalFile(QDir::homePath());
 }
 
 void HomeViewModel::importPicked(const QList<QUrl> &urls) {

@@ -49,6 +49,8 @@ class HomeViewModel : public QObject {
     Q_PROPERTY(bool deleteOpen READ deleteOpen NOTIFY pendingDeleteChanged)
     Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY pendingDeleteChanged)
     Q_PROPERTY(QStringList importNameFilters READ importNameFilters CONSTANT)
+    Q_PROPERTY(bool desktopFileDialog READ desktopFileDialog CONSTANT)
+    Q_PROPERTY(QUrl importFolder READ importFolder CONSTANT)
     // Set from the first time the card menu, a dialog or the file dialog
     // opens, and kept: the view builds them then, not for its first frame,
     // and keeps them so a closing dialog can fade out.
@@ -96,6 +98,10 @@ public:
     QString deleteTitle() const { return m_pendingDelete ? m_pendingDelete->title : QString(); }
     // The file dialog's filter.
     static QStringList importNameFilters();
+    // Whether Import shows the desktop's file dialog (else the screen's own).
+    static bool desktopFileDialog();
+    // Where the file dialog of Import starts: the home folder.
+    static QUrl importFolder();
 
     // ---- header and search
     Q_INVOKABLE void openSettings();

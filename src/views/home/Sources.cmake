@@ -2,6 +2,8 @@
 list(APPEND core_sources
   views/home/CardRules.cpp
   views/home/CardRules.h
+  views/home/FilePicker.cpp
+  views/home/FilePicker.h
   views/home/HomeLayout.cpp
   views/home/HomeLayout.h
   views/home/HomeListModel.cpp
@@ -23,6 +25,7 @@ list(APPEND core_sources
 list(APPEND core_qml
   views/home/ChipButton.qml
   views/home/EmptyState.qml
+  views/home/FilePickerDialog.qml
   views/home/HeaderButtons.qml
   views/home/HomeCell.qml
   views/home/HomeHeader.qml

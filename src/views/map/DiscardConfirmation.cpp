@@ -37,10 +37,9 @@ DiscardConfirmation DiscardConfirmation::of(const MindMapDocument &document) {
     const QString lead = what == MapScreenTexts::fallbackSubject()
                              ? QStringLiteral("The") + what.mid(3)
                              : QStringLiteral("The ") + what;
-    return {MapScreenTexts::discardAdditionTitle(),
-            QStringLiteral("Discard ") + what + QLatin1Char('?'),
-            lead +
-                QStringLiteral(" added since this mind map was last built will be removed, and "
-                               "the mind map stays as it was. Any audio goes to your ") +
-                QStringLiteral("Mac") + QStringLiteral("'s Trash.")};
+    return {
+        MapScreenTexts::discardAdditionTitle(),
+        QStringLiteral("Discard ") + what + QLatin1Char('?'),
+        lead + QStringLiteral(" added since this mind map was last built will be removed, and "
+                              "the mind map stays as it was. Any audio goes to the system Trash.")};
 }

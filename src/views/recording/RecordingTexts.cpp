@@ -44,11 +44,11 @@ const QString captionHeadphones =
     QStringLiteral("Records your microphone and the call. Best with headphones.");
 
 const QString spokenPrefix = QStringLiteral("Spoken: ");
-const QString thisMacsLanguage = QStringLiteral("This Mac's language");
+const QString thisComputersLanguage = QStringLiteral("This computer's language");
 const QString languageTooltip = QStringLiteral("The language people speak in this recording");
 const QString languageCaption =
     QStringLiteral("Notes and flowcharts are always written in English. Speech is transcribed "
-                   "by Apple: best in English; Arabic isn't supported yet.");
+                   "on this computer: in US English; other languages aren't supported yet.");
 
 const QString recordingMicAndCall = QStringLiteral("Rec · Mic + Call");
 const QString recordingMicOnSpeakers = QStringLiteral("Rec · Mic (Speakers)");
@@ -88,7 +88,7 @@ QVariantMap table() {
         {QStringLiteral("keepRecording"), keepRecording},
         {QStringLiteral("meetingModeTooltip"), meetingModeTooltip},
         {QStringLiteral("detected"), detected},
-        {QStringLiteral("thisMacsLanguage"), thisMacsLanguage},
+        {QStringLiteral("thisComputersLanguage"), thisComputersLanguage},
         {QStringLiteral("languageTooltip"), languageTooltip},
         {QStringLiteral("languageCaption"), languageCaption},
         {QStringLiteral("openTooltip"), openTooltip},

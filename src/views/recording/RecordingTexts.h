@@ -47,7 +47,7 @@ extern const QString captionHeadphones;
 
 // Spoken language.
 extern const QString spokenPrefix;
-extern const QString thisMacsLanguage;
+extern const QString thisComputersLanguage;
 extern const QString languageTooltip;
 extern const QString languageCaption;
 

@@ -71,7 +71,7 @@ Column {
                 id: menu
                 objectName: "languageMenu"
                 MenuItem {
-                    text: root.choice.texts.thisMacsLanguage
+                    text: root.choice.texts.thisComputersLanguage
                     onTriggered: root.choice.choose("")
                 }
                 MenuSeparator {}

@@ -33,11 +33,19 @@ Item {
         color: root.glyph
     }
     MouseArea {
+        id: area
         anchors.fill: parent
         hoverEnabled: true
         onClicked: root.clicked()
-        ToolTip.visible: containsMouse
-        ToolTip.delay: 500
-        ToolTip.text: root.tooltip
+
+        // A tip of its own, bound to the button's words, so a shown tip
+        // changes with them (Pause reads "Resume recording" after the
+        // click that paused).
+        ToolTip {
+            objectName: "tooltip"
+            visible: area.containsMouse && root.tooltip !== ""
+            delay: 500
+            text: root.tooltip
+        }
     }
 }

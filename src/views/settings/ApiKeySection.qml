@@ -71,7 +71,7 @@ Column {
             id: saveButton
             objectName: "saveKeyButton"
             anchors.right: parent.right
-            text: section.settings.texts.saveKey
+            text: section.settings.saveKeyTitle
             fill: Theme.ink
             textColor: Theme.paper
             enabled: section.settings.canSaveKey

@@ -3,7 +3,7 @@
 namespace {
 
 // The word the texts use for the user's computer.
-const QString computer = QStringLiteral("Mac");
+const QString computer = QStringLiteral("computer");
 // Where the user gets a Claude API key, and how such a key begins.
 const QString keyConsole = QStringLiteral("console.anthropic.com");
 const QString keyPrefix = QStringLiteral("sk-ant-");
@@ -51,7 +51,7 @@ QString engineIntro() {
 }
 QString engineName(AIEngine engine) {
     return engine == AIEngine::claude ? QStringLiteral("Claude API")
-                                      : QStringLiteral("Apple (on this Mac)");
+                                      : QStringLiteral("On this computer");
 }
 QString engineDescription(AIEngine engine) {
     if (engine == AIEngine::claude)
@@ -59,7 +59,7 @@ QString engineDescription(AIEngine engine) {
             "Better at long, rambling recordings and meetings, and at translating "
             "speech that isn't English. Costs a few cents per recording and sends "
             "the transcript to Anthropic.");
-    return QStringLiteral("Free, private and works offline. Needs Apple Intelligence turned on. "
+    return QStringLiteral("Free, private and works offline. "
                           "Best for short to medium recordings. For long meetings, or speech that "
                           "isn't English, Claude writes the best notes.");
 }
@@ -69,7 +69,7 @@ QString apiKeyHeading() {
 }
 QString apiKeyCaption() {
     return QStringLiteral("Stored in your ") + computer +
-           QStringLiteral("'s Keychain. Get one at ") + keyConsole + QLatin1Char('.');
+           QStringLiteral("'s keyring. Get one at ") + keyConsole + QLatin1Char('.');
 }
 QString savedKeyPlaceholder() {
     return QStringLiteral("Key saved · type a new key to replace it");
@@ -82,6 +82,9 @@ QString saved() {
 }
 QString saveKey() {
     return QStringLiteral("Save Key");
+}
+QString savingKey() {
+    return QStringLiteral("Saving…");
 }
 
 QString trash() {

@@ -32,6 +32,7 @@ QString savedKeyPlaceholder();
 QString keyPrefixPlaceholder();
 QString saved();
 QString saveKey();
+QString savingKey();
 
 QString trash();
 QString emptyTrash();

@@ -63,7 +63,7 @@ Column {
             }
         }
     }
-    // The iCloud Sync section's place, with its rule above it.
+    // The Cloud Sync section's place, with its rule above it.
     SyncSectionSlot {
         width: view.width - 44
         SyncSection {

@@ -16,7 +16,8 @@ SettingsViewModel::SettingsViewModel(QObject *parent)
     : SettingsViewModel(MindMapStore::shared(), parent) {}
 
 SettingsViewModel::SettingsViewModel(MindMapStore &store, QObject *parent)
-    : QObject(parent), m_store(&store), m_hasSavedKey(Keychain::hasClaudeKey()) {
+    : QObject(parent), m_store(&store) {
+    askForSavedKey();
     readEngine();
     connect(&UserDefaults::shared(), &UserDefaults::valueChanged, this, [this](const QString &key) {
         if (key == engineKey)
@@ -69,7 +70,7 @@ void SettingsViewModel::setKey(const QString &key) {
 bool SettingsViewModel::canSaveKey() const {
     // The same trimming as saveKey, so a field of only line breaks, which
     // would store nothing, never offers Save Key.
-    return !m_key.trimmed().isEmpty();
+    return !m_savingKey && !m_key.trimmed().isEmpty();
 }
 
 QString SettingsViewModel::keyPlaceholder() const {
@@ -77,14 +78,45 @@ QString SettingsViewModel::keyPlaceholder() const {
                          : SettingsTexts::keyPrefixPlaceholder();
 }
 
+QString SettingsViewModel::saveKeyTitle() const {
+    return m_savingKey ? SettingsTexts::savingKey() : SettingsTexts::saveKey();
+}
+
 void SettingsViewModel::saveKey() {
+    if (m_savingKey)
+        return;
     const QString value = m_key.trimmed();
+    m_key.clear();
+    m_saved = false;
+    m_savingKey = true;
+    emit keyStateChanged();
+    storeKey(value);
+}
+
+QCoro::Task<> SettingsViewModel::storeKey(QString value) {
+    const QPointer<SettingsViewModel> self(this);
     // The keyring replaces a stored key in one step: a failed save keeps
     // the old one, and the panel then shows what the keyring holds.
-    Keychain::save(QString::fromLatin1(Keychain::claudeAccount), value);
-    m_key.clear();
-    m_hasSavedKey = Keychain::hasClaudeKey();
-    m_saved = m_hasSavedKey;
+    auto saving = Keychain::saveLater(QString::fromLatin1(Keychain::claudeAccount), value);
+    co_await std::move(saving);
+    auto asking = Keychain::hasClaudeKeyLater();
+    const bool stored = co_await std::move(asking);
+    if (!self)
+        co_return;
+    m_hasSavedKey = stored;
+    m_saved = stored;
+    m_savingKey = false;
+    emit keyStateChanged();
+}
+
+QCoro::Task<> SettingsViewModel::askForSavedKey() {
+    const QPointer<SettingsViewModel> self(this);
+    auto asking = Keychain::hasClaudeKeyLater();
+    const bool stored = co_await std::move(asking);
+    // A save started meanwhile answers for itself.
+    if (!self || m_savingKey || stored == m_hasSavedKey)
+        co_return;
+    m_hasSavedKey = stored;
     emit keyStateChanged();
 }
 

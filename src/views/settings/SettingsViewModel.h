@@ -3,6 +3,7 @@
 #include "engines/AIEngine.h"
 #include "model/AppTheme.h"
 
+#include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -31,6 +32,8 @@ class SettingsViewModel : public QObject {
     Q_PROPERTY(bool hasSavedKey READ hasSavedKey NOTIFY keyStateChanged)
     Q_PROPERTY(bool saved READ saved NOTIFY keyStateChanged)
     Q_PROPERTY(bool canSaveKey READ canSaveKey NOTIFY keyStateChanged)
+    Q_PROPERTY(bool savingKey READ savingKey NOTIFY keyStateChanged)
+    Q_PROPERTY(QString saveKeyTitle READ saveKeyTitle NOTIFY keyStateChanged)
     Q_PROPERTY(bool showsSaved READ showsSaved NOTIFY keyStateChanged)
     Q_PROPERTY(QString keyPlaceholder READ keyPlaceholder NOTIFY keyStateChanged)
     Q_PROPERTY(bool confirmingEmpty READ confirmingEmpty WRITE setConfirmingEmpty NOTIFY
@@ -58,12 +61,18 @@ public:
     void setKey(const QString &key);
     bool hasSavedKey() const { return m_hasSavedKey; }
     bool saved() const { return m_saved; }
-    // The field holds something once trimmed as saving trims it.
+    // The field holds something once trimmed as saving trims it, and no
+    // save is under way.
     bool canSaveKey() const;
+    // From Save Key until the keyring has answered (it may wait on an unlock
+    // prompt); the button reads "Saving…" meanwhile.
+    bool savingKey() const { return m_savingKey; }
+    QString saveKeyTitle() const;
     bool showsSaved() const { return m_saved || (m_hasSavedKey && m_key.isEmpty()); }
     QString keyPlaceholder() const;
-    // Stores the trimmed key in the keyring, replacing a stored one in one
-    // step, empties the field and asks the keyring again.
+    // Empties the field and stores the trimmed key in the keyring, replacing
+    // a stored one in one step, then asks the keyring again; the keyring
+    // answers later, on its own worker.
     Q_INVOKABLE void saveKey();
 
     // Stores the style for the active theme only.
@@ -97,11 +106,14 @@ signals:
 
 private:
     void readEngine();
+    QCoro::Task<> askForSavedKey();
+    QCoro::Task<> storeKey(QString value);
 
     QPointer<MindMapStore> m_store;
     AIEngine m_engine = AIEngine::apple;
     QString m_key;
     bool m_hasSavedKey = false;
     bool m_saved = false;
+    bool m_savingKey = false;
     bool m_confirmingEmpty = false;
 };

@@ -1,7 +1,7 @@
 import QtQuick
 import Quillory
 
-// Where the iCloud Sync section stands in the settings view, after a
+// Where the Cloud Sync section stands in the settings view, after a
 // section rule. Empty until that section exists; an empty slot takes no
 // room.
 Column {

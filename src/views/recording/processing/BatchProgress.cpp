@@ -127,10 +127,10 @@ QString importingTitle(int files) {
 
 QString explanation(bool usesClaude) {
     if (usesClaude)
-        return QStringLiteral("Transcribing on this Mac, then Claude builds each mind map. "
+        return QStringLiteral("Transcribing on this computer, then Claude builds each mind map. "
                               "Quillory is locked until this finishes.");
     return QStringLiteral(
-        "Transcribing and building on this Mac. Quillory is locked until this finishes.");
+        "Transcribing and building on this computer. Quillory is locked until this finishes.");
 }
 
 } // namespace BatchProgress

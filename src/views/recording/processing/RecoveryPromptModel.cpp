@@ -91,7 +91,7 @@ QString RecoveryPromptModel::title() const {
 
 QString RecoveryPromptModel::explanation() const {
     return QStringLiteral("Quillory closed before these recordings were saved (a crash, the ") +
-           QStringLiteral("Mac") +
+           QStringLiteral("computer") +
            QStringLiteral(" shutting down, or a forced quit). Nothing was lost. For each one: "
                           "resume recording where you left off, build the mind map from what "
                           "was recorded, or put it in the Trash for later.");

@@ -1,4 +1,4 @@
-# The settings panel's "iCloud Sync" section.
+# The settings panel's "Cloud Sync" section.
 list(APPEND core_sources
   views/settings/sync/SyncSectionModel.cpp
   views/settings/sync/SyncSectionModel.h)

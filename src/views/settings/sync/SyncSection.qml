@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quillory
 
-// The settings panel's "iCloud Sync" section. Everything it shows comes
+// The settings panel's "Cloud Sync" section. Everything it shows comes
 // from its model (the sync engine); the switch and "Sync Now" act there.
 ColumnLayout {
     id: section
@@ -54,7 +54,7 @@ ColumnLayout {
         }
     }
 
-    Switch {
+    ThemeSwitch {
         id: toggle
         visible: section.model.available
         Layout.fillWidth: true
@@ -65,7 +65,6 @@ ColumnLayout {
         }
         text: section.model.switchLabel
         font: Theme.font(13, Font.Medium)
-        palette.highlight: Theme.blue
         ToolTip.visible: hovered
         ToolTip.text: text
     }

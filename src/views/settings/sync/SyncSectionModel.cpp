@@ -15,7 +15,7 @@ SyncSectionModel::SyncSectionModel(CloudSync &sync, std::function<QDateTime()> n
 }
 
 QString SyncSectionModel::heading() {
-    return QStringLiteral("iCloud Sync");
+    return QStringLiteral("Cloud Sync");
 }
 
 bool SyncSectionModel::available() const {
@@ -55,16 +55,16 @@ bool SyncSectionModel::statusIsProblem() const {
 
 QString SyncSectionModel::switchLabel() {
     return QStringLiteral("Keep my mind maps the same on all my %1")
-        .arg(QStringLiteral("Macs and iPhone"));
+        .arg(QStringLiteral("computers"));
 }
 
 QString SyncSectionModel::caption() {
     return QStringLiteral("Your mind maps, notes and recordings sync through your own private "
-                          "iCloud. Turn this on on each device.");
+                          "server. Turn this on on each device.");
 }
 
 QString SyncSectionModel::unavailableText() {
-    return QStringLiteral("iCloud sync isn't available in this copy of Quillory.");
+    return QStringLiteral("Cloud sync isn't available in this copy of Quillory.");
 }
 
 QString SyncSectionModel::statusText(const std::optional<QString> &problem,

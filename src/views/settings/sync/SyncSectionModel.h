@@ -10,7 +10,7 @@
 
 class CloudSync;
 
-// The "iCloud Sync" section of the settings panel: the switch, "Sync Now"
+// The "Cloud Sync" section of the settings panel: the switch, "Sync Now"
 // and the status line. It keeps nothing of its own; everything is read from
 // the sync engine, and every action is the engine's.
 class SyncSectionModel : public QObject {
