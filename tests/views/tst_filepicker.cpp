@@ -11,9 +11,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(QuilloryPlugin)
 
 // The import dialog the home screen shows where the desktop has none of its
 // own: it starts in the home folder, lists folders and the files Import
