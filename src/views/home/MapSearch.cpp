@@ -1,0 +1,117 @@
+#include "views/home/MapSearch.h"
+
+#include "views/home/MapFilter.h"
+
+namespace {
+// Separates the folded texts of one document: a search containing it is
+// answered field by field instead.
+constexpr QChar separator(u'\0');
+// Enough to step back through a word typed and erased; each holds at most
+// one index per document.
+constexpr qsizetype recentKept = 24;
+
+bool sameSearchText(const MindMapDocument &a, const MindMapDocument &b) {
+    if (a.title != b.title || a.note.overview != b.note.overview ||
+        a.nodes.size() != b.nodes.size())
+        return false;
+    for (qsizetype i = 0; i < a.nodes.size(); ++i) {
+        if (a.nodes.at(i).label != b.nodes.at(i).label)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+void MapSearch::setDocuments(const QList<MindMapDocument> &documents) {
+    QHash<QUuid, qsizetype> previous;
+    previous.reserve(m_documents.size());
+    for (qsizetype i = m_documents.size() - 1; i >= 0; --i)
+        previous.insert(m_documents.at(i).id, i);
+    QList<QString> folded;
+    folded.reserve(documents.size());
+    for (const MindMapDocument &document : documents) {
+        const auto at = previous.constFind(document.id);
+        if (at != previous.cend() && sameSearchText(m_documents.at(*at), document))
+            folded.append(m_folded.at(*at));
+        else
+            folded.append(foldedEntry(document));
+    }
+    m_documents = documents;
+    m_folded = std::move(folded);
+    m_recent.clear();
+}
+
+QList<int> MapSearch::matches(const QString &search, const QLocale &locale) {
+    const bool localeCase = MapFilter::hasOwnCaseMapping(locale);
+    if (localeCase != m_localeCase || (localeCase && locale != m_locale)) {
+        m_locale = locale;
+        refold(localeCase);
+    }
+    QList<int> rows;
+    if (search.isEmpty()) {
+        rows.reserve(m_documents.size());
+        for (int i = 0; i < m_documents.size(); ++i)
+            rows.append(i);
+        return rows;
+    }
+    const QString folded = MapFilter::fold(search, m_localeCase, m_locale);
+
+    // A document that holds this search holds every part of it, so the
+    // smallest recent result whose search is part of this one is enough to
+    // look through.
+    const QList<int> *base = nullptr;
+    for (qsizetype i = m_recent.size() - 1; i >= 0; --i) {
+        const Result &r = m_recent.at(i);
+        if (r.folded == folded) {
+            rows = r.rows;
+            m_recent.move(i, m_recent.size() - 1);
+            return rows;
+        }
+        if (folded.contains(r.folded) && (!base || r.rows.size() < base->size()))
+            base = &r.rows;
+    }
+
+    auto test = [&](int i) { return m_folded.at(i).contains(folded); };
+    const MapFilter exact(search, m_locale);
+    const bool fieldByField = folded.contains(separator);
+    auto keep = [&](int i) {
+        if (fieldByField ? exact.matches(m_documents.at(i)) : test(i))
+            rows.append(i);
+    };
+    if (base) {
+        rows.reserve(base->size());
+        for (int i : *base)
+            keep(i);
+    } else {
+        rows.reserve(m_documents.size());
+        for (int i = 0; i < m_documents.size(); ++i)
+            keep(i);
+    }
+    if (m_recent.size() >= recentKept)
+        m_recent.removeFirst();
+    m_recent.append({folded, rows});
+    return rows;
+}
+
+void MapSearch::refold(bool localeCase) {
+    m_localeCase = localeCase;
+    for (qsizetype i = 0; i < m_documents.size(); ++i)
+        m_folded[i] = foldedEntry(m_documents.at(i));
+    m_recent.clear();
+}
+
+QString MapSearch::foldedEntry(const MindMapDocument &document) const {
+    qsizetype length = document.title.size() + document.note.overview.size() + 1;
+    for (const MapNode &node : document.nodes)
+        length += node.label.size() + 1;
+    QString text;
+    text.reserve(length);
+    text += MapFilter::fold(document.title, m_localeCase, m_locale);
+    text += separator;
+    text += MapFilter::fold(document.note.overview, m_localeCase, m_locale);
+    for (const MapNode &node : document.nodes) {
+        text += separator;
+        text += MapFilter::fold(node.label, m_localeCase, m_locale);
+    }
+    return text;
+}
