@@ -31,10 +31,12 @@ void MapSearch::setDocuments(const QList<MindMapDocument> &documents) {
     folded.reserve(documents.size());
     for (const MindMapDocument &document : documents) {
         const auto at = previous.constFind(document.id);
+        // A new or changed text is folded by the first search that needs
+        // it, not on the way to the home screen's first frame.
         if (at != previous.cend() && sameSearchText(m_documents.at(*at), document))
             folded.append(m_folded.at(*at));
         else
-            folded.append(foldedEntry(document));
+            folded.append(QString());
     }
     m_documents = documents;
     m_folded = std::move(folded);
@@ -55,6 +57,10 @@ QList<int> MapSearch::matches(const QString &search, const QLocale &locale) {
         return rows;
     }
     const QString folded = MapFilter::fold(search, m_localeCase, m_locale);
+    for (qsizetype i = 0; i < m_documents.size(); ++i) {
+        if (m_folded.at(i).isNull())
+            m_folded[i] = foldedEntry(m_documents.at(i));
+    }
 
     // A document that holds this search holds every part of it, so the
     // smallest recent result whose search is part of this one is enough to
@@ -95,8 +101,8 @@ QList<int> MapSearch::matches(const QString &search, const QLocale &locale) {
 
 void MapSearch::refold(bool localeCase) {
     m_localeCase = localeCase;
-    for (qsizetype i = 0; i < m_documents.size(); ++i)
-        m_folded[i] = foldedEntry(m_documents.at(i));
+    for (QString &text : m_folded)
+        text = QString();
     m_recent.clear();
 }
 
