@@ -110,11 +110,24 @@ int runMinimal(const QString &picture) {
 
 struct Launch {
     double firstFrameMs = 0; // until the picture of the first frame appears
-    double peakMiB = 0;
+    double peakMiB = 0;      // the most memory resident up to then
 };
 
+// The process's peak resident memory so far; what it does after its first
+// frame (the picture, work started after it) does not count.
+double peakResidentMiB(pid_t pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
 // Starts program, waits for the picture file it writes after its first
-// frame, then for its end, whose resource use gives the peak memory.
+// frame, reads its peak memory at that moment and waits for its end.
 Launch launch(const QStringList &command, const QString &picture, const QString &home) {
     QFile::remove(picture);
     std::vector<QByteArray> arguments;
@@ -148,6 +161,7 @@ Launch launch(const QStringList &command, const QString &picture, const QString 
     for (;;) {
         if (access(path.constData(), F_OK) == 0) {
             result.firstFrameMs = timer.nsecsElapsed() / 1e6;
+            result.peakMiB = peakResidentMiB(child);
             break;
         }
         if (wait4(child, &status, WNOHANG, &usage) == child) {
@@ -157,7 +171,6 @@ Launch launch(const QStringList &command, const QString &picture, const QString 
         usleep(500);
     }
     wait4(child, &status, 0, &usage);
-    result.peakMiB = usage.ru_maxrss / 1024.0;
     return result;
 }
 
