@@ -347,6 +347,28 @@ private slots:
         }
     }
 
+    // Saving a record again releases its earlier asset (the quota counts
+    // only what is kept), and saving a deleted record again ends its deletion.
+    void savingAgainReplacesAssetsAndDeletion() {
+        QString role;
+        auto db = newDatabase(&role);
+        runToEnd(db->modifyRecordZones({"Audio"}, {}));
+        m_server->adminSql(
+            QStringLiteral("INSERT INTO quillory.quotas VALUES ('%1', 1500)").arg(role));
+        const QString file = writeFile(m_files, "kilo.bin", QByteArray(1000, 'x'));
+        const CloudRecord withFile = record("Audio", "a", {{"file", CloudAsset{file}}});
+        for (int i = 0; i < 3; ++i)
+            runToEnd(db->modifyRecords({withFile}, {}, SavePolicy::AllKeys, true));
+        const QByteArray token = runToEnd(db->recordZoneChanges("Audio", std::nullopt)).token;
+        runToEnd(db->modifyRecords({}, {{"Audio", "a"}}, SavePolicy::AllKeys, true));
+        runToEnd(db->modifyRecords({withFile}, {}, SavePolicy::AllKeys, true));
+        const ZoneChanges changes = runToEnd(db->recordZoneChanges("Audio", token));
+        QCOMPARE(names(changes.modifications), QStringList{"a"});
+        QVERIFY(changes.deletions.isEmpty());
+        QCOMPARE(contents(changes.modifications[0].record->asset("file")->fileURL),
+                 QByteArray(1000, 'x'));
+    }
+
     void rowsOfOneRoleAreInvisibleToAnother() {
         QString alice;
         QString bob;
