@@ -618,6 +618,50 @@ ZoneChanges PgSession::zoneChanges(const QString &zone, const std::optional<QByt
     return page;
 }
 
+QByteArray PgSession::tokenPastOwnSaves(const QString &zone, const QByteArray &token,
+                                        const QList<CloudRecord> &own) {
+    const auto parsed = ChangeToken::fromBytes(token);
+    QHash<QString, QString> ownTags; // record name to the change tag of the save
+    for (const CloudRecord &record : own) {
+        if (record.id.zone == zone)
+            ownTags.insert(record.id.name, record.changeTag);
+    }
+    if (!parsed || ownTags.isEmpty())
+        return token;
+    connect();
+    qint64 last = parsed->sequence;
+    try {
+        exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        const QHash<QString, qint64> present = lockZones({zone}, false);
+        if (present.value(zone, -1) == parsed->incarnation) {
+            // Names and numbers only, and no more rows than there are saves:
+            // the first change that is not one of them ends the walk.
+            const Result rows =
+                exec("SELECT kind, record_name, change_seq FROM ("
+                     " SELECT 'r' AS kind, record_name, change_seq FROM quillory.records"
+                     " WHERE owner = current_user AND zone_name = $1 AND change_seq > $2"
+                     " UNION ALL"
+                     " SELECT 't', record_name, change_seq FROM quillory.tombstones"
+                     " WHERE owner = current_user AND zone_name = $1 AND change_seq > $2) changes"
+                     " ORDER BY change_seq LIMIT $3",
+                     {{utf8(zone)},
+                      {QByteArray::number(parsed->sequence)},
+                      {QByteArray::number(ownTags.size() + 1)}});
+            for (int i = 0; i < rows.rows(); ++i) {
+                const auto tag = ownTags.constFind(rows.text(i, 1));
+                if (rows.bytes(i, 0) != "r" || tag == ownTags.cend() || *tag != rows.text(i, 2))
+                    break;
+                last = rows.integer(i, 2);
+            }
+        }
+        exec("COMMIT");
+    } catch (...) {
+        rollbackQuietly();
+        throw;
+    }
+    return ChangeToken{parsed->incarnation, last}.toBytes();
+}
+
 QList<RecordResult> PgSession::fetchRecords(const QList<RecordID> &ids) {
     QList<RecordResult> results;
     if (ids.isEmpty())
