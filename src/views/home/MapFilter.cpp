@@ -11,12 +11,8 @@ bool MapFilter::hasOwnCaseMapping(const QLocale &locale) {
     }
 }
 
-QString MapFilter::fold(const QString &text, bool localeCase, const QLocale &locale) {
-    if (localeCase)
-        return locale.toLower(text);
-    QString folded(text.size(), Qt::Uninitialized);
-    const char16_t *from = reinterpret_cast<const char16_t *>(text.utf16());
-    char16_t *to = reinterpret_cast<char16_t *>(folded.data());
+void MapFilter::foldInto(QStringView text, char16_t *to) {
+    const char16_t *from = text.utf16();
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = from[i];
@@ -33,6 +29,13 @@ QString MapFilter::fold(const QString &text, bool localeCase, const QLocale &loc
             to[i] = char16_t(QChar::toCaseFolded(char32_t(c)));
         }
     }
+}
+
+QString MapFilter::fold(const QString &text, bool localeCase, const QLocale &locale) {
+    if (localeCase)
+        return locale.toLower(text);
+    QString folded(text.size(), Qt::Uninitialized);
+    foldInto(text, reinterpret_cast<char16_t *>(folded.data()));
     return folded;
 }
 

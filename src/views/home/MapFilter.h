@@ -27,6 +27,9 @@ public:
     // letter-case-blind comparison folds it, so that a plain search of the
     // folded text finds what that comparison finds.
     static QString fold(const QString &text, bool localeCase, const QLocale &locale);
+    // The common folding, written to `to`, which holds as many characters
+    // as text: the folding never changes the length.
+    static void foldInto(QStringView text, char16_t *to);
 
 private:
     bool contains(const QString &text) const;

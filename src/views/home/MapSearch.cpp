@@ -107,17 +107,31 @@ void MapSearch::refold(bool localeCase) {
 }
 
 QString MapSearch::foldedEntry(const MindMapDocument &document) const {
+    QList<QStringView> fields{document.title, document.note.overview};
+    fields.reserve(document.nodes.size() + 2);
     qsizetype length = document.title.size() + document.note.overview.size() + 1;
-    for (const MapNode &node : document.nodes)
-        length += node.label.size() + 1;
-    QString text;
-    text.reserve(length);
-    text += MapFilter::fold(document.title, m_localeCase, m_locale);
-    text += separator;
-    text += MapFilter::fold(document.note.overview, m_localeCase, m_locale);
     for (const MapNode &node : document.nodes) {
-        text += separator;
-        text += MapFilter::fold(node.label, m_localeCase, m_locale);
+        fields.append(node.label);
+        length += node.label.size() + 1;
+    }
+    if (m_localeCase) {
+        QString text;
+        text.reserve(length);
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                text += separator;
+            text += m_locale.toLower(fields.at(i).toString());
+        }
+        return text;
+    }
+    // One buffer for the whole document, each text folded into its place.
+    QString text(length, Qt::Uninitialized);
+    char16_t *to = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            *to++ = separator.unicode();
+        MapFilter::foldInto(fields.at(i), to);
+        to += fields.at(i).size();
     }
     return text;
 }
