@@ -1,6 +1,8 @@
 // The home screen over a big library: the time from a loaded store to the
-// screen's first frame, the median frame time while the grid scrolls, and
-// the time a keystroke in the search takes to refilter the list.
+// screen's first frame, the median frame time while the grid scrolls, the
+// time a keystroke in the search takes to refilter the list, and the whole
+// process's CPU time for a key typed into the search field until the next
+// frame, against the same keys typed into a bare TextInput.
 // Goals for 1,000 documents: first frame within 500 ms, 16 ms a frame while
 // scrolling, 5 ms a refilter.
 //   bench_home               runs 1,000 documents in each theme and 10,000 in the
@@ -18,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -26,6 +29,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 
 namespace {
 
@@ -98,6 +103,41 @@ double nextFrame(QQuickWindow *window) {
     return waitForFrame(window, timer);
 }
 
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Types the text into the item a key at a time, then erases it; the
+// process's CPU time for each key until the next frame. Nothing when what
+// arrived (read by typedSoFar) is not the text.
+QList<double> typeAndErase(QQuickWindow *window, QQuickItem *field, const QString &text,
+                           const std::function<QString()> &typedSoFar) {
+    field->forceActiveFocus();
+    nextFrame(window);
+    QList<double> cpu;
+    auto press = [&](int key, const QString &typed) {
+        const double before = processCpuMs();
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, typed);
+        QCoreApplication::sendEvent(window, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, typed);
+        QCoreApplication::sendEvent(window, &up);
+        nextFrame(window);
+        cpu.append(processCpuMs() - before);
+    };
+    for (const QChar c : text)
+        press(c == QLatin1Char(' ') ? int(Qt::Key_Space) : int(Qt::Key_A) + (c.unicode() - 'a'),
+              QString(c));
+    if (typedSoFar() != text) {
+        std::fprintf(stderr, "the keys typed gave \"%s\"\n", qPrintable(typedSoFar()));
+        return {};
+    }
+    for (qsizetype i = 0; i < text.size(); ++i)
+        press(Qt::Key_Backspace, QString());
+    return cpu;
+}
+
 int runOne(int count, const QString &theme) {
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
@@ -163,14 +203,38 @@ int runOne(int count, const QString &theme) {
     for (int i = typed.size() - 1; i >= 0; --i)
         key(typed.left(i));
 
+    // The same keys typed into the search field, then into a bare TextInput.
+    auto *field = window->findChild<QQuickItem *>(QStringLiteral("searchField"));
+    if (!field)
+        return 1;
+    const QList<double> homeCpu =
+        typeAndErase(window, field, typed, [model] { return model->search(); });
+    window->hide();
+    QQmlApplicationEngine bareEngine;
+    bareEngine.loadData("import QtQuick\nimport QtQuick.Window\n"
+                        "Window { width: 1100; height: 720; visible: true\n"
+                        "  TextInput { objectName: \"bare\"; width: 300; height: 30 } }");
+    auto *bareWindow = qobject_cast<QQuickWindow *>(bareEngine.rootObjects().value(0));
+    auto *bare = bareWindow ? bareWindow->findChild<QQuickItem *>(QStringLiteral("bare")) : nullptr;
+    if (!bare)
+        return 1;
+    waitForFrame(bareWindow, firstFrame);
+    const QList<double> bareCpu =
+        typeAndErase(bareWindow, bare, typed, [bare] { return bare->property("text").toString(); });
+    if (homeCpu.isEmpty() || bareCpu.isEmpty())
+        return 1;
+
     std::printf(
         "%6d documents, %-7s theme: first frame %.1f ms (window and view created after %.1f ms); "
         "scrolling median %.2f ms a frame "
         "(worst %.1f); refilter median %.2f ms (worst %.2f), frame after a keystroke "
-        "median %.1f ms\n",
+        "median %.1f ms; process CPU per key typed median %.2f ms (worst %.1f) against %.2f ms "
+        "for a bare TextInput (%.2fx)\n",
         count, qPrintable(theme), first, created, median(frames),
         *std::max_element(frames.begin(), frames.end()), median(refilters),
-        *std::max_element(refilters.begin(), refilters.end()), median(refilterFrames));
+        *std::max_element(refilters.begin(), refilters.end()), median(refilterFrames),
+        median(homeCpu), *std::max_element(homeCpu.begin(), homeCpu.end()), median(bareCpu),
+        median(bareCpu) > 0 ? median(homeCpu) / median(bareCpu) : 0.0);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 
@@ -48,11 +49,17 @@ QList<MindMapDocument> readFolder(const QString &folder) {
     const QDir dir(folder);
     const QStringList entries = dir.entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    // Reading and decoding take most of the start-up with a big library and
+    // share nothing, so the files are read on every core; the results come
+    // back in listing order and are merged here, as one at a time would.
+    QList<std::optional<MindMapDocument>> read = QtConcurrent::blockingMapped(
+        entries, [&dir](const QString &entry) { return readDocument(dir.filePath(entry)); });
     QList<MindMapDocument> documents;
     QHash<QUuid, qsizetype> at; // where each id's document stands in the list
     documents.reserve(entries.size());
-    for (const QString &entry : entries) {
-        auto document = readDocument(dir.filePath(entry));
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString &entry = entries.at(i);
+        std::optional<MindMapDocument> document = std::move(read[i]);
         if (!document)
             continue;
         // Two files with one id (a copy made beside the store): the file

@@ -580,6 +580,7 @@ QCoro::Task<> CloudSync::pushChanges() {
         saveState();
     }
 
+    QList<CloudRecord> ownSaves; // the map records as this push saved them
     QString folderError;
     const std::optional<QString> folder = CloudLayout::uploadFolder(&folderError);
     try {
@@ -608,7 +609,16 @@ QCoro::Task<> CloudSync::pushChanges() {
                 if (!m_state.deletions.contains(r.id.name))
                     m_state.hashes.insert(r.id.name, batchHashes.value(r.id.name));
                 ++m_counts.pushed;
+                if (r.record)
+                    ownSaves.append(*r.record);
             }
+            saveState();
+        }
+
+        // The next pull would only fetch back what was just saved here.
+        if (const std::optional<QByteArray> token = m_state.token(); token && !ownSaves.isEmpty()) {
+            auto moving = database().tokenPastOwnSaves(CloudLayout::mapsZone, *token, ownSaves);
+            m_state.setToken(co_await std::move(moving));
             saveState();
         }
 

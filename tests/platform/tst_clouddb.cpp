@@ -126,6 +126,55 @@ private slots:
         QCOMPARE(fetched[2].error->cloudCode(), CloudError::UnknownItem);
     }
 
+    // A token moves past the caller's own saves, up to the first change that
+    // is not one: another save, a later save of one of the records, or a
+    // deletion. A token of another incarnation of the zone stays as it is.
+    void tokenPastOwnSaves() {
+        auto db = newDatabase();
+        runToEnd(db->modifyRecordZones({"Maps"}, {}));
+        const QByteArray start = runToEnd(db->recordZoneChanges("Maps", std::nullopt)).token;
+        auto save = [&](const QString &name) {
+            return *runToEnd(
+                        db->modifyRecords({record("Maps", name)}, {}, SavePolicy::AllKeys, true))
+                        .saved[0]
+                        .record;
+        };
+        auto after = [&](const QByteArray &token) {
+            return names(runToEnd(db->recordZoneChanges("Maps", token)).modifications);
+        };
+        const CloudRecord a = save("A");
+        const CloudRecord b = save("B");
+        save("C"); // someone else's
+        const CloudRecord d = save("D");
+        const CloudRecord e = save("E");
+
+        const QByteArray pastB = runToEnd(db->tokenPastOwnSaves("Maps", start, {a, b, d}));
+        QCOMPARE(after(pastB), (QStringList{"C", "D", "E"}));
+        const QByteArray pastE = runToEnd(db->tokenPastOwnSaves("Maps", pastB, {e, d}));
+        QCOMPARE(after(pastE), (QStringList{"C", "D", "E"})); // C comes first
+        QCOMPARE(runToEnd(db->tokenPastOwnSaves("Maps", start, {})), start);
+
+        // Saved again since: the save the caller knows is not the latest.
+        const QByteArray beforeResave = runToEnd(db->recordZoneChanges("Maps", start)).token;
+        save("A");
+        QCOMPARE(runToEnd(db->tokenPastOwnSaves("Maps", beforeResave, {a})), beforeResave);
+        // A deletion is nobody's save.
+        const QByteArray all = runToEnd(db->recordZoneChanges("Maps", start)).token;
+        const CloudRecord f = save("F");
+        runToEnd(db->modifyRecords({}, {{"Maps", "A"}}, SavePolicy::AllKeys, true));
+        const CloudRecord g = save("G");
+        const QByteArray pastF = runToEnd(db->tokenPastOwnSaves("Maps", all, {f, g}));
+        const ZoneChanges rest = runToEnd(db->recordZoneChanges("Maps", pastF));
+        QCOMPARE(names(rest.modifications), QStringList{"G"});
+        QCOMPARE(rest.deletions.size(), 1);
+
+        // A token of the zone before it was made again.
+        runToEnd(db->modifyRecordZones({}, {"Maps"}));
+        runToEnd(db->modifyRecordZones({"Maps"}, {}));
+        const CloudRecord h = save("H");
+        QCOMPARE(runToEnd(db->tokenPastOwnSaves("Maps", pastF, {h})), pastF);
+    }
+
     void downloadedAssetsGoWithTheirRecords() {
         auto db = newDatabase();
         runToEnd(db->modifyRecordZones({"Maps"}, {}));
@@ -345,6 +394,28 @@ private slots:
             QCOMPARE(error.cloudCode(), CloudError::RequestRateLimited);
             QVERIFY(error.retryAfter().value_or(0) > 0);
         }
+    }
+
+    // Saving a record again releases its earlier asset (the quota counts
+    // only what is kept), and saving a deleted record again ends its deletion.
+    void savingAgainReplacesAssetsAndDeletion() {
+        QString role;
+        auto db = newDatabase(&role);
+        runToEnd(db->modifyRecordZones({"Audio"}, {}));
+        m_server->adminSql(
+            QStringLiteral("INSERT INTO quillory.quotas VALUES ('%1', 1500)").arg(role));
+        const QString file = writeFile(m_files, "kilo.bin", QByteArray(1000, 'x'));
+        const CloudRecord withFile = record("Audio", "a", {{"file", CloudAsset{file}}});
+        for (int i = 0; i < 3; ++i)
+            runToEnd(db->modifyRecords({withFile}, {}, SavePolicy::AllKeys, true));
+        const QByteArray token = runToEnd(db->recordZoneChanges("Audio", std::nullopt)).token;
+        runToEnd(db->modifyRecords({}, {{"Audio", "a"}}, SavePolicy::AllKeys, true));
+        runToEnd(db->modifyRecords({withFile}, {}, SavePolicy::AllKeys, true));
+        const ZoneChanges changes = runToEnd(db->recordZoneChanges("Audio", token));
+        QCOMPARE(names(changes.modifications), QStringList{"a"});
+        QVERIFY(changes.deletions.isEmpty());
+        QCOMPARE(contents(changes.modifications[0].record->asset("file")->fileURL),
+                 QByteArray(1000, 'x'));
     }
 
     void rowsOfOneRoleAreInvisibleToAnother() {

@@ -357,6 +357,39 @@ private slots:
         QVERIFY(QFile::exists(data + "/Maps/z-copy.json"));
         rig.store.reset();
     }
+
+    // However many files are read at once, the folder comes back in name
+    // order, repaired, with an id's named file in the place of its first file.
+    void manyFilesKeepTheirOrder() {
+        QTemporaryDir dir;
+        QList<MindMapDocument> documents;
+        for (int i = 0; i < 64; ++i) {
+            MindMapDocument d = builtDocument();
+            d.title = QString::number(i);
+            if (i % 3 == 0)
+                d.state = ProcessingState::transcribing();
+            documents.append(d);
+        }
+        std::sort(documents.begin(), documents.end(), [](const auto &a, const auto &b) {
+            return DocumentCoding::uuidText(a.id) < DocumentCoding::uuidText(b.id);
+        });
+        MindMapDocument copy = documents.at(40);
+        copy.title = QStringLiteral("Copy");
+        auto write = [&](const QString &name, const MindMapDocument &document) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(*DocumentCoding::encode(document, DocumentCoding::Layout::Compact));
+        };
+        write(QStringLiteral("0-copy.json"), copy);
+        for (const MindMapDocument &d : std::as_const(documents))
+            write(DocumentCoding::uuidText(d.id) + ".json", d);
+
+        QList<MindMapDocument> expected = documents;
+        expected.move(40, 0);
+        for (MindMapDocument &d : expected)
+            d.state = DocumentLoading::repairedState(d);
+        QCOMPARE(DocumentLoading::readFolder(dir.path()), expected);
+    }
 };
 
 QUILLORY_TEST_MAIN(TestStoreFaults)

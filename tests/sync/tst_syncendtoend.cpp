@@ -5,6 +5,7 @@
 #include "ToolRun.h"
 #include "model/DocumentCoding.h"
 #include "platform/async/RunToEnd.h"
+#include "platform/clouddb/CloudDatabase.h"
 #include "platform/settings/UserDefaults.h"
 #include "store/MindMapStore.h"
 #include "sync/CloudForm.h"
@@ -109,6 +110,10 @@ private slots:
         QCOMPARE(b.audio(), a.audio());
         QVERIFY(b.store->findMap(note.id));
         QVERIFY(b.sync->lastSynced());
+        // What a pushed is not fetched back: its token is past it.
+        QVERIFY(
+            Async::runToEnd(CloudDatabase(user).recordZoneChanges("Maps", a.sync->state().token()))
+                .modifications.isEmpty());
         // Nothing moves when nothing changed.
         QCOMPARE(a.syncOnce(), QString());
         QCOMPARE(a.sync->lastCounts().pushed, 0);

@@ -159,6 +159,99 @@ private slots:
                  QString(10, QChar(0x2731)));
     }
 
+    // Only a row whose document changed is announced, with the roles that
+    // read what changed; what no cell shows announces nothing.
+    void changedRowsAndRoles_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QList<int>>("roles");
+        using R = HomeListModel::Role;
+        QTest::newRow("title") << "title"
+                               << QList<int>{R::TitleRole, R::ShownTitleRole,
+                                             R::AccessibleNameRole};
+        QTest::newRow("masked") << "masked"
+                                << QList<int>{R::ShownTitleRole, R::AccessibleNameRole,
+                                              R::MaskedRole};
+        QTest::newRow("saved again") << "updatedAt" << QList<int>{R::DateTextRole};
+        QTest::newRow("recording") << "recording" << QList<int>{R::RecordingsTextRole};
+        QTest::newRow("colours") << "colors"
+                                 << QList<int>{R::CoverColorRole, R::CoverColorModernRole};
+        QTest::newRow("state") << "state" << QList<int>{R::StatusTextRole, R::StatusToneRole};
+        QTest::newRow("new branch") << "node" << QList<int>{R::MiniMapBarsRole};
+        QTest::newRow("label only") << "label" << QList<int>{};
+        QTest::newRow("transcript") << "transcript" << QList<int>{};
+    }
+    void changedRowsAndRoles() {
+        QFETCH(QString, change);
+        QFETCH(QList<int>, roles);
+        HomeListModel model;
+        QAbstractItemModelTester tester(&model);
+        QList<MindMapDocument> documents{document("one"), document("two"), document("three")};
+        for (MindMapDocument &d : documents) {
+            d.nodes.append({"root", std::nullopt, d.title});
+            d.recordings.append(Recording());
+        }
+        model.setDocuments(documents);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        MindMapDocument &d = documents[1];
+        if (change == "title")
+            d.title = "zwei";
+        else if (change == "masked")
+            d.masked = true;
+        else if (change == "updatedAt")
+            d.updatedAt = d.updatedAt.addSecs(60);
+        else if (change == "recording")
+            d.recordings.append(Recording());
+        else if (change == "colors")
+            d.coverColor = 3, d.coverColorModern = 4;
+        else if (change == "state")
+            d.state = ProcessingState::failed("No.");
+        else if (change == "node")
+            d.nodes.append({"child", "root", "Child"});
+        else if (change == "label")
+            d.nodes[0].label = "another";
+        else if (change == "transcript")
+            d.recordings[0].transcript = "Words.";
+        model.setDocuments(documents);
+        if (roles.isEmpty()) {
+            QCOMPARE(changed.size(), 0);
+            return;
+        }
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 1);
+        QCOMPARE(changed.at(0).at(1).toModelIndex().row(), 1);
+        QList<int> announced = changed.at(0).at(2).value<QList<int>>();
+        std::sort(announced.begin(), announced.end());
+        std::sort(roles.begin(), roles.end());
+        QCOMPARE(announced, roles);
+    }
+
+    // Rows that only come, go or move, and a selection, announce no contents
+    // beyond the rows whose selection changed.
+    void searchAndSelectionAnnounceLittle() {
+        HomeListModel model;
+        QAbstractItemModelTester tester(&model);
+        QList<MindMapDocument> documents{document("one"), document("two"), document("three")};
+        model.setDocuments(documents);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.setSearch("t");
+        model.setSearch("");
+        documents.move(2, 0);
+        model.setDocuments(documents);
+        QCOMPARE(changed.size(), 0);
+
+        // Rows: three, one, two.
+        model.setSelected({DocumentCoding::uuidText(documents.at(1).id)});
+        model.setSelected({DocumentCoding::uuidText(documents.at(1).id),
+                           DocumentCoding::uuidText(documents.at(2).id)});
+        QCOMPARE(changed.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(changed.at(i).at(0).toModelIndex().row(), i + 1);
+            QCOMPARE(changed.at(i).at(1).toModelIndex().row(), i + 1);
+            QCOMPARE(changed.at(i).at(2).value<QList<int>>(),
+                     QList<int>{HomeListModel::SelectedRole});
+        }
+    }
+
     void selectedRole() {
         HomeListModel model;
         const MindMapDocument a = document("a");

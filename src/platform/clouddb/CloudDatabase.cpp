@@ -67,6 +67,13 @@ QCoro::Task<ZoneChanges> CloudDatabase::recordZoneChanges(QString zone,
     co_return co_await std::move(job);
 }
 
+QCoro::Task<QByteArray> CloudDatabase::tokenPastOwnSaves(QString zone, QByteArray token,
+                                                         QList<CloudRecord> own) {
+    auto job = onWorker<QByteArray>(
+        [zone, token, own](PgSession &s) { return s.tokenPastOwnSaves(zone, token, own); });
+    co_return co_await std::move(job);
+}
+
 QCoro::Task<QList<RecordResult>> CloudDatabase::records(QList<RecordID> ids) {
     auto job = onWorker<QList<RecordResult>>([ids](PgSession &s) { return s.fetchRecords(ids); });
     co_return co_await std::move(job);

@@ -54,6 +54,13 @@ public:
     // one that does not exist.
     QCoro::Task<QList<RecordResult>> records(QList<RecordID> ids);
 
+    // The zone's token moved past the changes that are the given saves
+    // (records as modifyRecords returned them), up to the first change that
+    // is not one of them; the token as it is when it belongs to another
+    // incarnation of the zone. So a reader does not fetch back its own saves.
+    QCoro::Task<QByteArray> tokenPastOwnSaves(QString zone, QByteArray token,
+                                              QList<CloudRecord> own);
+
 private:
     template <typename R, typename F> QCoro::Task<R> onWorker(F work);
 

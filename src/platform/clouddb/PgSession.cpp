@@ -271,19 +271,30 @@ CloudFields::StoredAsset PgSession::uploadAsset(const RecordID &owner, const QSt
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         throw CloudError(CloudError::AssetFileNotFound, path);
     const qint64 size = file.size();
-    const Result row = exec("INSERT INTO quillory.assets (zone_name, record_name, size) "
-                            "VALUES ($1, $2, $3) RETURNING asset_id",
-                            {{utf8(owner.zone)}, {utf8(owner.name)}, {QByteArray::number(size)}});
-    const qint64 id = row.integer(0, 0);
-    const QByteArray idText = QByteArray::number(id);
+    // The asset's row goes in with its first chunk, one round trip for the
+    // many assets that fit in one chunk.
+    qint64 id = 0;
+    QByteArray idText;
     qint64 done = 0;
     for (int chunk = 0; done < size || (size == 0 && chunk == 0); ++chunk) {
         const QByteArray data = file.read(std::min(chunkSize, size - done));
         if (data.isEmpty() && size > 0)
             throw CloudError(CloudError::AssetFileNotFound,
                              QStringLiteral("%1 ended early").arg(path));
-        exec("INSERT INTO quillory.asset_chunks (asset_id, chunk_no, data) VALUES ($1, $2, $3)",
-             {{idText}, {QByteArray::number(chunk)}, {data, true}});
+        if (chunk == 0) {
+            const Result row = exec(
+                "WITH asset AS (INSERT INTO quillory.assets (zone_name, record_name, size) "
+                "VALUES ($1, $2, $3) RETURNING asset_id) "
+                "INSERT INTO quillory.asset_chunks (asset_id, chunk_no, data) "
+                "SELECT asset_id, 0, $4::bytea FROM asset RETURNING asset_id",
+                {{utf8(owner.zone)}, {utf8(owner.name)}, {QByteArray::number(size)}, {data, true}});
+            id = row.integer(0, 0);
+            idText = QByteArray::number(id);
+        } else {
+            exec("INSERT INTO quillory.asset_chunks (asset_id, chunk_no, data) "
+                 "VALUES ($1, $2, $3)",
+                 {{idText}, {QByteArray::number(chunk)}, {data, true}});
+        }
         done += data.size();
         if (size == 0)
             break;
@@ -393,19 +404,22 @@ SaveResult PgSession::saveOne(const CloudRecord &record, SavePolicy policy) {
     if (id.name.isEmpty() || record.type.isEmpty())
         throw CloudError(CloudError::InvalidArguments, QStringLiteral("a record needs a name "
                                                                       "and a type"));
-    const Result existing = exec("SELECT change_seq, fields FROM quillory.records "
-                                 "WHERE owner = current_user AND zone_name = $1 "
-                                 "AND record_name = $2 FOR UPDATE",
-                                 {{utf8(id.zone)}, {utf8(id.name)}});
-    if (policy == SavePolicy::IfServerRecordUnchanged && existing.rows() &&
-        existing.text(0, 0) != record.changeTag)
-        throw CloudError(CloudError::ServerRecordChanged, id.name);
-
+    // Saving every key needs nothing of the stored record: the row's own
+    // insert below locks it, one round trip fewer for each record.
     QMap<QString, CloudFields::StoredValue> fields;
-    if (policy == SavePolicy::ChangedKeys && existing.rows()) {
-        if (const auto kept =
-                CloudFields::fromJson(QJsonDocument::fromJson(existing.bytes(0, 1)).object()))
-            fields = *kept;
+    if (policy != SavePolicy::AllKeys) {
+        const Result existing = exec("SELECT change_seq, fields FROM quillory.records "
+                                     "WHERE owner = current_user AND zone_name = $1 "
+                                     "AND record_name = $2 FOR UPDATE",
+                                     {{utf8(id.zone)}, {utf8(id.name)}});
+        if (policy == SavePolicy::IfServerRecordUnchanged && existing.rows() &&
+            existing.text(0, 0) != record.changeTag)
+            throw CloudError(CloudError::ServerRecordChanged, id.name);
+        if (policy == SavePolicy::ChangedKeys && existing.rows()) {
+            if (const auto kept =
+                    CloudFields::fromJson(QJsonDocument::fromJson(existing.bytes(0, 1)).object()))
+                fields = *kept;
+        }
     }
     // The record's row comes first: its assets belong to it.
     const Result saved =
@@ -433,18 +447,18 @@ SaveResult PgSession::saveOne(const CloudRecord &record, SavePolicy policy) {
     }
     const QByteArray json =
         QJsonDocument(CloudFields::toJson(fields)).toJson(QJsonDocument::Compact);
+    // The fields, the assets no field holds any more and a tombstone of an
+    // earlier deletion, in one statement: they touch separate tables.
     const Result updated =
-        exec("UPDATE quillory.records SET fields = $3::jsonb, "
+        exec("WITH stale_assets AS (DELETE FROM quillory.assets WHERE owner = current_user "
+             "AND zone_name = $1 AND record_name = $2 AND NOT (asset_id = ANY($4::bigint[]))), "
+             "tombstone AS (DELETE FROM quillory.tombstones WHERE owner = current_user "
+             "AND zone_name = $1 AND record_name = $2) "
+             "UPDATE quillory.records SET fields = $3::jsonb, "
              "change_seq = nextval('quillory.change_seq'), modified_at = now() "
              "WHERE owner = current_user AND zone_name = $1 AND record_name = $2 "
              "RETURNING change_seq",
-             {{utf8(id.zone)}, {utf8(id.name)}, {json}});
-    exec("DELETE FROM quillory.assets WHERE owner = current_user AND zone_name = $1 "
-         "AND record_name = $2 AND NOT (asset_id = ANY($3::bigint[]))",
-         {{utf8(id.zone)}, {utf8(id.name)}, {intArray(keptAssets)}});
-    exec("DELETE FROM quillory.tombstones WHERE owner = current_user AND zone_name = $1 "
-         "AND record_name = $2",
-         {{utf8(id.zone)}, {utf8(id.name)}});
+             {{utf8(id.zone)}, {utf8(id.name)}, {json}, {intArray(keptAssets)}});
     CloudRecord result = record;
     result.changeTag = updated.text(0, 0);
     return {id, result, std::nullopt};
@@ -602,6 +616,50 @@ ZoneChanges PgSession::zoneChanges(const QString &zone, const std::optional<QByt
         throw;
     }
     return page;
+}
+
+QByteArray PgSession::tokenPastOwnSaves(const QString &zone, const QByteArray &token,
+                                        const QList<CloudRecord> &own) {
+    const auto parsed = ChangeToken::fromBytes(token);
+    QHash<QString, QString> ownTags; // record name to the change tag of the save
+    for (const CloudRecord &record : own) {
+        if (record.id.zone == zone)
+            ownTags.insert(record.id.name, record.changeTag);
+    }
+    if (!parsed || ownTags.isEmpty())
+        return token;
+    connect();
+    qint64 last = parsed->sequence;
+    try {
+        exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        const QHash<QString, qint64> present = lockZones({zone}, false);
+        if (present.value(zone, -1) == parsed->incarnation) {
+            // Names and numbers only, and no more rows than there are saves:
+            // the first change that is not one of them ends the walk.
+            const Result rows =
+                exec("SELECT kind, record_name, change_seq FROM ("
+                     " SELECT 'r' AS kind, record_name, change_seq FROM quillory.records"
+                     " WHERE owner = current_user AND zone_name = $1 AND change_seq > $2"
+                     " UNION ALL"
+                     " SELECT 't', record_name, change_seq FROM quillory.tombstones"
+                     " WHERE owner = current_user AND zone_name = $1 AND change_seq > $2) changes"
+                     " ORDER BY change_seq LIMIT $3",
+                     {{utf8(zone)},
+                      {QByteArray::number(parsed->sequence)},
+                      {QByteArray::number(ownTags.size() + 1)}});
+            for (int i = 0; i < rows.rows(); ++i) {
+                const auto tag = ownTags.constFind(rows.text(i, 1));
+                if (rows.bytes(i, 0) != "r" || tag == ownTags.cend() || *tag != rows.text(i, 2))
+                    break;
+                last = rows.integer(i, 2);
+            }
+        }
+        exec("COMMIT");
+    } catch (...) {
+        rollbackQuietly();
+        throw;
+    }
+    return ChangeToken{parsed->incarnation, last}.toBytes();
 }
 
 QList<RecordResult> PgSession::fetchRecords(const QList<RecordID> &ids) {

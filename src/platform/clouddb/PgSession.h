@@ -32,6 +32,8 @@ public:
     ZoneChanges zoneChanges(const QString &zone, const std::optional<QByteArray> &token,
                             int pageSize = defaultPageSize);
     QList<RecordResult> fetchRecords(const QList<RecordID> &ids);
+    QByteArray tokenPastOwnSaves(const QString &zone, const QByteArray &token,
+                                 const QList<CloudRecord> &own);
 
     // From any thread: ends the statement under way and makes every later
     // call fail at once.

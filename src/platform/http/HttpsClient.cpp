@@ -3,8 +3,10 @@
 #include "platform/async/Async.h"
 #include "platform/async/Failure.h"
 
+#include <QCoro/QCoroFuture>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -32,7 +34,7 @@ HttpHeaders headersOf(const QNetworkReply *reply) {
 
 } // namespace
 
-HttpsClient::HttpsClient(const QSslConfiguration &tls) : m_tls(tls) {
+HttpsClient::HttpsClient(QFuture<QSslConfiguration> tls) : m_tls(std::move(tls)) {
     // Redirects are decided per reply (below); never by a default policy.
     m_manager.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
 }
@@ -40,13 +42,14 @@ HttpsClient::HttpsClient(const QSslConfiguration &tls) : m_tls(tls) {
 HttpsClient::~HttpsClient() = default;
 
 HttpsClient &HttpsClient::shared() {
-    static HttpsClient client(verifyingConfiguration(nullptr));
+    static HttpsClient client(QtConcurrent::run([] { return verifyingConfiguration(nullptr); }));
     return client;
 }
 
 #ifdef QUILLORY_TEST_SEAMS
 std::unique_ptr<HttpsClient> HttpsClient::trustingOnly(const QList<QSslCertificate> &authorities) {
-    return std::unique_ptr<HttpsClient>(new HttpsClient(verifyingConfiguration(&authorities)));
+    return std::unique_ptr<HttpsClient>(
+        new HttpsClient(QtFuture::makeReadyFuture(verifyingConfiguration(&authorities))));
 }
 #endif
 
@@ -56,10 +59,13 @@ QCoro::Task<HttpResponse> HttpsClient::send(HttpRequest request, CancelToken tok
         throw Failure::network(QNetworkReply::ProtocolUnknownError,
                                QStringLiteral("Only secure (https) connections are allowed."));
 
+    const QSslConfiguration tls = co_await m_tls;
+    token.throwIfCancelled();
+
     QNetworkRequest net(request.url);
     for (const auto &[name, value] : request.headers)
         net.setRawHeader(name, value);
-    net.setSslConfiguration(m_tls);
+    net.setSslConfiguration(tls);
     net.setTransferTimeout(int(request.timeout.count()));
     net.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                      QNetworkRequest::UserVerifiedRedirectPolicy);

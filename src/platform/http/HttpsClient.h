@@ -4,6 +4,7 @@
 #include "platform/http/HttpMessage.h"
 
 #include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QSslCertificate>
@@ -11,6 +12,9 @@
 
 // HTTPS loads for the application's own services. Main thread only.
 //
+// - The TLS backend and the system's certificate authorities (hundreds of
+//   files) load on a worker thread from the first use on; a load waits for
+//   them, the thread that asked never does.
 // - TLS always verifies the peer, against the system's certificate
 //   authorities; nothing here can ignore a TLS error.
 // - Plain http is refused before anything is sent.
@@ -37,7 +41,7 @@ public:
     ~HttpsClient();
 
 private:
-    explicit HttpsClient(const QSslConfiguration &tls);
+    explicit HttpsClient(QFuture<QSslConfiguration> tls);
     QNetworkAccessManager m_manager;
-    QSslConfiguration m_tls;
+    QFuture<QSslConfiguration> m_tls;
 };

@@ -3,7 +3,6 @@
 #include "model/DocumentCoding.h"
 #include "views/home/CardRules.h"
 #include "views/home/HomeTexts.h"
-#include "views/home/MapFilter.h"
 
 #include <QHash>
 #include <QVariantList>
@@ -27,10 +26,42 @@ QString toneName(CardRules::Tone tone) {
     }
     return {};
 }
+
+// The roles whose values differ between two versions of one document.
+QList<int> changedRoles(const MindMapDocument &was, const MindMapDocument &is) {
+    using R = HomeListModel::Role;
+    QList<int> roles;
+    const bool title = was.title != is.title;
+    const bool masked = was.masked.value_or(false) != is.masked.value_or(false);
+    if (title)
+        roles.append(R::TitleRole);
+    if (title || masked)
+        roles.append({R::ShownTitleRole, R::AccessibleNameRole});
+    if (masked)
+        roles.append(R::MaskedRole);
+    if (was.coverColor != is.coverColor)
+        roles.append(R::CoverColorRole);
+    if (was.coverColorModern != is.coverColorModern)
+        roles.append(R::CoverColorModernRole);
+    if (was.updatedAt != is.updatedAt)
+        roles.append(R::DateTextRole);
+    if (was.recordings.size() != is.recordings.size())
+        roles.append(R::RecordingsTextRole);
+    if (!(was.state == is.state))
+        roles.append({R::StatusTextRole, R::StatusToneRole});
+    if (was.nodes.size() != is.nodes.size() ||
+        !std::equal(was.nodes.cbegin(), was.nodes.cend(), is.nodes.cbegin(),
+                    [](const MapNode &a, const MapNode &b) {
+                        return a.id == b.id && a.parentId == b.parentId;
+                    }))
+        roles.append(R::MiniMapBarsRole);
+    return roles;
+}
 } // namespace
 
 void HomeListModel::setDocuments(const QList<MindMapDocument> &documents) {
     m_leaving = std::exchange(m_documents, documents);
+    m_searchIndex.setDocuments(m_documents);
     refilter(true);
 }
 
@@ -45,14 +76,19 @@ void HomeListModel::setSearch(const QString &search) {
 void HomeListModel::setSelected(const QSet<QString> &ids) {
     if (ids == m_selected)
         return;
-    m_selected = ids;
-    if (count() > 0)
-        emit dataChanged(index(0), index(count() - 1), {SelectedRole});
+    const QSet<QString> was = std::exchange(m_selected, ids);
+    QList<QList<int>> rolesOfRow(count());
+    for (int row = 0; row < count(); ++row) {
+        const QString id = DocumentCoding::uuidText(rowAt(row).id);
+        if (was.contains(id) != m_selected.contains(id))
+            rolesOfRow[row] = {SelectedRole};
+    }
+    emitChanged(rolesOfRow);
 }
 
 void HomeListModel::refilter(bool documentsChanged) {
     const int before = count();
-    const QList<int> matches = MapFilter(m_search).apply(m_documents);
+    const QList<int> matches = m_searchIndex.matches(m_search);
     // The rows wanted, each document once, and where each id goes.
     QList<Row> target;
     target.reserve(matches.size());
@@ -69,13 +105,22 @@ void HomeListModel::refilter(bool documentsChanged) {
     // Every row learns its document in the present list before any signal
     // goes out, so whatever a view reads in between is consistent; the rows
     // that go keep reading the list they came from until they are removed.
+    // A row that stays compares its document's old and new version, so
+    // that only what changed is read again.
     QList<bool> kept(target.size(), false);
+    QHash<QUuid, QList<int>> changed;
     for (Row &row : m_rows) {
         const auto at = place.constFind(row.id);
         if (at == place.cend()) {
             row.document = -(row.document + 1);
         } else {
-            row.document = target.at(*at).document;
+            const int now = target.at(*at).document;
+            if (documentsChanged) {
+                QList<int> roles = changedRoles(m_leaving.at(row.document), m_documents.at(now));
+                if (!roles.isEmpty())
+                    changed.insert(row.id, std::move(roles));
+            }
+            row.document = now;
             kept[*at] = true;
         }
     }
@@ -92,10 +137,14 @@ void HomeListModel::refilter(bool documentsChanged) {
     structure = putInOrder(order) || structure;
     structure = insertArriving(target, kept) || structure;
 
-    // Positions (and so automatic colours) and contents may have changed
-    // for any row; only the cells that exist read them again.
-    if ((documentsChanged || structure) && count() > 0)
-        emit dataChanged(index(0), index(count() - 1));
+    // A cell learns its new position from the moves themselves; only
+    // contents that changed are announced, with their roles.
+    if (!changed.isEmpty()) {
+        QList<QList<int>> rolesOfRow(count());
+        for (int row = 0; row < count(); ++row)
+            rolesOfRow[row] = changed.value(rowAt(row).id);
+        emitChanged(rolesOfRow);
+    }
     if (count() != before)
         emit countChanged();
 }
@@ -168,6 +217,21 @@ bool HomeListModel::insertArriving(const QList<Row> &target, const QList<bool> &
     }
     finishEdit();
     return true;
+}
+
+// One signal for each run of neighbouring rows with the same changed roles.
+void HomeListModel::emitChanged(const QList<QList<int>> &rolesOfRow) {
+    for (int row = 0; row < rolesOfRow.size();) {
+        if (rolesOfRow.at(row).isEmpty()) {
+            ++row;
+            continue;
+        }
+        int end = row + 1;
+        while (end < rolesOfRow.size() && rolesOfRow.at(end) == rolesOfRow.at(row))
+            ++end;
+        emit dataChanged(index(row), index(end - 1), rolesOfRow.at(row));
+        row = end;
+    }
 }
 
 const HomeListModel::Row &HomeListModel::rowAt(int row) const {

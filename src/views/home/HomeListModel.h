@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Models.h"
+#include "views/home/MapSearch.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -67,6 +68,7 @@ private:
     };
 
     void refilter(bool documentsChanged);
+    void emitChanged(const QList<QList<int>> &rolesOfRow);
     bool dropUnlisted();
     bool putInOrder(const QList<QUuid> &order);
     bool insertArriving(const QList<Row> &target, const QList<bool> &kept);
@@ -77,6 +79,7 @@ private:
     // The list the leaving rows were made from, kept until they are gone.
     QList<MindMapDocument> m_leaving;
     QString m_search;
+    MapSearch m_searchIndex;
     QSet<QString> m_selected;
     // The rows are m_built followed by m_rows from m_rest on. While the rows
     // change, the ones already in place go to m_built and the rest are read

@@ -1,7 +1,6 @@
 #include "views/home/MapFilter.h"
 
-namespace {
-bool hasOwnCaseMapping(const QLocale &locale) {
+bool MapFilter::hasOwnCaseMapping(const QLocale &locale) {
     switch (locale.language()) {
     case QLocale::Turkish:
     case QLocale::Azerbaijani:
@@ -11,7 +10,34 @@ bool hasOwnCaseMapping(const QLocale &locale) {
         return false;
     }
 }
-} // namespace
+
+void MapFilter::foldInto(QStringView text, char16_t *to) {
+    const char16_t *from = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = from[i];
+        if (c < 0x80) {
+            to[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size &&
+                   QChar::isLowSurrogate(from[i + 1])) {
+            // Simple folding keeps a character in its plane, so the pair
+            // stays a pair of the same length.
+            const char32_t f = QChar::toCaseFolded(QChar::surrogateToUcs4(c, from[i + 1]));
+            to[i] = QChar::highSurrogate(f);
+            to[++i] = QChar::lowSurrogate(f);
+        } else {
+            to[i] = char16_t(QChar::toCaseFolded(char32_t(c)));
+        }
+    }
+}
+
+QString MapFilter::fold(const QString &text, bool localeCase, const QLocale &locale) {
+    if (localeCase)
+        return locale.toLower(text);
+    QString folded(text.size(), Qt::Uninitialized);
+    foldInto(text, reinterpret_cast<char16_t *>(folded.data()));
+    return folded;
+}
 
 MapFilter::MapFilter(const QString &search, const QLocale &locale)
     : m_search(search), m_localeCase(hasOwnCaseMapping(locale)), m_locale(locale) {

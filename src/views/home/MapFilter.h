@@ -19,6 +19,18 @@ public:
     // The indexes of the documents that match, in their order.
     QList<int> apply(const QList<MindMapDocument> &documents) const;
 
+    // Whether the locale maps letter case its own way (the dotted and
+    // dotless i), so that searches compare its lower-case forms.
+    static bool hasOwnCaseMapping(const QLocale &locale);
+    // The text as the search compares it: in the locale's lower case where
+    // it has its own mapping, otherwise each character folded as the
+    // letter-case-blind comparison folds it, so that a plain search of the
+    // folded text finds what that comparison finds.
+    static QString fold(const QString &text, bool localeCase, const QLocale &locale);
+    // The common folding, written to `to`, which holds as many characters
+    // as text: the folding never changes the length.
+    static void foldInto(QStringView text, char16_t *to);
+
 private:
     bool contains(const QString &text) const;
 

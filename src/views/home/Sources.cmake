@@ -21,7 +21,9 @@ list(APPEND core_sources
   views/home/ImportRules.cpp
   views/home/ImportRules.h
   views/home/MapFilter.cpp
-  views/home/MapFilter.h)
+  views/home/MapFilter.h
+  views/home/MapSearch.cpp
+  views/home/MapSearch.h)
 list(APPEND core_qml
   views/home/ChipButton.qml
   views/home/EmptyState.qml

@@ -1,0 +1,221 @@
+// The time from a launch to the home screen's first frame, and the launch's
+// peak memory, against a minimal Qt Quick window (one Text, one TextInput)
+// that this benchmark builds itself with the same Qt. Both are started as
+// their own processes, one after the other in turn, five times each for 0,
+// 1,000 and 10,000 generated documents; the figures are medians.
+// Goals: 1,000 documents within 1.5 times the minimal window's time and
+// 60 MiB more memory; 10,000 within 2 times and 120 MiB more.
+//   bench_startup [APP]   APP: the application (default: ../quillory beside
+//                         this benchmark's folder)
+// Run it under a display (xvfb-run -a works).
+#include "model/DocumentCoding.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const QStringList words{"plan",    "budget", "review", "launch", "hiring", "design",
+                        "meeting", "travel", "garden", "music",  "notes",  "ideas"};
+
+QString sentence(int n, int length) {
+    QString text;
+    for (int i = 0; text.size() < length; ++i)
+        text += words.at((n + i * 5) % words.size()) +
+                (i % 9 == 8 ? QStringLiteral(". ") : QStringLiteral(" "));
+    return text;
+}
+
+// About 8 KB of JSON: a transcript, a note with sections and twenty nodes.
+MindMapDocument sampleDocument(int n) {
+    MindMapDocument d;
+    d.title = QStringLiteral("%1 %2 session %3")
+                  .arg(words.at(n % words.size()), words.at((n / 7) % words.size()))
+                  .arg(n);
+    d.updatedAt = d.createdAt.addSecs(n);
+    Recording r;
+    r.duration = 300;
+    r.audioFileName = DocumentCoding::uuidText(r.id) + QStringLiteral(".m4a");
+    r.transcript = sentence(n, 3500);
+    d.recordings.append(r);
+    d.note.overview = sentence(n + 1, 300);
+    for (int s = 0; s < 3; ++s)
+        d.note.sections.append(
+            {sentence(n + s, 20), {sentence(n + s, 120), sentence(n + s + 1, 120)}});
+    d.note.actionItems = {sentence(n + 2, 80), sentence(n + 3, 80)};
+    d.nodes.append({QStringLiteral("root"), std::nullopt, d.title});
+    for (int i = 1; i < 20; ++i)
+        d.nodes.append(
+            {QStringLiteral("n%1").arg(i),
+             i < 6 ? QStringLiteral("root") : QStringLiteral("n%1").arg(i % 5 + 1),
+             QStringLiteral("Idea %1 on %2").arg(i).arg(words.at((n + i) % words.size()))});
+    return d;
+}
+
+void writeLibrary(const QString &dataHome, int count) {
+    const QString maps = dataHome + QStringLiteral("/Quillory/Maps");
+    QDir().mkpath(maps);
+    for (int n = 0; n < count; ++n) {
+        const MindMapDocument d = sampleDocument(n);
+        QFile f(maps + QLatin1Char('/') + DocumentCoding::uuidText(d.id) + QStringLiteral(".json"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(*DocumentCoding::encode(d, DocumentCoding::Layout::Compact));
+    }
+}
+
+// The minimal window: shows, takes a picture of its first frame as the
+// application's --screenshot does, and ends.
+int runMinimal(const QString &picture) {
+    int argc = 1;
+    char name[] = "bench_startup";
+    char *argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    QQmlApplicationEngine engine;
+    engine.loadData("import QtQuick\nimport QtQuick.Window\n"
+                    "Window { width: 1100; height: 720; visible: true\n"
+                    "  Text { text: \"Minimal\" }\n"
+                    "  TextInput { y: 40; width: 200; text: \"typed\" } }");
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (!window)
+        return 1;
+    bool done = false;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
+        QTimer::singleShot(0, &app, [&] {
+            if (std::exchange(done, true))
+                return;
+            const bool ok = window->grabWindow().save(picture, "PNG");
+            QCoreApplication::exit(ok ? 0 : 1);
+        });
+    });
+    return app.exec();
+}
+
+struct Launch {
+    double firstFrameMs = 0; // until the picture of the first frame appears
+    double peakMiB = 0;      // the most memory resident up to then
+};
+
+// The process's peak resident memory so far; what it does after its first
+// frame (the picture, work started after it) does not count.
+double peakResidentMiB(pid_t pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Starts program, waits for the picture file it writes after its first
+// frame, reads its peak memory at that moment and waits for its end.
+Launch launch(const QStringList &command, const QString &picture, const QString &home) {
+    QFile::remove(picture);
+    std::vector<QByteArray> arguments;
+    for (const QString &word : command)
+        arguments.push_back(word.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &word : arguments)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const QByteArray config = (home + QStringLiteral("/config")).toLocal8Bit();
+    const QByteArray cache = (home + QStringLiteral("/cache")).toLocal8Bit();
+    const QByteArray runtime = (home + QStringLiteral("/runtime")).toLocal8Bit();
+    QDir().mkpath(QString::fromLocal8Bit(runtime));
+    QFile::setPermissions(QString::fromLocal8Bit(runtime),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("XDG_CONFIG_HOME", config.constData(), 1);
+        setenv("XDG_CACHE_HOME", cache.constData(), 1);
+        setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    Launch result;
+    const QByteArray path = picture.toLocal8Bit();
+    int status = 0;
+    rusage usage{};
+    for (;;) {
+        if (access(path.constData(), F_OK) == 0) {
+            result.firstFrameMs = timer.nsecsElapsed() / 1e6;
+            result.peakMiB = peakResidentMiB(child);
+            break;
+        }
+        if (wait4(child, &status, WNOHANG, &usage) == child) {
+            std::fprintf(stderr, "%s ended without a first frame\n", argv[0]);
+            return result;
+        }
+        usleep(500);
+    }
+    wait4(child, &status, 0, &usage);
+    return result;
+}
+
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    if (argc == 3 && QByteArray(argv[1]) == "--minimal-window")
+        return runMinimal(QString::fromLocal8Bit(argv[2]));
+
+    const QString self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();
+    const QString app = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                 : QFileInfo(self).absolutePath() + QStringLiteral("/../quillory");
+    if (!QFileInfo(app).isExecutable()) {
+        std::fprintf(stderr, "no application at %s\n", qPrintable(app));
+        return 1;
+    }
+    const int runs = 5;
+    for (const int count : {0, 1000, 10000}) {
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("data"));
+        writeLibrary(data, count);
+        const QString picture = home.filePath(QStringLiteral("first-frame.png"));
+        QList<double> minimalTimes, minimalMemory, appTimes, appMemory;
+        for (int run = 0; run < runs; ++run) {
+            const Launch minimal =
+                launch({self, QStringLiteral("--minimal-window"), picture}, picture, home.path());
+            const Launch full = launch(
+                {app, QStringLiteral("--data-dir"), data, QStringLiteral("--screenshot"), picture},
+                picture, home.path());
+            minimalTimes.append(minimal.firstFrameMs);
+            minimalMemory.append(minimal.peakMiB);
+            appTimes.append(full.firstFrameMs);
+            appMemory.append(full.peakMiB);
+        }
+        const double t0 = median(minimalTimes), t1 = median(appTimes);
+        const double m0 = median(minimalMemory), m1 = median(appMemory);
+        std::printf("%6d documents: first frame %.0f ms against %.0f ms (%.2fx), peak memory "
+                    "%.0f MiB against %.0f MiB (+%.0f MiB)\n",
+                    count, t1, t0, t0 > 0 ? t1 / t0 : 0, m1, m0, m1 - m0);
+        std::fflush(stdout);
+    }
+    return 0;
+}

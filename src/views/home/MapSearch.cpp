@@ -1,0 +1,137 @@
+#include "views/home/MapSearch.h"
+
+#include "views/home/MapFilter.h"
+
+namespace {
+// Separates the folded texts of one document: a search containing it is
+// answered field by field instead.
+constexpr QChar separator(u'\0');
+// Enough to step back through a word typed and erased; each holds at most
+// one index per document.
+constexpr qsizetype recentKept = 24;
+
+bool sameSearchText(const MindMapDocument &a, const MindMapDocument &b) {
+    if (a.title != b.title || a.note.overview != b.note.overview ||
+        a.nodes.size() != b.nodes.size())
+        return false;
+    for (qsizetype i = 0; i < a.nodes.size(); ++i) {
+        if (a.nodes.at(i).label != b.nodes.at(i).label)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+void MapSearch::setDocuments(const QList<MindMapDocument> &documents) {
+    QHash<QUuid, qsizetype> previous;
+    previous.reserve(m_documents.size());
+    for (qsizetype i = m_documents.size() - 1; i >= 0; --i)
+        previous.insert(m_documents.at(i).id, i);
+    QList<QString> folded;
+    folded.reserve(documents.size());
+    for (const MindMapDocument &document : documents) {
+        const auto at = previous.constFind(document.id);
+        // A new or changed text is folded by the first search that needs
+        // it, not on the way to the home screen's first frame.
+        if (at != previous.cend() && sameSearchText(m_documents.at(*at), document))
+            folded.append(m_folded.at(*at));
+        else
+            folded.append(QString());
+    }
+    m_documents = documents;
+    m_folded = std::move(folded);
+    m_recent.clear();
+}
+
+QList<int> MapSearch::matches(const QString &search, const QLocale &locale) {
+    const bool localeCase = MapFilter::hasOwnCaseMapping(locale);
+    if (localeCase != m_localeCase || (localeCase && locale != m_locale)) {
+        m_locale = locale;
+        refold(localeCase);
+    }
+    QList<int> rows;
+    if (search.isEmpty()) {
+        rows.reserve(m_documents.size());
+        for (int i = 0; i < m_documents.size(); ++i)
+            rows.append(i);
+        return rows;
+    }
+    const QString folded = MapFilter::fold(search, m_localeCase, m_locale);
+    for (qsizetype i = 0; i < m_documents.size(); ++i) {
+        if (m_folded.at(i).isNull())
+            m_folded[i] = foldedEntry(m_documents.at(i));
+    }
+
+    // A document that holds this search holds every part of it, so the
+    // smallest recent result whose search is part of this one is enough to
+    // look through.
+    const QList<int> *base = nullptr;
+    for (qsizetype i = m_recent.size() - 1; i >= 0; --i) {
+        const Result &r = m_recent.at(i);
+        if (r.folded == folded) {
+            rows = r.rows;
+            m_recent.move(i, m_recent.size() - 1);
+            return rows;
+        }
+        if (folded.contains(r.folded) && (!base || r.rows.size() < base->size()))
+            base = &r.rows;
+    }
+
+    auto test = [&](int i) { return m_folded.at(i).contains(folded); };
+    const MapFilter exact(search, m_locale);
+    const bool fieldByField = folded.contains(separator);
+    auto keep = [&](int i) {
+        if (fieldByField ? exact.matches(m_documents.at(i)) : test(i))
+            rows.append(i);
+    };
+    if (base) {
+        rows.reserve(base->size());
+        for (int i : *base)
+            keep(i);
+    } else {
+        rows.reserve(m_documents.size());
+        for (int i = 0; i < m_documents.size(); ++i)
+            keep(i);
+    }
+    if (m_recent.size() >= recentKept)
+        m_recent.removeFirst();
+    m_recent.append({folded, rows});
+    return rows;
+}
+
+void MapSearch::refold(bool localeCase) {
+    m_localeCase = localeCase;
+    for (QString &text : m_folded)
+        text = QString();
+    m_recent.clear();
+}
+
+QString MapSearch::foldedEntry(const MindMapDocument &document) const {
+    QList<QStringView> fields{document.title, document.note.overview};
+    fields.reserve(document.nodes.size() + 2);
+    qsizetype length = document.title.size() + document.note.overview.size() + 1;
+    for (const MapNode &node : document.nodes) {
+        fields.append(node.label);
+        length += node.label.size() + 1;
+    }
+    if (m_localeCase) {
+        QString text;
+        text.reserve(length);
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                text += separator;
+            text += m_locale.toLower(fields.at(i).toString());
+        }
+        return text;
+    }
+    // One buffer for the whole document, each text folded into its place.
+    QString text(length, Qt::Uninitialized);
+    char16_t *to = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            *to++ = separator.unicode();
+        MapFilter::foldInto(fields.at(i), to);
+        to += fields.at(i).size();
+    }
+    return text;
+}
