@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -122,6 +123,33 @@ private slots:
                  qPrintable(run.out));
         QCOMPARE(snapshot(data + "/Maps"), maps);
         QCOMPARE(snapshot(data + "/Audio"), audio);
+    }
+
+    // The data folder is made the user's alone: a new one at once, an
+    // existing one opened wider at the next start; the files written in it
+    // are too.
+    void dataFolderIsPrivate_data() {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new folder") << false;
+        QTest::newRow("existing folder") << true;
+    }
+    void dataFolderIsPrivate() {
+        QFETCH(bool, existing);
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("Quillory"));
+        if (existing) {
+            QVERIFY(QDir().mkpath(data));
+            QVERIFY(::chmod(QFile::encodeName(data).constData(), 0755) == 0);
+        }
+        const ToolRun run = runToolIn(home.path(), {"add-text", "A note"});
+        QCOMPARE(run.status, 0);
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(data).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+        const QStringList documents = QDir(data + "/Maps").entryList(QDir::Files);
+        QCOMPARE(documents.size(), 1);
+        QVERIFY(::stat(QFile::encodeName(data + "/Maps/" + documents[0]).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
     }
 
     // The kernel lets go of the data folder's lock when its holder dies,
