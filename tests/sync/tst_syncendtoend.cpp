@@ -2,6 +2,7 @@
 #include "FileContents.h"
 #include "ManualClock.h"
 #include "TestMain.h"
+#include "TestMount.h"
 #include "ToolRun.h"
 #include "model/DocumentCoding.h"
 #include "platform/async/RunToEnd.h"
@@ -274,7 +275,8 @@ private slots:
     }
 
     void randomStepsOnTwoComputersConverge() {
-        const CloudAccount user = newUser();
+        const QString role = m_server->newUser();
+        const CloudAccount user = m_server->account(role);
         Computer a(user);
         Computer b(user);
         Computer *computers[] = {&a, &b};
@@ -284,7 +286,7 @@ private slots:
             Computer &c = *computers[rng.bounded(2)];
             const QList<MindMapDocument> live = c.store->maps();
             const QList<MindMapDocument> trashed = c.store->trash();
-            switch (rng.bounded(8)) {
+            switch (rng.bounded(10)) {
             case 0:
             case 1: {
                 ++made;
@@ -319,6 +321,39 @@ private slots:
                 if (!trashed.isEmpty() && rng.bounded(3) == 0)
                     c.store->emptyTrash();
                 break;
+            case 8: {
+                // A pass that cannot write audio: what it could not fetch
+                // comes at a later pass.
+                const auto readOnly = TestMount::readOnlyInPlace(c.store->audioDir());
+                QVERIFY(readOnly->isMounted());
+                const QString problem = c.syncOnce();
+                QVERIFY2(problem.isEmpty() ||
+                             problem == QStringLiteral("Some mind maps couldn't be synced "
+                                                       "(Read-only file system). Quillory will "
+                                                       "try again."),
+                         qPrintable(problem));
+                break;
+            }
+            case 9: {
+                // The server loses the last batch it confirmed (a crash that
+                // dropped its last writes): the next pass fills it again.
+                const QString before =
+                    *m_server->sql("SELECT coalesce(max(change_seq), 0) FROM quillory.records "
+                                   "WHERE owner = '" +
+                                   role + "'");
+                ++made;
+                c.addNote(QStringLiteral("Note %1").arg(made), QByteArray(1500, 'l'));
+                QCOMPARE(c.syncOnce(), QString());
+                m_server->adminSql("DELETE FROM quillory.records WHERE owner = '" + role +
+                                   "' AND change_seq > " + before +
+                                   "; DELETE FROM quillory.assets a WHERE owner = '" + role +
+                                   "' AND NOT EXISTS (SELECT 1 FROM quillory.records r WHERE "
+                                   "r.owner = a.owner AND r.zone_name = a.zone_name AND "
+                                   "r.record_name = a.record_name)");
+                QCOMPARE(c.syncOnce(), QString());
+                QVERIFY(c.sync->lastCounts().pushed > 0);
+                break;
+            }
             default:
                 QCOMPARE(c.syncOnce(), QString());
                 break;

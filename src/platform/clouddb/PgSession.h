@@ -32,6 +32,7 @@ public:
     ZoneChanges zoneChanges(const QString &zone, const std::optional<QByteArray> &token,
                             int pageSize = defaultPageSize);
     QList<RecordResult> fetchRecords(const QList<RecordID> &ids);
+    qint64 latestChange(const QStringList &zones);
 
     // From any thread: ends the statement under way and makes every later
     // call fail at once.
