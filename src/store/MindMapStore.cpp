@@ -75,6 +75,7 @@ MindMapStore::MindMapStore(const QString &dataFolder, CloudSync &sync, QObject *
     m_audioDir = m_baseDir + QStringLiteral("/Audio");
     // What a crash left half written goes first: the durable writer's
     // temporary files and a join's partial output.
+    DataFolder::makePrivate(m_baseDir);
     const QString journal = RecordingJournal::journalFolderIn(m_baseDir);
     for (const QString &folder : {journal, mapsDir(), m_audioDir})
         removeLeftovers(folder);
