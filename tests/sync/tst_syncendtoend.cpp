@@ -337,13 +337,17 @@ private slots:
             case 9: {
                 // The server loses the last batch it confirmed (a crash that
                 // dropped its last writes): the next pass fills it again.
-                const QString before =
-                    *m_server->sql("SELECT coalesce(max(change_seq), 0) FROM quillory.records "
-                                   "WHERE owner = '" +
-                                   role + "'");
+                QCOMPARE(c.syncOnce(), QString()); // the batch to lose holds one note
+                const QString before = *m_server->sql(
+                    "SELECT coalesce(max(change_seq), 0) FROM (SELECT change_seq FROM "
+                    "quillory.records WHERE owner = '" +
+                    role +
+                    "' UNION ALL SELECT change_seq FROM quillory.tombstones WHERE owner = '" +
+                    role + "') changes");
                 ++made;
                 c.addNote(QStringLiteral("Note %1").arg(made), QByteArray(1500, 'l'));
                 QCOMPARE(c.syncOnce(), QString());
+                QCOMPARE(c.sync->lastCounts().pushed, 1);
                 m_server->adminSql("DELETE FROM quillory.records WHERE owner = '" + role +
                                    "' AND change_seq > " + before +
                                    "; DELETE FROM quillory.assets a WHERE owner = '" + role +
