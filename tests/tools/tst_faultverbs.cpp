@@ -72,7 +72,8 @@ class TestFaultVerbs : public QObject {
 private slots:
     void verbsThatCannotWriteFail_data() {
         QTest::addColumn<bool>("fullDisk");
-        QTest::addColumn<QStringList>("verb"); // LIVE and TRASHED stand for the ids
+        // LIVE and TRASHED stand for the ids, FILE for an audio file elsewhere
+        QTest::addColumn<QStringList>("verb");
         const QList<QStringList> verbs{
             {"store", "rename", "LIVE", "New title"},
             {"store", "mask", "LIVE"},
@@ -82,6 +83,7 @@ private slots:
             {"store", "restore", "TRASHED"},
             {"add-text", "A note"},
             {"add-text", "A note", "--into", "LIVE"},
+            {"import", "FILE"},
         };
         for (const bool fullDisk : {true, false})
             for (const QStringList &verb : verbs)
@@ -105,6 +107,14 @@ private slots:
         QCOMPARE(runToolIn(disk->path(), {"store", "list"}).status, 0); // folders made
         verb.replaceInStrings(QStringLiteral("LIVE"), DocumentCoding::uuidText(live.id));
         verb.replaceInStrings(QStringLiteral("TRASHED"), DocumentCoding::uuidText(trashed.id));
+        QTemporaryDir elsewhere;
+        const QString audioFile = elsewhere.filePath(QStringLiteral("talk.m4a"));
+        {
+            QFile file(audioFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(200000, 'a'));
+        }
+        verb.replaceInStrings(QStringLiteral("FILE"), audioFile);
 
         std::unique_ptr<TestMount> readOnly;
         if (fullDisk)
