@@ -223,6 +223,39 @@ private slots:
         QCOMPARE(b.audio(), a.audio());
     }
 
+    // A server that stops in the middle of the audio downloads: what did
+    // arrive is kept in the state, and the rest comes at the next pass.
+    void audioCutShortArrivesAtTheNextPass() {
+        auto server = CloudDbServer::startPrivate();
+        QVERIFY(server);
+        const CloudAccount user = server->account(server->newUser());
+        Computer a(user);
+        for (int i = 0; i < 25; ++i)
+            a.addNote(QStringLiteral("Note %1").arg(i), QByteArray(3000, char('a' + i)));
+        QCOMPARE(a.syncOnce(), QString());
+        Computer b(user);
+        bool halted = false;
+        QObject::connect(b.sync.get(), &CloudSync::stateSaved, [&] {
+            if (!halted && b.sync->state().audio.size() >= 20) {
+                halted = true;
+                QVERIFY(server->halt());
+            }
+        });
+        QCOMPARE(b.syncOnce(),
+                 QStringLiteral("Offline or iCloud is busy. Quillory will sync when it can."));
+        QVERIFY(halted);
+        QCOMPARE(b.audio().size(), 20);
+        const SyncState saved =
+            SyncState::load(b.sync->stateFilePath(), CloudSync::currentEnvironment());
+        QCOMPARE(QStringList(saved.audio.cbegin(), saved.audio.cend()).size(), 20);
+        for (const QString &name : saved.audio)
+            QVERIFY(QFile::exists(b.store->audioDir() + '/' + name));
+        QVERIFY(server->resume());
+        QCOMPARE(b.syncOnce(), QString());
+        QCOMPARE(b.audio(), a.audio());
+        QCOMPARE(b.sync->state().audio.size(), 25);
+    }
+
     void killedSyncConvergesAtTheNextPass() {
         const QString role = m_server->newUser();
         const QString serviceFile = m_server->serviceFile(role);
