@@ -604,8 +604,7 @@ QCoro::Task<> CloudSync::fetchMissingAudio(QSet<QString> names) {
             // not be written is asked for again at the next pass, as the
             // documents naming it still miss it.
             const QString target = audioDir + u'/' + r.id.name;
-            const QString partial =
-                audioDir + QStringLiteral("/.") + r.id.name + QStringLiteral(".download");
+            const QString partial = CloudLayout::partialDownloadPath(audioDir, r.id.name);
             QFile::remove(partial);
             QString reason;
             if (!RegularFile::copyToNew(file->fileURL, partial, &reason)) {

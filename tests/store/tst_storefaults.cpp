@@ -345,9 +345,11 @@ private slots:
             data + "/Audio/.0F1E2D3C-0000-4000-8000-000000000001.m4a.partial",
             data + "/Audio/.0F1E2D3C-0000-4000-8000-000000000002.m4a.partial.part",
             data + "/Audio/.0F1E2D3C-0000-4000-8000-000000000003.wav.partial",
+            data + "/Audio/.0F1E2D3C-0000-4000-8000-000000000004.m4a.download",
             journal + "/.5A1E0C2D-1111-4222-8333-444455556666.json.zZ9yX8.tmp"};
         const QStringList others{data + "/Maps/.notes.tmp", data + "/Maps/draft.json.Ab3dE9.tmp",
-                                 data + "/Audio/talk.m4a.partial", journal + "/.keep"};
+                                 data + "/Audio/talk.m4a.partial",
+                                 data + "/Audio/talk.m4a.download", journal + "/.keep"};
         for (const QString &path : leftovers + others) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
