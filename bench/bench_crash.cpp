@@ -246,6 +246,9 @@ int main(int argc, char *argv[]) {
             if (verbose && !left.leftoverNames.isEmpty())
                 std::printf("kill %d: second folder left over %s\n", i,
                             qPrintable(left.leftoverNames.join(", ")));
+            // Everything of the first folder is in the cloud, then the second
+            // folder's sync runs to its end.
+            runTool({"sync"});
             runTool({"sync"}, other.path());
             const Folder synced = look(otherData);
             QSet<QString> present;
