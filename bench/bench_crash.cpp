@@ -5,6 +5,12 @@
 // lost or torn (goal 0), recordings lost (goal 0), seconds of audio lost
 // per killed recording after its first stored sample (goal <= 0.5 s) and
 // files left over that nothing refers to (goal 0).
+// With a cloud database server ($QUILLORY_CLOUDDB_DIR, as scripts/test
+// starts one), kills also land in syncs: of this folder (its first sync
+// backs it up and pushes everything), and of a fresh second folder (its
+// first sync pulls every document and downloads the audio). After such a
+// kill a complete sync must bring that folder every document and every
+// audio file its documents name (goal 0 missing).
 // Needs the sound server that scripts/test starts ($PULSE_SERVER).
 //   build/bench/bench_crash [N]      (QUILLORY_BENCH_VERBOSE=1: each kill's findings)
 #include "capture/RecordingJournal.h"
@@ -42,9 +48,9 @@ struct Folder {
     double recordedSeconds = 0;
 };
 
-int runTool(const QStringList &args) {
+int runTool(const QStringList &args, const QString &in = home) {
     QProcess p;
-    p.start(tool, QStringList{"--data-dir", home} + args);
+    p.start(tool, QStringList{"--data-dir", in} + args);
     p.waitForFinished(120000);
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
@@ -54,11 +60,49 @@ double cafSeconds(const QString &path) {
     return info ? double(info->frameCount) / info->sampleRate : 0;
 }
 
+// A login role of its own on the server scripts/test started, through a
+// connection service file that the tool's runs use; false without one.
+bool useCloudServer(const QString &folder) {
+    const QString dir = qEnvironmentVariable("QUILLORY_CLOUDDB_DIR");
+    QFile envFile(dir + "/env");
+    if (dir.isEmpty() || !envFile.open(QIODevice::ReadOnly))
+        return false;
+    QHash<QString, QString> env;
+    for (const QByteArray &line : envFile.readAll().split('\n')) {
+        const qsizetype eq = line.indexOf('=');
+        if (eq > 0)
+            env.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
+    }
+    const QString role =
+        QStringLiteral("quillory_bench%1").arg(QRandomGenerator::global()->generate());
+    QProcess psql;
+    QProcessEnvironment admin = QProcessEnvironment::systemEnvironment();
+    admin.insert("PGPASSWORD", env.value("QUILLORY_PG_ADMIN_PASSWORD"));
+    psql.setProcessEnvironment(admin);
+    psql.start(
+        env.value("QUILLORY_PG_BIN") + "/psql",
+        {"-X", "-q", "-h", env.value("QUILLORY_PG_SOCKET"), "-p", env.value("QUILLORY_PG_PORT"),
+         "-U", env.value("QUILLORY_PG_ADMIN"), "-d", "quillory", "-c",
+         QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'pw' IN ROLE quillory_user").arg(role)});
+    if (!psql.waitForFinished(60000) || psql.exitCode() != 0)
+        return false;
+    const QString service = folder + "/pg_service.conf";
+    QFile file(service);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QStringLiteral("[quillory]\nhost=127.0.0.1\nport=%1\ndbname=quillory\nuser=%2\n"
+                              "password=pw\n")
+                   .arg(env.value("QUILLORY_PG_PORT"), role)
+                   .toUtf8());
+    qputenv("PGSERVICEFILE", service.toLocal8Bit());
+    return true;
+}
+
 // What a start-up finds in the data folder.
-Folder look() {
+Folder look(const QString &folder = data) {
     Folder f;
     QSet<QString> audioInUse;
-    const QDir maps(data + "/Maps");
+    const QDir maps(folder + "/Maps");
     for (const QString &name : maps.entryList(QDir::Files | QDir::Hidden)) {
         QFile file(maps.filePath(name));
         file.open(QIODevice::ReadOnly);
@@ -77,12 +121,12 @@ Folder look() {
             }
         }
     }
-    for (const QString &name : QDir(data + "/Audio").entryList(QDir::Files | QDir::Hidden))
+    for (const QString &name : QDir(folder + "/Audio").entryList(QDir::Files | QDir::Hidden))
         if (!audioInUse.contains(name)) {
             ++f.leftovers;
             f.leftoverNames << "Audio/" + name;
         }
-    const QString journal = RecordingJournal::journalFolderIn(data);
+    const QString journal = RecordingJournal::journalFolderIn(folder);
     QSet<QString> journalInUse;
     for (const QString &name : QDir(journal).entryList({"*.json"}, QDir::Files)) {
         QFile file(QDir(journal).filePath(name));
@@ -137,14 +181,18 @@ int main(int argc, char *argv[]) {
                                   .arg(speech)});
     const QString note = QStringLiteral("word ").repeated(20000); // a 100 kB document
     runTool({"store", "list"});
+    const bool cloud = useCloudServer(dir.path());
+    const int kinds = cloud ? 5 : 3;
+    int missingAfterSync = 0;
+    int otherLeftovers = 0; // in the second folders
 
     int lostDocuments = 0, torn = 0, leftovers = 0, recordingsLost = 0, recordings = 0;
     QSet<QString> leftoverFiles;
     double worstLoss = 0, totalLoss = 0;
     QRandomGenerator random(20);
-    int byKind[3] = {};
+    int byKind[5] = {};
     for (int i = 0; i < kills; ++i) {
-        const int kind = i % 3;
+        const int kind = i % kinds;
         ++byKind[kind];
         const Folder before = look();
         QStringList args;
@@ -155,17 +203,23 @@ int main(int argc, char *argv[]) {
         } else if (kind == 1) {
             args = {"import", big};
             window = 0.6;
-        } else {
+        } else if (kind == 2) {
             args = {"record", "--seconds", "3"};
             window = 4.5;
+        } else {
+            args = {"sync"};
+            window = 1.5;
         }
+        // The second folder starts empty each time: its sync is a first one.
+        QTemporaryDir other;
+        const QString runIn = kind == 4 ? other.path() : home;
         const double killAt = window * random.generateDouble();
         const QString journal = RecordingJournal::journalFolderIn(data);
         const QStringList segmentsBefore = QDir(journal).entryList({"*-part*.caf"});
         QProcess run;
         QElapsedTimer clock;
         clock.start();
-        run.start(tool, QStringList{"--data-dir", home} + args);
+        run.start(tool, QStringList{"--data-dir", runIn} + args);
         run.waitForStarted();
         double firstSample = -1;
         while (clock.nsecsElapsed() / 1e9 < killAt && run.state() == QProcess::Running) {
@@ -182,6 +236,37 @@ int main(int argc, char *argv[]) {
         if (killed)
             ::kill(pid_t(run.processId()), SIGKILL);
         run.waitForFinished();
+        if (kind == 4) {
+            // The second folder: a start-up, a look, then a sync to the end.
+            const QString otherData = other.path() + "/Quillory";
+            runTool({"store", "list"}, other.path());
+            const Folder left = look(otherData);
+            torn += left.torn;
+            otherLeftovers += left.leftovers;
+            if (verbose && !left.leftoverNames.isEmpty())
+                std::printf("kill %d: second folder left over %s\n", i,
+                            qPrintable(left.leftoverNames.join(", ")));
+            // Everything of the first folder is in the cloud, then the second
+            // folder's sync runs to its end.
+            runTool({"sync"});
+            runTool({"sync"}, other.path());
+            const Folder synced = look(otherData);
+            QSet<QString> present;
+            for (const MindMapDocument &d : synced.documents)
+                present.insert(DocumentCoding::uuidText(d.id));
+            for (const MindMapDocument &d : look().documents) {
+                if (!present.contains(DocumentCoding::uuidText(d.id)))
+                    ++missingAfterSync;
+                for (const Recording &r : d.recordings)
+                    if (!r.audioFileName.isEmpty() &&
+                        !QFile::exists(otherData + "/Audio/" + r.audioFileName))
+                        ++missingAfterSync;
+            }
+            if (verbose)
+                std::printf("kill %d: first sync of a second folder, killed at %.2f s\n", i,
+                            clock.nsecsElapsed() / 1e9);
+            continue;
+        }
         runTool({"store", "list"});
         runTool({"journal", "list"});
 
@@ -217,14 +302,21 @@ int main(int argc, char *argv[]) {
     player.kill();
     player.waitForFinished();
     std::printf("%d kills (%d during saves, %d during imports, %d during recordings and "
-                "their joins), each followed by a start-up:\n",
-                kills, byKind[0], byKind[1], byKind[2]);
+                "their joins, %d during syncs, %d during first syncs of a second folder), each "
+                "followed by a start-up:\n",
+                kills, byKind[0], byKind[1], byKind[2], byKind[3], byKind[4]);
+    if (!cloud)
+        std::printf("  (no cloud database server: no kills during syncs)\n");
     std::printf("  documents lost: %d, torn: %d (goal 0)\n", lostDocuments, torn);
     std::printf("  recordings lost: %d of %d with stored audio (goal 0)\n", recordingsLost,
                 recordings);
     std::printf("  audio lost per killed recording: %.2f s on average, %.2f s at most "
                 "(goal <= 0.5 s)\n",
                 recordings ? totalLoss / recordings : 0.0, worstLoss);
-    std::printf("  files left over: %d (goal 0)\n", leftovers);
+    std::printf("  files left over: %d (goal 0)\n", leftovers + otherLeftovers);
+    if (cloud)
+        std::printf("  documents or audio missing after the next sync of a second folder: %d "
+                    "(goal 0)\n",
+                    missingAfterSync);
     return 0;
 }

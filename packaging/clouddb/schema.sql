@@ -158,6 +158,11 @@ END
 $$;
 CREATE CONSTRAINT TRIGGER assets_within_quota AFTER INSERT ON quillory.assets
     DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION quillory.enforce_quota();
+-- The bytes are in the chunks, and a role can write those in statements of
+-- its own (an empty asset first, its chunks later): every chunk written or
+-- changed is counted too.
+CREATE CONSTRAINT TRIGGER asset_chunks_within_quota AFTER INSERT OR UPDATE ON quillory.asset_chunks
+    DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION quillory.enforce_quota();
 
 -- Which server and database this is, so that a client notices when the same
 -- account name points somewhere else. Runs as the administrator, since the

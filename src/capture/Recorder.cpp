@@ -12,12 +12,15 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 
 const QString Recorder::microphoneOffText =
     QStringLiteral("Microphone access is off. Turn it on in your desktop's sound settings.");
 const QString Recorder::couldNotStartText = QStringLiteral("Could not start recording.");
+const QString Recorder::diskFullAtStartText = QStringLiteral(
+    "Could not start recording because your disk is full. Free up some space, then try again.");
 const QString Recorder::sleepReason = QStringLiteral("Paused because your computer went to sleep.");
 const QString Recorder::displaySleepReason =
     QStringLiteral("Paused because your display went to sleep.");
@@ -162,7 +165,8 @@ QCoro::Task<> Recorder::start(std::optional<QUuid> mapId) {
     setChosenOutput(std::nullopt);
     m_finishedDuration = 0;
     setElapsed(0);
-    if (startSegment()) {
+    bool diskFull = false;
+    if (startSegment(&diskFull)) {
         setIsRecording(true);
         setIsPaused(false);
         // The segment opened before the recording counted as open, so its
@@ -171,11 +175,11 @@ QCoro::Task<> Recorder::start(std::optional<QUuid> mapId) {
         startTimer();
         addObservers();
     } else {
-        setErrorMessage(couldNotStartText);
+        setErrorMessage(diskFull ? diskFullAtStartText : couldNotStartText);
     }
 }
 
-bool Recorder::startSegment() {
+bool Recorder::startSegment(bool *diskFull) {
     const QString name = segmentName(m_session);
     const QString folder = RecordingJournal::journalFolder();
     auto recorder = std::make_unique<MicrophoneRecorder>(QDir(folder).filePath(name));
@@ -202,10 +206,16 @@ bool Recorder::startSegment() {
     // journal cannot list (a full disk) does not start.
     RecordingSession session = m_session;
     session.segmentFiles.append(name);
-    if (!RecordingJournal::saveSession(session, folder))
+    int saveError = 0;
+    if (!RecordingJournal::saveSession(session, folder, &saveError)) {
+        if (diskFull)
+            *diskFull = saveError == ENOSPC;
         return false;
+    }
     // record() returns once audio flows, so the time counts from there.
     if (!recorder->record()) {
+        if (diskFull)
+            *diskFull = recorder->failure() == MicrophoneRecorder::Failure::diskFull;
         if (m_session.segmentFiles.isEmpty())
             QFile::remove(RecordingJournal::recordPath(m_session, folder));
         else

@@ -60,6 +60,8 @@ public:
     // Texts for the user.
     static const QString microphoneOffText;
     static const QString couldNotStartText;
+    // The same when the disk has no room for the recording.
+    static const QString diskFullAtStartText;
     static const QString sleepReason;
     static const QString displaySleepReason;
     static const QString userSwitchReason;
@@ -144,7 +146,9 @@ signals:
 
 private:
     QCoro::Task<bool> requestMicrophone();
-    bool startSegment();
+    // False when the segment could not start; *diskFull tells whether the
+    // disk had no room for it.
+    bool startSegment(bool *diskFull = nullptr);
     void startTimer();
     void tick();
     void addObservers();

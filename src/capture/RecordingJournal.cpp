@@ -24,10 +24,21 @@ struct Segment {
     QString path;
 };
 
+// A record could have been written by hand: its names count only when they
+// are of the kind the recorder gives its segments and clips, so a record
+// naming some other file of the folder never makes us move or delete it.
+std::optional<QString> audioPathIn(const QString &folder, const QString &name) {
+    const auto path = FileNames::pathIn(folder, name);
+    if (!path || !path->endsWith(QLatin1String(".caf")) ||
+        QFileInfo(*path).fileName().startsWith(QLatin1Char('.')))
+        return std::nullopt;
+    return path;
+}
+
 QList<Segment> segments(const RecordingSession &session, const QString &folder) {
     QList<Segment> result;
     for (const QString &name : session.segmentFiles) {
-        if (const auto path = FileNames::pathIn(folder, name))
+        if (const auto path = audioPathIn(folder, name))
             result.append({name, *path});
     }
     return result;
@@ -50,12 +61,12 @@ QString recordPath(const RecordingSession &session, const QString &folder) {
            QStringLiteral(".json");
 }
 
-bool saveSession(const RecordingSession &session, const QString &folder) {
+bool saveSession(const RecordingSession &session, const QString &folder, int *error) {
     const auto bytes = RecordingSessionCoding::encode(session);
     if (!bytes)
         return false;
     QDir().mkpath(folder);
-    return DurableFile::write(recordPath(session, folder), *bytes);
+    return DurableFile::write(recordPath(session, folder), *bytes, nullptr, error);
 }
 
 QStringList segmentURLs(const RecordingSession &session, const QString &folder) {
@@ -73,14 +84,14 @@ QList<QList<ClipFile>> clipsPerSegment(const RecordingSession &session, const QS
             for (const CallClip &clip : *session.callClips) {
                 if (clip.part != s.name)
                     continue;
-                if (const auto path = FileNames::pathIn(folder, clip.file))
+                if (const auto path = audioPathIn(folder, clip.file))
                     clips.append({*path, clip.offset});
             }
         }
         if (session.callFiles) {
             const auto it = session.callFiles->constFind(s.name);
             if (it != session.callFiles->cend()) {
-                if (const auto path = FileNames::pathIn(folder, *it))
+                if (const auto path = audioPathIn(folder, *it))
                     clips.append({*path, 0});
             }
         }

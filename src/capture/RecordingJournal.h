@@ -22,7 +22,9 @@
 // Names come from records that could have been edited: every segment and
 // clip name is reduced to its last path component before it is joined to
 // the folder, and a name that reduces to "", "." or ".." names no file (such
-// a segment is left out of every list below, together with its clips).
+// a segment is left out of every list below, together with its clips). A
+// name counts only when it is of the recorder's kind (ending in ".caf", not
+// hidden), so a record naming another file makes no operation touch it.
 namespace RecordingJournal {
 
 // A call clip's file with its start, in seconds from its segment's start.
@@ -43,8 +45,10 @@ QString journalFolder();
 QString journalFolderIn(const QString &dataFolder);
 
 // Writes the session's record atomically; false when it could not be
-// written (the previous record stays).
-bool saveSession(const RecordingSession &session, const QString &folder = journalFolder());
+// written (the previous record stays), with the system's error number in
+// *error.
+bool saveSession(const RecordingSession &session, const QString &folder = journalFolder(),
+                 int *error = nullptr);
 
 // The unfinished sessions, earliest startedAt first (ties in listing order).
 // Sessions with no segment over emptySegmentBytes are removed with their
@@ -88,8 +92,9 @@ inline constexpr qint64 emptyJoinPieceBytes = 4096;
 // What finalizing a session put into the destination folder.
 struct FinalizedSession {
     // The joined M4A file; or, when the join failed, the raw segment and
-    // clip files moved there (each segment before its clips); empty when
-    // nothing usable was recorded.
+    // clip files placed there (each segment before its clips); empty when
+    // nothing usable was recorded, or when the destination could take
+    // neither the join nor the pieces (joinPieces is then not empty).
     QStringList files;
     // Seconds, of all the session's segment files (0 when files is empty
     // because nothing was usable).
@@ -98,10 +103,10 @@ struct FinalizedSession {
 
 // Joins the session's segments larger than emptyJoinPieceBytes, with their
 // clips larger than that, into a new M4A file in destination; when the join
-// fails, moves those files there instead under new ".caf" names. Never
-// fails. Deletes nothing and leaves the record: the caller removes or
-// discards the session afterwards. A file that was neither joined nor moved
-// goes to the system Trash, so that removing the session cannot lose it.
+// fails, gives those files a second name there (or moves them) under new
+// ".caf" names. Never fails. Deletes nothing and leaves the record: the
+// caller removes or discards the session afterwards. When some piece can be
+// neither linked nor moved, none is placed and the session stays whole.
 QCoro::Task<FinalizedSession> finalizeSession(RecordingSession session, QString destination,
                                               QString folder = journalFolder());
 

@@ -152,14 +152,36 @@ QCoro::Task<FinalizedSession> finalizeSession(RecordingSession session, QString 
     // The raw pieces get a second name in the destination; their journal
     // names stay until the caller has filed them in a document, so the
     // session stays whole if that fails. Where the file system cannot link
-    // they are moved, and a file that can be neither goes to the system
-    // Trash rather than being lost with the session.
+    // they are moved. When one of them can be neither, the destination
+    // takes none of them: those placed are taken back and the session stays
+    // whole in the journal (files empty), to be offered again.
+    struct Placed {
+        QString from;
+        QString to;
+        bool linked;
+    };
+    QList<Placed> placed;
     for (const QString &file : piecesOf(parts)) {
-        if (const auto linked = linkToFolder(file, destination))
-            result.files.append(*linked);
-        else
-            RegularFile::moveToTrash(file);
+        const QString destinationName = QDir(destination).filePath(freshName(".caf"));
+        if (RegularFile::link(file, destinationName)) {
+            placed.append({file, destinationName, true});
+            continue;
+        }
+        if (const auto moved = moveToFolder(file, destination)) {
+            placed.append({file, *moved, false});
+            continue;
+        }
+        for (const Placed &p : std::as_const(placed)) {
+            if (p.linked)
+                RegularFile::remove(p.to);
+            else
+                QFile::rename(p.to, p.from);
+        }
+        result.files.clear();
+        co_return result;
     }
+    for (const Placed &p : std::as_const(placed))
+        result.files.append(p.to);
     co_return result;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/files/RegularFile.h"
 #include "platform/settings/UserDefaults.h"
 #include "store/DocumentLoading.h"
+#include "sync/CloudLayout.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +38,7 @@ void removeLeftovers(const QString &folder) {
         QDir(folder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : hidden) {
         if (DurableFile::isTemporaryName(name) || RecordingJournal::isPartialJoinName(name) ||
-            MindMapStore::isPartialImportName(name)) {
+            MindMapStore::isPartialImportName(name) || CloudLayout::isPartialDownloadName(name)) {
             const QString path = QDir(folder).filePath(name);
             if (RegularFile::exists(path))
                 RegularFile::remove(path);
@@ -75,6 +76,7 @@ MindMapStore::MindMapStore(const QString &dataFolder, CloudSync &sync, QObject *
     m_audioDir = m_baseDir + QStringLiteral("/Audio");
     // What a crash left half written goes first: the durable writer's
     // temporary files and a join's partial output.
+    DataFolder::makePrivate(m_baseDir);
     const QString journal = RecordingJournal::journalFolderIn(m_baseDir);
     for (const QString &folder : {journal, mapsDir(), m_audioDir})
         removeLeftovers(folder);

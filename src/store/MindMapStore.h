@@ -190,7 +190,8 @@ public:
     // Appends one recording per file (each with an equal share of duration)
     // to the session's live target, or to one new document, stores and
     // queues it. The document's id; nothing when files is empty (the
-    // session's files then go to the system Trash). The session leaves the
+    // session's files then go to the system Trash, unless it has audio that
+    // the audio folder could not take: it then stays in the journal). The session leaves the
     // journal only once every document holding its audio has been written;
     // otherwise it is offered again at the next launch.
     std::optional<QUuid> fileSession(const RecordingSession &session, const QStringList &files,
@@ -216,6 +217,10 @@ public:
     // source files are only read. While imports overlap, importingFiles
     // counts the files of all of them.
     QCoro::Task<std::optional<QUuid>> importFiles(QStringList paths);
+    // Why the last file an import could not copy was not copied (the
+    // system's reason, "No space left on device"); empty when every file of
+    // the last import was copied.
+    QString importFailure() const { return m_importFailure; }
     // The same for the screens, which do not wait for the result.
     Q_INVOKABLE void importFiles(const QList<QUrl> &urls);
     // Where an import copies a file until the copy is whole, and whether a
@@ -304,6 +309,10 @@ signals:
     void saveProblemChanged();
 
 private:
+    // For a session whose audio could not be placed in the audio folder
+    // (finalizing gave no files although it has pieces): reports why and
+    // returns true, leaving it whole in the journal; false otherwise.
+    bool keepUnplacedSession(const RecordingSession &session, const QString &title);
     void loadDocuments();
     void reportProblem(const QString &heading, const QString &reason);
     // The queue's parts (MindMapStoreQueue.cpp).
@@ -339,6 +348,7 @@ private:
     bool m_recoveryPostponed = false;
     std::optional<ActiveRecording> m_activeRecording;
     int m_importingFiles = 0;
+    QString m_importFailure;
     std::optional<QUuid> m_currentJob;
     std::optional<double> m_stepProgress;
     QList<QUuid> m_batch;

@@ -2,10 +2,14 @@
 
 #include "model/DocumentCoding.h"
 #include "platform/files/FileCopy.h"
+#include "platform/files/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+
+#include <cerrno>
+#include <cstdio>
 
 QString MindMapStore::partialImportPath(const QString &audioDir, const QString &copyName) {
     return audioDir + QStringLiteral("/.") + copyName + QStringLiteral(".partial");
@@ -23,6 +27,7 @@ QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
     setImportingFiles(m_importingFiles + count);
     const ProcessingServices::MeasureDuration measure = m_services.measureDuration;
     std::optional<QUuid> target;
+    m_importFailure.clear();
     for (const QString &source : paths) {
         const QFileInfo info(source);
         const QString suffix = info.suffix();
@@ -34,8 +39,11 @@ QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
         // copy is whole, so a crash in the middle leaves nothing that looks
         // like a recording (start-up removes such leftovers).
         const QString partialPath = partialImportPath(m_audioDir, copyName);
-        if (!FileCopy::copyToNew(source, partialPath))
+        int error = 0;
+        if (!FileCopy::copyToNew(source, partialPath, &error)) {
+            m_importFailure = RegularFile::reasonText(error);
             continue;
+        }
 
         auto measuring = measure(partialPath);
         const double duration = co_await std::move(measuring);
@@ -43,7 +51,9 @@ QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
             co_return std::nullopt;
         // The real name only now, right before the document that refers to
         // it is written.
-        if (!QFile::rename(partialPath, copyPath)) {
+        if (::rename(QFile::encodeName(partialPath).constData(),
+                     QFile::encodeName(copyPath).constData()) != 0) {
+            m_importFailure = RegularFile::reasonText(errno);
             QFile::remove(partialPath);
             continue;
         }

@@ -167,6 +167,9 @@ void MindMapStore::emptyTrash() {
         if (!deleteDocumentFiles(document))
             left.append(document);
     }
+    // Those still here are not deleted: their records stay in the cloud.
+    if (!left.isEmpty())
+        m_sync->withdrawDeletions(left);
     if (m_trash != left) {
         m_trash = left;
         trashDidChange();

@@ -1,8 +1,20 @@
 #include "store/MindMapStore.h"
 
 #include "capture/RecordingJournal.h"
+#include "platform/files/RegularFile.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+
+// As for a document that could not be written (MindMapStore.cpp).
+const QString notKeptSuffix = QStringLiteral(". The change wasn\u2019t kept.");
+
+} // namespace
 
 const QString MindMapStore::unsavedRecordingTitle = QStringLiteral("Unsaved Recording");
 const QString MindMapStore::unbuiltRecordingMessage =
@@ -51,17 +63,30 @@ QList<Recording> MindMapStore::recordingsFor(const RecordingSession &session,
     return recordings;
 }
 
+bool MindMapStore::keepUnplacedSession(const RecordingSession &session, const QString &title) {
+    if (RecordingJournal::joinPieces(session, journalDir()).isEmpty())
+        return false;
+    // The audio folder took neither the joined file nor the pieces: the
+    // session stays whole in the journal, to be offered at the next launch,
+    // and the user learns why, as when its document cannot be written.
+    const QByteArray folder = QFile::encodeName(m_audioDir);
+    const int error = ::access(folder.constData(), W_OK) == 0 ? EIO : errno;
+    reportProblem(couldNotSaveTitle(title), RegularFile::reasonText(error) + notKeptSuffix);
+    return true;
+}
+
 std::optional<QUuid> MindMapStore::fileSession(const RecordingSession &session,
                                                const QStringList &files, double duration) {
-    if (files.isEmpty()) {
-        RecordingJournal::discardSession(session, journalDir());
-        return std::nullopt;
-    }
     std::optional<MindMapDocument> document;
     if (session.mapId)
         document = findMap(*session.mapId);
     if (!document)
         document = MindMapDocument();
+    if (files.isEmpty()) {
+        if (!keepUnplacedSession(session, document->title))
+            RecordingJournal::discardSession(session, journalDir());
+        return std::nullopt;
+    }
     // All files of the session go into the document in one write, so that
     // a disk that fills up never leaves half a session filed.
     document->recordings.append(recordingsFor(session, files, duration));
@@ -81,16 +106,17 @@ std::optional<QUuid> MindMapStore::fileSession(const RecordingSession &session,
 void MindMapStore::trashSession(const RecordingSession &session, const QStringList &files,
                                 double duration) {
     dropUnfinished(session.id);
-    if (files.isEmpty()) {
-        RecordingJournal::discardSession(session, journalDir());
-        return;
-    }
     const QDateTime now = QDateTime::currentDateTimeUtc();
     MindMapDocument document;
     document.title = unsavedRecordingTitle;
     if (session.mapId) {
         if (const auto target = findMap(*session.mapId))
             document.title = recordingForTitle(target->title);
+    }
+    if (files.isEmpty()) {
+        if (!keepUnplacedSession(session, document.title))
+            RecordingJournal::discardSession(session, journalDir());
+        return;
     }
     document.deletedAt = now;
     document.createdAt = session.startedAt;

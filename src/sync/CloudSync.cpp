@@ -4,7 +4,7 @@
 #include "model/DocumentCoding.h"
 #include "platform/async/Completion.h"
 #include "platform/clouddb/CloudDatabase.h"
-#include "platform/files/FileCopy.h"
+#include "platform/files/RegularFile.h"
 #include "platform/settings/UserDefaults.h"
 #include "store/MindMapStore.h"
 #include "sync/CloudForm.h"
@@ -15,6 +15,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QQmlEngine>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -66,9 +70,10 @@ void removeFolder(const std::optional<QString> &folder) {
 
 } // namespace
 
-SyncProblem::SyncProblem(Code code)
+SyncProblem::SyncProblem(Code code, QString reason)
     : Failure(Domain, code,
-              code == NoAccount ? QStringLiteral("no account") : QStringLiteral("some failed")) {}
+              code == NoAccount ? QStringLiteral("no account") : QStringLiteral("some failed")),
+      m_reason(std::move(reason)) {}
 
 CloudSync &CloudSync::shared() {
     static CloudSync *instance = new CloudSync(timerDelayedCalls(), buildHasCloudSupport());
@@ -111,8 +116,14 @@ MindMapStore &CloudSync::store() const {
 }
 
 CloudDatabase &CloudSync::database() {
-    if (!m_database)
+    if (!m_database) {
         m_database = std::make_unique<CloudDatabase>(m_account);
+        // What the server confirmed it keeps; saved with the state after
+        // each batch, like the hashes.
+        m_database->setOnSavesConfirmed([this](qint64 highest) {
+            m_state.acknowledged = std::max(m_state.acknowledged, highest);
+        });
+    }
     return *m_database;
 }
 
@@ -201,6 +212,14 @@ void CloudSync::recordDeletions(const QList<MindMapDocument> &documents) {
     scheduleSync();
 }
 
+void CloudSync::withdrawDeletions(const QList<MindMapDocument> &documents) {
+    if (!m_available)
+        return;
+    for (const MindMapDocument &document : documents)
+        m_state.deletions.remove(CloudForm::idText(document.id));
+    saveState();
+}
+
 void CloudSync::startSyncNow() {
     // Runs on by itself; the task ends when the pass does.
     syncNow();
@@ -225,6 +244,8 @@ QCoro::Task<> CloudSync::syncOnce() {
     for (;;) {
         emit passStarted();
         m_counts = {};
+        m_refilling = false;
+        m_localFailure.reset();
         std::optional<QString> failure;
         bool zoneGone = false;
         try {
@@ -273,6 +294,11 @@ QString CloudSync::problemMessage(const Failure &error) {
         if (error.code() == SyncProblem::NoAccount)
             return QStringLiteral("Set up the quillory connection service in ~/.pg_service.conf "
                                   "to sync your mind maps.");
+        const auto *problem = dynamic_cast<const SyncProblem *>(&error);
+        if (problem && !problem->reason().isEmpty())
+            return QStringLiteral(
+                       "Some mind maps couldn't be synced (%1). Quillory will try again.")
+                .arg(problem->reason());
         return QStringLiteral("Some mind maps couldn't be synced. Quillory will try again.");
     }
     if (error.domain() == CloudError::Domain) {
@@ -300,6 +326,11 @@ QString CloudSync::problemMessage(const Failure &error) {
                 .arg(error.code());
         }
     }
+    // A failure here (a backup or a temporary file that could not be
+    // written) names its reason.
+    if (!error.description().isEmpty())
+        return QStringLiteral("Syncing didn't finish (%1). Quillory will try again.")
+            .arg(error.description());
     return QStringLiteral("Syncing didn't finish. Quillory will try again.");
 }
 
@@ -323,6 +354,13 @@ QCoro::Task<> CloudSync::runPass() {
     co_await std::move(pull);
     auto push = pushChanges();
     co_await std::move(push);
+    if (m_localFailure)
+        throw SyncProblem(SyncProblem::SomeFailed, *m_localFailure);
+}
+
+void CloudSync::noteLocalFailure(const QString &reason) {
+    if (!m_localFailure)
+        m_localFailure = reason;
 }
 
 QCoro::Task<> CloudSync::prepareAccountAndZones() {
@@ -339,9 +377,10 @@ QCoro::Task<> CloudSync::prepareAccountAndZones() {
     }
     if (m_state.zonesCreated)
         co_return;
-    if (!FirstSyncBackup::make(store().baseDir(), QDateTime::currentDateTimeUtc().date()))
-        throw Failure(QStringLiteral("Backup"), 0,
-                      QStringLiteral("the documents could not be backed up"));
+    QString backupFailure;
+    if (!FirstSyncBackup::make(store().baseDir(), QDateTime::currentDateTimeUtc().date(),
+                               &backupFailure))
+        throw Failure(QStringLiteral("Backup"), 0, backupFailure);
     auto zones = database().modifyRecordZones({CloudLayout::mapsZone, CloudLayout::audioZone}, {});
     co_await std::move(zones);
     m_state.zonesCreated = true;
@@ -361,7 +400,10 @@ bool CloudSync::applyRemoteDocument(const MindMapDocument &incoming) {
     if (local) {
         const QString localHash = CloudForm::documentHash(*local);
         if (localHash == incomingHash) {
-            m_state.hashes.insert(key, incomingHash);
+            // While refilling, the server's copy is not trusted to stay:
+            // the push sends it again.
+            if (!m_refilling)
+                m_state.hashes.insert(key, incomingHash);
             return false;
         }
         if (isWorkInProgress(local->state))
@@ -378,6 +420,7 @@ bool CloudSync::applyRemoteDocument(const MindMapDocument &incoming) {
     if (!store().save(incoming)) {
         // Not on disk: no hash, so it is not taken as exchanged.
         m_state.retry.insert(key);
+        noteLocalFailure(store().saveProblemSystemReason());
         return false;
     }
     m_state.hashes.insert(key, incomingHash);
@@ -412,11 +455,13 @@ CloudSync::Applied CloudSync::applyRecord(const CloudRecord &record, QSet<QStrin
     QFile file(data->fileURL);
     if (!file.open(QIODevice::ReadOnly))
         return Applied::Retry;
+    if (file.size() > maxRecordBytes)
+        return Applied::No;
     const auto incoming = DocumentCoding::decodeDocument(file.readAll());
     // The record's name must be the document's own id, so a record cannot
     // overwrite another document, and its audio names must be plain names.
     if (!incoming || CloudForm::idText(incoming->id) != record.id.name ||
-        !hasSafeAudioNames(*incoming))
+        !hasSafeAudioNames(*incoming) || incoming->nodes.size() > maxRecordNodes)
         return Applied::No;
     const QString key = record.id.name;
     const bool wasRetry = m_state.retry.remove(key);
@@ -427,6 +472,7 @@ CloudSync::Applied CloudSync::applyRecord(const CloudRecord &record, QSet<QStrin
             !m_state.hashes.contains(key)) {
             if (!store().save(*local)) {
                 m_state.retry.insert(key);
+                noteLocalFailure(store().saveProblemSystemReason());
                 return Applied::Retry;
             }
             m_state.hashes.insert(key, CloudForm::documentHash(*local));
@@ -463,9 +509,29 @@ QCoro::Task<> CloudSync::retryFailedRecords(QSet<QString> &names) {
     saveState();
 }
 
+QCoro::Task<> CloudSync::checkServerKeptItsChanges() {
+    auto asking = database().latestChange({CloudLayout::mapsZone, CloudLayout::audioZone});
+    const qint64 latest = co_await std::move(asking);
+    if (latest < m_state.acknowledged)
+        refillForgetfulServer();
+    m_state.acknowledged = std::max(m_state.acknowledged, latest);
+}
+
+void CloudSync::refillForgetfulServer() {
+    SyncState fresh = SyncState::fresh(currentEnvironment());
+    fresh.deletions = m_state.deletions;
+    fresh.server = m_state.server;
+    fresh.zonesCreated = m_state.zonesCreated;
+    m_state = fresh;
+    m_refilling = true;
+    saveState();
+}
+
 QCoro::Task<> CloudSync::pullChanges() {
+    auto checking = checkServerKeptItsChanges();
+    co_await std::move(checking);
     std::optional<QByteArray> token = m_state.token();
-    QSet<QString> names;
+    QSet<QString> names = missingAudioOfStoredDocuments();
     auto retrying = retryFailedRecords(names);
     co_await std::move(retrying);
     for (;;) {
@@ -503,6 +569,21 @@ QCoro::Task<> CloudSync::pullChanges() {
     co_await std::move(audio);
 }
 
+QSet<QString> CloudSync::missingAudioOfStoredDocuments() const {
+    const QString audioDir = store().audioDir();
+    QSet<QString> names;
+    for (const auto *list : {&store().maps(), &store().trash()}) {
+        for (const MindMapDocument &d : *list) {
+            for (const Recording &r : d.recordings) {
+                const QString name = CloudForm::safeFileName(r.audioFileName);
+                if (!name.isEmpty() && !QFileInfo::exists(audioDir + u'/' + name))
+                    names.insert(name);
+            }
+        }
+    }
+    return names;
+}
+
 QCoro::Task<> CloudSync::fetchMissingAudio(QSet<QString> names) {
     const QString audioDir = store().audioDir();
     QStringList missing;
@@ -523,17 +604,29 @@ QCoro::Task<> CloudSync::fetchMissingAudio(QSet<QString> names) {
             if (!file)
                 continue;
             // Copied under a passing name and then renamed, so an
-            // interrupted copy never stands as the finished file.
+            // interrupted copy never stands as the finished file. A name
+            // counts as held here only once its file is; one that could
+            // not be written is asked for again at the next pass, as the
+            // documents naming it still miss it.
             const QString target = audioDir + u'/' + r.id.name;
-            const QString partial =
-                audioDir + QStringLiteral("/.") + r.id.name + QStringLiteral(".download");
+            const QString partial = CloudLayout::partialDownloadPath(audioDir, r.id.name);
             QFile::remove(partial);
-            if (FileCopy::copyToNew(file->fileURL, partial) && !QFile::rename(partial, target))
+            QString reason;
+            if (!RegularFile::copyToNew(file->fileURL, partial, &reason)) {
+                noteLocalFailure(reason);
+                continue;
+            }
+            if (::rename(QFile::encodeName(partial).constData(),
+                         QFile::encodeName(target).constData()) != 0) {
+                noteLocalFailure(RegularFile::reasonText(errno));
                 QFile::remove(partial);
+                continue;
+            }
             m_state.audio.insert(r.id.name);
         }
+        // Each batch is kept, so a pass cut short keeps what did arrive.
+        saveState();
     }
-    saveState();
 }
 
 // ---- push

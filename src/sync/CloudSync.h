@@ -29,7 +29,13 @@ class SyncProblem : public Failure {
 public:
     static constexpr QLatin1String Domain{"SyncProblem"};
     enum Code { NoAccount = 1, SomeFailed = 2 };
-    explicit SyncProblem(Code code);
+    // reason: the system's reason of a failure here ("No space left on
+    // device"), when one is known.
+    explicit SyncProblem(Code code, QString reason = QString());
+    const QString &reason() const { return m_reason; }
+
+private:
+    QString m_reason;
 };
 
 // Keeps every document and its audio the same on all of the user's
@@ -51,6 +57,11 @@ class CloudSync : public QObject {
 public:
     static constexpr std::chrono::milliseconds debounceDelay{6000};
     static constexpr std::chrono::milliseconds periodicInterval{300000};
+    // Incoming documents larger than this, or with more nodes, are passed
+    // over like any other record that cannot be applied: no computer of the
+    // user makes one, and applying one would hold the pass and its memory.
+    static constexpr qint64 maxRecordBytes = 16 * 1024 * 1024;
+    static constexpr qsizetype maxRecordNodes = 100000;
 
     static CloudSync &shared();
     static CloudSync *create(class QQmlEngine *, class QJSEngine *);
@@ -84,6 +95,10 @@ public:
     // forgets their content hashes and saves the state. Works while sync is
     // off, as long as this build may sync at all.
     void recordDeletions(const QList<MindMapDocument> &documents);
+    // Takes back the queued deletions of documents whose files could not
+    // be deleted after all: they stay, so their records must too. They are
+    // pushed again at the next pass (their hashes are gone).
+    void withdrawDeletions(const QList<MindMapDocument> &documents);
 
     // One pass with its re-runs, when sync is enabled and available; while
     // a pass runs, a request marks it to run once more. Never throws.
@@ -155,6 +170,18 @@ private:
     Applied applyRecord(const CloudRecord &record, QSet<QString> &names);
     QCoro::Task<> retryFailedRecords(QSet<QString> &names);
     QCoro::Task<> fetchMissingAudio(QSet<QString> names);
+    // The audio names of stored documents whose files are not here.
+    QSet<QString> missingAudioOfStoredDocuments() const;
+    // Checks whether the server lost changes it had confirmed and, when it
+    // did, forgets what the state says it holds (see refillForgetfulServer).
+    QCoro::Task<> checkServerKeptItsChanges();
+    // Like a removed zone: nothing the state says the server holds is
+    // trusted, so this pass pulls from the beginning and pushes every
+    // document and its audio again; queued deletions stay.
+    void refillForgetfulServer();
+    // Something could not be written here during this pass: the pass ends
+    // with SomeFailed and the first such reason.
+    void noteLocalFailure(const QString &reason);
     QCoro::Task<> pushChanges();
 
     DelayedCallFactory m_delayedCalls;
@@ -170,4 +197,7 @@ private:
     CloudAccount m_account;
     std::unique_ptr<CloudDatabase> m_database;
     Counts m_counts;
+    // This pass pushes everything again (refillForgetfulServer).
+    bool m_refilling = false;
+    std::optional<QString> m_localFailure;
 };

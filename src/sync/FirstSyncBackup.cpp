@@ -1,8 +1,13 @@
 #include "sync/FirstSyncBackup.h"
 
+#include "platform/files/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace FirstSyncBackup {
 
@@ -12,9 +17,11 @@ QString folderName(const QDate &utcDay) {
 
 namespace {
 
-bool copyFolder(const QString &from, const QString &to) {
-    if (!QDir().mkdir(to))
+bool copyFolder(const QString &from, const QString &to, QString *reason) {
+    if (::mkdir(QFile::encodeName(to).constData(), 0700) != 0) {
+        *reason = RegularFile::reasonText(errno);
         return false;
+    }
     const QFileInfoList entries = QDir(from).entryInfoList(
         QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QFileInfo &entry : entries) {
@@ -22,32 +29,44 @@ bool copyFolder(const QString &from, const QString &to) {
         if (entry.isSymLink())
             continue; // the store writes none; one planted there is not followed
         if (entry.isDir()) {
-            if (!copyFolder(entry.filePath(), target))
+            if (!copyFolder(entry.filePath(), target, reason))
                 return false;
-        } else if (!QFile::copy(entry.filePath(), target)) {
-            return false;
+            continue;
         }
+        // Only regular files: opening a named pipe or a device would hold
+        // the first sync, and the data folder's lock with it, for good.
+        if (!RegularFile::exists(entry.filePath()))
+            continue;
+        if (!RegularFile::copyToNew(entry.filePath(), target, reason))
+            return false;
     }
     return true;
 }
 
 } // namespace
 
-bool make(const QString &dataFolder, const QDate &utcDay) {
+bool make(const QString &dataFolder, const QDate &utcDay, QString *reason) {
+    QString failure;
     const QString backups = dataFolder + QStringLiteral("/Backups");
     const QString destination = backups + u'/' + folderName(utcDay);
     if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink())
         return true;
     QDir().mkpath(backups);
     const QString source = dataFolder + QStringLiteral("/Maps");
+    bool made = false;
     if (!QFileInfo(source).isDir()) {
         // Nothing to keep yet: an empty backup still marks the day.
-        return QDir().mkdir(destination);
+        made = ::mkdir(QFile::encodeName(destination).constData(), 0700) == 0;
+        if (!made)
+            failure = RegularFile::reasonText(errno);
+    } else {
+        made = copyFolder(source, destination, &failure);
+        if (!made)
+            QDir(destination).removeRecursively();
     }
-    if (copyFolder(source, destination))
-        return true;
-    QDir(destination).removeRecursively();
-    return false;
+    if (!made && reason)
+        *reason = failure;
+    return made;
 }
 
 } // namespace FirstSyncBackup

@@ -12,8 +12,10 @@ namespace FirstSyncBackup {
 QString folderName(const QDate &utcDay);
 
 // True when that day's backup exists afterwards: made now, or already
-// there. A copy that fails is removed again and gives false, so no sync
-// starts without a backup.
-bool make(const QString &dataFolder, const QDate &utcDay);
+// there. A copy that fails is removed again and gives false with the
+// system's reason in *reason, so no sync starts without a backup. Only
+// folders and regular files are copied (links, pipes and devices are
+// passed over).
+bool make(const QString &dataFolder, const QDate &utcDay, QString *reason = nullptr);
 
 } // namespace FirstSyncBackup

@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 SyncState SyncState::fresh(const QString &environment) {
     SyncState state;
     state.environment = environment;
@@ -44,6 +46,8 @@ QByteArray SyncState::toJson() const {
         o.insert(QStringLiteral("tokenData"), QString::fromLatin1(tokenData->toBase64()));
     if (server)
         o.insert(QStringLiteral("server"), *server);
+    if (acknowledged > 0)
+        o.insert(QStringLiteral("acknowledged"), QString::number(acknowledged));
     if (!retry.isEmpty()) {
         QStringList r(retry.cbegin(), retry.cend());
         r.sort();
@@ -116,6 +120,9 @@ std::optional<SyncState> SyncState::fromJson(const QByteArray &json) {
     const QJsonValue server = o.value(QStringLiteral("server"));
     if (server.isString())
         state.server = server.toString();
+    const QJsonValue acknowledged = o.value(QStringLiteral("acknowledged"));
+    if (acknowledged.isString())
+        state.acknowledged = std::max<qint64>(0, acknowledged.toString().toLongLong());
     if (const auto retry = texts(o.value(QStringLiteral("retry"))))
         state.retry = QSet<QString>(retry->cbegin(), retry->cend());
     return state;

@@ -29,6 +29,10 @@ struct SyncState {
     // the database reports it); a state of another server is another
     // environment's.
     std::optional<QString> server;
+    // The highest change number the server has shown or confirmed to this
+    // state (0: none yet). A server whose latest change is lower has lost
+    // what it confirmed.
+    qint64 acknowledged = 0;
     // Documents that arrived but could not be applied: fetched again by
     // name at the next pass, since the change token has moved past them.
     QSet<QString> retry;
@@ -40,8 +44,8 @@ struct SyncState {
     void setToken(const std::optional<QByteArray> &token);
 
     // Compact JSON with the keys "environment", "zonesCreated", "hashes",
-    // "audio", "deletions", "tokenData" (Base64), and "server" and "retry"
-    // when set.
+    // "audio", "deletions", "tokenData" (Base64), and "server",
+    // "acknowledged" (decimal text) and "retry" when set.
     QByteArray toJson() const;
     // Nothing when a required key is missing or of the wrong type.
     static std::optional<SyncState> fromJson(const QByteArray &json);

@@ -45,7 +45,7 @@ QString UpdatePromptModel::title() const {
     case Kind::offline:
         return UpdateTexts::offlineTitle();
     case Kind::failed:
-        return UpdateTexts::failedTitle();
+        return stage.duringCheck ? UpdateTexts::checkFailedTitle() : UpdateTexts::failedTitle();
     default:
         return {};
     }

@@ -56,6 +56,9 @@ QString offlineText(const QString &version) {
 QString failedTitle() {
     return QStringLiteral("The update didn't download");
 }
+QString checkFailedTitle() {
+    return QStringLiteral("Couldn't check for updates");
+}
 QString failedText(const QString &message) {
     return message + QStringLiteral(" You can try again from Settings.");
 }

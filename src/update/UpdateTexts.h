@@ -22,6 +22,8 @@ QString upToDateText(const QString &version);
 QString offlineTitle();
 QString offlineText(const QString &version);
 QString failedTitle();
+// A check that failed for a reason other than the network.
+QString checkFailedTitle();
 QString failedText(const QString &message);
 
 QString sectionTitle();

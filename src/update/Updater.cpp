@@ -32,7 +32,7 @@ bool Updater::Stage::operator==(const Stage &other) const {
         return fraction.has_value() == other.fraction.has_value() &&
                (!fraction || *fraction == *other.fraction);
     case failed:
-        return message == other.message;
+        return message == other.message && duringCheck == other.duringCheck;
     default:
         return true;
     }
@@ -333,7 +333,7 @@ void Updater::updaterFailed(const UpdateError &error, std::function<void()> ackn
     else if (m_userInitiated)
         // A check the user asked for that failed for another reason (a bad
         // feed, say) is shown as the failure it is, never as "up to date".
-        setStage(Stage::failedWith(error.description));
+        setStage(Stage::checkFailedWith(error.description));
     else
         setStage(Stage::of(Stage::idle));
     setUserInitiated(false);

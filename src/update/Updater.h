@@ -50,6 +50,8 @@ public:
         Release release;                // found
         std::optional<double> fraction; // downloading
         QString message;                // failed
+        // failed: the check itself failed, before anything was downloading.
+        bool duringCheck = false;
 
         static Stage of(Kind which) { return Stage{which, {}, std::nullopt, {}}; }
         static Stage foundRelease(Release offered) {
@@ -60,6 +62,9 @@ public:
         }
         static Stage failedWith(QString why) {
             return Stage{failed, {}, std::nullopt, std::move(why)};
+        }
+        static Stage checkFailedWith(QString why) {
+            return Stage{failed, {}, std::nullopt, std::move(why), true};
         }
         bool operator==(const Stage &other) const;
         QString name() const;

@@ -298,12 +298,17 @@ private slots:
         }
     }
 
-    void filesThatCannotBeMovedGoToTheTrash() {
+    // A destination that can take neither the join nor the pieces takes
+    // none of them: the session stays whole in the journal, to be filed
+    // later, and nothing goes to the system Trash.
+    void filesThatCannotBePlacedStayInTheJournal() {
         RecordingSession session;
-        session.segmentFiles = {"s1.caf"};
+        session.segmentFiles = {"s1.caf", "s2.caf"};
         session.callClips = QList<CallClip>{{"s1.caf", "s1-call1.caf", 0.0}};
         QVERIFY(writeCaf(journalFile("s1.caf"), tone(1)));
         QVERIFY(writeCaf(journalFile("s1-call1.caf"), tone(1)));
+        QVERIFY(writeCaf(journalFile("s2.caf"), tone(1)));
+        const QStringList before = filesIn(m_journal);
         const QString gone = m_root.filePath("no-such-folder");
         const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
         QVERIFY(QDir().mkpath(data)); // as in any home, the Trash's parent exists
@@ -311,11 +316,10 @@ private slots:
         const auto result =
             QCoro::waitFor(RecordingJournal::finalizeSession(session, gone, m_journal));
         QVERIFY(result.files.isEmpty());
-        QCOMPARE(result.duration, 1.0);
-        QVERIFY(filesIn(m_journal).isEmpty());
-        const QStringList trashed = filesIn(data + "/Trash/files");
-        QVERIFY2(trashed.contains("s1.caf") && trashed.contains("s1-call1.caf"),
-                 qPrintable(trashed.join(", ")));
+        QCOMPARE(result.duration, 2.0);
+        QCOMPARE(filesIn(m_journal), before);
+        QVERIFY(filesIn(data + "/Trash/files").isEmpty());
+        QVERIFY(!RecordingJournal::joinPieces(session, m_journal).isEmpty());
     }
 
     void moveToFolderNamesTheFileAfresh() {

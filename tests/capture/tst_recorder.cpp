@@ -2,6 +2,7 @@
 #include "MediaFixtures.h"
 #include "PulseTest.h"
 #include "TestMain.h"
+#include "TestMount.h"
 #include "capture/Recorder.h"
 #include "capture/RecordingJournal.h"
 #include "platform/audio/CafReader.h"
@@ -549,6 +550,27 @@ private slots:
         QTRY_COMPARE(m_desktop.inhibitors(), QStringList());
         r->events->report(SystemEvent::willSleep);
         QVERIFY(!recorder.isPaused());
+    }
+
+    // A full disk is named as the reason a recording cannot start.
+    void startOnAFullDiskSaysTheDiskIsFull() {
+        const auto disk = TestMount::smallDisk(256);
+        QVERIFY(disk->isMounted());
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", disk->path().toLocal8Bit());
+        QVERIFY(QDir().mkpath(RecordingJournal::journalFolder()));
+        {
+            QFile filler(disk->path() + QStringLiteral("/filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+        auto r = rig();
+        QCoro::waitFor(r->recorder->start());
+        qputenv("XDG_DATA_HOME", dataHome);
+        QVERIFY(!r->recorder->isRecording());
+        QCOMPARE(r->recorder->errorMessage(), Recorder::diskFullAtStartText);
     }
 
     // No sound server: nothing starts and no record is left.

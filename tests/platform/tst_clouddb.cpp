@@ -384,6 +384,30 @@ private slots:
                  int(CloudError::QuotaExceeded));
         QVERIFY(runToEnd(db->recordZoneChanges("Audio", std::nullopt)).modifications.isEmpty());
 
+        // Hand-written SQL cannot go around the quota either: an empty asset
+        // first, then its chunks in statements of their own.
+        const QString login = m_server->serviceFile(role);
+        const auto asset = m_server->sql("INSERT INTO quillory.assets (zone_name, record_name, "
+                                         "size) VALUES ('Audio', 'sly', 0) RETURNING asset_id",
+                                         login);
+        QVERIFY(asset);
+        QVERIFY(!m_server->sql("INSERT INTO quillory.asset_chunks (asset_id, chunk_no, data) "
+                               "VALUES (" +
+                                   *asset + ", 0, decode(repeat('ab', 2000), 'hex'))",
+                               login));
+        QVERIFY(m_server->sql("INSERT INTO quillory.asset_chunks (asset_id, chunk_no, data) "
+                              "VALUES (" +
+                                  *asset + ", 0, '\\x00')",
+                              login));
+        QVERIFY(!m_server->sql("UPDATE quillory.asset_chunks SET data = "
+                               "decode(repeat('ab', 2000), 'hex') WHERE asset_id = " +
+                                   *asset,
+                               login));
+        QCOMPARE(m_server->sql("SELECT coalesce(sum(octet_length(data)), 0) FROM "
+                               "quillory.asset_chunks",
+                               login),
+                 QStringLiteral("1"));
+
         // A role with no connection left is told to come back later.
         m_server->adminSql(QStringLiteral("ALTER ROLE %1 CONNECTION LIMIT 0").arg(role));
         CloudDatabase again(m_server->account(role));

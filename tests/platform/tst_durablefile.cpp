@@ -32,6 +32,19 @@ private slots:
         QCOMPARE(entries(dir.path()), QStringList{"doc.json"});
     }
 
+    // A new file is the user's alone, whatever the process's umask.
+    void newFilesArePrivate() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("doc.json");
+        const mode_t previous = ::umask(0);
+        const bool written = DurableFile::write(path, "a");
+        ::umask(previous);
+        QVERIFY(written);
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
+    }
+
     void keepsPermissionsOfTheFileItReplaces() {
         QTemporaryDir dir;
         const QString path = dir.filePath("doc.json");

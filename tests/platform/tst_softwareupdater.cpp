@@ -353,6 +353,60 @@ private slots:
         QCOMPARE(readAll(install + "/bin/quillory"), QByteArray("tool program"));
     }
 
+    // A feed over plain HTTP is refused, and says why.
+    void aPlainHttpFeedIsRefused() {
+        QStringList log;
+        Updater plain(
+            [this](UpdateDriver &driver) {
+                SoftwareUpdater::Config config;
+                config.feed = QUrl(QStringLiteral("http://127.0.0.1:9/feed.json"));
+                config.publicKey = key.publicKey;
+                config.install = InstallFolder(install);
+                config.client = client.get();
+                return std::make_unique<SoftwareUpdater>(driver, config);
+            },
+            [&](const QString &line) { log.append(line); });
+        plain.start();
+        QVERIFY(!plain.isStarted());
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log.first().contains(QStringLiteral("HTTPS")), qPrintable(log.first()));
+    }
+
+    // Sizes no release comes near are refused: an announced length before
+    // any byte of the archive is asked for, a feed as it passes its bound.
+    // The archive itself goes to the staging folder as it arrives.
+    void oversizedFeedsAndArchivesAreRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("announced length") << "length"
+                                          << "larger than any Quillory release";
+        QTest::newRow("feed") << "feed"
+                              << "could not be read";
+    }
+    void oversizedFeedsAndArchivesAreRefused() {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        const QStringList before = listing(root->path());
+        if (kind == QLatin1String("length")) {
+            server->script({{200, feedFor("x", QByteArray(64, 'x'), 2, qint64(1e15))},
+                            {200, QByteArray(4096, 'z')}});
+        } else {
+            QByteArray feed = feedFor("x", QByteArray(64, 'x'), 2);
+            feed.insert(1, " \"padding\": \"" + QByteArray(3 * 1024 * 1024, 'p') + "\",");
+            server->script({{200, feed}});
+        }
+        startUpdater(server->url("/feed.json"));
+        updater->checkForUpdates();
+        if (kind == QLatin1String("length")) {
+            QTRY_COMPARE(updater->stage().kind, Updater::Stage::found);
+            updater->install();
+        }
+        QTRY_COMPARE(updater->stage().kind, Updater::Stage::failed);
+        QVERIFY2(updater->stage().message.contains(message), qPrintable(updater->stage().message));
+        QCOMPARE(server->received().size(), 1); // the archive was never asked for
+        QTRY_COMPARE(listing(root->path()), before);
+    }
+
     void aPackagedInstallDoesNotStart() {
         QFile::remove(install + "/.quillory-user-install");
         QStringList log;

@@ -1,3 +1,4 @@
+#include "FileContents.h"
 #include "ManualClock.h"
 #include "TestMain.h"
 #include "TestMount.h"
@@ -6,6 +7,7 @@
 #include "platform/audio/CafWriter.h"
 #include "store/DocumentLoading.h"
 #include "store/MindMapStore.h"
+#include "sync/CloudForm.h"
 #include "sync/CloudSync.h"
 
 #include <QDir>
@@ -170,7 +172,8 @@ private slots:
     }
 
     // A trashed document whose file cannot be deleted stays in the Trash,
-    // as the next launch will find it.
+    // as the next launch will find it, and its cloud record stays too: its
+    // deletion is queued only once the file is gone.
     void emptyingTheTrashKeepsWhatCannotBeDeleted() {
         QTemporaryDir dir;
         const QString data = dir.filePath(QStringLiteral("Quillory"));
@@ -186,18 +189,31 @@ private slots:
             QCOMPARE(store.trash(), QList<MindMapDocument>{document});
             QCOMPARE(store.saveProblem(), MindMapStore::couldNotDeleteTitle(document.title));
             verifyMemoryEqualsDisk(store);
+            QVERIFY(rig.sync.pendingDeletions().isEmpty());
+            CloudSync reloaded(rig.clock.factory(), true);
+            reloaded.setStore(&store);
+            QVERIFY(reloaded.pendingDeletions().isEmpty());
         }
         store.emptyTrash();
         QVERIFY(store.trash().isEmpty());
         verifyMemoryEqualsDisk(store);
+        QCOMPARE(rig.sync.pendingDeletions().keys(), QStringList{CloudForm::idText(document.id)});
         rig.store.reset();
     }
 
-    // A recording filed on a full disk: no document can be written, so the
-    // session stays whole in the journal and nothing is left in the audio
-    // folder; once there is room again, the next launch offers it and
-    // builds it into a document.
-    void recordingOnAFullDiskSurvivesInTheJournal() {
+    // A recording filed on a full disk or into an "Audio" folder that
+    // cannot be written: no document can hold it, so the session stays
+    // whole in the journal, nothing goes to the system Trash and nothing is
+    // left in the audio folder; once the fault is gone, the next launch
+    // offers it and builds it into a document.
+    void recordingThatCannotBeFiledSurvivesInTheJournal_data() {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("full disk") << true;
+        QTest::newRow("read-only Audio") << false;
+    }
+
+    void recordingThatCannotBeFiledSurvivesInTheJournal() {
+        QFETCH(bool, fullDisk);
         const auto disk = TestMount::smallDisk(2048);
         QVERIFY(disk->isMounted());
         const QString data = QDir(disk->path()).filePath(QStringLiteral("Quillory"));
@@ -209,20 +225,30 @@ private slots:
         writeSegment(QDir(journal).filePath(session.segmentFiles[1]), 1.5);
         QVERIFY(RecordingJournal::saveSession(session, journal));
         const QStringList journalFiles = QDir(journal).entryList(QDir::Files);
+        QDir().mkpath(data + QStringLiteral("/Audio"));
 
         {
             Rig rig(data);
             QCOMPARE(rig.store->unfinishedRecordings(), QList<RecordingSession>{session});
-            QVERIFY(fill(disk->path()));
+            std::unique_ptr<TestMount> readOnly;
+            if (fullDisk)
+                QVERIFY(fill(disk->path()));
+            else
+                QVERIFY(
+                    (readOnly = TestMount::readOnlyInPlace(rig.store->audioDir()))->isMounted());
             QCoro::waitFor(rig.store->saveUnfinished(session));
             QVERIFY(rig.store->maps().isEmpty());
             QVERIFY(!rig.store->saveProblem().isEmpty());
+            QVERIFY2(rig.store->saveProblemReason().startsWith(fullDisk ? "No space left on device"
+                                                                        : "Read-only file system"),
+                     qPrintable(rig.store->saveProblemReason()));
             QCOMPARE(QDir(journal).entryList(QDir::Files), journalFiles);
             QCOMPARE(QDir(rig.store->audioDir()).entryList(QDir::Files | QDir::Hidden),
                      QStringList());
             rig.store.reset();
         }
-        QVERIFY(QFile::remove(QDir(disk->path()).filePath(QStringLiteral("filler"))));
+        if (fullDisk)
+            QVERIFY(QFile::remove(QDir(disk->path()).filePath(QStringLiteral("filler"))));
 
         Rig rig(data);
         QCOMPARE(rig.store->unfinishedRecordings(), QList<RecordingSession>{session});
@@ -319,9 +345,11 @@ private slots:
             data + "/Audio/.0F1E2D3C-0000-4000-8000-000000000001.m4a.partial",
             data + "/Audio/.0F1E2D3C-0000-4000-8000-000000000002.m4a.partial.part",
             data + "/Audio/.0F1E2D3C-0000-4000-8000-000000000003.wav.partial",
+            data + "/Audio/.0F1E2D3C-0000-4000-8000-000000000004.m4a.download",
             journal + "/.5A1E0C2D-1111-4222-8333-444455556666.json.zZ9yX8.tmp"};
         const QStringList others{data + "/Maps/.notes.tmp", data + "/Maps/draft.json.Ab3dE9.tmp",
-                                 data + "/Audio/talk.m4a.partial", journal + "/.keep"};
+                                 data + "/Audio/talk.m4a.partial",
+                                 data + "/Audio/talk.m4a.download", journal + "/.keep"};
         for (const QString &path : leftovers + others) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -331,6 +359,41 @@ private slots:
             QVERIFY2(!QFile::exists(path), qPrintable(path));
         for (const QString &path : others)
             QVERIFY2(QFile::exists(path), qPrintable(path));
+        rig.store.reset();
+    }
+
+    // A record written by hand names other files of the journal folder:
+    // neither start-up nor discarding the session touches them.
+    void journalRecordsNameOnlyOurOwnAudio() {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("Quillory"));
+        const QString journal = RecordingJournal::journalFolderIn(data);
+        const QByteArray notes(20000, 'n');
+        for (const char *name : {"user-notes.txt", "clip-notes.txt", ".hidden.caf"}) {
+            QFile file(QDir(journal).filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(notes);
+        }
+        RecordingSession foreign;
+        foreign.startedAt = created;
+        foreign.segmentFiles = {QStringLiteral("user-notes.txt"), QStringLiteral(".hidden.caf")};
+        QVERIFY(RecordingJournal::saveSession(foreign, journal));
+        RecordingSession withClip;
+        withClip.startedAt = created.addSecs(60);
+        withClip.segmentFiles = {QStringLiteral("part1.caf")};
+        withClip.callClips = QList<CallClip>{{"part1.caf", "clip-notes.txt", 0}};
+        writeSegment(QDir(journal).filePath(withClip.segmentFiles[0]), 1);
+        QVERIFY(RecordingJournal::saveSession(withClip, journal));
+
+        Rig rig(data);
+        // The record naming no audio of ours is gone, the files it named stay.
+        QCOMPARE(rig.store->unfinishedRecordings(), QList<RecordingSession>{withClip});
+        QVERIFY(!QFile::exists(RecordingJournal::recordPath(foreign, journal)));
+        QCoro::waitFor(rig.store->discardUnfinished(withClip));
+        QCOMPARE(rig.store->trash().size(), 1);
+        QCOMPARE(rig.store->trash().first().recordings.size(), 1);
+        for (const char *name : {"user-notes.txt", "clip-notes.txt", ".hidden.caf"})
+            QCOMPARE(contents(QDir(journal).filePath(QString::fromLatin1(name))), notes);
         rig.store.reset();
     }
 

@@ -2,6 +2,7 @@
 #include "FileContents.h"
 #include "ManualClock.h"
 #include "TestMain.h"
+#include "TestMount.h"
 #include "ToolRun.h"
 #include "model/DocumentCoding.h"
 #include "platform/async/RunToEnd.h"
@@ -228,6 +229,39 @@ private slots:
         QCOMPARE(b.audio(), a.audio());
     }
 
+    // A server that stops in the middle of the audio downloads: what did
+    // arrive is kept in the state, and the rest comes at the next pass.
+    void audioCutShortArrivesAtTheNextPass() {
+        auto server = CloudDbServer::startPrivate();
+        QVERIFY(server);
+        const CloudAccount user = server->account(server->newUser());
+        Computer a(user);
+        for (int i = 0; i < 25; ++i)
+            a.addNote(QStringLiteral("Note %1").arg(i), QByteArray(3000, char('a' + i)));
+        QCOMPARE(a.syncOnce(), QString());
+        Computer b(user);
+        bool halted = false;
+        QObject::connect(b.sync.get(), &CloudSync::stateSaved, [&] {
+            if (!halted && b.sync->state().audio.size() >= 20) {
+                halted = true;
+                QVERIFY(server->halt());
+            }
+        });
+        QCOMPARE(b.syncOnce(),
+                 QStringLiteral("Offline or iCloud is busy. Quillory will sync when it can."));
+        QVERIFY(halted);
+        QCOMPARE(b.audio().size(), 20);
+        const SyncState saved =
+            SyncState::load(b.sync->stateFilePath(), CloudSync::currentEnvironment());
+        QCOMPARE(QStringList(saved.audio.cbegin(), saved.audio.cend()).size(), 20);
+        for (const QString &name : saved.audio)
+            QVERIFY(QFile::exists(b.store->audioDir() + '/' + name));
+        QVERIFY(server->resume());
+        QCOMPARE(b.syncOnce(), QString());
+        QCOMPARE(b.audio(), a.audio());
+        QCOMPARE(b.sync->state().audio.size(), 25);
+    }
+
     void killedSyncConvergesAtTheNextPass() {
         const QString role = m_server->newUser();
         const QString serviceFile = m_server->serviceFile(role);
@@ -280,7 +314,8 @@ private slots:
     }
 
     void randomStepsOnTwoComputersConverge() {
-        const CloudAccount user = newUser();
+        const QString role = m_server->newUser();
+        const CloudAccount user = m_server->account(role);
         Computer a(user);
         Computer b(user);
         Computer *computers[] = {&a, &b};
@@ -290,7 +325,7 @@ private slots:
             Computer &c = *computers[rng.bounded(2)];
             const QList<MindMapDocument> live = c.store->maps();
             const QList<MindMapDocument> trashed = c.store->trash();
-            switch (rng.bounded(8)) {
+            switch (rng.bounded(10)) {
             case 0:
             case 1: {
                 ++made;
@@ -325,6 +360,43 @@ private slots:
                 if (!trashed.isEmpty() && rng.bounded(3) == 0)
                     c.store->emptyTrash();
                 break;
+            case 8: {
+                // A pass that cannot write audio: what it could not fetch
+                // comes at a later pass.
+                const auto readOnly = TestMount::readOnlyInPlace(c.store->audioDir());
+                QVERIFY(readOnly->isMounted());
+                const QString problem = c.syncOnce();
+                QVERIFY2(problem.isEmpty() ||
+                             problem == QStringLiteral("Some mind maps couldn't be synced "
+                                                       "(Read-only file system). Quillory will "
+                                                       "try again."),
+                         qPrintable(problem));
+                break;
+            }
+            case 9: {
+                // The server loses the last batch it confirmed (a crash that
+                // dropped its last writes): the next pass fills it again.
+                QCOMPARE(c.syncOnce(), QString()); // the batch to lose holds one note
+                const QString before = *m_server->sql(
+                    "SELECT coalesce(max(change_seq), 0) FROM (SELECT change_seq FROM "
+                    "quillory.records WHERE owner = '" +
+                    role +
+                    "' UNION ALL SELECT change_seq FROM quillory.tombstones WHERE owner = '" +
+                    role + "') changes");
+                ++made;
+                c.addNote(QStringLiteral("Note %1").arg(made), QByteArray(1500, 'l'));
+                QCOMPARE(c.syncOnce(), QString());
+                QCOMPARE(c.sync->lastCounts().pushed, 1);
+                m_server->adminSql("DELETE FROM quillory.records WHERE owner = '" + role +
+                                   "' AND change_seq > " + before +
+                                   "; DELETE FROM quillory.assets a WHERE owner = '" + role +
+                                   "' AND NOT EXISTS (SELECT 1 FROM quillory.records r WHERE "
+                                   "r.owner = a.owner AND r.zone_name = a.zone_name AND "
+                                   "r.record_name = a.record_name)");
+                QCOMPARE(c.syncOnce(), QString());
+                QVERIFY(c.sync->lastCounts().pushed > 0);
+                break;
+            }
             default:
                 QCOMPARE(c.syncOnce(), QString());
                 break;

@@ -84,7 +84,8 @@ private slots:
         QTest::newRow("zone deleted") << 1 << 28 << removed;
         QTest::newRow("other cloud error")
             << 1 << 14 << "Syncing didn't finish (14). Quillory will try again.";
-        QTest::newRow("file error") << 2 << 0 << "Syncing didn't finish. Quillory will try again.";
+        QTest::newRow("file error")
+            << 2 << 0 << "Syncing didn't finish (disk full). Quillory will try again.";
     }
     void problemTexts() {
         QFETCH(int, kind);
@@ -239,7 +240,9 @@ private slots:
         QFile blocker(e.dir.filePath("Backups"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QCOMPARE(e.syncOnce(), QStringLiteral("Syncing didn't finish. Quillory will try again."));
+        QCOMPARE(
+            e.syncOnce(),
+            QStringLiteral("Syncing didn't finish (Not a directory). Quillory will try again."));
         QVERIFY(!e.sync->state().zonesCreated);
         CloudDatabase look(user);
         try {
@@ -369,6 +372,35 @@ private slots:
         QVERIFY(b.store->findMap(fine.id));
     }
 
+    // Records no computer of the user makes (a title of megabytes, a map of
+    // more nodes than anyone draws) are passed over like any record that
+    // cannot be applied; the others still arrive.
+    void oversizedRecordsAreSkipped() {
+        const CloudAccount user = m_server->account(m_server->newUser());
+        Engine a(user);
+        QCOMPARE(a.syncOnce(), QString());
+        QTemporaryDir files;
+        MindMapDocument longTitle = document("x");
+        longTitle.title = QString(CloudSync::maxRecordBytes + 1024, QLatin1Char('t'));
+        MindMapDocument manyNodes = document("Many nodes");
+        manyNodes.nodes.reserve(CloudSync::maxRecordNodes + 1);
+        manyNodes.nodes.append(MapNode{"root", std::nullopt, "Root"});
+        for (qsizetype i = 0; i < CloudSync::maxRecordNodes; ++i)
+            manyNodes.nodes.append(MapNode{QString::number(i), QStringLiteral("root"), "n"});
+        const MindMapDocument fine = document("Fine");
+        QList<CloudRecord> records;
+        for (const MindMapDocument &d : {longTitle, manyNodes, fine})
+            records.append(*CloudLayout::mapRecord(d, files.path()));
+        CloudDatabase db(user);
+        runToEnd(db.modifyRecords(records, {}, SavePolicy::AllKeys, true));
+
+        Engine b(user);
+        QCOMPARE(b.syncOnce(), QString());
+        QCOMPARE(b.store->maps().size(), 1);
+        QVERIFY(b.store->findMap(fine.id));
+        QVERIFY(b.sync->state().retry.isEmpty()); // not asked for again
+    }
+
     void documentsThatFailedToApplyComeAgain() {
         const CloudAccount user = m_server->account(m_server->newUser());
         Engine a(user);
@@ -383,7 +415,9 @@ private slots:
         QFile blocker(maps);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QCOMPARE(b.syncOnce(), QString());
+        // The pass says so, with the reason, rather than "synced".
+        QCOMPARE(b.syncOnce(), QStringLiteral("Some mind maps couldn't be synced (Not a "
+                                              "directory). Quillory will try again."));
         QVERIFY(b.sync->state().retry.contains(CloudForm::idText(note.id)));
         QVERIFY(!b.sync->hashes().contains(CloudForm::idText(note.id)));
 

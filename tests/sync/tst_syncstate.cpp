@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <sys/stat.h>
+
 // The sync engine's ground: its state file, the first-sync backup, the
 // cloud form and hash of a document, and the cloud layout of records.
 class TestSyncState : public QObject {
@@ -193,7 +195,34 @@ private slots:
         QFile blocker(data.filePath("Backups"));
         blocker.open(QIODevice::WriteOnly);
         blocker.close();
-        QVERIFY(!FirstSyncBackup::make(data.path(), QDate(2025, 3, 7)));
+        QString reason;
+        QVERIFY(!FirstSyncBackup::make(data.path(), QDate(2025, 3, 7), &reason));
+        QCOMPARE(reason, QStringLiteral("Not a directory"));
+    }
+
+    // A named pipe, a device or a link among the documents would hold the
+    // copy (and the data folder's lock) for good: only regular files and
+    // folders are copied, and the backup is private to the user.
+    void backupCopiesRegularFilesOnly() {
+        QTemporaryDir data;
+        QDir().mkpath(data.filePath("Maps/sub"));
+        for (const char *name : {"Maps/A.json", "Maps/sub/B.json"}) {
+            QFile doc(data.filePath(name));
+            QVERIFY(doc.open(QIODevice::WriteOnly));
+            doc.write(name);
+        }
+        QVERIFY(::mkfifo(QFile::encodeName(data.filePath("Maps/pipe.json")).constData(), 0644) ==
+                0);
+        QVERIFY(QFile::link(data.filePath("Maps/A.json"), data.filePath("Maps/link.json")));
+        QVERIFY(FirstSyncBackup::make(data.path(), QDate(2025, 3, 7)));
+        const QString backup = data.filePath("Backups/Before iCloud Sync 2025-03-07");
+        QCOMPARE(contents(backup + "/A.json"), QByteArray("Maps/A.json"));
+        QCOMPARE(contents(backup + "/sub/B.json"), QByteArray("Maps/sub/B.json"));
+        QCOMPARE(QDir(backup).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                        QDir::NoDotAndDotDot),
+                 (QStringList{"A.json", "sub"}));
+        QCOMPARE(QFileInfo(backup).permissions() & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(backup + "/A.json").permissions() & 0x0077, QFileDevice::Permissions());
     }
 
     void queuedDeletionsOutliveTheEngine() {

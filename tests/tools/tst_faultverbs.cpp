@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -71,7 +72,8 @@ class TestFaultVerbs : public QObject {
 private slots:
     void verbsThatCannotWriteFail_data() {
         QTest::addColumn<bool>("fullDisk");
-        QTest::addColumn<QStringList>("verb"); // LIVE and TRASHED stand for the ids
+        // LIVE and TRASHED stand for the ids, FILE for an audio file elsewhere
+        QTest::addColumn<QStringList>("verb");
         const QList<QStringList> verbs{
             {"store", "rename", "LIVE", "New title"},
             {"store", "mask", "LIVE"},
@@ -81,6 +83,7 @@ private slots:
             {"store", "restore", "TRASHED"},
             {"add-text", "A note"},
             {"add-text", "A note", "--into", "LIVE"},
+            {"import", "FILE"},
         };
         for (const bool fullDisk : {true, false})
             for (const QStringList &verb : verbs)
@@ -104,6 +107,14 @@ private slots:
         QCOMPARE(runToolIn(disk->path(), {"store", "list"}).status, 0); // folders made
         verb.replaceInStrings(QStringLiteral("LIVE"), DocumentCoding::uuidText(live.id));
         verb.replaceInStrings(QStringLiteral("TRASHED"), DocumentCoding::uuidText(trashed.id));
+        QTemporaryDir elsewhere;
+        const QString audioFile = elsewhere.filePath(QStringLiteral("talk.m4a"));
+        {
+            QFile file(audioFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(200000, 'a'));
+        }
+        verb.replaceInStrings(QStringLiteral("FILE"), audioFile);
 
         std::unique_ptr<TestMount> readOnly;
         if (fullDisk)
@@ -122,6 +133,33 @@ private slots:
                  qPrintable(run.out));
         QCOMPARE(snapshot(data + "/Maps"), maps);
         QCOMPARE(snapshot(data + "/Audio"), audio);
+    }
+
+    // The data folder is made the user's alone: a new one at once, an
+    // existing one opened wider at the next start; the files written in it
+    // are too.
+    void dataFolderIsPrivate_data() {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new folder") << false;
+        QTest::newRow("existing folder") << true;
+    }
+    void dataFolderIsPrivate() {
+        QFETCH(bool, existing);
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("Quillory"));
+        if (existing) {
+            QVERIFY(QDir().mkpath(data));
+            QVERIFY(::chmod(QFile::encodeName(data).constData(), 0755) == 0);
+        }
+        const ToolRun run = runToolIn(home.path(), {"add-text", "A note"});
+        QCOMPARE(run.status, 0);
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(data).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+        const QStringList documents = QDir(data + "/Maps").entryList(QDir::Files);
+        QCOMPARE(documents.size(), 1);
+        QVERIFY(::stat(QFile::encodeName(data + "/Maps/" + documents[0]).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
     }
 
     // The kernel lets go of the data folder's lock when its holder dies,

@@ -75,8 +75,13 @@ private slots:
         bool acknowledged = false;
         updater->updaterFailed(error, [&] { acknowledged = true; });
         QCOMPARE(updater->stage().name(), stage);
-        if (stage == QLatin1String("failed"))
+        if (stage == QLatin1String("failed")) {
             QCOMPARE(updater->stage().message, error.description);
+            // Only a failure after Download says the download failed.
+            QCOMPARE(UpdatePromptModel(*updater).title(),
+                     wasDownloading ? QStringLiteral("The update didn't download")
+                                    : QStringLiteral("Couldn't check for updates"));
+        }
         QVERIFY(acknowledged);
         QVERIFY(!updater->userInitiated());
         QVERIFY(!updater->wasDownloading());

@@ -43,7 +43,10 @@ int importFiles(const QStringList &paths, QTextStream &out, QTextStream &err) {
             return 1;
         }
         if (!id) {
-            err << "no file could be copied" << Qt::endl;
+            err << "no file could be copied";
+            if (!store.importFailure().isEmpty())
+                err << ": " << store.importFailure();
+            err << Qt::endl;
             return 1;
         }
         const MindMapDocument document = *store.findMap(*id);

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 
+#include <algorithm>
+
 CloudDatabase::CloudDatabase(CloudAccount account)
     : m_account(std::move(account)), m_session(std::make_shared<PgSession>(m_account)),
       m_thread(std::make_unique<QThreadPool>()) {
@@ -57,7 +59,26 @@ QCoro::Task<ModifyResults> CloudDatabase::modifyRecords(QList<CloudRecord> savin
     auto job = onWorker<ModifyResults>([saving, deleting, policy, atomically](PgSession &s) {
         return s.modifyRecords(saving, deleting, policy, atomically);
     });
+    // Taken before the wait: this object may be gone when the answer comes.
+    const auto onConfirmed = m_onSavesConfirmed;
+    ModifyResults results = co_await std::move(job);
+    qint64 highest = 0;
+    for (const SaveResult &r : std::as_const(results.saved)) {
+        if (r.record && !r.error)
+            highest = std::max(highest, r.record->changeTag.toLongLong());
+    }
+    if (highest > 0 && onConfirmed)
+        onConfirmed(highest);
+    co_return results;
+}
+
+QCoro::Task<qint64> CloudDatabase::latestChange(QStringList zones) {
+    auto job = onWorker<qint64>([zones](PgSession &s) { return s.latestChange(zones); });
     co_return co_await std::move(job);
+}
+
+void CloudDatabase::setOnSavesConfirmed(std::function<void(qint64)> onConfirmed) {
+    m_onSavesConfirmed = std::move(onConfirmed);
 }
 
 QCoro::Task<ZoneChanges> CloudDatabase::recordZoneChanges(QString zone,

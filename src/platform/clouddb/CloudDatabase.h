@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class PgSession;
@@ -61,8 +62,22 @@ public:
     QCoro::Task<QByteArray> tokenPastOwnSaves(QString zone, QByteArray token,
                                               QList<CloudRecord> own);
 
+    // The highest change number among the zones' records and deletions (0
+    // when there are none). It never goes down while the server keeps what
+    // it confirmed, since every change takes a higher number than all
+    // before it; only a server that lost confirmed changes (a crash that
+    // dropped its last writes, a restore from an older backup) or a removed
+    // zone shows less than it once did.
+    QCoro::Task<qint64> latestChange(QStringList zones);
+
+    // Called on the main thread with the highest change number among the
+    // records a save confirmed, after each modifyRecords that saved some.
+    void setOnSavesConfirmed(std::function<void(qint64)> onConfirmed);
+
 private:
     template <typename R, typename F> QCoro::Task<R> onWorker(F work);
+
+    std::function<void(qint64)> m_onSavesConfirmed;
 
     CloudAccount m_account;
     std::shared_ptr<PgSession> m_session;

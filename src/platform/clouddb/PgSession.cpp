@@ -662,6 +662,22 @@ QByteArray PgSession::tokenPastOwnSaves(const QString &zone, const QByteArray &t
     return ChangeToken{parsed->incarnation, last}.toBytes();
 }
 
+qint64 PgSession::latestChange(const QStringList &zones) {
+    connect();
+    qint64 latest = 0;
+    // The (owner, zone_name, change_seq) indexes answer each in one step.
+    for (const QString &zone : zones) {
+        const Result row = exec("SELECT coalesce(greatest("
+                                "(SELECT max(change_seq) FROM quillory.records"
+                                " WHERE owner = current_user AND zone_name = $1),"
+                                " (SELECT max(change_seq) FROM quillory.tombstones"
+                                " WHERE owner = current_user AND zone_name = $1)), 0)",
+                                {{utf8(zone)}});
+        latest = std::max(latest, row.integer(0, 0));
+    }
+    return latest;
+}
+
 QList<RecordResult> PgSession::fetchRecords(const QList<RecordID> &ids) {
     QList<RecordResult> results;
     if (ids.isEmpty())

@@ -34,6 +34,7 @@ public:
     QList<RecordResult> fetchRecords(const QList<RecordID> &ids);
     QByteArray tokenPastOwnSaves(const QString &zone, const QByteArray &token,
                                  const QList<CloudRecord> &own);
+    qint64 latestChange(const QStringList &zones);
 
     // From any thread: ends the statement under way and makes every later
     // call fail at once.

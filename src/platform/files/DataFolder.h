@@ -10,6 +10,12 @@ namespace DataFolder {
 // The data folder, without a trailing slash. Not created here.
 QString path();
 
+// Makes folder (with its parents) when it is missing and leaves it readable
+// by its owner only (0700), also when it was there already with wider
+// permissions: recordings, notes and backups are nobody else's business.
+// False when it could not be made or tightened.
+bool makePrivate(const QString &folder);
+
 // Points $XDG_DATA_HOME at dir for the rest of the process. Call before
 // anything reads a location.
 void overrideDataHome(const QString &dir);

@@ -1,5 +1,7 @@
 #include "platform/files/DataFolderLock.h"
 
+#include "platform/files/DataFolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QThread>
@@ -39,9 +41,10 @@ bool DataFolderLock::tryLock() {
     m_held = false;
     m_holder = 0;
     m_reason.clear();
-    QDir().mkpath(m_folder);
+    // Every start passes here: the folder is made private, or made so again.
+    DataFolder::makePrivate(m_folder);
     const QByteArray path = QFile::encodeName(m_folder + QLatin1Char('/') + fileName());
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         m_reason = QString::fromLocal8Bit(std::strerror(errno));
         return false;

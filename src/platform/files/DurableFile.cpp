@@ -23,21 +23,10 @@ bool fail(QString *error, int *errorNumber, const QString &what) {
     return false;
 }
 
-// New files get the permissions an ordinary write would give them.
+// New files are the user's alone: documents, journal records and the sync
+// state are nobody else's business.
 mode_t creationMode() {
-    mode_t mask = 022;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint value = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    mask = value;
-            }
-        }
-    }
-    return 0666 & ~mask;
+    return 0600;
 }
 
 bool writeAll(int fd, const QByteArray &data) {

@@ -80,23 +80,29 @@ bool copyContents(int in, int out) {
 
 } // namespace
 
-bool FileCopy::copyToNew(const QString &source, const QString &target) {
+bool FileCopy::copyToNew(const QString &source, const QString &target, int *error) {
     const QByteArray sourcePath = QFile::encodeName(source);
     const QByteArray targetPath = QFile::encodeName(target);
+    auto fail = [error](int number) {
+        if (error)
+            *error = number;
+        return false;
+    };
     // Non-blocking, so that a named pipe does not hold the caller; it is
     // refused below like anything else that is not a regular file.
     Descriptor in(::open(sourcePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (in.get() < 0)
-        return false;
+        return fail(errno);
     struct stat info;
     if (::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    Descriptor out(::open(targetPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        return fail(EINVAL);
+    Descriptor out(::open(targetPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (out.get() < 0)
-        return false;
+        return fail(errno);
     if (!copyContents(in.get(), out.get()) || !out.close()) {
+        const int number = errno;
         ::unlink(targetPath.constData());
-        return false;
+        return fail(number);
     }
     return true;
 }

@@ -8,7 +8,8 @@
 namespace FileCopy {
 
 // Copies the regular file source to target, which must not exist yet.
-// False on any failure, leaving no target behind; source is only read.
-bool copyToNew(const QString &source, const QString &target);
+// False on any failure, leaving no target behind, with the system's error
+// number in *error; source is only read.
+bool copyToNew(const QString &source, const QString &target, int *error = nullptr);
 
 } // namespace FileCopy

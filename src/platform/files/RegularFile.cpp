@@ -74,6 +74,60 @@ bool link(const QString &existing, const QString &newPath) {
                                       QFile::encodeName(newPath).constData()) == 0;
 }
 
+bool copyToNew(const QString &source, const QString &target, QString *reason) {
+    auto fail = [&](int error) {
+        if (reason)
+            *reason = reasonText(error);
+        return false;
+    };
+    const int in = ::open(QFile::encodeName(source).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (in < 0)
+        return fail(errno);
+    struct stat info {};
+    if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(in);
+        return fail(EINVAL);
+    }
+    const QByteArray targetPath = QFile::encodeName(target);
+    const int out = ::open(targetPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return fail(error);
+    }
+    int error = 0;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t done = 0; done < n && !error;) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                error = w < 0 ? errno : EIO;
+            else
+                done += w;
+        }
+        if (error)
+            break;
+    }
+    ::close(in);
+    if (::close(out) != 0 && !error)
+        error = errno;
+    if (error) {
+        ::unlink(targetPath.constData());
+        return fail(error);
+    }
+    return true;
+}
+
 int linkCount(const QString &path) {
     struct stat info {};
     return statEntry(path, &info) && S_ISREG(info.st_mode) ? int(info.st_nlink) : 0;

@@ -37,6 +37,12 @@ bool moveToTrash(const QString &path);
 // cannot.
 bool link(const QString &existing, const QString &newPath);
 
+// Copies the regular file at source to target, which must not exist yet
+// (created 0600). False for anything that is not a regular file or on any
+// failure, with the system's reason in *reason and no target left behind.
+// The open never blocks.
+bool copyToNew(const QString &source, const QString &target, QString *reason = nullptr);
+
 // How many names the regular file at path has; 0 for anything else.
 int linkCount(const QString &path);
 

@@ -21,6 +21,13 @@ struct HttpRequest {
     std::chrono::milliseconds timeout{std::chrono::seconds(60)};
     // Told the number of bytes of the answer received so far, as they come.
     std::function<void(qint64 received)> progress;
+    // When set, the answer's body is handed here piece by piece as it
+    // arrives instead of being kept in the response's body, so a large
+    // answer never sits in memory; returning false ends the load.
+    std::function<bool(const QByteArray &piece)> bodySink;
+    // The most bytes of body taken (0: no bound): a longer answer ends the
+    // load as it passes the bound.
+    qint64 maxBodyBytes = 0;
 
     QByteArray header(const QByteArray &name) const {
         for (const auto &[key, value] : headers)

@@ -84,13 +84,43 @@ QCoro::Task<HttpResponse> HttpsClient::send(HttpRequest request, CancelToken tok
         QObject::connect(
             raw, &QNetworkReply::downloadProgress, raw,
             [progress = request.progress](qint64 received, qint64) { progress(received); });
+    // The body is taken as it arrives, so a bound holds before the bytes
+    // pile up and a sink gets them while the load goes on.
+    auto taken = std::make_shared<qint64>(0);
+    auto stopped = std::make_shared<int>(0);
+    auto collected = std::make_shared<QByteArray>();
+    auto take = [raw, taken, stopped, collected, sink = request.bodySink,
+                 limit = request.maxBodyBytes] {
+        while (*stopped == 0 && raw->bytesAvailable() > 0) {
+            const QByteArray piece = raw->read(1 << 20);
+            if (piece.isEmpty())
+                break;
+            *taken += piece.size();
+            if (limit > 0 && *taken > limit)
+                *stopped = tooLargeError;
+            else if (sink && !sink(piece))
+                *stopped = sinkRefusedError;
+            else if (!sink)
+                collected->append(piece);
+        }
+        if (*stopped != 0 && raw->isRunning())
+            raw->abort();
+    };
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
     co_await Async::reply(raw, token);
+    take();
+    if (*stopped == tooLargeError)
+        throw Failure::network(tooLargeError,
+                               QStringLiteral("The answer was larger than allowed."));
+    if (*stopped == sinkRefusedError)
+        throw Failure::network(sinkRefusedError,
+                               QStringLiteral("The answer could not be written."));
 
     HttpResponse response;
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid())
         response.statusCode = status.toInt();
     response.headers = headersOf(raw);
-    response.body = raw->readAll();
+    response.body = std::move(*collected);
     co_return response;
 }

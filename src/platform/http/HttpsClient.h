@@ -7,6 +7,7 @@
 #include <QFuture>
 #include <QList>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
@@ -35,8 +36,13 @@ public:
     // Sends the request and waits for the answer. Any HTTP status comes back
     // as a response; a transport failure (a time-out too) throws
     // Failure::network; cancelling token aborts the load and throws the
-    // cancellation.
+    // cancellation. A body longer than the request's maxBodyBytes, or one
+    // its bodySink refused, throws Failure::network with tooLargeError or
+    // sinkRefusedError as its code.
     QCoro::Task<HttpResponse> send(HttpRequest request, CancelToken token);
+
+    static constexpr int tooLargeError = QNetworkReply::ContentAccessDenied + 1000;
+    static constexpr int sinkRefusedError = QNetworkReply::ContentAccessDenied + 1001;
 
     ~HttpsClient();
 

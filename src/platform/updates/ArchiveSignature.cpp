@@ -1,5 +1,7 @@
 #include "platform/updates/ArchiveSignature.h"
 
+#include <QFile>
+
 #include <sodium.h>
 
 namespace ArchiveSignature {
@@ -16,6 +18,23 @@ bool verify(const QByteArray &data, const QByteArray &signature, const QByteArra
                reinterpret_cast<const unsigned char *>(data.constData()),
                static_cast<unsigned long long>(data.size()),
                reinterpret_cast<const unsigned char *>(publicKey.constData())) == 0;
+}
+
+bool verifyFile(const QString &path, const QByteArray &signature, const QByteArray &publicKey) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    if (size == 0)
+        return verify(QByteArray(), signature, publicKey);
+    uchar *mapped = file.map(0, size);
+    if (!mapped)
+        return false;
+    const bool valid =
+        verify(QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), qsizetype(size)),
+               signature, publicKey);
+    file.unmap(mapped);
+    return valid;
 }
 
 } // namespace ArchiveSignature

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QtConcurrent>
 
@@ -28,6 +29,15 @@ QString incomplete() {
     return QStringLiteral("The update didn't arrive complete, so it wasn't installed.");
 }
 
+QString tooLarge() {
+    return QStringLiteral("The update is larger than any Quillory release, so it wasn't "
+                          "downloaded.");
+}
+
+QString noRoom() {
+    return QStringLiteral("There's no room to unpack the update.");
+}
+
 } // namespace
 
 SoftwareUpdater::SoftwareUpdater(UpdateDriver &driver, Config config, QObject *parent)
@@ -43,8 +53,13 @@ SoftwareUpdater::~SoftwareUpdater() {
 std::optional<UpdateError> SoftwareUpdater::start() {
     if (m_started)
         return std::nullopt;
-    if (!m_config.feed.isValid() || m_config.feed.scheme() != QLatin1String("https") ||
-        m_config.publicKey.size() != ArchiveSignature::publicKeySize || !m_config.client)
+    if (m_config.feed.isValid() && m_config.feed.scheme() != QLatin1String("https"))
+        return UpdateError::update(
+            UpdateError::notPerUserInstall,
+            QStringLiteral("The update feed was refused because it doesn't use a secure "
+                           "(HTTPS) connection."));
+    if (!m_config.feed.isValid() || m_config.publicKey.size() != ArchiveSignature::publicKeySize ||
+        !m_config.client)
         return UpdateError::update(UpdateError::notPerUserInstall,
                                    QStringLiteral("This build of Quillory has no update feed."));
     if (const std::optional<QString> why = m_config.install.whyNotUpdatable())
@@ -120,10 +135,16 @@ QCoro::Task<> SoftwareUpdater::runSession(bool userInitiated) {
         HttpRequest request;
         request.url = m_config.feed;
         request.timeout = std::chrono::seconds(30);
+        request.maxBodyBytes = maxFeedBytes;
         answer = co_await m_config.client->send(request, token);
     } catch (const Failure &failure) {
         if (!self || isCancellation(failure, token))
             co_return;
+        if (failure.code() == HttpsClient::tooLargeError) {
+            fail(UpdateError::update(UpdateError::feedUnreadable,
+                                     QStringLiteral("The list of updates could not be read.")));
+            co_return;
+        }
         fail(UpdateError::update(UpdateError::feedUnavailable,
                                  QStringLiteral("Quillory couldn't load the list of updates."),
                                  networkCause(failure)));
@@ -171,11 +192,39 @@ QCoro::Task<> SoftwareUpdater::runSession(bool userInitiated) {
     auto oversize = std::make_shared<bool>(false);
     m_driver.downloadStarted([download] { download.cancel(); });
     m_driver.downloadExpectedLength(feed->length);
+    // A length no release comes near is refused before anything is loaded.
+    if (feed->length > maxArchiveBytes) {
+        fail(UpdateError::update(UpdateError::downloadIncomplete, tooLarge()));
+        co_return;
+    }
+
+    // The download goes straight into a fresh staging folder beside the
+    // install folder, where it is unpacked too: the archive never sits in
+    // memory.
+    QString why;
+    const std::optional<QString> staging = m_config.install.makeStaging(&why);
+    if (!staging) {
+        fail(UpdateError::update(UpdateError::extractionFailed, why));
+        co_return;
+    }
+    auto removeStaging = [path = *staging] { QDir(path).removeRecursively(); };
+    const QString archivePath = *staging + QStringLiteral("/update.tar");
+    const QString payload = *staging + QStringLiteral("/payload");
+    auto archiveFile = std::make_shared<QFile>(archivePath);
+    if (!archiveFile->open(QIODevice::WriteOnly) || !QDir().mkdir(payload)) {
+        removeStaging();
+        fail(UpdateError::update(UpdateError::extractionFailed, noRoom()));
+        co_return;
+    }
     HttpResponse archive;
     try {
         HttpRequest request;
         request.url = feed->archive;
         request.timeout = std::chrono::seconds(60);
+        request.maxBodyBytes = qint64(feed->length);
+        request.bodySink = [archiveFile](const QByteArray &piece) {
+            return archiveFile->write(piece) == piece.size();
+        };
         auto reported = std::make_shared<quint64>(0);
         const quint64 limit = feed->length;
         request.progress = [self, reported, limit, download, oversize](qint64 received) {
@@ -195,10 +244,18 @@ QCoro::Task<> SoftwareUpdater::runSession(bool userInitiated) {
         };
         archive = co_await m_config.client->send(request, download);
     } catch (const Failure &failure) {
+        archiveFile->close();
+        removeStaging();
         if (!self || token.isCancelled())
             co_return;
+        if (failure.code() == HttpsClient::tooLargeError)
+            *oversize = true;
         if (download.isCancelled() && !*oversize) {
             endSession(); // the user cancelled
+            co_return;
+        }
+        if (failure.code() == HttpsClient::sinkRefusedError) {
+            fail(UpdateError::update(UpdateError::extractionFailed, noRoom()));
             co_return;
         }
         fail(UpdateError::update(UpdateError::downloadIncomplete,
@@ -207,19 +264,31 @@ QCoro::Task<> SoftwareUpdater::runSession(bool userInitiated) {
                                  *oversize ? std::optional<UpdateError>() : networkCause(failure)));
         co_return;
     }
-    if (!self)
+    const bool written = archiveFile->flush() && archiveFile->error() == QFileDevice::NoError;
+    archiveFile->close();
+    if (!self) {
+        removeStaging();
         co_return;
+    }
     if (archive.statusCode != 200) {
+        removeStaging();
         fail(UpdateError::update(UpdateError::downloadIncomplete,
                                  QStringLiteral("The update couldn't be downloaded.")));
         co_return;
     }
+    if (!written) {
+        removeStaging();
+        fail(UpdateError::update(UpdateError::extractionFailed, noRoom()));
+        co_return;
+    }
     // Nothing is unpacked before the archive is known to be the one signed.
-    if (quint64(archive.body.size()) != feed->length) {
+    if (quint64(QFileInfo(archivePath).size()) != feed->length) {
+        removeStaging();
         fail(UpdateError::update(UpdateError::downloadIncomplete, incomplete()));
         co_return;
     }
-    if (!ArchiveSignature::verify(archive.body, feed->signature, m_config.publicKey)) {
+    if (!ArchiveSignature::verifyFile(archivePath, feed->signature, m_config.publicKey)) {
+        removeStaging();
         fail(
             UpdateError::update(UpdateError::badSignature,
                                 QStringLiteral("The update isn't signed by Quillory's maker, so it "
@@ -227,27 +296,6 @@ QCoro::Task<> SoftwareUpdater::runSession(bool userInitiated) {
         co_return;
     }
 
-    // Unpacking, into a fresh staging folder beside the install folder.
-    QString why;
-    const std::optional<QString> staging = m_config.install.makeStaging(&why);
-    if (!staging) {
-        fail(UpdateError::update(UpdateError::extractionFailed, why));
-        co_return;
-    }
-    auto removeStaging = [path = *staging] { QDir(path).removeRecursively(); };
-    const QString archivePath = *staging + QStringLiteral("/update.tar");
-    const QString payload = *staging + QStringLiteral("/payload");
-    {
-        QFile file(archivePath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(archive.body) != archive.body.size() ||
-            !file.flush() || !QDir().mkdir(payload)) {
-            removeStaging();
-            fail(UpdateError::update(UpdateError::extractionFailed,
-                                     QStringLiteral("There's no room to unpack the update.")));
-            co_return;
-        }
-    }
-    archive.body.clear();
     m_driver.extractionStarted();
     std::optional<SafeExtractor::Failure> unpacked;
     try {

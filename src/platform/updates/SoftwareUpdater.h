@@ -40,6 +40,11 @@ public:
         std::function<void(const QString &program, const QString &backup)> relaunch;
     };
 
+    // The largest feed and archive taken: a feed is a few kilobytes and a
+    // release a few tens of megabytes, so anything near these is not ours.
+    static constexpr qint64 maxFeedBytes = 1024 * 1024;
+    static constexpr quint64 maxArchiveBytes = quint64(1024) * 1024 * 1024;
+
     static const QString automaticChecksKey;
     static const QString lastCheckKey;
 
