@@ -183,27 +183,26 @@ private slots:
                      AppleModelClient::unavailableReasonText(
                          LanguageModel::UnavailableReason::appleIntelligenceNotEnabled))
                      .description(),
-                 QStringLiteral("Apple's on-device model isn't available: turn on Apple "
-                                "Intelligence in System Settings. You can switch to Claude in ") +
+                 QStringLiteral("The on-device writer isn't available: it is turned off. You can "
+                                "switch to Claude in ") +
                      settings() + QLatin1Char('.'));
         QCOMPARE(AppleModelError::tooLong().description(),
-                 QStringLiteral("This recording is too long for Apple's on-device model. Switch to "
+                 QStringLiteral("This recording is too long for the on-device writer. Switch to "
                                 "Claude in ") +
                      settings() + QStringLiteral(" and retry."));
-        QCOMPARE(
-            AppleModelError::failed().description(),
-            QStringLiteral("Apple's on-device model couldn't write this note. Retry, or switch "
-                           "to Claude in ") +
-                settings() + QLatin1Char('.'));
+        QCOMPARE(AppleModelError::failed().description(),
+                 QStringLiteral("The on-device writer couldn't write this note. Retry, or switch "
+                                "to Claude in ") +
+                     settings() + QLatin1Char('.'));
     }
 
     void unavailableModel_data() {
         QTest::addColumn<LanguageModel::UnavailableReason>("reason");
         QTest::addColumn<QString>("text");
         QTest::newRow("device") << LanguageModel::UnavailableReason::deviceNotEligible
-                                << "this Mac doesn't support Apple Intelligence.";
+                                << "this computer doesn't support it.";
         QTest::newRow("off") << LanguageModel::UnavailableReason::appleIntelligenceNotEnabled
-                             << "turn on Apple Intelligence in System Settings.";
+                             << "it is turned off.";
         QTest::newRow("downloading")
             << LanguageModel::UnavailableReason::modelNotReady
             << "the model is still downloading. Try again in a few minutes.";

@@ -247,8 +247,9 @@ private slots:
                 QVERIFY(server->halt());
             }
         });
-        QCOMPARE(b.syncOnce(),
-                 QStringLiteral("Offline or iCloud is busy. Quillory will sync when it can."));
+        QCOMPARE(
+            b.syncOnce(),
+            QStringLiteral("Offline or the sync server is busy. Quillory will sync when it can."));
         QVERIFY(halted);
         QCOMPARE(b.audio().size(), 20);
         const SyncState saved =

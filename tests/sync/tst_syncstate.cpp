@@ -215,7 +215,7 @@ private slots:
                 0);
         QVERIFY(QFile::link(data.filePath("Maps/A.json"), data.filePath("Maps/link.json")));
         QVERIFY(FirstSyncBackup::make(data.path(), QDate(2025, 3, 7)));
-        const QString backup = data.filePath("Backups/Before iCloud Sync 2025-03-07");
+        const QString backup = data.filePath("Backups/Before Cloud Sync 2025-03-07");
         QCOMPARE(contents(backup + "/A.json"), QByteArray("Maps/A.json"));
         QCOMPARE(contents(backup + "/sub/B.json"), QByteArray("Maps/sub/B.json"));
         QCOMPARE(QDir(backup).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
