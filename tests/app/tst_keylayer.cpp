@@ -176,6 +176,9 @@ private slots:
         item("recording")->setProperty("on", false);
         QVERIFY(item("home")->property("owns").toBool());
         QVERIFY(!item("home")->property("covered").toBool());
+        const int escapes = item("recording")->property("escapes").toInt();
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QCOMPARE(item("recording")->property("escapes").toInt(), escapes);
     }
 
     void cleanupTestCase() { m_window.reset(); }

@@ -221,6 +221,13 @@ private slots:
         QVERIFY(root());
     }
 
+    // A recording an earlier case left behind is filed and processed; the
+    // processing panel would cover the next case.
+    void init() {
+        QTRY_VERIFY_WITH_TIMEOUT(!MindMapStore::shared().isBusy(), 120000);
+        QTRY_VERIFY(!shown(QStringLiteral("processingOverlay")));
+    }
+
     void shortcutsAreDisabledWhileBusy() {
         MindMapStore &store = MindMapStore::shared();
         store.setImportingFiles(1);

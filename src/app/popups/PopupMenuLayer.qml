@@ -15,6 +15,7 @@ Item {
     signal dismiss
 
     KeyLayer.rank: KeyLayer.Dialog
+    KeyLayer.active: visible
 
     MouseArea {
         anchors.fill: parent
