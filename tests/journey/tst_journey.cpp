@@ -1,3 +1,4 @@
+#include "MediaFixtures.h"
 #include "TestMain.h"
 #include "app/QuilloryApp.h"
 #include "app/QuitController.h"
@@ -9,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeySequence>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -19,8 +21,9 @@ Q_IMPORT_QML_PLUGIN(QuilloryPlugin)
 
 // The whole application on a real window, driven by keys and clicks the way
 // a person drives it, from an empty data folder: a typed note becomes a
-// document, is opened, renamed, deleted, restored from the Trash, and the
-// application quits. Each step is checked on screen and on disk.
+// document, is opened, renamed, deleted, restored from the Trash; recordings
+// are made into it and into a new document; and the application quits. Each
+// step is checked on screen and on disk.
 class TestJourney : public QObject {
     Q_OBJECT
 
@@ -28,6 +31,8 @@ class TestJourney : public QObject {
     std::unique_ptr<QuitController> m_quit;
     QQuickWindow *m_window = nullptr;
     bool m_quitAsked = false;
+    QTemporaryDir m_speech;
+    QProcess m_player;
 
     // Whether the item and every item above it can be seen.
     static bool shown(const QQuickItem *item) {
@@ -49,6 +54,15 @@ class TestJourney : public QObject {
         }
         for (QQuickItem *child : item->childItems())
             collect(child, text, found);
+    }
+
+    static QQuickItem *findNamed(QQuickItem *item, const QString &name) {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findNamed(child, name))
+                return found;
+        return nullptr;
     }
 
     // The topmost visible item that shows the text.
@@ -99,7 +113,60 @@ class TestJourney : public QObject {
             QTest::keyClick(m_window, c.toLatin1());
     }
 
+    // Real X input through the window system, as a person gives it: Qt's
+    // synthetic events skip the path where a shortcut's fault can hide.
+    static bool xdotool(const QStringList &arguments) {
+        QProcess run;
+        run.start(QStringLiteral("xdotool"), arguments);
+        return run.waitForFinished(10000) && run.exitStatus() == QProcess::NormalExit &&
+               run.exitCode() == 0;
+    }
+
+    bool xkey(const QString &keys) {
+        return xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+    }
+
+    // Not for QTRY_VERIFY (see clickText).
+    bool xclickText(const QString &text) {
+        QQuickTest::qWaitForPolish(m_window);
+        QQuickItem *item = findText(text);
+        if (!item)
+            return false;
+        const QPoint at =
+            item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        return xdotool({QStringLiteral("mousemove"), QString::number(at.x()),
+                        QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    // Speech into the virtual microphone that scripts/test sets up.
+    void speakIntoMicrophone() {
+        if (m_player.state() != QProcess::NotRunning)
+            m_player.waitForFinished(30000);
+        m_player.start(QStringLiteral("paplay"),
+                       {QStringLiteral("--device=micfeed"), m_speech.filePath("speech.wav")});
+        QVERIFY(m_player.waitForStarted());
+    }
+
     static QString mapsFolder() { return DataFolder::path() + QStringLiteral("/Maps"); }
+
+    // Every document file of the data folder.
+    static QList<QJsonObject> documentsOnDisk() {
+        QList<QJsonObject> documents;
+        const QDir folder(mapsFolder());
+        for (const QString &name : folder.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+            QFile file(folder.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                documents << QJsonDocument::fromJson(file.readAll()).object();
+        }
+        return documents;
+    }
+
+    static qsizetype recordingsOf(const QString &title) {
+        for (const QJsonObject &document : documentsOnDisk())
+            if (document.value(QStringLiteral("title")).toString() == title)
+                return document.value(QStringLiteral("recordings")).toArray().size();
+        return -1;
+    }
 
     // The one document file of the data folder.
     static QJsonObject documentOnDisk() {
@@ -208,13 +275,62 @@ private slots:
         QTRY_VERIFY(!documentOnDisk().contains(QStringLiteral("deletedAt")));
         QVERIFY(clickText(QStringLiteral("\u2715")) || clickText(QStringLiteral("Close")));
         QTRY_VERIFY(findText(QStringLiteral("Garden plan")));
+    }
 
-        // Quit.
+    // A recording goes where the user asked, with real key presses: Add New
+    // Recording on a map files into that document, New Recording on the
+    // home screen makes a new one.
+    void recordingsGoWhereAsked() {
+        QString error;
+        QVERIFY2(MediaFixtures::speak(
+                     QStringLiteral("The fence needs new posts and the gate a better lock."),
+                     m_speech.filePath("speech.wav"), &error),
+                 qPrintable(error));
+        // The settings panel of the last journey has faded out.
+        QQuickItem *settings =
+            findNamed(m_window->contentItem(), QStringLiteral("settingsOverlay"));
+        QVERIFY(settings);
+        QTRY_VERIFY(!settings->isVisible());
+        QTRY_VERIFY(findText(QStringLiteral("Garden plan")));
+        const qsizetype documents = documentsOnDisk().size();
+        const qsizetype recordings = recordingsOf(QStringLiteral("Garden plan"));
+        QVERIFY(recordings >= 0);
+
+        QVERIFY(xclickText(QStringLiteral("Garden plan")));
+        QTRY_VERIFY(findText(QStringLiteral("\u2190 All Mind Maps")));
+        QVERIFY(xkey(QStringLiteral("ctrl+r")));
+        QTRY_VERIFY(findText(QStringLiteral("Add New Recording \u00b7 Garden plan")));
+        speakIntoMicrophone();
+        QTRY_VERIFY_WITH_TIMEOUT(findText(QStringLiteral("00:04")), 20000);
+        QVERIFY(xkey(QStringLiteral("Return")));
+        QTRY_COMPARE_WITH_TIMEOUT(recordingsOf(QStringLiteral("Garden plan")), recordings + 1,
+                                  30000);
+        QCOMPARE(documentsOnDisk().size(), documents);
+        QTRY_VERIFY_WITH_TIMEOUT(!findText(QStringLiteral("Processing")), 120000);
+
+        QVERIFY(xkey(QStringLiteral("ctrl+bracketleft")));
+        QTRY_VERIFY(!findText(QStringLiteral("\u2190 All Mind Maps")));
+        QVERIFY(xkey(QStringLiteral("ctrl+n")));
+        QTRY_VERIFY(findText(QStringLiteral("New Recording")));
+        speakIntoMicrophone();
+        QTRY_VERIFY_WITH_TIMEOUT(findText(QStringLiteral("00:04")), 20000);
+        QVERIFY(xkey(QStringLiteral("Return")));
+        QTRY_COMPARE_WITH_TIMEOUT(documentsOnDisk().size(), documents + 1, 30000);
+        QCOMPARE(recordingsOf(QStringLiteral("Garden plan")), recordings + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!findText(QStringLiteral("Processing")), 120000);
+    }
+
+    // Last, after the other journeys.
+    void quits() {
         press(QKeySequence(Qt::CTRL | Qt::Key_Q));
         QTRY_VERIFY(m_quitAsked);
     }
 
     void cleanupTestCase() {
+        if (m_player.state() != QProcess::NotRunning) {
+            m_player.kill();
+            m_player.waitForFinished();
+        }
         m_quit.reset();
         m_engine.reset();
     }
