@@ -4,6 +4,7 @@
 #include "app/QuitController.h"
 #include "platform/files/DataFolder.h"
 #include "store/MindMapStore.h"
+#include "views/home/HomeViewModel.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -136,6 +137,39 @@ class TestJourney : public QObject {
             item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
         return xdotool({QStringLiteral("mousemove"), QString::number(at.x()),
                         QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    // The recording screen's title as the model words it; empty while no
+    // recording screen shows.
+    QString recordingTitle() const {
+        QQuickItem *layer = findNamed(m_window->contentItem(), QStringLiteral("recordingLayer"));
+        if (!layer || !layer->property("shown").toBool())
+            return QString();
+        auto *screen = layer->property("item").value<QObject *>();
+        auto *model = screen ? screen->property("model").value<QObject *>() : nullptr;
+        return model ? model->property("titleText").toString() : QString();
+    }
+
+    // What a saved recording starts (filing, transcription, the map) is
+    // done, and the processing panel has gone.
+    void waitUntilIdle() {
+        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(!MindMapStore::shared().isBusy(), 120000);
+        QQuickItem *panel = findNamed(m_window->contentItem(), QStringLiteral("processingOverlay"));
+        QVERIFY(panel);
+        QTRY_VERIFY(!panel->isVisible());
+    }
+
+    // Moves the pointer over the text.
+    bool xhoverText(const QString &text) {
+        QQuickTest::qWaitForPolish(m_window);
+        QQuickItem *item = findText(text);
+        if (!item)
+            return false;
+        const QPoint at =
+            item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        return xdotool(
+            {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
     }
 
     // Speech into the virtual microphone that scripts/test sets up.
@@ -299,25 +333,64 @@ private slots:
         QVERIFY(xclickText(QStringLiteral("Garden plan")));
         QTRY_VERIFY(findText(QStringLiteral("\u2190 All Mind Maps")));
         QVERIFY(xkey(QStringLiteral("ctrl+r")));
-        QTRY_VERIFY(findText(QStringLiteral("Add New Recording \u00b7 Garden plan")));
+        QTRY_COMPARE(recordingTitle(), QStringLiteral("Add New Recording \u00b7 Garden plan"));
         speakIntoMicrophone();
         QTRY_VERIFY_WITH_TIMEOUT(findText(QStringLiteral("00:04")), 20000);
         QVERIFY(xkey(QStringLiteral("Return")));
         QTRY_COMPARE_WITH_TIMEOUT(recordingsOf(QStringLiteral("Garden plan")), recordings + 1,
                                   30000);
         QCOMPARE(documentsOnDisk().size(), documents);
-        QTRY_VERIFY_WITH_TIMEOUT(!findText(QStringLiteral("Processing")), 120000);
+        waitUntilIdle();
 
         QVERIFY(xkey(QStringLiteral("ctrl+bracketleft")));
         QTRY_VERIFY(!findText(QStringLiteral("\u2190 All Mind Maps")));
         QVERIFY(xkey(QStringLiteral("ctrl+n")));
-        QTRY_VERIFY(findText(QStringLiteral("New Recording")));
+        QTRY_COMPARE(recordingTitle(), QStringLiteral("New Recording"));
         speakIntoMicrophone();
         QTRY_VERIFY_WITH_TIMEOUT(findText(QStringLiteral("00:04")), 20000);
         QVERIFY(xkey(QStringLiteral("Return")));
         QTRY_COMPARE_WITH_TIMEOUT(documentsOnDisk().size(), documents + 1, 30000);
         QCOMPARE(recordingsOf(QStringLiteral("Garden plan")), recordings + 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!findText(QStringLiteral("Processing")), 120000);
+        waitUntilIdle();
+    }
+
+    // A card under a cover shows no hover: not under the recording screen,
+    // not under the rename dialog, with the pointer on it all along.
+    void noHoverUnderACover() {
+        QVERIFY(xkey(QStringLiteral("ctrl+bracketleft")));
+        QTRY_VERIFY(!findText(QStringLiteral("\u2190 All Mind Maps")));
+        QQuickItem *homeLayer = findNamed(m_window->contentItem(), QStringLiteral("homeLayer"));
+        QVERIFY(homeLayer);
+        QTRY_VERIFY(homeLayer->property("item").value<QObject *>());
+        auto *home = homeLayer->property("item")
+                         .value<QObject *>()
+                         ->property("viewModel")
+                         .value<HomeViewModel *>();
+        QVERIFY(home);
+        QTRY_VERIFY(findText(QStringLiteral("Garden plan")));
+        QVERIFY(xhoverText(QStringLiteral("Garden plan")));
+        QTRY_VERIFY(!home->hoveredCard().isEmpty());
+
+        QVERIFY(xkey(QStringLiteral("ctrl+n")));
+        QTRY_COMPARE(recordingTitle(), QStringLiteral("New Recording"));
+        QTRY_VERIFY(home->hoveredCard().isEmpty());
+        QVERIFY(xkey(QStringLiteral("Escape")));
+        QTRY_COMPARE(recordingTitle(), QString());
+
+        QVERIFY(xhoverText(QStringLiteral("Garden plan")));
+        QTRY_VERIFY(!home->hoveredCard().isEmpty());
+        const QString card = home->hoveredCard();
+        home->openMenuAtPoint(card, {}, {10, 10});
+        home->dismissMenu();
+        home->startRename();
+        QTRY_VERIFY(findText(QStringLiteral("Rename Quillory")));
+        QTRY_VERIFY(home->hoveredCard().isEmpty());
+        QVERIFY(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"),
+                         QStringLiteral("3"), QStringLiteral("3")}));
+        QTest::qWait(100);
+        QVERIFY(home->hoveredCard().isEmpty());
+        QVERIFY(xkey(QStringLiteral("Escape")));
+        QTRY_VERIFY(!findText(QStringLiteral("Rename Quillory")));
     }
 
     // Last, after the other journeys.
