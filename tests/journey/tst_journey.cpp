@@ -2,6 +2,8 @@
 #include "TestMain.h"
 #include "app/QuilloryApp.h"
 #include "app/QuitController.h"
+#include "capture/RecordingJournal.h"
+#include "platform/audio/CafWriter.h"
 #include "platform/files/DataFolder.h"
 #include "store/MindMapStore.h"
 #include "views/home/HomeViewModel.h"
@@ -12,11 +14,13 @@
 #include <QJsonObject>
 #include <QKeySequence>
 #include <QProcess>
+
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(QuilloryPlugin)
 
@@ -160,6 +164,17 @@ class TestJourney : public QObject {
         QTRY_VERIFY(!panel->isVisible());
     }
 
+    // The recovery prompt's row of the session id.
+    static QQuickItem *sessionRow(QQuickItem *item, const QUuid &id) {
+        if (item->objectName() == QStringLiteral("session") &&
+            QUuid(item->property("sessionId").toString()) == id)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = sessionRow(child, id))
+                return found;
+        return nullptr;
+    }
+
     // Moves the pointer over the text.
     bool xhoverText(const QString &text) {
         QQuickTest::qWaitForPolish(m_window);
@@ -193,6 +208,17 @@ class TestJourney : public QObject {
                 documents << QJsonDocument::fromJson(file.readAll()).object();
         }
         return documents;
+    }
+
+    static double longestRecordingOf(const QString &title) {
+        double longest = 0;
+        for (const QJsonObject &document : documentsOnDisk())
+            if (document.value(QStringLiteral("title")).toString() == title)
+                for (const QJsonValue &recording :
+                     document.value(QStringLiteral("recordings")).toArray())
+                    longest = qMax(
+                        longest, recording.toObject().value(QStringLiteral("duration")).toDouble());
+        return longest;
     }
 
     static qsizetype recordingsOf(const QString &title) {
@@ -391,6 +417,69 @@ private slots:
         QVERIFY(home->hoveredCard().isEmpty());
         QVERIFY(xkey(QStringLiteral("Escape")));
         QTRY_VERIFY(!findText(QStringLiteral("Rename Quillory")));
+    }
+
+    // Two sessions left unfinished in the journal; Resume on the second
+    // continues that one: its document, its elapsed time, and the first
+    // stays in the journal.
+    void resumeContinuesTheChosenSession() {
+        MindMapStore &store = MindMapStore::shared();
+        const QString folder = store.journalDir();
+        QVERIFY(QDir().mkpath(folder));
+        QUuid garden;
+        for (const MindMapDocument &document : store.maps())
+            if (document.title == QLatin1String("Garden plan"))
+                garden = document.id;
+        QVERIFY(!garden.isNull());
+        QList<RecordingSession> sessions;
+        for (const auto &[mapId, seconds] :
+             {std::pair<std::optional<QUuid>, double>{std::nullopt, 4.0}, {garden, 7.0}}) {
+            RecordingSession session;
+            session.mapId = mapId;
+            session.startedAt = QDateTime::currentDateTimeUtc().addSecs(-600 + sessions.size());
+            const QString segment =
+                session.id.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral("-part1.caf");
+            CafWriter writer;
+            QVERIFY(writer.open(QDir(folder).filePath(segment)));
+            const std::vector<int16_t> silence(size_t(seconds * 16000), 0);
+            writer.write(silence.data(), int64_t(silence.size()));
+            writer.close();
+            session.segmentFiles = {segment};
+            RecordingJournal::saveSession(session, folder);
+            sessions << session;
+        }
+        const qsizetype documents = documentsOnDisk().size();
+        const qsizetype recordings = recordingsOf(QStringLiteral("Garden plan"));
+        store.setUnfinishedRecordings(RecordingJournal::loadAll(folder));
+        QTRY_COMPARE(store.unfinishedRecordings().size(), 2);
+
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = sessionRow(m_window->contentItem(), sessions[1].id)) != nullptr);
+        QQuickItem *resume = findNamed(row, QStringLiteral("resumeButton"));
+        QVERIFY(resume);
+        QQuickItem *prompt = findNamed(m_window->contentItem(), QStringLiteral("recoveryOverlay"));
+        QTRY_COMPARE(prompt->opacity(), 1.0);
+        const QPoint at =
+            resume->mapToGlobal(QPointF(resume->width() / 2, resume->height() / 2)).toPoint();
+        QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(at.x()),
+                         QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}));
+        QTRY_COMPARE(recordingTitle(), QStringLiteral("Add New Recording \u00b7 Garden plan"));
+        QTRY_VERIFY(findText(QStringLiteral("00:07")));
+        QCOMPARE(store.unfinishedRecordings().size(), 1);
+        QCOMPARE(store.unfinishedRecordings().constFirst().id, sessions[0].id);
+
+        QVERIFY(xkey(QStringLiteral("Return")));
+        QTRY_COMPARE_WITH_TIMEOUT(recordingsOf(QStringLiteral("Garden plan")), recordings + 1,
+                                  30000);
+        QCOMPARE(documentsOnDisk().size(), documents);
+        // The filed recording holds the session's 7 s from before.
+        QVERIFY(longestRecordingOf(QStringLiteral("Garden plan")) >= 7.0);
+        waitUntilIdle();
+        // The other session is offered again; Escape puts it off.
+        QTRY_COMPARE(prompt->property("shown").toBool(), true);
+        QVERIFY(xkey(QStringLiteral("Escape")));
+        QTRY_COMPARE(prompt->property("shown").toBool(), false);
+        QVERIFY(store.recoveryPostponed());
     }
 
     // Last, after the other journeys.
