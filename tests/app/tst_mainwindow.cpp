@@ -253,7 +253,9 @@ private slots:
         QVERIFY(!shown(QStringLiteral("settingsOverlay")));
         QVERIFY(store.showSettings());
 
-        root()->finishRecording(QString());
+        // Ended through the screen: a recording left to the store would be
+        // filed and processed while later cases run.
+        discardRecording();
         QTRY_VERIFY(shown(QStringLiteral("settingsOverlay")));
         QVERIFY(!shown(QStringLiteral("recordingLayer")));
         root()->closeSettings();
