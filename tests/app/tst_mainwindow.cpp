@@ -368,11 +368,20 @@ private slots:
         onScreen(screen, document);
         const Cover c = this->cover(cover, document);
         c.open();
+        // A cover from outside the screen also takes its input; the screen's
+        // own dialogs and menus leave it enabled, under them.
+        const bool inside = cover.contains("menu") || cover.contains("rename") ||
+                            cover.contains("delete") || cover.startsWith("map's");
+        QQuickItem *layer =
+            findIn(m_window->contentItem(),
+                   screen == "map" ? QStringLiteral("mapLayer") : QStringLiteral("homeLayer"));
+        QCOMPARE(layer->isEnabled(), inside);
         const QString before = state();
         press(keys);
         QCoreApplication::processEvents();
         QCOMPARE(state(), before);
         c.close();
+        QTRY_VERIFY(layer->isEnabled());
     }
 
     // Escape acts on the topmost layer only: it closes the cover and leaves
