@@ -20,16 +20,9 @@ Item {
     property string homePart: ""
     // Changes animate once the first state is in place.
     property bool settled: false
-    // The recording screen keeps its target while it fades out.
-    property var shownTarget: null
-
-    Binding {
-        when: root.model.recording
-        target: root
-        property: "shownTarget"
-        value: root.model.recordingTarget
-        restoreMode: Binding.RestoreNone
-    }
+    // Once the recording screen has faded in, what it covers is hidden:
+    // its slightly translucent paper would let their texts show through.
+    readonly property bool recordingCovers: recordingLayer.shown && recordingLayer.opacity === 1
 
     Component.onCompleted: model.launch()
 
@@ -41,18 +34,19 @@ Item {
     Item {
         id: below
         anchors.fill: parent
-        enabled: !root.model.locked
-        Accessible.ignored: root.model.locked
 
         FadingLoader {
             id: homeLayer
             objectName: "homeLayer"
             anchors.fill: parent
+            visible: opacity > 0 && !root.recordingCovers
             shown: !root.model.showsMap
             duration: root.model.screenFade
             animated: root.settled
-            enabled: root.model.homeEnabled
-            Accessible.ignored: !root.model.homeAccessible
+            KeyLayer.rank: KeyLayer.Screen
+            KeyLayer.active: shown
+            enabled: !KeyLayer.covered
+            Accessible.ignored: KeyLayer.covered
             sourceComponent: HomeView {
                 onOpen: id => root.model.openMap(id)
                 onNewRecording: root.model.startNewRecording()
@@ -68,11 +62,14 @@ Item {
             id: mapLayer
             objectName: "mapLayer"
             anchors.fill: parent
+            visible: opacity > 0 && !root.recordingCovers
             shown: root.model.showsMap
             duration: root.model.screenFade
             animated: root.settled
-            enabled: root.model.mapEnabled
-            Accessible.ignored: !root.model.mapEnabled
+            KeyLayer.rank: KeyLayer.Screen
+            KeyLayer.active: shown
+            enabled: !KeyLayer.covered
+            Accessible.ignored: KeyLayer.covered
             sourceComponent: MindMapDetailView {
                 mapId: root.model.openMapId
                 onBack: root.model.back()
@@ -90,10 +87,15 @@ Item {
             id: noteLayer
             objectName: "noteLayer"
             anchors.fill: parent
+            visible: opacity > 0 && !root.recordingCovers
             z: 1
             shown: root.model.writingNote
             duration: root.model.noteFade
             animated: root.settled
+            KeyLayer.rank: KeyLayer.NoteDialog
+            KeyLayer.active: shown
+            enabled: !KeyLayer.covered
+            Accessible.ignored: KeyLayer.covered
             sourceComponent: AddTextDialog {
                 onAdd: text => root.model.addNote(text)
                 onCancel: root.model.cancelNote()
@@ -108,9 +110,23 @@ Item {
             shown: root.model.recording
             duration: root.model.recordingFade
             animated: root.settled
+            KeyLayer.rank: KeyLayer.Recording
+            KeyLayer.active: shown
+            enabled: !KeyLayer.covered
+            Accessible.ignored: KeyLayer.covered
+            // A screen still fading out belongs to the previous target; a
+            // new target gets a screen of its own.
+            Connections {
+                target: root.model
+                function onScreenTargetChanged() {
+                    recordingLayer.rebuild();
+                }
+            }
+
             sourceComponent: RecordingView {
                 id: recordingView
-                target: root.shownTarget
+                // Read once, as the screen is made: it records into nothing else.
+                target: root.model.screenTarget
                 onFinish: mapId => root.model.finishRecording(mapId)
                 Component.onCompleted: model.openPart(root.recordingPart)
 
@@ -134,6 +150,10 @@ Item {
     FadingLoader {
         objectName: "processingOverlay"
         anchors.fill: parent
+        KeyLayer.rank: KeyLayer.Overlay
+        KeyLayer.active: shown
+        enabled: !KeyLayer.covered
+        Accessible.ignored: KeyLayer.covered
         shown: root.model.overlay === OverlaySlot.Processing
         duration: root.model.busyFade
         animated: root.settled
@@ -143,6 +163,10 @@ Item {
     FadingLoader {
         objectName: "settingsOverlay"
         anchors.fill: parent
+        KeyLayer.rank: KeyLayer.Overlay
+        KeyLayer.active: shown
+        enabled: !KeyLayer.covered
+        Accessible.ignored: KeyLayer.covered
         shown: root.model.overlay === OverlaySlot.Settings
         duration: root.model.settingsFade
         animated: root.settled
@@ -155,7 +179,13 @@ Item {
     FadingLoader {
         objectName: "recoveryOverlay"
         anchors.fill: parent
+        KeyLayer.rank: KeyLayer.Overlay
+        KeyLayer.active: shown
+        enabled: !KeyLayer.covered
+        Accessible.ignored: KeyLayer.covered
         shown: root.model.overlay === OverlaySlot.Recovery
+        duration: root.model.promptFade
+        animated: root.settled
         sourceComponent: RecoveryPrompt {
             onResume: sessionId => root.model.resumeRecording(sessionId)
         }
@@ -164,7 +194,13 @@ Item {
     FadingLoader {
         objectName: "updateOverlay"
         anchors.fill: parent
+        KeyLayer.rank: KeyLayer.Overlay
+        KeyLayer.active: shown
+        enabled: !KeyLayer.covered
+        Accessible.ignored: KeyLayer.covered
         shown: root.model.overlay === OverlaySlot.Update
+        duration: root.model.promptFade
+        animated: root.settled
         sourceComponent: UpdatePrompt {}
     }
 
@@ -173,6 +209,8 @@ Item {
         objectName: "saveProblemNotice"
         anchors.fill: parent
         z: 10
+        KeyLayer.rank: KeyLayer.Notice
+        KeyLayer.active: visible
     }
 
     // The updater's stage decides whether its prompt is wanted.

@@ -29,11 +29,13 @@ void ContentViewModel::setStore(MindMapStore *store) {
     m_connections.clear();
     m_store = store;
     if (store) {
-        const auto overlayInputs = [this] { emit overlayChanged(); };
+        m_connections.append(connect(store, &MindMapStore::isBusyChanged, this,
+                                     [this] { overlayInputChanged(busyFade()); }));
+        m_connections.append(connect(store, &MindMapStore::showSettingsChanged, this,
+                                     [this] { overlayInputChanged(settingsFade()); }));
         for (auto signal :
-             {&MindMapStore::isBusyChanged, &MindMapStore::showSettingsChanged,
-              &MindMapStore::unfinishedRecordingsChanged, &MindMapStore::recoveryPostponedChanged})
-            m_connections.append(connect(store, signal, this, overlayInputs));
+             {&MindMapStore::unfinishedRecordingsChanged, &MindMapStore::recoveryPostponedChanged})
+            m_connections.append(connect(store, signal, this, [this] { overlayInputChanged(0); }));
         // The open document may leave or re-enter the live list.
         m_connections.append(
             connect(store, &MindMapStore::mapsChanged, this, [this] { emit navigationChanged(); }));
@@ -70,7 +72,7 @@ void ContentViewModel::setUpdateStage(const QString &stage) {
     if (stage == m_updateStage)
         return;
     m_updateStage = stage;
-    emit overlayChanged();
+    overlayInputChanged(0);
 }
 
 OverlaySlot::Overlay ContentViewModel::overlay() const {
@@ -97,7 +99,18 @@ void ContentViewModel::setRecordingTarget(std::optional<RecordingTarget> target)
     if (target == m_recordingTarget)
         return;
     m_recordingTarget = std::move(target);
+    if (m_recordingTarget && m_recordingTarget->id != m_screenTarget.id) {
+        m_screenTarget = *m_recordingTarget;
+        emit screenTargetChanged();
+    }
     emit navigationChanged();
+    overlayInputChanged(recordingFade());
+}
+
+void ContentViewModel::overlayInputChanged(int fade) {
+    // Set first, so that a prompt shown or hidden by this change reads it.
+    if (std::exchange(m_promptFade, fade) != fade)
+        emit promptFadeChanged();
     emit overlayChanged();
 }
 

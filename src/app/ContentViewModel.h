@@ -30,6 +30,10 @@ class ContentViewModel : public QObject {
     // A RecordingTarget while the recording screen is open, else null.
     Q_PROPERTY(QVariant recordingTarget READ recordingTargetValue NOTIFY navigationChanged)
     Q_PROPERTY(bool recording READ recording NOTIFY navigationChanged)
+    // What the recording screen is made for: the open target, else the last
+    // one, which the screen keeps while it fades out. Set before recording
+    // turns true, so that a screen made on that change reads its own target.
+    Q_PROPERTY(RecordingTarget screenTarget READ screenTarget NOTIFY screenTargetChanged)
     Q_PROPERTY(qreal width READ width WRITE setWidth NOTIFY widthChanged)
     Q_PROPERTY(bool narrow READ narrow NOTIFY widthChanged)
     // The updater's stage name, as the updater publishes it.
@@ -47,6 +51,10 @@ class ContentViewModel : public QObject {
     Q_PROPERTY(int screenFade READ screenFade CONSTANT)
     Q_PROPERTY(int recordingFade READ recordingFade CONSTANT)
     Q_PROPERTY(int noteFade READ noteFade CONSTANT)
+    // The recovery and update prompts have no fade of their own: they fade
+    // with the change that brought or took them (a recording screen
+    // closing, processing ending, the settings panel closing), else at once.
+    Q_PROPERTY(int promptFade READ promptFade NOTIFY promptFadeChanged)
 
 public:
     static constexpr qreal narrowBelow = 640;
@@ -65,6 +73,7 @@ public:
     const std::optional<RecordingTarget> &recordingTarget() const { return m_recordingTarget; }
     QVariant recordingTargetValue() const;
     bool recording() const { return m_recordingTarget.has_value(); }
+    RecordingTarget screenTarget() const { return m_screenTarget; }
     qreal width() const { return m_width; }
     void setWidth(qreal width);
     bool narrow() const { return m_width < narrowBelow; }
@@ -80,6 +89,7 @@ public:
     int screenFade() const { return 180; }
     int recordingFade() const { return 180; }
     int noteFade() const { return 150; }
+    int promptFade() const { return m_promptFade; }
 
     // ---- what the screens call back
     // Home screen: a card was opened.
@@ -112,16 +122,22 @@ public:
 signals:
     void storeChanged();
     void navigationChanged();
+    void screenTargetChanged();
     void widthChanged();
     void overlayChanged();
+    void promptFadeChanged();
 
 private:
     void newRecordingRequested();
+    // Announces an overlay change, which animates over fade ms.
+    void overlayInputChanged(int fade);
 
     QPointer<MindMapStore> m_store;
     std::optional<QUuid> m_openMapId;
     std::optional<RecordingTarget> m_recordingTarget;
+    RecordingTarget m_screenTarget;
     bool m_writingNote = false;
+    int m_promptFade = 0;
     // Before the first measurement the root counts as wide.
     qreal m_width = 1000;
     QString m_updateStage = QStringLiteral("idle");

@@ -15,6 +15,15 @@ Loader {
     active: shown || opacity > 0
     visible: opacity > 0
 
+    // Makes the item anew, if there is one.
+    function rebuild() {
+        if (!item)
+            return;
+        const component = sourceComponent;
+        sourceComponent = null;
+        sourceComponent = component;
+    }
+
     Behavior on opacity {
         enabled: layer.animated && layer.duration > 0
         EaseOutAnimation {

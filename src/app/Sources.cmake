@@ -2,6 +2,10 @@
 list(APPEND core_sources
   app/ContentViewModel.cpp
   app/ContentViewModel.h
+  app/KeyLayer.cpp
+  app/KeyLayer.h
+  app/KeyLayerStack.cpp
+  app/KeyLayerStack.h
   app/LaunchOptions.cpp
   app/LaunchOptions.h
   app/LaunchTask.cpp

@@ -172,12 +172,12 @@ Item {
 
     Shortcut {
         sequences: ["Esc"]
-        enabled: prompt.visible && (prompt.model.content === "offer" || prompt.model.showsCancel)
+        enabled: KeyLayer.owns && (prompt.model.content === "offer" || prompt.model.showsCancel)
         onActivated: prompt.model.content === "offer" ? prompt.model.ignore() : prompt.model.cancel()
     }
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: prompt.visible && (prompt.model.content === "offer" || prompt.model.content === "message")
+        enabled: KeyLayer.owns && (prompt.model.content === "offer" || prompt.model.content === "message")
         onActivated: prompt.model.content === "offer" ? prompt.model.download() : prompt.model.ok()
     }
 }

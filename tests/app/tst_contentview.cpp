@@ -128,6 +128,87 @@ private slots:
         QCOMPARE(root.openMapIdText(), text(b));
     }
 
+    // The recording screen is made for screenTarget: it is the new target
+    // before recording turns true, and stays after the screen closes so that
+    // the screen keeps it while it fades out.
+    void screenTargetIsSetBeforeTheScreenShows() {
+        StoreRig rig;
+        const QUuid a = liveDocument(*rig.store, QStringLiteral("A"));
+        ContentViewModel root(rig.store.get());
+        QVERIFY(root.screenTarget().id.isNull());
+        root.openMap(text(a));
+        QList<std::optional<QUuid>> seen;
+        connect(&root, &ContentViewModel::navigationChanged, this, [&] {
+            if (root.recording())
+                seen.append(root.screenTarget().mapId);
+        });
+        QSignalSpy screenTarget(&root, &ContentViewModel::screenTargetChanged);
+        root.addIdea();
+        QCOMPARE(seen, QList<std::optional<QUuid>>{a});
+        const QUuid first = root.screenTarget().id;
+        QCOMPARE(first, root.recordingTarget()->id);
+
+        root.finishRecording(QString());
+        QCOMPARE(root.screenTarget().id, first);
+        root.startNewRecording();
+        QCOMPARE(screenTarget.size(), 2);
+        QVERIFY(root.screenTarget().id != first);
+        QVERIFY(!root.screenTarget().mapId);
+    }
+
+    // A prompt fades with the change that brings it, else it shows at once.
+    void promptsFadeWithTheirCause_data() {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<OverlaySlot::Overlay>("overlay");
+        QTest::addColumn<int>("fade");
+        QTest::newRow("recording screen closes")
+            << "recording" << OverlaySlot::Overlay::Recovery << 180;
+        QTest::newRow("processing ends") << "busy" << OverlaySlot::Overlay::Update << 200;
+        QTest::newRow("settings close") << "settings" << OverlaySlot::Overlay::Recovery << 150;
+        QTest::newRow("sessions found") << "sessions" << OverlaySlot::Overlay::Recovery << 0;
+        QTest::newRow("update found") << "update" << OverlaySlot::Overlay::Update << 0;
+    }
+    void promptsFadeWithTheirCause() {
+        QFETCH(QString, cause);
+        QFETCH(OverlaySlot::Overlay, overlay);
+        QFETCH(int, fade);
+        StoreRig rig;
+        ContentViewModel root(rig.store.get());
+        const bool update = overlay == OverlaySlot::Overlay::Update;
+        const auto wanted = [&] {
+            if (update)
+                root.setUpdateStage(QStringLiteral("found"));
+            else
+                rig.store->setUnfinishedRecordings({RecordingSession()});
+        };
+        if (cause == "recording")
+            root.startNewRecording();
+        else if (cause == "busy")
+            rig.store->setImportingFiles(1);
+        else if (cause == "settings")
+            rig.store->setShowSettings(true);
+        if (cause != "sessions" && cause != "update")
+            wanted();
+        QVERIFY(root.overlay() != overlay);
+
+        // Whoever shows the prompt reads the fade as the overlay changes.
+        int read = -1;
+        connect(&root, &ContentViewModel::overlayChanged, this, [&] {
+            if (read < 0 && root.overlay() == overlay)
+                read = root.promptFade();
+        });
+        if (cause == "recording")
+            root.finishRecording(QString());
+        else if (cause == "busy")
+            rig.store->setImportingFiles(0);
+        else if (cause == "settings")
+            root.closeSettings();
+        else
+            wanted();
+        QCOMPARE(root.overlay(), overlay);
+        QCOMPARE(read, fade);
+    }
+
     void everyTargetIsNew() {
         const RecordingTarget first = RecordingTarget::newRecording();
         const RecordingTarget second = RecordingTarget::newRecording();

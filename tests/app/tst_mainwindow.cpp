@@ -3,14 +3,42 @@
 #include "app/QuilloryApp.h"
 #include "app/theme/ThemeColors.h"
 #include "store/MindMapStore.h"
+#include "views/home/HomeViewModel.h"
+#include "views/map/MindMapDetailViewModel.h"
+#include "views/recording/RecordingViewModel.h"
+
+#include <functional>
 
 #include <QKeySequence>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
+namespace {
+
+QString text(const QUuid &id) {
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+QUuid liveDocument(const QString &title) {
+    MindMapDocument document;
+    document.title = title;
+    MindMapStore::shared().save(document);
+    return document.id;
+}
+
+// Something over the screens, and how the test puts it up and takes it down.
+struct Cover {
+    std::function<void()> open;
+    std::function<void()> close;
+};
+
+} // namespace
+
 // The main window as the program loads it: its menu commands' shortcuts
-// reach the root view, and its layers follow the root view's state.
+// reach the root view, its layers follow the root view's state, a recording
+// screen records into what it was opened for, and keys act only on the
+// topmost layer.
 class TestMainWindow : public QObject {
     Q_OBJECT
 
@@ -41,6 +69,142 @@ class TestMainWindow : public QObject {
 
     void press(const QKeySequence &keys) { QTest::keySequence(m_window, keys); }
 
+    // The recovery prompt's row of the session id.
+    static QQuickItem *sessionRow(QQuickItem *item, const QUuid &id) {
+        if (item->objectName() == QStringLiteral("session") &&
+            QUuid(item->property("sessionId").toString()) == id)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = sessionRow(child, id))
+                return found;
+        return nullptr;
+    }
+    QQuickItem *sessionRow(const QUuid &id) const {
+        return sessionRow(m_window->contentItem(), id);
+    }
+
+    QObject *layerItem(const QString &layer) const {
+        QQuickItem *loader = findIn(m_window->contentItem(), layer);
+        return loader ? loader->property("item").value<QObject *>() : nullptr;
+    }
+
+    RecordingViewModel *recordingScreen() const {
+        QObject *screen = layerItem(QStringLiteral("recordingLayer"));
+        return screen ? screen->property("model").value<RecordingViewModel *>() : nullptr;
+    }
+
+    HomeViewModel *home() const {
+        QObject *screen = layerItem(QStringLiteral("homeLayer"));
+        return screen ? screen->property("viewModel").value<HomeViewModel *>() : nullptr;
+    }
+
+    MindMapDetailViewModel *mapScreen() const {
+        QObject *screen = layerItem(QStringLiteral("mapLayer"));
+        return screen ? screen->property("viewModel").value<MindMapDetailViewModel *>() : nullptr;
+    }
+
+    // Ends the open recording screen without keeping anything.
+    void discardRecording() {
+        QTRY_VERIFY(root()->recording());
+        RecordingViewModel *screen = recordingScreen();
+        QVERIFY(screen);
+        // A resumed session is adopted before it can be let go.
+        QTRY_VERIFY_WITH_TIMEOUT(screen->canCancel(), 20000);
+        screen->discardRecording();
+        QTRY_VERIFY_WITH_TIMEOUT(!root()->recording(), 20000);
+        // The recording's floating widget is gone, and the keys reach this
+        // window again.
+        QTRY_COMPARE(QGuiApplication::focusWindow(), m_window);
+    }
+
+    void showHome() {
+        root()->back();
+        QTRY_VERIFY(shown(QStringLiteral("homeLayer")));
+        QTRY_VERIFY(home());
+    }
+
+    void showMap(const QUuid &id) {
+        root()->openMap(text(id));
+        QTRY_VERIFY(shown(QStringLiteral("mapLayer")));
+        QTRY_VERIFY(mapScreen());
+    }
+
+    // Everything a stray key could change, on screen and on disk.
+    QString state() const {
+        const MindMapStore &store = MindMapStore::shared();
+        QStringList parts{
+            QStringLiteral("open %1 %2").arg(root()->openMapIdText()).arg(root()->showsMap()),
+            QStringLiteral("note %1").arg(root()->writingNote()),
+            QStringLiteral("recording %1").arg(root()->recording()),
+            QStringLiteral("settings %1").arg(store.showSettings()),
+            QStringLiteral("overlay %1").arg(int(root()->overlay())),
+            QStringLiteral("documents %1").arg(store.maps().size()),
+        };
+        if (const HomeViewModel *h = home(); h && root()->showsMap() == false)
+            parts << QStringLiteral("home %1 %2 %3 %4")
+                         .arg(h->showImporter())
+                         .arg(h->menuOpen())
+                         .arg(h->renameOpen())
+                         .arg(h->deleteOpen());
+        if (const MindMapDetailViewModel *m = mapScreen(); m && root()->showsMap())
+            parts << QStringLiteral("map %1").arg(int(m->overlay()));
+        return parts.join(QStringLiteral(", "));
+    }
+
+    Cover cover(const QString &name, const QUuid &document) {
+        MindMapStore &store = MindMapStore::shared();
+        if (name == "processing")
+            return {[&store] { store.setImportingFiles(1); },
+                    [&store] { store.setImportingFiles(0); }};
+        if (name == "recording screen")
+            return {[this] { root()->startNewRecording(); }, [this] { discardRecording(); }};
+        if (name == "add-note dialog")
+            return {[this] { root()->newNote(); }, [this] { root()->cancelNote(); }};
+        if (name == "settings")
+            return {[&store] { store.setShowSettings(true); }, [this] { root()->closeSettings(); }};
+        if (name == "recovery prompt")
+            return {[&store] { store.setUnfinishedRecordings({RecordingSession()}); },
+                    [&store] { store.setUnfinishedRecordings({}); }};
+        if (name == "card menu")
+            return {[this, document] {
+                        home()->openMenuAtPoint(text(document), {}, {10, 10});
+                    },
+                    [this] { home()->dismissMenu(); }};
+        if (name == "rename dialog")
+            return {[this, document] {
+                        home()->openMenuAtPoint(text(document), {}, {10, 10});
+                        home()->dismissMenu();
+                        home()->startRename();
+                    },
+                    [this] { home()->cancelRename(); }};
+        if (name == "delete dialog")
+            return {[this, document] {
+                        home()->openMenuAtPoint(text(document), {}, {10, 10});
+                        home()->dismissMenu();
+                        home()->askDelete();
+                    },
+                    [this] { home()->cancelDelete(); }};
+        if (name == "map's add-note dialog")
+            return {[this] { mapScreen()->requestAddNote(); },
+                    [this] { mapScreen()->cancelAddNote(); }};
+        // The recording screen over the add-note dialog.
+        return {[this] {
+                    root()->newNote();
+                    root()->startNewRecording();
+                },
+                [this] {
+                    discardRecording();
+                    root()->cancelNote();
+                }};
+    }
+
+    void onScreen(const QString &screen, const QUuid &document) {
+        if (screen == "map")
+            showMap(document);
+        else
+            showHome();
+    }
+
 private slots:
     void initTestCase() {
         QuilloryApp::startUp();
@@ -53,6 +217,13 @@ private slots:
         m_window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(m_window));
         QVERIFY(root());
+    }
+
+    // A recording an earlier case left behind is filed and processed; the
+    // processing panel would cover the next case.
+    void init() {
+        QTRY_VERIFY_WITH_TIMEOUT(!MindMapStore::shared().isBusy(), 120000);
+        QTRY_VERIFY(!shown(QStringLiteral("processingOverlay")));
     }
 
     void shortcutsAreDisabledWhileBusy() {
@@ -80,7 +251,9 @@ private slots:
         QVERIFY(!shown(QStringLiteral("settingsOverlay")));
         QVERIFY(store.showSettings());
 
-        root()->finishRecording(QString());
+        // Ended through the screen: a recording left to the store would be
+        // filed and processed while later cases run.
+        discardRecording();
         QTRY_VERIFY(shown(QStringLiteral("settingsOverlay")));
         QVERIFY(!shown(QStringLiteral("recordingLayer")));
         root()->closeSettings();
@@ -127,10 +300,164 @@ private slots:
         QMetaObject::invokeMethod(menu, "close");
         QTRY_VERIFY(!menu->property("visible").toBool());
         MindMapStore::shared().setAppTheme(AppTheme::Modern);
-    }
 
-    void cleanupTestCase() { m_engine.reset(); }
-};
+        // Add New Recording on a map records into that map, also while the
+        // previous screen still fades out; New Recording makes a new document.
+        void recordingScreenIsMadeForItsTarget() {
+            const QUuid a = liveDocument(QStringLiteral("Garden plan"));
+            const QUuid b = liveDocument(QStringLiteral("Budget"));
+            showMap(a);
+            press(QKeySequence(Qt::CTRL | Qt::Key_R));
+            QTRY_VERIFY(shown(QStringLiteral("recordingLayer")));
+            QPointer<RecordingViewModel> first = recordingScreen();
+            QVERIFY(first);
+            QCOMPARE(first->target().mapId, std::optional<QUuid>(a));
+            QCOMPARE(first->titleText(), QStringLiteral("Add New Recording · Garden plan"));
+            discardRecording();
 
-QUILLORY_TEST_MAIN(TestMainWindow)
+            showMap(b);
+            press(QKeySequence(Qt::CTRL | Qt::Key_R));
+            QTRY_VERIFY(root()->recording());
+            QTRY_VERIFY(recordingScreen() && recordingScreen() != first);
+            QCOMPARE(recordingScreen()->target().mapId, std::optional<QUuid>(b));
+            QCOMPARE(recordingScreen()->target().id, root()->recordingTarget()->id);
+            discardRecording();
+
+            showHome();
+            for (const QKeySequence &keys :
+                 {QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
+                press(keys);
+                QTRY_VERIFY(recordingScreen() &&
+                            recordingScreen()->target().id == root()->recordingTarget()->id);
+                QVERIFY(!recordingScreen()->target().mapId);
+                QCOMPARE(recordingScreen()->titleText(), QStringLiteral("New Recording"));
+                discardRecording();
+            }
+        }
+
+        // Resume on the second of two unfinished sessions continues that one.
+        void resumeContinuesTheChosenSession() {
+            MindMapStore &store = MindMapStore::shared();
+            showHome();
+            RecordingSession first;
+            first.mapId = liveDocument(QStringLiteral("First"));
+            RecordingSession second;
+            second.mapId = liveDocument(QStringLiteral("Second"));
+            second.startedAt = first.startedAt.addSecs(60);
+            store.setUnfinishedRecordings({first, second});
+            QTRY_VERIFY(shown(QStringLiteral("recoveryOverlay")));
+
+            QQuickItem *row = nullptr;
+            QTRY_VERIFY((row = sessionRow(second.id)) != nullptr);
+            QQuickItem *resume = findIn(row, QStringLiteral("resumeButton"));
+            QVERIFY(resume);
+            QTRY_COMPARE(
+                findIn(m_window->contentItem(), QStringLiteral("recoveryOverlay"))->opacity(), 1.0);
+            QTest::mouseClick(
+                m_window, Qt::LeftButton, {},
+                resume->mapToScene(QPointF(resume->width() / 2, resume->height() / 2)).toPoint());
+            QTRY_VERIFY(root()->recording());
+            QVERIFY(recordingScreen());
+            QCOMPARE(recordingScreen()->target().resume, std::optional<RecordingSession>(second));
+            QCOMPARE(recordingScreen()->target().mapId, second.mapId);
+            QCOMPARE(store.unfinishedRecordings(), QList<RecordingSession>{first});
+            discardRecording();
+            store.setUnfinishedRecordings({});
+            QTRY_VERIFY(!shown(QStringLiteral("recoveryOverlay")));
+        }
+
+        // Under every cover, the keys of the layers below change nothing.
+        void keysUnderACover_data() {
+            QTest::addColumn<QString>("cover");
+            QTest::addColumn<QString>("screen");
+            QTest::addColumn<QKeySequence>("keys");
+            const QList<QKeySequence> homeKeys{QKeySequence(Qt::CTRL | Qt::Key_I),
+                                               QKeySequence(Qt::CTRL | Qt::Key_T),
+                                               QKeySequence(Qt::CTRL | Qt::Key_R)};
+            const QList<QKeySequence> mapKeys{QKeySequence(Qt::CTRL | Qt::Key_BracketLeft),
+                                              QKeySequence(Qt::CTRL | Qt::Key_T),
+                                              QKeySequence(Qt::CTRL | Qt::Key_R)};
+            const QStringList homeCovers{"processing",    "recording screen", "add-note dialog",
+                                         "settings",      "recovery prompt",  "card menu",
+                                         "rename dialog", "delete dialog"};
+            const QStringList mapCovers{"processing", "recording screen", "settings",
+                                        "map's add-note dialog"};
+            for (const QString &cover : homeCovers)
+                for (const QKeySequence &keys : homeKeys)
+                    QTest::addRow("%s, home, %s", qPrintable(cover), qPrintable(keys.toString()))
+                        << cover << "home" << keys;
+            for (const QString &cover : mapCovers)
+                for (const QKeySequence &keys : mapKeys)
+                    QTest::addRow("%s, map, %s", qPrintable(cover), qPrintable(keys.toString()))
+                        << cover << "map" << keys;
+            // The add-note dialog's own keys under the recording screen.
+            for (const QKeySequence &keys :
+                 homeKeys + QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Return)})
+                QTest::addRow("recording screen over the add-note dialog, home, %s",
+                              qPrintable(keys.toString()))
+                    << "recording screen over the add-note dialog"
+                    << "home" << keys;
+        }
+
+        void keysUnderACover() {
+            QFETCH(QString, cover);
+            QFETCH(QString, screen);
+            QFETCH(QKeySequence, keys);
+            static const QUuid document = liveDocument(QStringLiteral("Under a cover"));
+            onScreen(screen, document);
+            const Cover c = this->cover(cover, document);
+            c.open();
+            // A cover from outside the screen also takes its input; the screen's
+            // own dialogs and menus leave it enabled, under them.
+            const bool inside = cover.contains("menu") || cover.contains("rename") ||
+                                cover.contains("delete") || cover.startsWith("map's");
+            QQuickItem *layer =
+                findIn(m_window->contentItem(),
+                       screen == "map" ? QStringLiteral("mapLayer") : QStringLiteral("homeLayer"));
+            QCOMPARE(layer->isEnabled(), inside);
+            const QString before = state();
+            press(keys);
+            QCoreApplication::processEvents();
+            QCOMPARE(state(), before);
+            c.close();
+            QTRY_VERIFY(layer->isEnabled());
+        }
+
+        // Escape acts on the topmost layer only: it closes the cover and leaves
+        // what is under it as it was.
+        void escapeClosesOnlyTheCover_data() {
+            QTest::addColumn<QString>("cover");
+            QTest::addColumn<QString>("screen");
+            for (const char *cover :
+                 {"recording screen", "add-note dialog", "settings", "card menu", "rename dialog",
+                  "delete dialog", "recording screen over the add-note dialog"})
+                QTest::addRow("%s, home", cover) << cover << "home";
+            for (const char *cover : {"recording screen", "settings", "map's add-note dialog"})
+                QTest::addRow("%s, map", cover) << cover << "map";
+        }
+
+        void escapeClosesOnlyTheCover() {
+            QFETCH(QString, cover);
+            QFETCH(QString, screen);
+            static const QUuid document = liveDocument(QStringLiteral("Under Escape"));
+            onScreen(screen, document);
+            const bool underNote = cover.endsWith("over the add-note dialog");
+            if (underNote)
+                root()->newNote();
+            const QString below = state();
+            const Cover c = this->cover(underNote ? "recording screen" : cover, document);
+            c.open();
+            QVERIFY(state() != below);
+            press(QKeySequence(Qt::Key_Escape));
+            QTRY_COMPARE(state(), below);
+            if (underNote)
+                root()->cancelNote();
+        }
+
+        void cleanupTestCase() {
+            m_engine.reset();
+        }
+    };
+
+    QUILLORY_TEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"

@@ -1,23 +1,31 @@
+#include "MediaFixtures.h"
 #include "TestMain.h"
 #include "app/QuilloryApp.h"
 #include "app/QuitController.h"
+#include "capture/RecordingJournal.h"
+#include "platform/audio/CafWriter.h"
 #include "platform/files/DataFolder.h"
 #include "store/MindMapStore.h"
+#include "views/home/HomeViewModel.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeySequence>
+#include <QProcess>
+
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQuickTest/quicktest.h>
+#include <vector>
 
 // The whole application on a real window, driven by keys and clicks the way
 // a person drives it, from an empty data folder: a typed note becomes a
-// document, is opened, renamed, deleted, restored from the Trash, and the
-// application quits. Each step is checked on screen and on disk.
+// document, is opened, renamed, deleted, restored from the Trash; recordings
+// are made into it and into a new document; and the application quits. Each
+// step is checked on screen and on disk.
 class TestJourney : public QObject {
     Q_OBJECT
 
@@ -25,6 +33,8 @@ class TestJourney : public QObject {
     std::unique_ptr<QuitController> m_quit;
     QQuickWindow *m_window = nullptr;
     bool m_quitAsked = false;
+    QTemporaryDir m_speech;
+    QProcess m_player;
 
     // Whether the item and every item above it can be seen.
     static bool shown(const QQuickItem *item) {
@@ -46,6 +56,15 @@ class TestJourney : public QObject {
         }
         for (QQuickItem *child : item->childItems())
             collect(child, text, found);
+    }
+
+    static QQuickItem *findNamed(QQuickItem *item, const QString &name) {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findNamed(child, name))
+                return found;
+        return nullptr;
     }
 
     // The topmost visible item that shows the text.
@@ -96,7 +115,115 @@ class TestJourney : public QObject {
             QTest::keyClick(m_window, c.toLatin1());
     }
 
+    // Real X input through the window system, as a person gives it: Qt's
+    // synthetic events skip the path where a shortcut's fault can hide.
+    static bool xdotool(const QStringList &arguments) {
+        QProcess run;
+        run.start(QStringLiteral("xdotool"), arguments);
+        return run.waitForFinished(10000) && run.exitStatus() == QProcess::NormalExit &&
+               run.exitCode() == 0;
+    }
+
+    bool xkey(const QString &keys) {
+        return xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+    }
+
+    // Not for QTRY_VERIFY (see clickText).
+    bool xclickText(const QString &text) {
+        QQuickTest::qWaitForPolish(m_window);
+        QQuickItem *item = findText(text);
+        if (!item)
+            return false;
+        const QPoint at =
+            item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        return xdotool({QStringLiteral("mousemove"), QString::number(at.x()),
+                        QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    // The recording screen's title as the model words it; empty while no
+    // recording screen shows.
+    QString recordingTitle() const {
+        QQuickItem *layer = findNamed(m_window->contentItem(), QStringLiteral("recordingLayer"));
+        if (!layer || !layer->property("shown").toBool())
+            return QString();
+        auto *screen = layer->property("item").value<QObject *>();
+        auto *model = screen ? screen->property("model").value<QObject *>() : nullptr;
+        return model ? model->property("titleText").toString() : QString();
+    }
+
+    // What a saved recording starts (filing, transcription, the map) is
+    // done, and the processing panel has gone.
+    void waitUntilIdle() {
+        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(!MindMapStore::shared().isBusy(), 120000);
+        QQuickItem *panel = findNamed(m_window->contentItem(), QStringLiteral("processingOverlay"));
+        QVERIFY(panel);
+        QTRY_VERIFY(!panel->isVisible());
+    }
+
+    // The recovery prompt's row of the session id.
+    static QQuickItem *sessionRow(QQuickItem *item, const QUuid &id) {
+        if (item->objectName() == QStringLiteral("session") &&
+            QUuid(item->property("sessionId").toString()) == id)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = sessionRow(child, id))
+                return found;
+        return nullptr;
+    }
+
+    // Moves the pointer over the text.
+    bool xhoverText(const QString &text) {
+        QQuickTest::qWaitForPolish(m_window);
+        QQuickItem *item = findText(text);
+        if (!item)
+            return false;
+        const QPoint at =
+            item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        return xdotool(
+            {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    }
+
+    // Speech into the virtual microphone that scripts/test sets up.
+    void speakIntoMicrophone() {
+        if (m_player.state() != QProcess::NotRunning)
+            m_player.waitForFinished(30000);
+        m_player.start(QStringLiteral("paplay"),
+                       {QStringLiteral("--device=micfeed"), m_speech.filePath("speech.wav")});
+        QVERIFY(m_player.waitForStarted());
+    }
+
     static QString mapsFolder() { return DataFolder::path() + QStringLiteral("/Maps"); }
+
+    // Every document file of the data folder.
+    static QList<QJsonObject> documentsOnDisk() {
+        QList<QJsonObject> documents;
+        const QDir folder(mapsFolder());
+        for (const QString &name : folder.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+            QFile file(folder.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                documents << QJsonDocument::fromJson(file.readAll()).object();
+        }
+        return documents;
+    }
+
+    static double longestRecordingOf(const QString &title) {
+        double longest = 0;
+        for (const QJsonObject &document : documentsOnDisk())
+            if (document.value(QStringLiteral("title")).toString() == title)
+                for (const QJsonValue &recording :
+                     document.value(QStringLiteral("recordings")).toArray())
+                    longest = qMax(
+                        longest, recording.toObject().value(QStringLiteral("duration")).toDouble());
+        return longest;
+    }
+
+    static qsizetype recordingsOf(const QString &title) {
+        for (const QJsonObject &document : documentsOnDisk())
+            if (document.value(QStringLiteral("title")).toString() == title)
+                return document.value(QStringLiteral("recordings")).toArray().size();
+        return -1;
+    }
 
     // The one document file of the data folder.
     static QJsonObject documentOnDisk() {
@@ -205,13 +332,164 @@ private slots:
         QTRY_VERIFY(!documentOnDisk().contains(QStringLiteral("deletedAt")));
         QVERIFY(clickText(QStringLiteral("\u2715")) || clickText(QStringLiteral("Close")));
         QTRY_VERIFY(findText(QStringLiteral("Garden plan")));
+    }
 
-        // Quit.
+    // A recording goes where the user asked, with real key presses: Add New
+    // Recording on a map files into that document, New Recording on the
+    // home screen makes a new one.
+    void recordingsGoWhereAsked() {
+        QString error;
+        QVERIFY2(MediaFixtures::speak(
+                     QStringLiteral("The fence needs new posts and the gate a better lock."),
+                     m_speech.filePath("speech.wav"), &error),
+                 qPrintable(error));
+        // The settings panel of the last journey has faded out.
+        QQuickItem *settings =
+            findNamed(m_window->contentItem(), QStringLiteral("settingsOverlay"));
+        QVERIFY(settings);
+        QTRY_VERIFY(!settings->isVisible());
+        QTRY_VERIFY(findText(QStringLiteral("Garden plan")));
+        const qsizetype documents = documentsOnDisk().size();
+        const qsizetype recordings = recordingsOf(QStringLiteral("Garden plan"));
+        QVERIFY(recordings >= 0);
+
+        QVERIFY(xclickText(QStringLiteral("Garden plan")));
+        QTRY_VERIFY(findText(QStringLiteral("\u2190 All Mind Maps")));
+        QVERIFY(xkey(QStringLiteral("ctrl+r")));
+        QTRY_COMPARE(recordingTitle(), QStringLiteral("Add New Recording \u00b7 Garden plan"));
+        speakIntoMicrophone();
+        QTRY_VERIFY_WITH_TIMEOUT(findText(QStringLiteral("00:04")), 20000);
+        QVERIFY(xkey(QStringLiteral("Return")));
+        QTRY_COMPARE_WITH_TIMEOUT(recordingsOf(QStringLiteral("Garden plan")), recordings + 1,
+                                  30000);
+        QCOMPARE(documentsOnDisk().size(), documents);
+        waitUntilIdle();
+
+        QVERIFY(xkey(QStringLiteral("ctrl+bracketleft")));
+        QTRY_VERIFY(!findText(QStringLiteral("\u2190 All Mind Maps")));
+        QVERIFY(xkey(QStringLiteral("ctrl+n")));
+        QTRY_COMPARE(recordingTitle(), QStringLiteral("New Recording"));
+        speakIntoMicrophone();
+        QTRY_VERIFY_WITH_TIMEOUT(findText(QStringLiteral("00:04")), 20000);
+        QVERIFY(xkey(QStringLiteral("Return")));
+        QTRY_COMPARE_WITH_TIMEOUT(documentsOnDisk().size(), documents + 1, 30000);
+        QCOMPARE(recordingsOf(QStringLiteral("Garden plan")), recordings + 1);
+        waitUntilIdle();
+    }
+
+    // A card under a cover shows no hover: not under the recording screen,
+    // not under the rename dialog, with the pointer on it all along.
+    void noHoverUnderACover() {
+        QVERIFY(xkey(QStringLiteral("ctrl+bracketleft")));
+        QTRY_VERIFY(!findText(QStringLiteral("\u2190 All Mind Maps")));
+        QQuickItem *homeLayer = findNamed(m_window->contentItem(), QStringLiteral("homeLayer"));
+        QVERIFY(homeLayer);
+        QTRY_VERIFY(homeLayer->property("item").value<QObject *>());
+        auto *home = homeLayer->property("item")
+                         .value<QObject *>()
+                         ->property("viewModel")
+                         .value<HomeViewModel *>();
+        QVERIFY(home);
+        QTRY_VERIFY(findText(QStringLiteral("Garden plan")));
+        QVERIFY(xhoverText(QStringLiteral("Garden plan")));
+        QTRY_VERIFY(!home->hoveredCard().isEmpty());
+
+        QVERIFY(xkey(QStringLiteral("ctrl+n")));
+        QTRY_COMPARE(recordingTitle(), QStringLiteral("New Recording"));
+        QTRY_VERIFY(home->hoveredCard().isEmpty());
+        QVERIFY(xkey(QStringLiteral("Escape")));
+        QTRY_COMPARE(recordingTitle(), QString());
+
+        QVERIFY(xhoverText(QStringLiteral("Garden plan")));
+        QTRY_VERIFY(!home->hoveredCard().isEmpty());
+        const QString card = home->hoveredCard();
+        home->openMenuAtPoint(card, {}, {10, 10});
+        home->dismissMenu();
+        home->startRename();
+        QTRY_VERIFY(findText(QStringLiteral("Rename Quillory")));
+        QTRY_VERIFY(home->hoveredCard().isEmpty());
+        QVERIFY(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"),
+                         QStringLiteral("3"), QStringLiteral("3")}));
+        QTest::qWait(100);
+        QVERIFY(home->hoveredCard().isEmpty());
+        QVERIFY(xkey(QStringLiteral("Escape")));
+        QTRY_VERIFY(!findText(QStringLiteral("Rename Quillory")));
+    }
+
+    // Two sessions left unfinished in the journal; Resume on the second
+    // continues that one: its document, its elapsed time, and the first
+    // stays in the journal.
+    void resumeContinuesTheChosenSession() {
+        MindMapStore &store = MindMapStore::shared();
+        const QString folder = store.journalDir();
+        QVERIFY(QDir().mkpath(folder));
+        QUuid garden;
+        for (const MindMapDocument &document : store.maps())
+            if (document.title == QLatin1String("Garden plan"))
+                garden = document.id;
+        QVERIFY(!garden.isNull());
+        QList<RecordingSession> sessions;
+        for (const auto &[mapId, seconds] :
+             {std::pair<std::optional<QUuid>, double>{std::nullopt, 4.0}, {garden, 7.0}}) {
+            RecordingSession session;
+            session.mapId = mapId;
+            session.startedAt = QDateTime::currentDateTimeUtc().addSecs(-600 + sessions.size());
+            const QString segment =
+                session.id.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral("-part1.caf");
+            CafWriter writer;
+            QVERIFY(writer.open(QDir(folder).filePath(segment)));
+            const std::vector<int16_t> silence(size_t(seconds * 16000), 0);
+            writer.write(silence.data(), int64_t(silence.size()));
+            writer.close();
+            session.segmentFiles = {segment};
+            RecordingJournal::saveSession(session, folder);
+            sessions << session;
+        }
+        const qsizetype documents = documentsOnDisk().size();
+        const qsizetype recordings = recordingsOf(QStringLiteral("Garden plan"));
+        store.setUnfinishedRecordings(RecordingJournal::loadAll(folder));
+        QTRY_COMPARE(store.unfinishedRecordings().size(), 2);
+
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = sessionRow(m_window->contentItem(), sessions[1].id)) != nullptr);
+        QQuickItem *resume = findNamed(row, QStringLiteral("resumeButton"));
+        QVERIFY(resume);
+        QQuickItem *prompt = findNamed(m_window->contentItem(), QStringLiteral("recoveryOverlay"));
+        QTRY_COMPARE(prompt->opacity(), 1.0);
+        const QPoint at =
+            resume->mapToGlobal(QPointF(resume->width() / 2, resume->height() / 2)).toPoint();
+        QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(at.x()),
+                         QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}));
+        QTRY_COMPARE(recordingTitle(), QStringLiteral("Add New Recording \u00b7 Garden plan"));
+        QTRY_VERIFY(findText(QStringLiteral("00:07")));
+        QCOMPARE(store.unfinishedRecordings().size(), 1);
+        QCOMPARE(store.unfinishedRecordings().constFirst().id, sessions[0].id);
+
+        QVERIFY(xkey(QStringLiteral("Return")));
+        QTRY_COMPARE_WITH_TIMEOUT(recordingsOf(QStringLiteral("Garden plan")), recordings + 1,
+                                  30000);
+        QCOMPARE(documentsOnDisk().size(), documents);
+        // The filed recording holds the session's 7 s from before.
+        QVERIFY(longestRecordingOf(QStringLiteral("Garden plan")) >= 7.0);
+        waitUntilIdle();
+        // The other session is offered again; Escape puts it off.
+        QTRY_COMPARE(prompt->property("shown").toBool(), true);
+        QVERIFY(xkey(QStringLiteral("Escape")));
+        QTRY_COMPARE(prompt->property("shown").toBool(), false);
+        QVERIFY(store.recoveryPostponed());
+    }
+
+    // Last, after the other journeys.
+    void quits() {
         press(QKeySequence(Qt::CTRL | Qt::Key_Q));
         QTRY_VERIFY(m_quitAsked);
     }
 
     void cleanupTestCase() {
+        if (m_player.state() != QProcess::NotRunning) {
+            m_player.kill();
+            m_player.waitForFinished();
+        }
         m_quit.reset();
         m_engine.reset();
     }

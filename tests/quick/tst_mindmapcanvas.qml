@@ -161,7 +161,9 @@ TestCase {
             { tag: "pans sideways", modifiers: Qt.NoModifier, dy: 0, dxDelta: -240, scale: 1, dx: -28, moved: 0, consumed: true },
             { tag: "Ctrl zooms in", modifiers: Qt.ControlModifier, dy: 120, scale: 1.1, consumed: true },
             { tag: "Alt zooms out", modifiers: Qt.AltModifier, dy: -240, scale: 1 / 1.21, consumed: true },
-            { tag: "Ctrl without a vertical step", modifiers: Qt.ControlModifier, dy: 0, dxDelta: 120, scale: 1, dx: 0, moved: 0, consumed: true },
+            // Alt+wheel as X11 delivers it: turned into a horizontal step.
+            { tag: "Alt zooms on the horizontal axis", modifiers: Qt.AltModifier, dy: 0, dxDelta: 120, scale: 1.1, consumed: true },
+            { tag: "Ctrl zooms on the horizontal axis", modifiers: Qt.ControlModifier, dy: 0, dxDelta: -120, scale: 1 / 1.1, consumed: true },
             { tag: "text being edited", modifiers: Qt.ControlModifier, dy: 120, scale: 1, dx: 0, moved: 0, editing: true, consumed: false },
             { tag: "settings shown", modifiers: Qt.NoModifier, dy: 120, scale: 1, dx: 0, moved: 0, settings: true, consumed: false },
             { tag: "covered by an overlay", modifiers: Qt.ControlModifier, dy: 120, scale: 1, dx: 0, moved: 0, covered: true, consumed: false },

@@ -220,8 +220,14 @@ private slots:
             << true << true << false << 0.0 << 3.0 << true << false << false << 1.0 << start;
         QTest::newRow("settings shown")
             << true << false << true << 4.0 << 3.0 << false << true << false << 1.0 << start;
-        QTest::newRow("zoom key without vertical delta")
-            << true << true << true << 5.0 << 0.0 << false << false << true << 1.0 << start;
+        QTest::newRow("zoom key without any delta")
+            << true << true << true << 0.0 << 0.0 << false << false << true << 1.0 << start;
+        // Alt+wheel as X11 delivers it: turned into a horizontal scroll.
+        QTest::newRow("wheel zoom in on the horizontal axis")
+            << true << true << false << 2.0 << 0.0 << false << false << true << 1.21 << QPointF();
+        QTest::newRow("touchpad zoom out on the horizontal axis")
+            << true << true << true << -10.0 << 0.0 << false << false << true << std::exp(-0.1)
+            << QPointF();
         QTest::newRow("touchpad zoom") << true << true << true << 0.0 << 10.0 << false << false
                                        << true << std::exp(0.1) << QPointF();
         QTest::newRow("wheel zoom in")
@@ -256,7 +262,7 @@ private slots:
         const auto outcome = state.handleScroll({zoomKey, precise, dx, dy, textEditing, settings});
         QCOMPARE(outcome.consumed, consumed);
         QVERIFY2(near(state.scale(), scale), qPrintable(QString::number(state.scale(), 'g', 17)));
-        if (zoomKey && dy != 0 && consumed) {
+        if (zoomKey && (dx != 0 || dy != 0) && consumed) {
             // The layout point under the pointer stays under it.
             QVERIFY2(near(state.pan() + (anchor - start) * state.scale(), anchor),
                      qPrintable(text(state.pan())));
@@ -299,6 +305,43 @@ private slots:
         const QSizeF size = state.layoutSize() * scale;
         QCOMPARE(state.pan(), QPointF(CanvasState::clampPan(5000, size.width(), 900),
                                       CanvasState::clampPan(5000, size.height(), 700)));
+    }
+
+    // A viewport that settles in steps (a window opened straight onto the
+    // map) has the map placed for its last size until the map is moved;
+    // after a drag, a zoom or a scroll a new size only clamps.
+    void placementFollowsTheViewportUntilMoved_data() {
+        QTest::addColumn<QString>("move");
+        QTest::newRow("untouched") << "";
+        QTest::newRow("dragged") << "drag";
+        QTest::newRow("zoomed") << "zoom";
+        QTest::newRow("scrolled") << "scroll";
+    }
+    void placementFollowsTheViewportUntilMoved() {
+        QFETCH(QString, move);
+        CanvasState state(sixLeaves(), TreeOrientation::Horizontal);
+        state.viewportAppeared(QSizeF(800, 150));
+        state.viewportChanged(QSizeF(800, 400));
+        QVERIFY2(near(state.pan(), QPointF(0, 200 - 241.5)), qPrintable(text(state.pan())));
+        if (move == "drag") {
+            state.dragChanged(QPointF(0, 30));
+            state.dragEnded();
+        } else if (move == "zoom") {
+            state.zoomTo(1.5);
+        } else if (move == "scroll") {
+            state.hoverChanged(QPointF(100, 100));
+            state.handleScroll({false, false, 0, 1, false, false});
+        }
+        const QPointF before = state.pan();
+        const double scale = state.scale();
+        state.viewportChanged(QSizeF(800, 600));
+        if (move.isEmpty()) {
+            QVERIFY2(near(state.pan(), QPointF(0, 300 - 241.5)), qPrintable(text(state.pan())));
+        } else {
+            const QSizeF size = state.layoutSize() * scale;
+            QCOMPARE(state.pan(), QPointF(CanvasState::clampPan(before.x(), size.width(), 800),
+                                          CanvasState::clampPan(before.y(), size.height(), 600)));
+        }
     }
 
     // Choosing an orientation (the same one too) places the map again at the

@@ -31,6 +31,8 @@ Item {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
+            // Hover stops here too: nothing under the cover lights up.
+            hoverEnabled: true
         }
     }
 

@@ -63,7 +63,7 @@ Item {
 
     Shortcut {
         sequence: "Esc"
-        enabled: root.visible && root.enabled
+        enabled: KeyLayer.owns
         onActivated: root.cancel()
     }
 }

@@ -13,6 +13,8 @@ Item {
     readonly property Item item: loader.item
 
     enabled: shown
+    KeyLayer.rank: KeyLayer.Dialog
+    KeyLayer.active: shown
     visible: opacity > 0
     opacity: shown ? 1 : 0
 

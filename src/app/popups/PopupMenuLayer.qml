@@ -14,9 +14,14 @@ Item {
 
     signal dismiss
 
+    KeyLayer.rank: KeyLayer.Dialog
+    KeyLayer.active: visible
+
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.AllButtons
+        // Hover stops here too: nothing under the cover lights up.
+        hoverEnabled: true
         onClicked: layer.dismiss()
     }
 
@@ -30,7 +35,7 @@ Item {
 
     Shortcut {
         sequence: "Esc"
-        enabled: layer.visible && layer.enabled
+        enabled: KeyLayer.owns
         onActivated: layer.dismiss()
     }
 }

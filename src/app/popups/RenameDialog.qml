@@ -215,12 +215,12 @@ Item {
 
     Shortcut {
         sequence: "Esc"
-        enabled: root.visible && root.enabled
+        enabled: KeyLayer.owns
         onActivated: root.cancel()
     }
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: root.visible && root.enabled && root.renameEnabled
+        enabled: KeyLayer.owns && root.renameEnabled
         onActivated: root.submit()
     }
 }

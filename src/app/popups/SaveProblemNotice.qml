@@ -43,7 +43,7 @@ Item {
 
     Shortcut {
         sequences: ["Esc", "Return", "Enter"]
-        enabled: root.visible
+        enabled: KeyLayer.owns
         onActivated: MindMapStore.dismissSaveProblem()
     }
 }

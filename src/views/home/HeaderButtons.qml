@@ -58,14 +58,17 @@ Row {
 
     Shortcut {
         sequence: "Ctrl+I"
+        enabled: KeyLayer.owns
         onActivated: root.viewModel.openImporter()
     }
     Shortcut {
         sequence: "Ctrl+T"
+        enabled: KeyLayer.owns
         onActivated: root.newNote()
     }
     Shortcut {
         sequence: "Ctrl+R"
+        enabled: KeyLayer.owns
         onActivated: root.newRecording()
     }
 }

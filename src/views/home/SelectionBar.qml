@@ -56,6 +56,7 @@ Row {
 
     Shortcut {
         sequence: "Esc"
+        enabled: KeyLayer.owns
         onActivated: root.viewModel.endSelecting()
     }
 }

@@ -61,7 +61,7 @@ Item {
 
     Shortcut {
         sequence: "Esc"
-        enabled: root.visible && root.enabled
+        enabled: KeyLayer.owns
         onActivated: root.screen.cancelDiscard()
     }
 }

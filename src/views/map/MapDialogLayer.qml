@@ -13,6 +13,8 @@ Item {
     property bool built: false
     Component.onCompleted: Qt.callLater(() => root.built = true)
 
+    KeyLayer.rank: KeyLayer.Dialog
+    KeyLayer.active: shown
     visible: opacity > 0
     opacity: shown ? 1 : 0
 

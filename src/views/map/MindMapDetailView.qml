@@ -134,16 +134,17 @@ Item {
 
         Shortcut {
             sequence: "Ctrl+["
+            enabled: KeyLayer.owns
             onActivated: screenModel.goBack()
         }
         Shortcut {
             sequence: "Ctrl+T"
-            enabled: !screenModel.processing
+            enabled: KeyLayer.owns && !screenModel.processing
             onActivated: screenModel.requestAddNote()
         }
         Shortcut {
             sequence: "Ctrl+R"
-            enabled: !screenModel.processing
+            enabled: KeyLayer.owns && !screenModel.processing
             onActivated: screenModel.requestAddRecording()
         }
     }

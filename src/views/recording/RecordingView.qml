@@ -31,6 +31,8 @@ Item {
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.AllButtons
+        // Hover stops here too: nothing under the cover lights up.
+        hoverEnabled: true
     }
 
     // Centred; it scrolls instead of being cut off in a window too low for
@@ -157,16 +159,17 @@ Item {
     // Esc is Cancel, or Keep Recording while the confirmation is shown.
     Shortcut {
         sequence: "Escape"
+        enabled: KeyLayer.owns
         onActivated: viewModel.confirmingDiscard ? viewModel.keepRecording() : viewModel.cancelRecording()
     }
     Shortcut {
         sequence: "Space"
-        enabled: viewModel.canPauseOrResume && !viewModel.confirmingDiscard
+        enabled: KeyLayer.owns && viewModel.canPauseOrResume && !viewModel.confirmingDiscard
         onActivated: viewModel.pauseOrResume()
     }
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: viewModel.canStop && !viewModel.confirmingDiscard
+        enabled: KeyLayer.owns && viewModel.canStop && !viewModel.confirmingDiscard
         onActivated: viewModel.finishRecording()
     }
 }

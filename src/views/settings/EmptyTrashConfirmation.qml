@@ -8,6 +8,9 @@ ThemeCard {
 
     required property SettingsViewModel settings
 
+    KeyLayer.rank: KeyLayer.OverlayDialog
+    KeyLayer.active: visible
+
     fill: Qt.rgba(Theme.yellow.r, Theme.yellow.g, Theme.yellow.b, 0.35)
     lineWidth: 2
     implicitHeight: column.implicitHeight
@@ -62,7 +65,7 @@ ThemeCard {
 
     Shortcut {
         sequence: "Esc"
-        enabled: box.visible
+        enabled: KeyLayer.owns
         onActivated: box.settings.confirmingEmpty = false
     }
 }

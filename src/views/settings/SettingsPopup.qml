@@ -27,6 +27,8 @@ Item {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
+            // Hover stops here too: nothing under the cover lights up.
+            hoverEnabled: true
             onClicked: popup.close()
         }
     }
@@ -140,8 +142,9 @@ Item {
 
     Shortcut {
         sequence: "Esc"
-        // The Trash confirmation answers Escape itself while it shows.
-        enabled: popup.visible && !view.settings.confirmingEmpty
+        // The Trash confirmation, a layer of its own, answers Escape itself
+        // while it shows.
+        enabled: KeyLayer.owns
         onActivated: popup.close()
     }
 }

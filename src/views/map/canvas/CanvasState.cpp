@@ -47,6 +47,7 @@ QPointF CanvasState::clampedPan(QPointF p, double scale) const {
 void CanvasState::setView(double scale, QPointF pan) {
     m_scale = scale;
     m_pan = pan;
+    m_moved = true;
 }
 
 void CanvasState::zoomAbout(double target, QPointF anchor, double s0, QPointF p0) {
@@ -88,6 +89,7 @@ CanvasState::Motion CanvasState::placeInitially() {
         const double y = m_viewport.height() / 2 - root->frame.center().y() * m_scale;
         m_pan = QPointF(0, clampPan(y, placed.size.height() * m_scale, m_viewport.height()));
     }
+    m_moved = false;
     return {true, 0, std::nullopt};
 }
 
@@ -103,6 +105,7 @@ CanvasState::Motion CanvasState::dragChanged(QPointF translation) {
     if (!m_dragStart)
         m_dragStart = m_pan;
     m_pan = clampedPan(*m_dragStart + translation, m_scale);
+    m_moved = true;
     return {true, 0, std::nullopt};
 }
 
@@ -117,6 +120,11 @@ CanvasState::Motion CanvasState::viewportAppeared(QSizeF size) {
 
 CanvasState::Motion CanvasState::viewportChanged(QSizeF size) {
     m_viewport = size;
+    // The window and the header may still be settling (a window opened
+    // straight onto the map gets its final size later): until the map is
+    // moved, it is placed for the latest size.
+    if (!m_moved && layout().nodes.size() > 0)
+        return placeInitially();
     m_pan = clampedPan(m_pan, m_scale);
     return {true, 0, std::nullopt};
 }
@@ -125,15 +133,19 @@ CanvasState::ScrollOutcome CanvasState::handleScroll(const Scroll &scroll) {
     if (!m_hoverPoint || scroll.textEditing || scroll.settingsShown)
         return {};
     if (scroll.zoomKey) {
-        if (scroll.dy == 0)
+        // Qt on X11 turns Alt+wheel into a horizontal scroll, so the delta
+        // is read from whichever axis carries it.
+        const double delta = scroll.dy != 0 ? scroll.dy : scroll.dx;
+        if (delta == 0)
             return {true, {}};
-        const double rate = scroll.precise ? std::exp(0.01 * scroll.dy) : std::pow(1.1, scroll.dy);
+        const double rate = scroll.precise ? std::exp(0.01 * delta) : std::pow(1.1, delta);
         zoomAbout(rate * m_scale, *m_hoverPoint, m_scale, m_pan);
         return {true, {true, 0, sharpenAfterStep}};
     }
     const double step = scroll.precise ? 1 : 14;
     m_pan =
         clampedPan(QPointF(m_pan.x() + scroll.dx * step, m_pan.y() + scroll.dy * step), m_scale);
+    m_moved = true;
     return {true, {true, 0, std::nullopt}};
 }
 

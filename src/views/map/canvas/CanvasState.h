@@ -116,6 +116,8 @@ private:
     std::optional<PinchBase> m_pinchBase;
     std::optional<QPointF> m_dragStart;
     bool m_didPlace = false;
+    // The view was zoomed or panned since it was last placed.
+    bool m_moved = false;
     TreeOrientation m_orientation;
 
     // The layout of the inputs it was made from.

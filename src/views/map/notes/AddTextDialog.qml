@@ -34,6 +34,8 @@ Item {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
+            // Hover stops here too: nothing under the cover lights up.
+            hoverEnabled: true
         }
     }
 
@@ -215,12 +217,12 @@ Item {
 
     Shortcut {
         sequence: "Esc"
-        enabled: root.visible && root.enabled
+        enabled: KeyLayer.owns
         onActivated: root.cancel()
     }
     Shortcut {
         sequences: ["Ctrl+Return", "Ctrl+Enter"]
-        enabled: root.visible && root.enabled && !dialog.isBlank
+        enabled: KeyLayer.owns && !dialog.isBlank
         onActivated: root.tryAdd()
     }
 

@@ -117,10 +117,12 @@ Item {
 
     Shortcut {
         sequence: "Ctrl+-"
+        enabled: KeyLayer.owns
         onActivated: NotesSettings.smaller()
     }
     Shortcut {
         sequence: "Ctrl+="
+        enabled: KeyLayer.owns
         onActivated: NotesSettings.larger()
     }
 }

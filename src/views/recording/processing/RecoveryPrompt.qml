@@ -24,11 +24,14 @@ Item {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
+            // Hover stops here too: nothing under the cover lights up.
+            hoverEnabled: true
         }
     }
 
     Shortcut {
         sequence: StandardKey.Cancel
+        enabled: KeyLayer.owns
         onActivated: prompt.model.decideLater()
     }
 

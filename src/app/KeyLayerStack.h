@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+class KeyLayer;
+class QQuickItem;
+class QQuickWindow;
+
+// The declared layers of one window and the rule over them. Made on first
+// use as a child of its window.
+class KeyLayerStack : public QObject {
+    Q_OBJECT
+
+public:
+    static KeyLayerStack *of(QQuickWindow *window);
+
+    // The topmost live layer, or null.
+    KeyLayer *top() const;
+    // The nearest declared layer among item and its ancestors, or null.
+    static KeyLayer *enclosing(const QQuickItem *item);
+    // Keys pressed now belong to item's layer (see KeyLayer).
+    bool ownsKeys(const QQuickItem *item) const;
+    // A live layer that is not inside layer ranks above it.
+    bool isCovered(const KeyLayer *layer) const;
+    static bool above(const KeyLayer &upper, const KeyLayer &lower);
+
+signals:
+    void changed();
+
+private:
+    friend class KeyLayer;
+    explicit KeyLayerStack(QQuickWindow *window);
+    void add(KeyLayer *layer);
+    void remove(KeyLayer *layer);
+    void activated(KeyLayer *layer);
+
+    QList<KeyLayer *> m_layers;
+    quint64 m_clock = 0;
+};
