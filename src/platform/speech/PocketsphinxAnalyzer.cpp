@@ -42,9 +42,12 @@ Decoder makeDecoder(const SpeechModels::Model &model) {
     const QByteArray hmm = QFile::encodeName(model.acousticModel);
     const QByteArray lm = QFile::encodeName(model.languageModel);
     const QByteArray dict = QFile::encodeName(model.dictionary);
-    cmd_ln_t *config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm",
-                                   lm.constData(), "-dict", dict.constData(), "-logfn", "/dev/null",
-                                   "-vad_postspeech", pauseEndingUtterance, nullptr);
+    // No "-logfn": the recognizer would swap its one process-wide log file
+    // on every start, closing the file that other analyzers' threads are
+    // writing to (a crash with analyses side by side). Logging is off.
+    cmd_ln_t *config =
+        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(),
+                    "-dict", dict.constData(), "-vad_postspeech", pauseEndingUtterance, nullptr);
     if (!config)
         return nullptr;
     Decoder ps(ps_init(config));
