@@ -8,8 +8,21 @@
 // items found against those expected, and words per point.
 // Goals: recall >= 0.95, no filler, every expected action item, median point
 // length <= 10 words, and <= 50 ms for a 2,000-word transcript.
+//
+// Spoken inputs: the scripts in tests/fixtures/speech (60 to 120 s each),
+// spoken by espeak-ng in the voices en-us and en-us+klatt at 130 and 160
+// words a minute, transcribed by the recognizer and written. Per recording:
+// word error rate, sentences found against sentences spoken, longest and
+// median point (action items count as points), sections, action items found
+// against stated (and how many the note has). Goals: sentences found within
+// 40 % of those spoken, no point longer than 25 words, a root label that is
+// not also the only branch.
+//
+//   build/bench/bench_note_quality [typed|spoken]
 #include "engines/AppleModelClient.h"
 #include "engines/ondevice/SystemLanguageModel.h"
+#include "platform/speech/PocketsphinxAnalyzer.h"
+#include "platform/speech/SpeechModels.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,10 +31,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -59,10 +76,184 @@ int fillerCount(const QStringList &leaves) {
     return n;
 }
 
-} // namespace
+double median(QList<int> values) {
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
 
-int main(int argc, char *argv[]) {
-    QCoreApplication app(argc, argv);
+// Lower-case words without punctuation, for the word error rate.
+QStringList plainWords(const QString &text) {
+    return text.toLower()
+        .remove(QRegularExpression(QStringLiteral("[^a-z' ]")))
+        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+double wordErrorRate(const QStringList &reference, const QStringList &heard) {
+    std::vector<int> previous(heard.size() + 1), current(heard.size() + 1);
+    for (qsizetype j = 0; j <= heard.size(); ++j)
+        previous[j] = int(j);
+    for (qsizetype i = 1; i <= reference.size(); ++i) {
+        current[0] = int(i);
+        for (qsizetype j = 1; j <= heard.size(); ++j) {
+            const int substitution = previous[j - 1] + (reference[i - 1] == heard[j - 1] ? 0 : 1);
+            current[j] = std::min({substitution, previous[j] + 1, current[j - 1] + 1});
+        }
+        std::swap(previous, current);
+    }
+    return reference.isEmpty() ? 0 : double(previous[heard.size()]) / double(reference.size());
+}
+
+struct Voice {
+    const char *name;
+    int wordsPerMinute;
+};
+const Voice voices[] = {{"en-us", 130}, {"en-us", 160}, {"en-us+klatt", 130}, {"en-us+klatt", 160}};
+
+// One recording through the recognizer, as the transcriber joins its final
+// results.
+struct Heard {
+    QString transcript;
+    int sentences = 0;
+    double seconds = 0;
+    bool failed = false;
+    bool done = false;
+};
+
+// Transcribes the recordings side by side, one recognizer thread each.
+QList<Heard> transcribe(const QStringList &paths, const SpeechModels::Model &model) {
+    QList<Heard> heard(paths.size());
+    std::vector<std::unique_ptr<PocketsphinxAnalyzer>> analyzers;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        analyzers.push_back(std::make_unique<PocketsphinxAnalyzer>(model));
+        PocketsphinxAnalyzer *analyzer = analyzers.back().get();
+        Heard *h = &heard[i];
+        QObject::connect(analyzer, &SpeechAnalyzer::result, [h](const SpeechResult &r) {
+            if (r.isFinal) {
+                h->transcript += r.text;
+                ++h->sentences;
+            }
+        });
+        QObject::connect(analyzer, &SpeechAnalyzer::analysisReturned,
+                         [h, analyzer](bool, double last) {
+                             h->seconds = last;
+                             analyzer->finalizeAndFinish(last);
+                         });
+        QObject::connect(analyzer, &SpeechAnalyzer::analysisFailed, [h](const SpeechError &e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.description));
+            h->failed = h->done = true;
+        });
+        QObject::connect(analyzer, &SpeechAnalyzer::resultsEnded, [h] { h->done = true; });
+        analyzer->analyzeSequence(paths[i]);
+    }
+    const auto allDone = [&] {
+        return std::all_of(heard.cbegin(), heard.cend(), [](const Heard &h) { return h.done; });
+    };
+    while (!allDone())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    for (Heard &h : heard)
+        h.transcript = h.transcript.trimmed();
+    return heard;
+}
+
+bool spokenInputs() {
+    const auto model = SpeechModels().model(QStringLiteral("en-US"));
+    if (!model || !model->complete) {
+        std::fprintf(stderr, "the pocketsphinx-en-us model is not installed\n");
+        return false;
+    }
+    QTemporaryDir tmp;
+    const QDir dir(QStringLiteral(QUILLORY_FIXTURES "/speech"));
+    bool ok = true;
+    std::printf("\n%-34s %5s %6s %9s %7s %6s %8s %9s %9s\n", "spoken recording", "secs", "WER",
+                "sentences", "longest", "median", "sections", "actions", "root");
+    for (const QString &name : dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
+        QFile text(dir.filePath(name));
+        QFile facts(dir.filePath(
+            QString(name).replace(QStringLiteral(".txt"), QStringLiteral(".facts.json"))));
+        if (!text.open(QIODevice::ReadOnly) || !facts.open(QIODevice::ReadOnly))
+            continue;
+        const QString script = QString::fromUtf8(text.readAll()).trimmed();
+        const QJsonArray stated =
+            QJsonDocument::fromJson(facts.readAll()).object().value("actions").toArray();
+        const int spoken = int(script.count(QRegularExpression(QStringLiteral("[.!?]"))));
+
+        QStringList paths;
+        for (const Voice &v : voices) {
+            const QString wav = tmp.filePath(QStringLiteral("%1-%2-%3.wav")
+                                                 .arg(name)
+                                                 .arg(QLatin1String(v.name))
+                                                 .arg(v.wordsPerMinute));
+            QProcess espeak;
+            espeak.start(QStringLiteral("espeak-ng"),
+                         {"-v", QLatin1String(v.name), "-s", QString::number(v.wordsPerMinute),
+                          "-w", wav, script});
+            if (!espeak.waitForFinished(120000) || espeak.exitCode() != 0) {
+                std::fprintf(stderr, "espeak-ng failed\n");
+                return false;
+            }
+            paths.append(wav);
+        }
+        const QList<Heard> heard = transcribe(paths, *model);
+        for (qsizetype i = 0; i < heard.size(); ++i) {
+            const Heard &h = heard[i];
+            if (h.failed)
+                return false;
+            const GenMindMap note = write(h.transcript);
+            QList<int> lengths;
+            int longest = 0;
+            QList<NoteSection> sections;
+            for (const GenSection &s : note.sections) {
+                sections.append({s.heading, s.points});
+                for (const QString &p : s.points)
+                    lengths.append(words(p));
+            }
+            for (const QString &item : note.actionItems)
+                lengths.append(words(item));
+            for (int l : lengths)
+                longest = std::max(longest, l);
+            int actionsFound = 0;
+            for (const QJsonValue &a : stated) {
+                bool hit = false;
+                for (const QString &item : note.actionItems) {
+                    bool allWords = true;
+                    for (const QJsonValue &w : a.toArray())
+                        allWords = allWords && item.contains(w.toString(), Qt::CaseInsensitive);
+                    hit = hit || allWords;
+                }
+                actionsFound += hit ? 1 : 0;
+            }
+            // The root and its branches as the map shows them.
+            const QList<MapNode> nodes =
+                AppleModelClient::buildNodeTree(note.title, sections, note.actionItems);
+            QStringList branches;
+            for (const MapNode &n : nodes)
+                if (n.parentId == QStringLiteral("root"))
+                    branches.append(n.label);
+            const bool rootIsOnlyBranch =
+                branches.size() == 1 &&
+                branches.first().compare(note.title, Qt::CaseInsensitive) == 0;
+            const double wer = wordErrorRate(plainWords(script), plainWords(h.transcript));
+            const QString label = QStringLiteral("%1 %2 %3")
+                                      .arg(QString(name).remove(QStringLiteral(".txt")))
+                                      .arg(QLatin1String(voices[i].name))
+                                      .arg(voices[i].wordsPerMinute);
+            std::printf("%-34s %5.0f %5.0f%% %4d/%-4d %7d %6.1f %8lld %5d/%d(%d) %s\n",
+                        qPrintable(label), h.seconds, 100 * wer, h.sentences, spoken, longest,
+                        median(lengths), (long long)note.sections.size(), actionsFound,
+                        int(stated.size()), int(note.actionItems.size()),
+                        qPrintable(QStringLiteral("\"") + note.title + QStringLiteral("\"")));
+            std::fflush(stdout);
+            ok = ok && std::abs(h.sentences - spoken) <= 0.4 * spoken && longest <= 25 &&
+                 !rootIsOnlyBranch;
+        }
+    }
+    return ok;
+}
+
+bool typedInputs() {
     const QDir dir(QStringLiteral(QUILLORY_FIXTURES "/transcripts"));
     bool ok = true;
     QString all;
@@ -146,7 +337,19 @@ int main(int argc, char *argv[]) {
         best = std::min(best, timer.nsecsElapsed() / 1e6);
     }
     std::printf("2,000-word transcript: %.1f ms (goal <= 50 ms)\n", best);
-    ok = ok && best <= 50;
+    return ok && best <= 50;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    bool ok = true;
+    if (only != QLatin1String("spoken"))
+        ok = typedInputs();
+    if (only != QLatin1String("typed"))
+        ok = spokenInputs() && ok;
     std::printf(ok ? "all goals met\n" : "goals NOT met\n");
     return ok ? 0 : 1;
 }

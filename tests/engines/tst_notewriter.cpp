@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "engines/AppleModelClient.h"
 #include "engines/ondevice/ActionItemFinder.h"
 #include "engines/ondevice/EmbeddedNoteModel.h"
 #include "engines/ondevice/NoteWriter.h"
@@ -159,6 +160,86 @@ private slots:
         QFETCH(QStringList, points);
         const QList<Utterance> u = SpeechCleaner::clean(TranscriptReader::read(sentence));
         QCOMPARE(PointWriter::points(u.isEmpty() ? QStringList() : u.first().tokens), points);
+    }
+
+    // Transcripts as the recognizer hands them over, one run of words or one
+    // sentence per utterance, give short points and a root that names more
+    // than its only branch.
+    void noteShape_data() {
+        QTest::addColumn<QString>("transcript");
+        QTest::addColumn<int>("sections");
+        QTest::addColumn<int>("actionItems");
+        const QStringList garden = {
+            "okay so this is the plan for the garden this spring",
+            "the compost bin is full and it needs turning every week until the end of april",
+            "we want to grow tomatoes along the south fence because that side gets the most sun "
+            "in the afternoon",
+            "last year the tomatoes split after the heavy rain so this year we will water them "
+            "less and we will put straw around the plants to keep the soil even",
+            "there is a leaking pipe under the outside tap and the water runs straight into the "
+            "path",
+            "the whole budget for the garden is two hundred dollars",
+            "most of that goes on seeds and soil and a new hose",
+            "the beans can go in the raised bed next to the shed",
+            "i need to call the plumber about the leaking pipe on monday",
+            "we should buy the tomato seeds this weekend",
+            "remember to order ten bags of soil before the end of the month"};
+        QTest::newRow("one unpunctuated run") << garden.join(' ') << 2 << 4;
+        QStringList sentences;
+        for (const QString &s : garden)
+            sentences.append(SpokenText::capitalizedFirst(s) + '.');
+        QTest::newRow("one sentence per utterance") << sentences.join(' ') << 2 << 3;
+        QTest::newRow("a run without joints")
+            << "the new hose from the garden centre on the corner of the high street near the "
+               "station costs forty dollars with the brass fittings for the outside tap at the "
+               "back of the house next to the kitchen window"
+            << 1 << 0;
+        QTest::newRow("a misheard pair said throughout")
+            << "The top post is full. We turn the top post every week. The top post goes on the "
+               "tomatoes. The top post needs more leaves."
+            << 1 << 0;
+        QTest::newRow("noise heard as fillers")
+            << "Ah. Oh. Ahh the compost ahh. Oh the compost bin is full. Hmm. The compost needs "
+               "turning. Oh oh."
+            << 1 << 0;
+    }
+    void noteShape() {
+        QFETCH(QString, transcript);
+        QFETCH(int, sections);
+        QFETCH(int, actionItems);
+        const WrittenNote note = NoteWriter::write(transcript);
+        QList<NoteSection> noteSections;
+        QStringList leaves = note.actionItems;
+        for (const WrittenSection &s : note.sections) {
+            noteSections.append({s.heading, s.points});
+            leaves += s.points;
+        }
+        for (const QString &leaf : leaves)
+            QVERIFY2(SpokenText::wordCount(SpokenText::tokenize(leaf)) <= 25, qPrintable(leaf));
+        QCOMPARE(note.sections.size(), sections);
+        QCOMPARE(note.actionItems.size(), actionItems);
+        // Every content word of the transcript stays in a leaf.
+        const QStringList said = SpokenText::contentStems(SpokenText::tokenize(transcript));
+        const QStringList kept =
+            SpokenText::contentStems(SpokenText::tokenize(leaves.join(QStringLiteral(" "))));
+        QStringList lost;
+        for (const QString &s : said)
+            if (!kept.contains(s) && s != QLatin1String("ahh"))
+                lost.append(s);
+        QVERIFY2(lost.size() <= said.size() / 10, qPrintable(lost.join(' ')));
+
+        const QList<MapNode> nodes =
+            AppleModelClient::buildNodeTree(note.title, noteSections, note.actionItems);
+        QStringList branches;
+        for (const MapNode &n : nodes)
+            if (n.parentId == QStringLiteral("root"))
+                branches.append(n.label.toLower());
+        QVERIFY2(branches.size() > 1 || !branches.contains(note.title.toLower()),
+                 qPrintable(note.title));
+        for (const QString &label : branches + QStringList{note.title.toLower()})
+            for (const QString &word : label.split(' '))
+                QVERIFY2(!QStringList({"ah", "ahh", "oh", "hmm"}).contains(word),
+                         qPrintable(label));
     }
 
     void themesAndRepeats() {

@@ -3,8 +3,10 @@
 #include "platform/speech/LanguageNames.h"
 #include "platform/speech/PocketsphinxAnalyzer.h"
 #include "platform/speech/SpeechModels.h"
+#include "platform/speech/UtteranceText.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -122,6 +124,85 @@ private slots:
         QCOMPARE(LanguageNames::displayName("fr"), std::optional<QString>("French"));
         QCOMPARE(LanguageNames::displayName("qqq"), std::nullopt);
         QCOMPARE(LanguageNames::displayName(""), std::nullopt);
+    }
+
+    // What the recognizer heard per utterance, shaped into final results and
+    // joined as the transcriber joins them.
+    void utterancesBecomeSentences_data() {
+        QTest::addColumn<QStringList>("utterances");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("transcript");
+        QTest::newRow("none") << QStringList{} << "en-US"
+                              << "";
+        QTest::newRow("empty utterance") << QStringList{"", "  "} << "en-US"
+                                         << "";
+        QTest::newRow("one word") << QStringList{"hello"} << "en-US"
+                                  << "Hello.";
+        QTest::newRow("one sentence each")
+            << QStringList{"the compost bin is full", "we need tomato seeds", "okay"} << "en-US"
+            << "The compost bin is full. We need tomato seeds. Okay.";
+        QTest::newRow("spaces inside") << QStringList{"  the   leaking  pipe "} << "en-US"
+                                       << "The leaking pipe.";
+        QTest::newRow("pronoun I in English")
+            << QStringList{"i think i'll call the plumber", "ask him if i'm right"} << "en-US"
+            << "I think I'll call the plumber. Ask him if I'm right.";
+        QTest::newRow("no pronoun rule elsewhere") << QStringList{"i libri sono qui"} << "it-IT"
+                                                   << "I libri sono qui.";
+        QTest::newRow("hesitation alone is no sentence")
+            << QStringList{"uh", "the budget is two hundred dollars", "um ah", "oh"} << "en-US"
+            << "The budget is two hundred dollars.";
+        QTest::newRow("hesitation inside stays for the cleaner")
+            << QStringList{"um we need soil", "the hose uh leaks"} << "en-US"
+            << "Um we need soil. The hose uh leaks.";
+        QTest::newRow("punctuation kept") << QStringList{"is it ready?"} << "en-US"
+                                          << "Is it ready?";
+    }
+    void utterancesBecomeSentences() {
+        QFETCH(QStringList, utterances);
+        QFETCH(QString, locale);
+        QFETCH(QString, transcript);
+        QString joined;
+        for (const QString &u : utterances) {
+            const QString text = UtteranceText::resultText(u, locale);
+            QVERIFY(text.isEmpty() || (text.startsWith(' ') && !text.startsWith("  ")));
+            joined += text;
+        }
+        QCOMPARE(joined.trimmed(), transcript);
+    }
+
+    // Fluent speech, as one voice reads a paragraph: the short pause at each
+    // full stop ends an utterance, so each sentence is one final result.
+    void sentencePausesEndUtterances_data() {
+        QTest::addColumn<QString>("voice");
+        QTest::addColumn<int>("wordsPerMinute");
+        QTest::newRow("klatt 130") << "en-us+klatt" << 130;
+        QTest::newRow("klatt 170") << "en-us+klatt" << 170;
+        QTest::newRow("en-us 160") << "en-us" << 160;
+    }
+    void sentencePausesEndUtterances() {
+        QFETCH(QString, voice);
+        QFETCH(int, wordsPerMinute);
+        const QString path =
+            m_dir.filePath(QStringLiteral("fluent-%1-%2.wav").arg(voice).arg(wordsPerMinute));
+        QString error;
+        QVERIFY2(MediaFixtures::run("espeak-ng",
+                                    {"-v", voice, "-s", QString::number(wordsPerMinute), "-w", path,
+                                     "The compost bin is full and it needs turning every week. We "
+                                     "want to grow tomatoes along the south fence. There is a "
+                                     "leaking pipe under the outside tap. The whole budget for the "
+                                     "garden is two hundred dollars."},
+                                    &error),
+                 qPrintable(error));
+        const Run run = analyze(path);
+        QVERIFY(!run.failure);
+        QStringList finals;
+        for (const SpeechResult &r : run.results)
+            if (r.isFinal)
+                finals.append(r.text);
+        static const QRegularExpression sentence(QStringLiteral("^ [A-Z][^.]*\\.$"));
+        for (const QString &f : finals)
+            QVERIFY2(sentence.match(f).hasMatch(), qPrintable(f));
+        QVERIFY2(finals.size() == 4, qPrintable(finals.join('|')));
     }
 
     // Real speech through the real recognizer: results come in order, finals

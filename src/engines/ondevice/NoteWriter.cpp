@@ -80,18 +80,29 @@ Material read(const QString &transcript) {
     for (const Utterance &u : sentences) {
         QStringList tokens = u.tokens;
         if (const auto found = ActionItemFinder::find(u, m.speakers)) {
-            addPoint(m.actionItems, NotePoint::fromText(found->item, 0));
-            if (found->rest.isEmpty())
+            // An item as long as a run of recognised speech keeps its first
+            // piece; the others are said as points.
+            const QList<QStringList> pieces = PointWriter::cutLong(tokenize(found->item));
+            addPoint(m.actionItems, NotePoint::fromText(render(pieces.first()), 0));
+            QStringList rest;
+            for (qsizetype i = 1; i < pieces.size(); ++i)
+                rest += pieces[i] + QStringList{QStringLiteral(",")};
+            rest += found->rest;
+            if (trimmed(rest).isEmpty())
                 continue;
-            tokens = found->rest;
+            tokens = trimmed(rest);
         }
         const QStringList written = PointWriter::points(tokens);
         if (written.isEmpty())
             continue;
         if (u.question) {
-            addPoint(m.questions,
-                     NotePoint::fromText(written.join(QStringLiteral(", ")) + QLatin1Char('?'),
-                                         order++));
+            const QString asked = written.join(QStringLiteral(", "));
+            if (wordCount(tokenize(asked)) <= PointWriter::maxWords) {
+                addPoint(m.questions, NotePoint::fromText(asked + QLatin1Char('?'), order++));
+            } else {
+                for (const QString &text : written)
+                    addPoint(m.questions, NotePoint::fromText(text + QLatin1Char('?'), order++));
+            }
             continue;
         }
         if (conversation && isDecision(tokens)) {
@@ -170,8 +181,24 @@ QString titleFrom(const QList<WrittenSection> &sections) {
         if (joined.split(QLatin1Char(' ')).size() <= 6)
             title = joined;
     }
+    if (title == QLatin1String("Notes")) // a theme without a word of its own
+        return QStringLiteral("Voice Note");
     if (title.split(QLatin1Char(' ')).size() < 2)
-        title += QStringLiteral(" Notes");
+        return title + QStringLiteral(" Notes");
+    // The root never repeats its only theme's heading: the title adds the
+    // note's most common word beyond it.
+    if (themes.size() == 1) {
+        QList<NotePoint> points;
+        for (const WrittenSection &s : sections)
+            for (const QString &p : s.points)
+                points.append(NotePoint::fromText(p, int(points.size())));
+        const QStringList headingStems = contentStems(tokenize(title));
+        const QStringList others = TopicGrouper::commonWords(
+            points, QSet<QString>(headingStems.begin(), headingStems.end()));
+        if (!others.isEmpty() && title.split(QLatin1Char(' ')).size() <= 4)
+            return title + QStringLiteral(" and ") + others.first();
+        return title + QStringLiteral(" Notes");
+    }
     return title;
 }
 

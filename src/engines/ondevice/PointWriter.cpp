@@ -2,6 +2,8 @@
 
 #include "engines/ondevice/SpokenText.h"
 
+#include <cmath>
+
 using namespace SpokenText;
 
 namespace PointWriter {
@@ -352,6 +354,24 @@ QList<QStringList> enumeration(const QStringList &tokens) {
     return out;
 }
 
+// Where a long piece may be cut, and how good a cut it is (lower is better):
+// a pause first, a conjunction next, a preposition last.
+int cutRank(const QStringList &tokens, qsizetype i) {
+    static const QSet<QString> conjunctions = {
+        "and",   "but",   "so",       "or",     "because", "then",  "while",  "when",
+        "which", "where", "although", "though", "since",   "until", "unless", "whereas"};
+    static const QSet<QString> prepositions = {"in",   "on",     "at",    "for",  "with",
+                                               "from", "before", "after", "into", "about"};
+    const QString f = folded(tokens[i]);
+    if (f == QLatin1String(",") || f == QLatin1String(";") || isDash(tokens[i]))
+        return 0;
+    if (conjunctions.contains(f))
+        return 1;
+    if (prepositions.contains(f))
+        return 2;
+    return 3;
+}
+
 bool holdsIdea(const QStringList &tokens) {
     return contentStems(tokens).size() >= 2 || (holdsFact(tokens) && wordCount(tokens) >= 2);
 }
@@ -373,6 +393,34 @@ QStringList shortenTokens(const QStringList &tokens) {
         out.append(t[i]);
     }
     return trimmed(out);
+}
+
+QList<QStringList> cutLong(const QStringList &tokens) {
+    const int words = wordCount(tokens);
+    if (words <= maxWords)
+        return {tokens};
+    // The best cut near the middle: both sides keep at least three words,
+    // and a better kind of cut may lie a little further from the middle.
+    qsizetype best = -1;
+    double bestScore = 1e9;
+    int before = 0;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        if (before >= 3 && words - before >= 3) {
+            const int rank = cutRank(tokens, i);
+            const double score = std::abs(before - words / 2.0) + 4.0 * rank;
+            if (score < bestScore) {
+                best = i;
+                bestScore = score;
+            }
+        }
+        if (!isPunctuation(tokens[i]))
+            ++before;
+    }
+    // A pause is dropped at the cut; a conjunction opens the second piece.
+    const bool pause = isPunctuation(tokens[best]);
+    QList<QStringList> out = cutLong(trimmed(tokens.mid(0, best)));
+    out += cutLong(trimmed(tokens.mid(pause ? best + 1 : best)));
+    return out;
 }
 
 QString shortenText(const QStringList &tokens) {
@@ -399,11 +447,12 @@ QStringList points(const QStringList &tokens) {
             merged.append(p);
     }
     QStringList out;
-    for (const QStringList &p : merged) {
-        const QString text = shortenText(p);
-        if (!text.isEmpty())
-            out.append(text);
-    }
+    for (const QStringList &p : merged)
+        for (const QStringList &piece : cutLong(p)) {
+            const QString text = shortenText(piece);
+            if (!text.isEmpty())
+                out.append(text);
+        }
     return out;
 }
 

@@ -32,7 +32,11 @@ bool isThemeWord(const QString &stem) {
         "month",   "year", "week",  "people",  "person",  "plan",     "idea",
         "point",   "bit",  "take",  "thank",   "morning", "everyone", "yesterday",
         "tonight", "fine", "night", "quarter", "talk",    "work",     "mean"};
-    return stem.size() >= 3 && !units.contains(stem) && !SpokenText::isNumber(stem);
+    // Sounds a recogniser writes for breath and noise name nothing either.
+    static const QSet<QString> fillers = {"ahh", "uhh", "umm", "uhm",  "hmm", "mmm", "ooh",
+                                          "huh", "hey", "wow", "whoa", "oop", "aha", "yep"};
+    return stem.size() >= 3 && !units.contains(stem) && !fillers.contains(stem) &&
+           !SpokenText::isNumber(stem);
 }
 
 using Profile = QHash<QString, double>;
@@ -286,6 +290,28 @@ QList<Group> group(const QList<NotePoint> &points) {
 
 QString heading(const QList<NotePoint> &all, const QList<int> &members) {
     return headingFor(all, {members}, 0);
+}
+
+QStringList commonWords(const QList<NotePoint> &points, const QSet<QString> &skip) {
+    QHash<QString, int> count;
+    QStringList byFirstUse;
+    QList<int> everyPoint;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        everyPoint.append(int(i));
+        for (const QString &s : points[i].stems) {
+            if (!isThemeWord(s) || skip.contains(s))
+                continue;
+            if (!count.contains(s))
+                byFirstUse.append(s);
+            ++count[s];
+        }
+    }
+    std::stable_sort(byFirstUse.begin(), byFirstUse.end(),
+                     [&](const QString &a, const QString &b) { return count[a] > count[b]; });
+    QStringList words;
+    for (const QString &s : byFirstUse)
+        words.append(surfaceOf(points, everyPoint, s));
+    return words;
 }
 
 } // namespace TopicGrouper

@@ -28,4 +28,8 @@ QList<Group> group(const QList<NotePoint> &points);
 // One theme's heading from its points (for a theme that is already known).
 QString heading(const QList<NotePoint> &all, const QList<int> &members);
 
+// The theme words said in the most points, most frequent first (ties in
+// spoken order), as heading words; none of the stems in skip, no fillers.
+QStringList commonWords(const QList<NotePoint> &points, const QSet<QString> &skip);
+
 } // namespace TopicGrouper

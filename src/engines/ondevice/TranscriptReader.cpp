@@ -17,8 +17,17 @@ bool opensThought(const QStringList &tokens, qsizetype i) {
     const QString f = SpokenText::folded(tokens[i]);
     if (openers.contains(f))
         return true;
-    return f == QLatin1String("and") && i + 1 < tokens.size() &&
-           SpokenText::folded(tokens[i + 1]) == QLatin1String("then");
+    const QString next = i + 1 < tokens.size() ? SpokenText::folded(tokens[i + 1]) : QString();
+    if (f == QLatin1String("and") && next == QLatin1String("then"))
+        return true;
+    // A commitment or a statement opens with its subject and verb: "i need
+    // to", "we should", "there is".
+    static const QSet<QString> asks = {"remember", "please", "let's"};
+    static const QSet<QString> subjects = {"i", "we", "you", "they", "there"};
+    static const QSet<QString> verbs = {"need", "should", "will", "want", "have",
+                                        "must", "can",    "is",   "are",  "'ll"};
+    return asks.contains(f) || (subjects.contains(f) && verbs.contains(next)) ||
+           f == QLatin1String("i'll") || f == QLatin1String("we'll");
 }
 
 void appendSentence(QList<Utterance> &out, const QString &speaker, QStringList tokens) {

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioFileReader.h"
 #include "platform/audio/AudioFormat.h"
+#include "platform/speech/UtteranceText.h"
 
 #include <QFile>
 
@@ -13,7 +14,17 @@
 
 namespace {
 
-constexpr qint64 blockSamples = 2048;
+// Small blocks, so that the voice detection's short silences between two
+// sentences are seen before speech resumes.
+constexpr qint64 blockSamples = 512;
+// Frames of silence (10 ms each) that end an utterance. The recognizer's
+// default, half a second, runs the sentences of fluent speech together:
+// espeak-ng at 130 to 170 words a minute pauses 0.33 to 0.5 s between
+// sentences and under 0.2 s between words. Measured on six scripts of 15 or
+// 16 sentences in its voices en-us and en-us+klatt: 0.25 s ends an utterance
+// at every sentence and splits one sentence in two of 28 recordings; 0.3 s
+// merges sentences at 170 words a minute; 0.2 s splits many.
+constexpr const char *pauseEndingUtterance = "25";
 constexpr qint64 partialEvery = AudioFormat::sampleRate; // one partial result a second
 
 void silenceRecognizerLogging() {
@@ -31,9 +42,12 @@ Decoder makeDecoder(const SpeechModels::Model &model) {
     const QByteArray hmm = QFile::encodeName(model.acousticModel);
     const QByteArray lm = QFile::encodeName(model.languageModel);
     const QByteArray dict = QFile::encodeName(model.dictionary);
+    // No "-logfn": the recognizer would swap its one process-wide log file
+    // on every start, closing the file that other analyzers' threads are
+    // writing to (a crash with analyses side by side). Logging is off.
     cmd_ln_t *config =
         cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(),
-                    "-dict", dict.constData(), "-logfn", "/dev/null", nullptr);
+                    "-dict", dict.constData(), "-vad_postspeech", pauseEndingUtterance, nullptr);
     if (!config)
         return nullptr;
     Decoder ps(ps_init(config));
@@ -176,9 +190,8 @@ void PocketsphinxAnalyzer::run(QString path) {
                 post([this] { emit analysisFailed(recognitionError("ps_end_utt")); });
                 return;
             }
-            const QString text = hypothesis(ps.get());
-            const SpeechResult r{!text.isEmpty(), text.isEmpty() ? text : QLatin1Char(' ') + text,
-                                 seconds(utteranceStart), seconds(position)};
+            const QString text = UtteranceText::resultText(hypothesis(ps.get()), m_model.locale);
+            const SpeechResult r{!text.isEmpty(), text, seconds(utteranceStart), seconds(position)};
             post([this, r] { emit result(r); });
             if (ps_start_utt(ps.get()) < 0) {
                 post([this] { emit analysisFailed(recognitionError("ps_start_utt")); });
@@ -219,9 +232,9 @@ void PocketsphinxAnalyzer::run(QString path) {
         });
         return;
     }
-    const QString text = hypothesis(ps.get());
+    const QString text = UtteranceText::resultText(hypothesis(ps.get()), m_model.locale);
     if (!text.isEmpty()) {
-        const SpeechResult r{true, QLatin1Char(' ') + text, seconds(utteranceStart),
+        const SpeechResult r{true, text, seconds(utteranceStart),
                              qMin(seconds(position), qMax(seconds(utteranceStart), through))};
         post([this, r] { emit result(r); });
     }

@@ -12,10 +12,11 @@
 
 // The analyzer on pocketsphinx: one worker thread decodes the file with
 // AudioFileReader and feeds the recognizer, cutting an utterance wherever
-// the recognizer's voice detection hears silence. Each utterance becomes a
-// final result (text with a leading space, so that joined results keep their
-// words apart); about once a second of audio a partial result tells how far
-// the analysis got.
+// the recognizer's voice detection hears a pause. Each utterance becomes a
+// final result written as one sentence (UtteranceText: capitalised, a full
+// stop, a leading space so that joined results keep their words apart);
+// about once a second of audio a partial result tells how far the analysis
+// got.
 class PocketsphinxAnalyzer : public SpeechAnalyzer {
     Q_OBJECT
 public:

@@ -10,4 +10,6 @@ list(APPEND platform_sources
   speech/SpeechError.h
   speech/SpeechModels.cpp
   speech/SpeechModels.h
-  speech/SpeechResult.h)
+  speech/SpeechResult.h
+  speech/UtteranceText.cpp
+  speech/UtteranceText.h)
