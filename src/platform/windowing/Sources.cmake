@@ -8,3 +8,6 @@ list(APPEND platform_sources
 list(APPEND platform_sources
   windowing/WindowActivation.cpp
   windowing/WindowActivation.h)
+list(APPEND platform_sources
+  windowing/X11Connection.cpp
+  windowing/X11Connection.h)

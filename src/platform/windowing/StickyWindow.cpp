@@ -1,4 +1,5 @@
 #include "platform/windowing/StickyWindow.h"
+#include "platform/windowing/X11Connection.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -13,18 +14,7 @@
 
 namespace {
 
-xcb_connection_t *x11Connection() {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name) {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
+using X11Connection::atom;
 
 std::vector<xcb_atom_t> states(xcb_connection_t *connection, xcb_window_t window,
                                xcb_atom_t property) {
@@ -45,7 +35,7 @@ std::vector<xcb_atom_t> states(xcb_connection_t *connection, xcb_window_t window
 namespace StickyWindow {
 
 bool makeSticky(QWindow *window) {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = X11Connection::current();
     if (!window || !connection)
         return false;
     const auto id = xcb_window_t(window->winId());
@@ -67,7 +57,7 @@ bool makeSticky(QWindow *window) {
 }
 
 bool isSticky(QWindow *window) {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = X11Connection::current();
     if (!window || !connection)
         return false;
     const xcb_atom_t sticky = atom(connection, "_NET_WM_STATE_STICKY");

@@ -1,4 +1,5 @@
 #include "platform/windowing/WindowActivation.h"
+#include "platform/windowing/X11Connection.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -12,18 +13,7 @@
 
 namespace {
 
-xcb_connection_t *x11Connection() {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name) {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
+using X11Connection::atom;
 
 xcb_window_t rootOf(xcb_connection_t *connection) {
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
@@ -54,7 +44,7 @@ void activate(QWindow *window) {
         window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = X11Connection::current();
     if (!connection) {
         window->requestActivate();
         return;
