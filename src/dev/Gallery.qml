@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Quillory
@@ -44,7 +46,7 @@ Rectangle {
     // stand-in).
     QtObject {
         id: fixture
-        property Item document: null
+        property var document: null
         property string standInTitle: "Weekly planning"
         property var standInColor
         property var standInColorModern
@@ -122,18 +124,19 @@ Rectangle {
             Repeater {
                 model: 15
                 delegate: RowLayout {
+                    id: fontRow
                     required property int index
                     spacing: 10
                     Text {
                         Layout.preferredWidth: 210
-                        text: Theme.fontStyleName(index)
-                        font: Theme.themeFont(index, 17, Font.Normal)
-                        color: index === Theme.fontStyle ? Theme.blue : Theme.ink
+                        text: Theme.fontStyleName(fontRow.index)
+                        font: Theme.themeFont(fontRow.index, 17, Font.Normal)
+                        color: fontRow.index === Theme.fontStyle ? Theme.blue : Theme.ink
                         elide: Text.ElideRight
                     }
                     Text {
                         text: "Quick brown fox 0123"
-                        font: Theme.themeFont(index, 13, Font.Bold)
+                        font: Theme.themeFont(fontRow.index, 13, Font.Bold)
                         color: Theme.muted
                     }
                 }
@@ -174,6 +177,7 @@ Rectangle {
                 Repeater {
                     model: Theme.swatchCount
                     delegate: Rectangle {
+                        id: swatchCell
                         required property int index
                         readonly property var swatch: Theme.swatch(index)
                         width: 40
@@ -181,7 +185,7 @@ Rectangle {
                         color: swatch.fill
                         Text {
                             anchors.centerIn: parent
-                            text: index
+                            text: swatchCell.index
                             font: Theme.font(12, Font.Bold)
                             color: parent.swatch.text
                         }
@@ -194,6 +198,7 @@ Rectangle {
                 Repeater {
                     model: 6
                     delegate: Rectangle {
+                        id: branchCell
                         required property int index
                         readonly property var swatch: Theme.branchSwatch(index)
                         width: 40
@@ -201,7 +206,7 @@ Rectangle {
                         color: swatch.fill
                         Text {
                             anchors.centerIn: parent
-                            text: "B" + index
+                            text: "B" + branchCell.index
                             font: Theme.font(12, Font.Bold)
                             color: parent.swatch.text
                         }
@@ -350,6 +355,7 @@ Rectangle {
                     Layout.preferredHeight: 70
                     Layout.alignment: Qt.AlignTop
                     AdaptiveGrid {
+                        id: swatchGrid
                         height: parent.height
                         minimum: 48
                         maximum: 80
@@ -359,7 +365,7 @@ Rectangle {
                         interactive: false
                         delegate: Rectangle {
                             required property int index
-                            width: GridView.view.columnWidth
+                            width: swatchGrid.columnWidth
                             height: 30
                             color: Theme.swatch(index).fill
                         }

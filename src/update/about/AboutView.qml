@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -140,6 +142,7 @@ Rectangle {
                 Repeater {
                     model: view.model.olderReleases
                     ColumnLayout {
+                        id: release
                         required property var modelData
                         Layout.fillWidth: true
                         spacing: 6
@@ -150,20 +153,20 @@ Rectangle {
                             color: Theme.line
                         }
                         PanelText {
-                            text: modelData.version
+                            text: release.modelData.version
                             size: 12
                             weight: Font.Bold
                             tracking: Theme.modern ? 0 : 1
                         }
                         PanelText {
                             Layout.fillWidth: true
-                            text: modelData.summary
+                            text: release.modelData.summary
                             size: 12
                             weight: Font.Medium
                             wrapMode: Text.Wrap
                         }
                         Repeater {
-                            model: modelData.changes
+                            model: release.modelData.changes
                             PanelText {
                                 required property string modelData
                                 Layout.fillWidth: true

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quillory
 
@@ -10,7 +12,7 @@ Item {
     id: home
 
     readonly property HomeViewModel viewModel: vm
-    readonly property Item documents: content.item
+    readonly property Item documents: content.item as Item
 
     // The root view shows the document's map screen.
     signal open(string id)
