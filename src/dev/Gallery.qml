@@ -1,8 +1,11 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Layouts
 import Quillory
+
+// The components here read this file's ids. Binding them to the file
+// (pragma ComponentBehavior: Bound) would let qmllint follow those reads,
+// but the Loader of Qt 6.4 cannot build a bound file's components.
+// qmllint disable unqualified
 
 // A developer's screen (--screen gallery): every font style and every themed
 // component of the active theme on one page, to look at by eye.

@@ -1,9 +1,12 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quillory
+
+// The components here read this file's ids. Binding them to the file
+// (pragma ComponentBehavior: Bound) would let qmllint follow those reads,
+// but the Loader of Qt 6.4 cannot build a bound file's components.
+// qmllint disable unqualified
 
 // The About window's content: the mark, the name and the running version,
 // what is new in the newest release, the older releases, and the footer

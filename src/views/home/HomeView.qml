@@ -1,7 +1,10 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Quillory
+
+// The components here read this file's ids. Binding them to the file
+// (pragma ComponentBehavior: Bound) would let qmllint follow those reads,
+// but the Loader of Qt 6.4 cannot build a bound file's components.
+// qmllint disable unqualified
 
 // The home screen: the header, a rule, the toolbar row and the documents as
 // a grid of cards or a list of rows (or the empty state), with the file
