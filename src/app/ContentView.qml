@@ -1,6 +1,11 @@
 import QtQuick
 import Quillory
 
+// The components here read this file's ids. Binding them to the file
+// (pragma ComponentBehavior: Bound) would let qmllint follow those reads,
+// but the Loader of Qt 6.4 cannot build a bound file's components.
+// qmllint disable unqualified
+
 // The main window's root view: the home screen or the map screen of the
 // open document, the add-note dialog and the recording screen over them,
 // and one overlay above everything, which locks the layers below.

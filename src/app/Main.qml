@@ -3,6 +3,11 @@ import QtQuick.Controls.Basic
 import QtQuick.Window
 import Quillory
 
+// The components here read this file's ids. Binding them to the file
+// (pragma ComponentBehavior: Bound) would let qmllint follow those reads,
+// but the Loader of Qt 6.4 cannot build a bound file's components.
+// qmllint disable unqualified
+
 // The main window: the menu bar and the root view. --screen NAME opens the
 // root view in the named state (see ScreenRoute); "gallery" shows the
 // shared controls instead.

@@ -2,6 +2,11 @@ import QtQuick
 import QtQuick.Layouts
 import Quillory
 
+// The components here read this file's ids. Binding them to the file
+// (pragma ComponentBehavior: Bound) would let qmllint follow those reads,
+// but the Loader of Qt 6.4 cannot build a bound file's components.
+// qmllint disable unqualified
+
 // A developer's screen (--screen gallery): every font style and every themed
 // component of the active theme on one page, to look at by eye.
 Rectangle {
@@ -44,7 +49,7 @@ Rectangle {
     // stand-in).
     QtObject {
         id: fixture
-        property Item document: null
+        property var document: null
         property string standInTitle: "Weekly planning"
         property var standInColor
         property var standInColorModern
@@ -122,18 +127,19 @@ Rectangle {
             Repeater {
                 model: 15
                 delegate: RowLayout {
+                    id: fontRow
                     required property int index
                     spacing: 10
                     Text {
                         Layout.preferredWidth: 210
-                        text: Theme.fontStyleName(index)
-                        font: Theme.themeFont(index, 17, Font.Normal)
-                        color: index === Theme.fontStyle ? Theme.blue : Theme.ink
+                        text: Theme.fontStyleName(fontRow.index)
+                        font: Theme.themeFont(fontRow.index, 17, Font.Normal)
+                        color: fontRow.index === Theme.fontStyle ? Theme.blue : Theme.ink
                         elide: Text.ElideRight
                     }
                     Text {
                         text: "Quick brown fox 0123"
-                        font: Theme.themeFont(index, 13, Font.Bold)
+                        font: Theme.themeFont(fontRow.index, 13, Font.Bold)
                         color: Theme.muted
                     }
                 }
@@ -174,6 +180,7 @@ Rectangle {
                 Repeater {
                     model: Theme.swatchCount
                     delegate: Rectangle {
+                        id: swatchCell
                         required property int index
                         readonly property var swatch: Theme.swatch(index)
                         width: 40
@@ -181,7 +188,7 @@ Rectangle {
                         color: swatch.fill
                         Text {
                             anchors.centerIn: parent
-                            text: index
+                            text: swatchCell.index
                             font: Theme.font(12, Font.Bold)
                             color: parent.swatch.text
                         }
@@ -194,6 +201,7 @@ Rectangle {
                 Repeater {
                     model: 6
                     delegate: Rectangle {
+                        id: branchCell
                         required property int index
                         readonly property var swatch: Theme.branchSwatch(index)
                         width: 40
@@ -201,7 +209,7 @@ Rectangle {
                         color: swatch.fill
                         Text {
                             anchors.centerIn: parent
-                            text: "B" + index
+                            text: "B" + branchCell.index
                             font: Theme.font(12, Font.Bold)
                             color: parent.swatch.text
                         }
@@ -350,6 +358,7 @@ Rectangle {
                     Layout.preferredHeight: 70
                     Layout.alignment: Qt.AlignTop
                     AdaptiveGrid {
+                        id: swatchGrid
                         height: parent.height
                         minimum: 48
                         maximum: 80
@@ -359,7 +368,7 @@ Rectangle {
                         interactive: false
                         delegate: Rectangle {
                             required property int index
-                            width: GridView.view.columnWidth
+                            width: swatchGrid.columnWidth
                             height: 30
                             color: Theme.swatch(index).fill
                         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Quillory
@@ -62,6 +64,7 @@ Item {
                     Repeater {
                         model: prompt.model.notes
                         delegate: Row {
+                            id: noteRow
                             required property string modelData
                             spacing: 8
 
@@ -74,7 +77,7 @@ Item {
                             SettingsLabel {
                                 id: noteText
                                 width: notesColumn.width - 24 - 14
-                                text: modelData
+                                text: noteRow.modelData
                                 size: 13
                                 wrapMode: Text.Wrap
                             }

@@ -2,6 +2,11 @@ import QtQuick
 import QtTest
 import Quillory
 
+// The components here read this file's ids. Binding them to the file
+// (pragma ComponentBehavior: Bound) would let qmllint follow those reads,
+// but the Loader of Qt 6.4 cannot build a bound file's components.
+// qmllint disable unqualified
+
 // The popup menu, the right-click catcher, the dialog frame and the rename
 // and delete dialogs, driven by mouse and keys.
 TestCase {

@@ -8,7 +8,7 @@ GridView {
     id: grid
 
     property real minimum: 200
-    property real maximum: Number.MAX_VALUE
+    property real maximum: Infinity
     property real spacing: 16
     property real availableWidth: parent ? parent.width : 0
 

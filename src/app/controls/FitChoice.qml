@@ -10,10 +10,10 @@ Item {
 
     property list<Component> alternatives
     readonly property int shownIndex: d.shown
-    readonly property Item shownItem: loader.item
+    readonly property Item shownItem: loader.item as Item
 
-    implicitWidth: loader.item ? loader.item.implicitWidth : 0
-    implicitHeight: loader.item ? loader.item.implicitHeight : 0
+    implicitWidth: root.shownItem ? root.shownItem.implicitWidth : 0
+    implicitHeight: root.shownItem ? root.shownItem.implicitHeight : 0
 
     QtObject {
         id: d

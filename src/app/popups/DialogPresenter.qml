@@ -10,7 +10,7 @@ Item {
     property bool shown: false
     property Component sourceComponent
     property int duration: 150
-    readonly property Item item: loader.item
+    readonly property Item item: loader.item as Item
 
     enabled: shown
     KeyLayer.rank: KeyLayer.Dialog

@@ -8,7 +8,7 @@ Item {
     id: layer
 
     property point point
-    property list<PopupMenuItem> items
+    property alias items: menu.items
     readonly property point origin: Popups.menuOrigin(point, width, height, items.length)
     readonly property alias menu: menu
 
@@ -29,7 +29,6 @@ Item {
         id: menu
         x: layer.origin.x
         y: layer.origin.y
-        items: layer.items
         onDismiss: layer.dismiss()
     }
 

@@ -3,6 +3,11 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quillory
 
+// The components here read this file's ids. Binding them to the file
+// (pragma ComponentBehavior: Bound) would let qmllint follow those reads,
+// but the Loader of Qt 6.4 cannot build a bound file's components.
+// qmllint disable unqualified
+
 // The About window's content: the mark, the name and the running version,
 // what is new in the newest release, the older releases, and the footer
 // with the credit and two links.
@@ -140,6 +145,7 @@ Rectangle {
                 Repeater {
                     model: view.model.olderReleases
                     ColumnLayout {
+                        id: release
                         required property var modelData
                         Layout.fillWidth: true
                         spacing: 6
@@ -150,20 +156,20 @@ Rectangle {
                             color: Theme.line
                         }
                         PanelText {
-                            text: modelData.version
+                            text: release.modelData.version
                             size: 12
                             weight: Font.Bold
                             tracking: Theme.modern ? 0 : 1
                         }
                         PanelText {
                             Layout.fillWidth: true
-                            text: modelData.summary
+                            text: release.modelData.summary
                             size: 12
                             weight: Font.Medium
                             wrapMode: Text.Wrap
                         }
                         Repeater {
-                            model: modelData.changes
+                            model: release.modelData.changes
                             PanelText {
                                 required property string modelData
                                 Layout.fillWidth: true

@@ -1,6 +1,9 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Quillory
 
 // The import dialog where the desktop has no file dialog of its own: a
@@ -28,7 +31,7 @@ Popup {
         picked(files);
     }
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(620, parent ? parent.width - 40 : 620)
     height: Math.min(460, parent ? parent.height - 40 : 460)

@@ -1,6 +1,11 @@
 import QtQuick
 import Quillory
 
+// The components here read this file's ids. Binding them to the file
+// (pragma ComponentBehavior: Bound) would let qmllint follow those reads,
+// but the Loader of Qt 6.4 cannot build a bound file's components.
+// qmllint disable unqualified
+
 // One document of the grid or the list: its card or row as a button, with
 // the selection box, the selected outline, the right-click catcher, the
 // More button and hover tracking laid over it.

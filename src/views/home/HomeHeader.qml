@@ -1,6 +1,11 @@
 import QtQuick
 import Quillory
 
+// The components here read this file's ids. Binding them to the file
+// (pragma ComponentBehavior: Bound) would let qmllint follow those reads,
+// but the Loader of Qt 6.4 cannot build a bound file's components.
+// qmllint disable unqualified
+
 // The top of the home screen: the logo mark, the product title and the
 // four actions, whose labels shorten when the full ones do not fit.
 Item {

@@ -2,6 +2,11 @@ import QtQuick
 import QtQuick.Dialogs
 import Quillory
 
+// The components here read this file's ids. Binding them to the file
+// (pragma ComponentBehavior: Bound) would let qmllint follow those reads,
+// but the Loader of Qt 6.4 cannot build a bound file's components.
+// qmllint disable unqualified
+
 // What the home screen shows over itself on demand: the file dialog of
 // Import, the card menu and the rename and delete dialogs. The screen loads
 // this the first time one of them opens, so its first frame neither builds

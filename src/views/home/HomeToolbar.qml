@@ -1,6 +1,11 @@
 import QtQuick
 import Quillory
 
+// The components here read this file's ids. Binding them to the file
+// (pragma ComponentBehavior: Bound) would let qmllint follow those reads,
+// but the Loader of Qt 6.4 cannot build a bound file's components.
+// qmllint disable unqualified
+
 // The row above the documents: the title and count on the left; on the
 // right the "Select" chip, the layout toggle and the search box, or the
 // selection bar in selection mode.

@@ -1,6 +1,11 @@
 import QtQuick
 import Quillory
 
+// The components here read this file's ids. Binding them to the file
+// (pragma ComponentBehavior: Bound) would let qmllint follow those reads,
+// but the Loader of Qt 6.4 cannot build a bound file's components.
+// qmllint disable unqualified
+
 // The home screen: the header, a rule, the toolbar row and the documents as
 // a grid of cards or a list of rows (or the empty state), with the file
 // dialog, the drop target, the card menu and the rename and delete dialogs
@@ -10,7 +15,7 @@ Item {
     id: home
 
     readonly property HomeViewModel viewModel: vm
-    readonly property Item documents: content.item
+    readonly property Item documents: content.item as Item
 
     // The root view shows the document's map screen.
     signal open(string id)

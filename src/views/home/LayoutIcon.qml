@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quillory
 
@@ -5,7 +7,7 @@ import Quillory
 Column {
     id: root
 
-    property int layout: HomeLayout.Grid
+    required property int layout
     property color color: Theme.ink
 
     spacing: 2

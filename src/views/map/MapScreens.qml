@@ -1,6 +1,11 @@
 import QtQuick
 import Quillory
 
+// The components here read this file's ids. Binding them to the file
+// (pragma ComponentBehavior: Bound) would let qmllint follow those reads,
+// but the Loader of Qt 6.4 cannot build a bound file's components.
+// qmllint disable unqualified
+
 // The map screen, the notes page and the add-note dialog opened by name
 // (--screen map:ID[:notes], notes:ID, add-note[:ID]) on the data folder's
 // documents, to look at them or take a screenshot.

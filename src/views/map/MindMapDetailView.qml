@@ -2,6 +2,11 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quillory
 
+// The components here read this file's ids. Binding them to the file
+// (pragma ComponentBehavior: Bound) would let qmllint follow those reads,
+// but the Loader of Qt 6.4 cannot build a bound file's components.
+// qmllint disable unqualified
+
 // The screen a document opens on: a header (back, the title, the Map/Notes
 // picker, Add Note and Add New Recording), a divider, the processing status
 // and the chosen tab's content, with the add-note dialog or the discard

@@ -17,7 +17,8 @@ Item {
         id: image
         anchors.fill: parent
         source: root.name !== "" ? Qt.resolvedUrl("symbols/" + root.name + ".svg") : ""
-        sourceSize: Qt.size(Math.ceil(root.size * 2), Math.ceil(root.size * 2))
+        sourceSize.width: Math.ceil(root.size * 2)
+        sourceSize.height: Math.ceil(root.size * 2)
         smooth: true
         visible: false
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Quillory
@@ -78,9 +80,10 @@ Column {
                 Instantiator {
                     model: root.choice.languages
                     delegate: MenuItem {
+                        id: language
                         required property var modelData
-                        text: modelData.name
-                        onTriggered: root.choice.choose(modelData.id)
+                        text: language.modelData.name
+                        onTriggered: root.choice.choose(language.modelData.id)
                     }
                     onObjectAdded: (index, object) => menu.insertItem(index + 2, object)
                     onObjectRemoved: (index, object) => menu.removeItem(object)

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Quillory
@@ -41,6 +43,7 @@ Column {
                 Repeater {
                     model: SettingsPanel.footerLinks
                     delegate: Text {
+                        id: link
                         required property var modelData
                         anchors.verticalCenter: parent.verticalCenter
                         text: modelData.label
@@ -56,7 +59,7 @@ Column {
                             cursorShape: Qt.PointingHandCursor
                         }
                         TapHandler {
-                            onTapped: Qt.openUrlExternally(modelData.url)
+                            onTapped: Qt.openUrlExternally(link.modelData.url)
                         }
                         ToolTip.visible: hover.hovered
                         ToolTip.delay: 500

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Quillory
@@ -36,21 +38,22 @@ Item {
         Repeater {
             model: root.look.shapes
             delegate: Item {
+                id: shape
                 required property var modelData
                 width: 12
                 height: 12
 
                 Rectangle {
-                    visible: modelData.kind !== "triangle"
+                    visible: shape.modelData.kind !== "triangle"
                     anchors.fill: parent
-                    radius: modelData.kind === "circle" ? 6 : modelData.kind === "rounded" ? 3 : 0
-                    color: modelData.color
+                    radius: shape.modelData.kind === "circle" ? 6 : shape.modelData.kind === "rounded" ? 3 : 0
+                    color: shape.modelData.color
                     antialiasing: true
                 }
                 Triangle {
-                    visible: modelData.kind === "triangle"
+                    visible: shape.modelData.kind === "triangle"
                     anchors.fill: parent
-                    color: modelData.color
+                    color: shape.modelData.color
                 }
             }
         }

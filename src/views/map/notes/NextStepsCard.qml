@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quillory
 
@@ -33,6 +35,7 @@ Item {
             Repeater {
                 model: root.items
                 delegate: Item {
+                    id: nextStep
                     required property string modelData
                     width: column.width
                     height: itemText.height
@@ -49,7 +52,7 @@ Item {
                         id: itemText
                         x: 12 * root.scale + 10 * root.scale
                         width: column.width - x
-                        text: modelData
+                        text: nextStep.modelData
                         font: Theme.font(14 * root.scale, Font.Normal)
                     }
                 }

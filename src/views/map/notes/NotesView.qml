@@ -2,6 +2,11 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quillory
 
+// The components here read this file's ids. Binding them to the file
+// (pragma ComponentBehavior: Bound) would let qmllint follow those reads,
+// but the Loader of Qt 6.4 cannot build a bound file's components.
+// qmllint disable unqualified
+
 // A document's written note as a readable page: the controls bar (when
 // showsControls), then a scrolling column with the add-note row (when
 // hasAddText), the overview, the sections, the next steps and the list of

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quillory
 
@@ -40,6 +42,7 @@ Column {
     Repeater {
         model: root.points
         delegate: Item {
+            id: point
             required property string modelData
             width: root.width
             height: pointText.height
@@ -54,7 +57,7 @@ Column {
                 id: pointText
                 x: 6 * root.scale + 10 * root.scale
                 width: root.width - x
-                text: modelData
+                text: point.modelData
                 font: Theme.font(14 * root.scale, Font.Normal)
                 lineSpacing: 3 * root.scale
             }

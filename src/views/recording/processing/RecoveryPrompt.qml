@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -30,7 +32,8 @@ Item {
     }
 
     Shortcut {
-        sequence: StandardKey.Cancel
+        // The linter of Qt 6.4 takes the StandardKey enumeration for an unknown name.
+        sequence: StandardKey.Cancel // qmllint disable unqualified
         enabled: KeyLayer.owns
         onActivated: prompt.model.decideLater()
     }
