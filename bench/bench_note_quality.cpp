@@ -19,6 +19,7 @@
 // not also the only branch.
 //
 //   build/bench/bench_note_quality [typed|spoken]
+#include "WordErrorRate.h"
 #include "engines/AppleModelClient.h"
 #include "engines/ondevice/SystemLanguageModel.h"
 #include "platform/speech/PocketsphinxAnalyzer.h"
@@ -82,28 +83,6 @@ double median(QList<int> values) {
     std::sort(values.begin(), values.end());
     const qsizetype n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
-// Lower-case words without punctuation, for the word error rate.
-QStringList plainWords(const QString &text) {
-    return text.toLower()
-        .remove(QRegularExpression(QStringLiteral("[^a-z' ]")))
-        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
-double wordErrorRate(const QStringList &reference, const QStringList &heard) {
-    std::vector<int> previous(heard.size() + 1), current(heard.size() + 1);
-    for (qsizetype j = 0; j <= heard.size(); ++j)
-        previous[j] = int(j);
-    for (qsizetype i = 1; i <= reference.size(); ++i) {
-        current[0] = int(i);
-        for (qsizetype j = 1; j <= heard.size(); ++j) {
-            const int substitution = previous[j - 1] + (reference[i - 1] == heard[j - 1] ? 0 : 1);
-            current[j] = std::min({substitution, previous[j] + 1, current[j - 1] + 1});
-        }
-        std::swap(previous, current);
-    }
-    return reference.isEmpty() ? 0 : double(previous[heard.size()]) / double(reference.size());
 }
 
 struct Voice {

@@ -4,6 +4,7 @@
 // word error rate against the spoken text and the peak memory.
 //
 //   build/bench/bench_transcription [minutes]
+#include "WordErrorRate.h"
 #include "platform/speech/PocketsphinxAnalyzer.h"
 #include "platform/speech/SpeechModels.h"
 
@@ -43,27 +44,6 @@ bool run(const QString &program, const QStringList &args) {
     QProcess p;
     p.start(program, args);
     return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-QStringList words(const QString &text) {
-    return text.toLower()
-        .remove(QRegularExpression(QStringLiteral("[^a-z' ]")))
-        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
-double wordErrorRate(const QStringList &reference, const QStringList &heard) {
-    std::vector<int> previous(heard.size() + 1), current(heard.size() + 1);
-    for (qsizetype j = 0; j <= heard.size(); ++j)
-        previous[j] = int(j);
-    for (qsizetype i = 1; i <= reference.size(); ++i) {
-        current[0] = int(i);
-        for (qsizetype j = 1; j <= heard.size(); ++j) {
-            const int substitution = previous[j - 1] + (reference[i - 1] == heard[j - 1] ? 0 : 1);
-            current[j] = std::min({substitution, previous[j] + 1, current[j - 1] + 1});
-        }
-        std::swap(previous, current);
-    }
-    return double(previous[heard.size()]) / double(reference.size());
 }
 
 } // namespace
@@ -137,7 +117,7 @@ int main(int argc, char *argv[]) {
     std::printf("audio %.1f s, decode + recognition %.2f s, real-time factor %.3f\n", duration,
                 elapsed, elapsed / duration);
     std::printf("word error rate %.1f %%, peak memory %.0f MB\n",
-                100 * wordErrorRate(words(spoken.join(' ')), words(heard)),
+                100 * wordErrorRate(plainWords(spoken.join(' ')), plainWords(heard)),
                 double(usage.ru_maxrss) / 1024);
     return 0;
 }
