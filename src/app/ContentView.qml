@@ -9,6 +9,9 @@ import Quillory
 // The main window's root view: the home screen or the map screen of the
 // open document, the add-note dialog and the recording screen over them,
 // and one overlay above everything, which locks the layers below.
+// Only the home screen is named here: every other layer is loaded from its
+// file when it first shows, so that the types and imports it draws with
+// (graphical effects, shapes, layouts) cost the first frame nothing.
 Item {
     id: root
 
@@ -75,17 +78,8 @@ Item {
             KeyLayer.active: shown
             enabled: !KeyLayer.covered
             Accessible.ignored: KeyLayer.covered
-            sourceComponent: MindMapDetailView {
-                mapId: root.model.openMapId
-                onBack: root.model.back()
-                onAddIdea: root.model.addIdea()
-                Component.onCompleted: {
-                    if (root.mapTab === "notes")
-                        viewModel.selectTab(MindMapDetailViewModel.NotesTab)
-                    if (root.mapAddsNote)
-                        viewModel.requestAddNote()
-                }
-            }
+            contentView: root
+            source: "MapLayerView.qml"
         }
 
         FadingLoader {
@@ -101,10 +95,8 @@ Item {
             KeyLayer.active: shown
             enabled: !KeyLayer.covered
             Accessible.ignored: KeyLayer.covered
-            sourceComponent: AddTextDialog {
-                onAdd: text => root.model.addNote(text)
-                onCancel: root.model.cancelNote()
-            }
+            contentView: root
+            source: "NoteLayerView.qml"
         }
 
         FadingLoader {
@@ -127,28 +119,8 @@ Item {
                     recordingLayer.rebuild();
                 }
             }
-
-            sourceComponent: RecordingView {
-                id: recordingView
-                // Read once, as the screen is made: it records into nothing else.
-                target: root.model.screenTarget
-                onFinish: mapId => root.model.finishRecording(mapId)
-                Component.onCompleted: model.openPart(root.recordingPart)
-
-                // --screen widget: the floating widget's panel drawn in the
-                // window, so that a picture of the window shows it.
-                Loader {
-                    anchors.fill: parent
-                    active: root.showsWidget && recordingView.model.floating !== null
-                    sourceComponent: Rectangle {
-                        color: Theme.paper
-                        RecordingWidget {
-                            anchors.centerIn: parent
-                            controller: recordingView.model.floating
-                        }
-                    }
-                }
-            }
+            contentView: root
+            source: "RecordingLayerView.qml"
         }
     }
 
@@ -162,7 +134,7 @@ Item {
         shown: root.model.overlay === OverlaySlot.Processing
         duration: root.model.busyFade
         animated: root.settled
-        sourceComponent: ProcessingOverlay {}
+        source: "../views/recording/processing/ProcessingOverlay.qml"
     }
 
     FadingLoader {
@@ -175,10 +147,8 @@ Item {
         shown: root.model.overlay === OverlaySlot.Settings
         duration: root.model.settingsFade
         animated: root.settled
-        sourceComponent: SettingsPopup {
-            narrow: root.model.narrow
-            onClose: root.model.closeSettings()
-        }
+        contentView: root
+        source: "SettingsLayerView.qml"
     }
 
     FadingLoader {
@@ -191,9 +161,8 @@ Item {
         shown: root.model.overlay === OverlaySlot.Recovery
         duration: root.model.promptFade
         animated: root.settled
-        sourceComponent: RecoveryPrompt {
-            onResume: sessionId => root.model.resumeRecording(sessionId)
-        }
+        contentView: root
+        source: "RecoveryLayerView.qml"
     }
 
     FadingLoader {
@@ -206,7 +175,7 @@ Item {
         shown: root.model.overlay === OverlaySlot.Update
         duration: root.model.promptFade
         animated: root.settled
-        sourceComponent: UpdatePrompt {}
+        source: "../update/UpdatePrompt.qml"
     }
 
     // A change the store could not write, above everything until dismissed.

@@ -10,6 +10,10 @@ Loader {
     property int duration: 0
     // Off while the window's first state is set up, which shows at once.
     property bool animated: true
+    // The root view a layer loaded from a file reads its state from and
+    // reports to; the loader is that file's context object, which is how the
+    // file sees this property.
+    property Item contentView: null
 
     opacity: shown ? 1 : 0
     active: shown || opacity > 0
@@ -19,9 +23,9 @@ Loader {
     function rebuild() {
         if (!item)
             return;
-        const component = sourceComponent;
-        sourceComponent = null;
-        sourceComponent = component;
+        const file = source;
+        source = "";
+        source = file;
     }
 
     Behavior on opacity {

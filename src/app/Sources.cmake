@@ -30,4 +30,9 @@ list(APPEND core_qml
   app/ContentView.qml
   app/FadingLoader.qml
   app/Main.qml
-  app/PanelText.qml)
+  app/MapLayerView.qml
+  app/NoteLayerView.qml
+  app/PanelText.qml
+  app/RecordingLayerView.qml
+  app/RecoveryLayerView.qml
+  app/SettingsLayerView.qml)

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quillory
 
 // Puts the theme's panel shadow behind its content: a soft blurred shadow in
@@ -14,6 +13,15 @@ Item {
     property real offset: 4
 
     readonly property var shadow: Theme.panelShadow(offset)
+    // Made the first time the shadow is soft (see PanelSoftShadow.qml).
+    property Component softShadow: null
+
+    function makeSoftShadow() {
+        if (shadow.soft && !softShadow)
+            softShadow = Qt.createComponent("PanelSoftShadow.qml", Component.PreferSynchronous, root);
+    }
+    onShadowChanged: makeSoftShadow()
+    Component.onCompleted: makeSoftShadow()
 
     Rectangle {
         visible: !root.shadow.soft
@@ -27,14 +35,7 @@ Item {
     Item {
         id: body
         anchors.fill: parent
-        layer.enabled: root.shadow.soft
-        layer.effect: DropShadow {
-            transparentBorder: true
-            horizontalOffset: root.shadow.dx
-            verticalOffset: root.shadow.dy
-            radius: root.shadow.blur
-            samples: 2 * root.shadow.blur + 1
-            color: root.shadow.color
-        }
+        layer.enabled: root.shadow.soft && root.softShadow !== null
+        layer.effect: root.softShadow
     }
 }

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quillory
 
 // Clips its content to the theme's rounded shape in the modern theme; the
@@ -12,13 +11,22 @@ Item {
     default property alias content: body.data
     property real radius: 10
 
+    readonly property bool clipping: Theme.clips && root.width > 0 && root.height > 0
+    // Made the first time the content is clipped (see ClipMask.qml).
+    property Component maskEffect: null
+
+    function makeMaskEffect() {
+        if (clipping && !maskEffect)
+            maskEffect = Qt.createComponent("ClipMask.qml", Component.PreferSynchronous, root);
+    }
+    onClippingChanged: makeMaskEffect()
+    Component.onCompleted: makeMaskEffect()
+
     Item {
         id: body
         anchors.fill: parent
-        layer.enabled: Theme.clips && root.width > 0 && root.height > 0
-        layer.effect: OpacityMask {
-            maskSource: mask
-        }
+        layer.enabled: root.clipping && root.maskEffect !== null
+        layer.effect: root.maskEffect
     }
 
     ThemeShape {

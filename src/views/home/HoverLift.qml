@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quillory
 
 // Lifts its content while hovering: a soft shadow in the modern theme; in
@@ -16,6 +15,13 @@ Item {
     readonly property var look: HomeStyle.look(Theme.appTheme)
     property real lift: hovering && !look.softLift ? distance : 0
     property real shadowOpacity: hovering && look.softLift ? 0.1 : 0
+    // Made the first time the card casts a shadow (see HoverShadow.qml).
+    property Component shadowEffect: null
+
+    onShadowOpacityChanged: {
+        if (shadowOpacity > 0 && !shadowEffect)
+            shadowEffect = Qt.createComponent("HoverShadow.qml", Component.PreferSynchronous, root);
+    }
 
     Behavior on lift  {
         EaseOutAnimation {
@@ -43,14 +49,7 @@ Item {
         width: root.width
         height: root.height
         // Only while it shows, so resting cards cost no layer.
-        layer.enabled: root.shadowOpacity > 0
-        layer.effect: DropShadow {
-            transparentBorder: true
-            horizontalOffset: 0
-            verticalOffset: 6
-            radius: 14
-            samples: 29
-            color: Qt.rgba(0, 0, 0, root.shadowOpacity)
-        }
+        layer.enabled: root.shadowOpacity > 0 && root.shadowEffect !== null
+        layer.effect: root.shadowEffect
     }
 }

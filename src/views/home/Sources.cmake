@@ -35,6 +35,7 @@ list(APPEND core_qml
   views/home/HomePopups.qml
   views/home/HomeView.qml
   views/home/HoverLift.qml
+  views/home/HoverShadow.qml
   views/home/LayoutIcon.qml
   views/home/LayoutToggle.qml
   views/home/MagnifierSymbol.qml

@@ -1,0 +1,14 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+
+// HoverLift's soft shadow, in a file of its own so that graphical effects
+// load only once a card lifts with one. Made in HoverLift's context: `root`
+// is that HoverLift.
+DropShadow {
+    transparentBorder: true
+    horizontalOffset: 0
+    verticalOffset: 6
+    radius: 14
+    samples: 29
+    color: Qt.rgba(0, 0, 0, root.shadowOpacity)
+}

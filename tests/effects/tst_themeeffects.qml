@@ -1,0 +1,140 @@
+import QtQuick
+import QtTest
+import Quillory
+
+// The effects a theme draws with, which load the first time a theme draws
+// them: the modern theme's rounded clip, panel shadow and hover shadow; the
+// vintage theme draws none of them.
+TestCase {
+    id: testCase
+    name: "ThemeEffects"
+    when: windowShown
+    width: 300
+    height: 200
+    visible: true
+
+    Component {
+        id: clipComponent
+        Rectangle {
+            width: 120
+            height: 80
+            color: Theme.paper
+            readonly property alias themeClip: clip
+            ThemeClip {
+                id: clip
+                x: 20
+                y: 20
+                width: 80
+                height: 40
+                radius: 10
+                Rectangle {
+                    width: 80
+                    height: 40
+                    color: "red"
+                }
+            }
+        }
+    }
+
+    Component {
+        id: shadowComponent
+        Rectangle {
+            width: 160
+            height: 120
+            color: Theme.paper
+            PanelShadow {
+                x: 20
+                y: 20
+                width: 100
+                height: 50
+                Rectangle {
+                    anchors.fill: parent
+                    color: Theme.paper
+                }
+            }
+        }
+    }
+
+    Component {
+        id: liftComponent
+        Rectangle {
+            width: 160
+            height: 120
+            color: Theme.paper
+            readonly property alias lift: lift
+            HoverLift {
+                id: lift
+                x: 20
+                y: 20
+                width: 100
+                height: 50
+                Rectangle {
+                    anchors.fill: parent
+                    color: Theme.paper
+                }
+            }
+        }
+    }
+
+    function init() {
+        MindMapStore.appTheme = Appearance.Vintage
+    }
+    function cleanupTestCase() {
+        MindMapStore.appTheme = Appearance.Vintage
+    }
+
+    function make(component) {
+        const object = createTemporaryObject(component, testCase)
+        waitForRendering(object)
+        return object
+    }
+
+    function isPaper(color) {
+        return Qt.colorEqual(color, Theme.paper)
+    }
+
+    function test_clipRoundsCornersInTheModernThemeOnly_data() {
+        return [
+            { tag: "vintage", theme: Appearance.Vintage, rounded: false },
+            { tag: "modern", theme: Appearance.Modern, rounded: true },
+            // A theme chosen after the clip was made clips it too.
+            { tag: "modern after vintage", theme: Appearance.Modern, rounded: true, late: true }
+        ]
+    }
+    function test_clipRoundsCornersInTheModernThemeOnly(data) {
+        if (!data.late)
+            MindMapStore.appTheme = data.theme
+        const host = make(clipComponent)
+        MindMapStore.appTheme = data.theme
+        tryVerify(() => {
+            const image = grabImage(host)
+            return Qt.colorEqual(image.pixel(60, 40), "red")
+                && Qt.colorEqual(image.pixel(20, 20), "red") !== data.rounded
+        }, 2000, "the clip's corner")
+    }
+
+    function test_panelShadowInEachTheme_data() {
+        return [
+            { tag: "vintage", theme: Appearance.Vintage },
+            { tag: "modern", theme: Appearance.Modern }
+        ]
+    }
+    function test_panelShadowInEachTheme(data) {
+        MindMapStore.appTheme = data.theme
+        const host = make(shadowComponent)
+        const shadow = Theme.panelShadow(4)
+        // Just below the panel's bottom edge, where each theme's shadow falls.
+        tryVerify(() => !isPaper(grabImage(host).pixel(70, 70 + Math.max(1, shadow.dy / 2))),
+                  2000, "a shadow below the panel")
+    }
+
+    function test_modernCardCastsAShadowWhileHovered() {
+        MindMapStore.appTheme = Appearance.Modern
+        const host = make(liftComponent)
+        verify(isPaper(grabImage(host).pixel(70, 74)))
+        host.lift.hovering = true
+        tryVerify(() => !isPaper(grabImage(host).pixel(70, 74)), 2000, "a shadow below the card")
+        host.lift.hovering = false
+        tryVerify(() => isPaper(grabImage(host).pixel(70, 74)), 2000, "no shadow at rest")
+    }
+}
