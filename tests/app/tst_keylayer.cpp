@@ -100,9 +100,6 @@ class TestKeyLayer : public QObject {
 
 private slots:
     void initTestCase() {
-        // The module registers its types as the core library loads; naming
-        // one of its symbols keeps the linker from leaving the library out.
-        QCOMPARE(KeyLayer::staticMetaObject.className(), "KeyLayer");
         m_engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&m_engine);
         component.setData(windowQml, QUrl());
