@@ -1,6 +1,10 @@
 import QtQuick
 import Quillory
 
+// What this file reads comes from the context it is made in, out of the
+// linter's sight.
+// qmllint disable unqualified
+
 // The root view's recording screen, loaded by its recording layer when it
 // first shows (`contentView` is that layer's).
 RecordingView {
