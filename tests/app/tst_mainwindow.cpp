@@ -300,164 +300,163 @@ private slots:
         QMetaObject::invokeMethod(menu, "close");
         QTRY_VERIFY(!menu->property("visible").toBool());
         MindMapStore::shared().setAppTheme(AppTheme::Modern);
+    }
 
-        // Add New Recording on a map records into that map, also while the
-        // previous screen still fades out; New Recording makes a new document.
-        void recordingScreenIsMadeForItsTarget() {
-            const QUuid a = liveDocument(QStringLiteral("Garden plan"));
-            const QUuid b = liveDocument(QStringLiteral("Budget"));
-            showMap(a);
-            press(QKeySequence(Qt::CTRL | Qt::Key_R));
-            QTRY_VERIFY(shown(QStringLiteral("recordingLayer")));
-            QPointer<RecordingViewModel> first = recordingScreen();
-            QVERIFY(first);
-            QCOMPARE(first->target().mapId, std::optional<QUuid>(a));
-            QCOMPARE(first->titleText(), QStringLiteral("Add New Recording · Garden plan"));
-            discardRecording();
+    // Add New Recording on a map records into that map, also while the
+    // previous screen still fades out; New Recording makes a new document.
+    void recordingScreenIsMadeForItsTarget() {
+        const QUuid a = liveDocument(QStringLiteral("Garden plan"));
+        const QUuid b = liveDocument(QStringLiteral("Budget"));
+        showMap(a);
+        press(QKeySequence(Qt::CTRL | Qt::Key_R));
+        QTRY_VERIFY(shown(QStringLiteral("recordingLayer")));
+        QPointer<RecordingViewModel> first = recordingScreen();
+        QVERIFY(first);
+        QCOMPARE(first->target().mapId, std::optional<QUuid>(a));
+        QCOMPARE(first->titleText(), QStringLiteral("Add New Recording · Garden plan"));
+        discardRecording();
 
-            showMap(b);
-            press(QKeySequence(Qt::CTRL | Qt::Key_R));
-            QTRY_VERIFY(root()->recording());
-            QTRY_VERIFY(recordingScreen() && recordingScreen() != first);
-            QCOMPARE(recordingScreen()->target().mapId, std::optional<QUuid>(b));
-            QCOMPARE(recordingScreen()->target().id, root()->recordingTarget()->id);
-            discardRecording();
+        showMap(b);
+        press(QKeySequence(Qt::CTRL | Qt::Key_R));
+        QTRY_VERIFY(root()->recording());
+        QTRY_VERIFY(recordingScreen() && recordingScreen() != first);
+        QCOMPARE(recordingScreen()->target().mapId, std::optional<QUuid>(b));
+        QCOMPARE(recordingScreen()->target().id, root()->recordingTarget()->id);
+        discardRecording();
 
-            showHome();
-            for (const QKeySequence &keys :
-                 {QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
-                press(keys);
-                QTRY_VERIFY(recordingScreen() &&
-                            recordingScreen()->target().id == root()->recordingTarget()->id);
-                QVERIFY(!recordingScreen()->target().mapId);
-                QCOMPARE(recordingScreen()->titleText(), QStringLiteral("New Recording"));
-                discardRecording();
-            }
-        }
-
-        // Resume on the second of two unfinished sessions continues that one.
-        void resumeContinuesTheChosenSession() {
-            MindMapStore &store = MindMapStore::shared();
-            showHome();
-            RecordingSession first;
-            first.mapId = liveDocument(QStringLiteral("First"));
-            RecordingSession second;
-            second.mapId = liveDocument(QStringLiteral("Second"));
-            second.startedAt = first.startedAt.addSecs(60);
-            store.setUnfinishedRecordings({first, second});
-            QTRY_VERIFY(shown(QStringLiteral("recoveryOverlay")));
-
-            QQuickItem *row = nullptr;
-            QTRY_VERIFY((row = sessionRow(second.id)) != nullptr);
-            QQuickItem *resume = findIn(row, QStringLiteral("resumeButton"));
-            QVERIFY(resume);
-            QTRY_COMPARE(
-                findIn(m_window->contentItem(), QStringLiteral("recoveryOverlay"))->opacity(), 1.0);
-            QTest::mouseClick(
-                m_window, Qt::LeftButton, {},
-                resume->mapToScene(QPointF(resume->width() / 2, resume->height() / 2)).toPoint());
-            QTRY_VERIFY(root()->recording());
-            QVERIFY(recordingScreen());
-            QCOMPARE(recordingScreen()->target().resume, std::optional<RecordingSession>(second));
-            QCOMPARE(recordingScreen()->target().mapId, second.mapId);
-            QCOMPARE(store.unfinishedRecordings(), QList<RecordingSession>{first});
-            discardRecording();
-            store.setUnfinishedRecordings({});
-            QTRY_VERIFY(!shown(QStringLiteral("recoveryOverlay")));
-        }
-
-        // Under every cover, the keys of the layers below change nothing.
-        void keysUnderACover_data() {
-            QTest::addColumn<QString>("cover");
-            QTest::addColumn<QString>("screen");
-            QTest::addColumn<QKeySequence>("keys");
-            const QList<QKeySequence> homeKeys{QKeySequence(Qt::CTRL | Qt::Key_I),
-                                               QKeySequence(Qt::CTRL | Qt::Key_T),
-                                               QKeySequence(Qt::CTRL | Qt::Key_R)};
-            const QList<QKeySequence> mapKeys{QKeySequence(Qt::CTRL | Qt::Key_BracketLeft),
-                                              QKeySequence(Qt::CTRL | Qt::Key_T),
-                                              QKeySequence(Qt::CTRL | Qt::Key_R)};
-            const QStringList homeCovers{"processing",    "recording screen", "add-note dialog",
-                                         "settings",      "recovery prompt",  "card menu",
-                                         "rename dialog", "delete dialog"};
-            const QStringList mapCovers{"processing", "recording screen", "settings",
-                                        "map's add-note dialog"};
-            for (const QString &cover : homeCovers)
-                for (const QKeySequence &keys : homeKeys)
-                    QTest::addRow("%s, home, %s", qPrintable(cover), qPrintable(keys.toString()))
-                        << cover << "home" << keys;
-            for (const QString &cover : mapCovers)
-                for (const QKeySequence &keys : mapKeys)
-                    QTest::addRow("%s, map, %s", qPrintable(cover), qPrintable(keys.toString()))
-                        << cover << "map" << keys;
-            // The add-note dialog's own keys under the recording screen.
-            for (const QKeySequence &keys :
-                 homeKeys + QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Return)})
-                QTest::addRow("recording screen over the add-note dialog, home, %s",
-                              qPrintable(keys.toString()))
-                    << "recording screen over the add-note dialog"
-                    << "home" << keys;
-        }
-
-        void keysUnderACover() {
-            QFETCH(QString, cover);
-            QFETCH(QString, screen);
-            QFETCH(QKeySequence, keys);
-            static const QUuid document = liveDocument(QStringLiteral("Under a cover"));
-            onScreen(screen, document);
-            const Cover c = this->cover(cover, document);
-            c.open();
-            // A cover from outside the screen also takes its input; the screen's
-            // own dialogs and menus leave it enabled, under them.
-            const bool inside = cover.contains("menu") || cover.contains("rename") ||
-                                cover.contains("delete") || cover.startsWith("map's");
-            QQuickItem *layer =
-                findIn(m_window->contentItem(),
-                       screen == "map" ? QStringLiteral("mapLayer") : QStringLiteral("homeLayer"));
-            QCOMPARE(layer->isEnabled(), inside);
-            const QString before = state();
+        showHome();
+        for (const QKeySequence &keys :
+             {QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
             press(keys);
-            QCoreApplication::processEvents();
-            QCOMPARE(state(), before);
-            c.close();
-            QTRY_VERIFY(layer->isEnabled());
+            QTRY_VERIFY(recordingScreen() &&
+                        recordingScreen()->target().id == root()->recordingTarget()->id);
+            QVERIFY(!recordingScreen()->target().mapId);
+            QCOMPARE(recordingScreen()->titleText(), QStringLiteral("New Recording"));
+            discardRecording();
         }
+    }
 
-        // Escape acts on the topmost layer only: it closes the cover and leaves
-        // what is under it as it was.
-        void escapeClosesOnlyTheCover_data() {
-            QTest::addColumn<QString>("cover");
-            QTest::addColumn<QString>("screen");
-            for (const char *cover :
-                 {"recording screen", "add-note dialog", "settings", "card menu", "rename dialog",
-                  "delete dialog", "recording screen over the add-note dialog"})
-                QTest::addRow("%s, home", cover) << cover << "home";
-            for (const char *cover : {"recording screen", "settings", "map's add-note dialog"})
-                QTest::addRow("%s, map", cover) << cover << "map";
-        }
+    // Resume on the second of two unfinished sessions continues that one.
+    void resumeContinuesTheChosenSession() {
+        MindMapStore &store = MindMapStore::shared();
+        showHome();
+        RecordingSession first;
+        first.mapId = liveDocument(QStringLiteral("First"));
+        RecordingSession second;
+        second.mapId = liveDocument(QStringLiteral("Second"));
+        second.startedAt = first.startedAt.addSecs(60);
+        store.setUnfinishedRecordings({first, second});
+        QTRY_VERIFY(shown(QStringLiteral("recoveryOverlay")));
 
-        void escapeClosesOnlyTheCover() {
-            QFETCH(QString, cover);
-            QFETCH(QString, screen);
-            static const QUuid document = liveDocument(QStringLiteral("Under Escape"));
-            onScreen(screen, document);
-            const bool underNote = cover.endsWith("over the add-note dialog");
-            if (underNote)
-                root()->newNote();
-            const QString below = state();
-            const Cover c = this->cover(underNote ? "recording screen" : cover, document);
-            c.open();
-            QVERIFY(state() != below);
-            press(QKeySequence(Qt::Key_Escape));
-            QTRY_COMPARE(state(), below);
-            if (underNote)
-                root()->cancelNote();
-        }
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = sessionRow(second.id)) != nullptr);
+        QQuickItem *resume = findIn(row, QStringLiteral("resumeButton"));
+        QVERIFY(resume);
+        QTRY_COMPARE(findIn(m_window->contentItem(), QStringLiteral("recoveryOverlay"))->opacity(),
+                     1.0);
+        QTest::mouseClick(
+            m_window, Qt::LeftButton, {},
+            resume->mapToScene(QPointF(resume->width() / 2, resume->height() / 2)).toPoint());
+        QTRY_VERIFY(root()->recording());
+        QVERIFY(recordingScreen());
+        QCOMPARE(recordingScreen()->target().resume, std::optional<RecordingSession>(second));
+        QCOMPARE(recordingScreen()->target().mapId, second.mapId);
+        QCOMPARE(store.unfinishedRecordings(), QList<RecordingSession>{first});
+        discardRecording();
+        store.setUnfinishedRecordings({});
+        QTRY_VERIFY(!shown(QStringLiteral("recoveryOverlay")));
+    }
 
-        void cleanupTestCase() {
-            m_engine.reset();
-        }
-    };
+    // Under every cover, the keys of the layers below change nothing.
+    void keysUnderACover_data() {
+        QTest::addColumn<QString>("cover");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QKeySequence>("keys");
+        const QList<QKeySequence> homeKeys{QKeySequence(Qt::CTRL | Qt::Key_I),
+                                           QKeySequence(Qt::CTRL | Qt::Key_T),
+                                           QKeySequence(Qt::CTRL | Qt::Key_R)};
+        const QList<QKeySequence> mapKeys{QKeySequence(Qt::CTRL | Qt::Key_BracketLeft),
+                                          QKeySequence(Qt::CTRL | Qt::Key_T),
+                                          QKeySequence(Qt::CTRL | Qt::Key_R)};
+        const QStringList homeCovers{"processing",    "recording screen", "add-note dialog",
+                                     "settings",      "recovery prompt",  "card menu",
+                                     "rename dialog", "delete dialog"};
+        const QStringList mapCovers{"processing", "recording screen", "settings",
+                                    "map's add-note dialog"};
+        for (const QString &cover : homeCovers)
+            for (const QKeySequence &keys : homeKeys)
+                QTest::addRow("%s, home, %s", qPrintable(cover), qPrintable(keys.toString()))
+                    << cover << "home" << keys;
+        for (const QString &cover : mapCovers)
+            for (const QKeySequence &keys : mapKeys)
+                QTest::addRow("%s, map, %s", qPrintable(cover), qPrintable(keys.toString()))
+                    << cover << "map" << keys;
+        // The add-note dialog's own keys under the recording screen.
+        for (const QKeySequence &keys :
+             homeKeys + QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Return)})
+            QTest::addRow("recording screen over the add-note dialog, home, %s",
+                          qPrintable(keys.toString()))
+                << "recording screen over the add-note dialog"
+                << "home" << keys;
+    }
 
-    QUILLORY_TEST_MAIN(TestMainWindow)
+    void keysUnderACover() {
+        QFETCH(QString, cover);
+        QFETCH(QString, screen);
+        QFETCH(QKeySequence, keys);
+        static const QUuid document = liveDocument(QStringLiteral("Under a cover"));
+        onScreen(screen, document);
+        const Cover c = this->cover(cover, document);
+        c.open();
+        // A cover from outside the screen also takes its input; the screen's
+        // own dialogs and menus leave it enabled, under them.
+        const bool inside = cover.contains("menu") || cover.contains("rename") ||
+                            cover.contains("delete") || cover.startsWith("map's");
+        QQuickItem *layer =
+            findIn(m_window->contentItem(),
+                   screen == "map" ? QStringLiteral("mapLayer") : QStringLiteral("homeLayer"));
+        QCOMPARE(layer->isEnabled(), inside);
+        const QString before = state();
+        press(keys);
+        QCoreApplication::processEvents();
+        QCOMPARE(state(), before);
+        c.close();
+        QTRY_VERIFY(layer->isEnabled());
+    }
+
+    // Escape acts on the topmost layer only: it closes the cover and leaves
+    // what is under it as it was.
+    void escapeClosesOnlyTheCover_data() {
+        QTest::addColumn<QString>("cover");
+        QTest::addColumn<QString>("screen");
+        for (const char *cover :
+             {"recording screen", "add-note dialog", "settings", "card menu", "rename dialog",
+              "delete dialog", "recording screen over the add-note dialog"})
+            QTest::addRow("%s, home", cover) << cover << "home";
+        for (const char *cover : {"recording screen", "settings", "map's add-note dialog"})
+            QTest::addRow("%s, map", cover) << cover << "map";
+    }
+
+    void escapeClosesOnlyTheCover() {
+        QFETCH(QString, cover);
+        QFETCH(QString, screen);
+        static const QUuid document = liveDocument(QStringLiteral("Under Escape"));
+        onScreen(screen, document);
+        const bool underNote = cover.endsWith("over the add-note dialog");
+        if (underNote)
+            root()->newNote();
+        const QString below = state();
+        const Cover c = this->cover(underNote ? "recording screen" : cover, document);
+        c.open();
+        QVERIFY(state() != below);
+        press(QKeySequence(Qt::Key_Escape));
+        QTRY_COMPARE(state(), below);
+        if (underNote)
+            root()->cancelNote();
+    }
+
+    void cleanupTestCase() { m_engine.reset(); }
+};
+
+QUILLORY_TEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
