@@ -31,21 +31,24 @@ int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 60;
     QTemporaryDir dir;
-    const QString tone = dir.filePath("tone.wav");
-    if (QProcess::execute("sox", {"-n", "-r", "48000", "-c", "2", tone, "synth",
-                                  QString::number(seconds + 5), "sine", "440", "vol", "0.3"}) !=
+    const QString tone = dir.filePath(QStringLiteral("tone.wav"));
+    if (QProcess::execute(QStringLiteral("sox"),
+                          {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"),
+                           QStringLiteral("-c"), QStringLiteral("2"), tone, QStringLiteral("synth"),
+                           QString::number(seconds + 5), QStringLiteral("sine"),
+                           QStringLiteral("440"), QStringLiteral("vol"), QStringLiteral("0.3")}) !=
         0) {
         std::fprintf(stderr, "sox could not make the test tone\n");
         return 1;
     }
     QProcess player;
-    player.start("paplay", {"--latency-msec=50", tone});
+    player.start(QStringLiteral("paplay"), {QStringLiteral("--latency-msec=50"), tone});
     if (!player.waitForStarted()) {
         std::fprintf(stderr, "paplay did not start\n");
         return 1;
     }
 
-    const QString clip = dir.filePath("bench-call1.caf");
+    const QString clip = dir.filePath(QStringLiteral("bench-call1.caf"));
     SystemAudioTap tap;
     SystemAudioTap::StartError error;
     QElapsedTimer wall;

@@ -48,7 +48,8 @@ QString serverName() {
     QProcess pactl;
     pactl.start(QStringLiteral("pactl"), {QStringLiteral("info")});
     pactl.waitForFinished();
-    for (const QString &line : QString::fromUtf8(pactl.readAllStandardOutput()).split('\n'))
+    for (const QString &line :
+         QString::fromUtf8(pactl.readAllStandardOutput()).split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("Server Name: ")))
             return line.mid(13);
     return QStringLiteral("unknown server");

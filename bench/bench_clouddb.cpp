@@ -73,20 +73,20 @@ int main(int argc, char *argv[]) {
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    const QString serverDir = work.filePath("server");
+    const QString serverDir = work.filePath(QStringLiteral("server"));
     if (!run(QStringLiteral("bash"), {script(), QStringLiteral("start"), serverDir})) {
         std::fprintf(stderr, "could not start a PostgreSQL server\n");
         return 1;
     }
-    const auto env = readEnv(serverDir + "/env");
+    const auto env = readEnv(serverDir + QStringLiteral("/env"));
     int status = 0;
     {
-        CloudDatabase db(
-            CloudAccount{QStringLiteral("quillory"), serverDir + "/alice-socket.conf"});
+        CloudDatabase db(CloudAccount{QStringLiteral("quillory"),
+                                      serverDir + QStringLiteral("/alice-socket.conf")});
         Async::runToEnd(db.modifyRecordZones({CloudLayout::mapsZone, CloudLayout::audioZone}, {}));
 
         // 1,000 document records.
-        const QString uploads = work.filePath("uploads");
+        const QString uploads = work.filePath(QStringLiteral("uploads"));
         QDir().mkpath(uploads);
         QList<CloudRecord> records;
         qint64 jsonBytes = 0;
@@ -118,29 +118,33 @@ int main(int argc, char *argv[]) {
                     fetchNs / 1e6 / fetched);
 
         // One hour of audio.
-        const QString m4a = work.filePath("hour.m4a");
+        const QString m4a = work.filePath(QStringLiteral("hour.m4a"));
         if (!run(QStringLiteral("ffmpeg"),
-                 {"-v", "error", "-f", "lavfi", "-i", "anoisesrc=d=3600:r=44100:a=0.3", "-ac", "1",
-                  "-c:a", "aac", "-b:a", "128k", m4a})) {
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                  QStringLiteral("lavfi"), QStringLiteral("-i"),
+                  QStringLiteral("anoisesrc=d=3600:r=44100:a=0.3"), QStringLiteral("-ac"),
+                  QStringLiteral("1"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+                  QStringLiteral("-b:a"), QStringLiteral("128k"), m4a})) {
             std::fprintf(stderr, "ffmpeg could not make the audio file\n");
             status = 1;
         } else {
             const qint64 size = QFileInfo(m4a).size();
             timer.restart();
-            Async::runToEnd(db.modifyRecords({CloudLayout::audioRecord("hour.m4a", work.path())},
-                                             {}, SavePolicy::AllKeys, true));
+            Async::runToEnd(db.modifyRecords(
+                {CloudLayout::audioRecord(QStringLiteral("hour.m4a"), work.path())}, {},
+                SavePolicy::AllKeys, true));
             const qint64 upNs = timer.nsecsElapsed();
             timer.restart();
             qint64 downloaded = 0;
             {
-                const auto back =
-                    Async::runToEnd(db.records({{CloudLayout::audioZone, "hour.m4a"}}));
+                const auto back = Async::runToEnd(
+                    db.records({{CloudLayout::audioZone, QStringLiteral("hour.m4a")}}));
                 downloaded = QFileInfo(back[0].record->asset(CloudLayout::fileKey)->fileURL).size();
             }
             const qint64 downNs = timer.nsecsElapsed();
 
             // The same bytes through psql \copy: 2 MiB chunks as hex bytea.
-            const QString copyFile = work.filePath("hour.copy");
+            const QString copyFile = work.filePath(QStringLiteral("hour.copy"));
             {
                 QFile in(m4a);
                 QFile out(copyFile);
@@ -150,32 +154,42 @@ int main(int argc, char *argv[]) {
                     out.write(QByteArray::number(n) + "\t\\\\x" + in.read(2 << 20).toHex() + '\n');
             }
             QProcessEnvironment penv = QProcessEnvironment::systemEnvironment();
-            penv.insert("PGSERVICEFILE", serverDir + "/alice-socket.conf");
-            const QString psql = env.value("QUILLORY_PG_BIN") + "/psql";
+            penv.insert(QStringLiteral("PGSERVICEFILE"),
+                        serverDir + QStringLiteral("/alice-socket.conf"));
+            const QString psql =
+                env.value(QStringLiteral("QUILLORY_PG_BIN")) + QStringLiteral("/psql");
             const QProcessEnvironment admin = [&] {
                 QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-                e.insert("PGPASSWORD", env.value("QUILLORY_PG_ADMIN_PASSWORD"));
+                e.insert(QStringLiteral("PGPASSWORD"),
+                         env.value(QStringLiteral("QUILLORY_PG_ADMIN_PASSWORD")));
                 return e;
             }();
             run(psql,
-                {"-X", "-q", "-h", env.value("QUILLORY_PG_SOCKET"), "-p",
-                 env.value("QUILLORY_PG_PORT"), "-U", env.value("QUILLORY_PG_ADMIN"), "-d",
-                 "quillory", "-c",
-                 "CREATE TABLE public.copy_bench (chunk_no int, data bytea); "
-                 "ALTER TABLE public.copy_bench ALTER COLUMN data SET STORAGE EXTERNAL; "
-                 "GRANT ALL ON public.copy_bench TO quillory_alice"},
+                {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"),
+                 env.value(QStringLiteral("QUILLORY_PG_SOCKET")), QStringLiteral("-p"),
+                 env.value(QStringLiteral("QUILLORY_PG_PORT")), QStringLiteral("-U"),
+                 env.value(QStringLiteral("QUILLORY_PG_ADMIN")), QStringLiteral("-d"),
+                 QStringLiteral("quillory"), QStringLiteral("-c"),
+                 QStringLiteral(
+                     "CREATE TABLE public.copy_bench (chunk_no int, data bytea); "
+                     "ALTER TABLE public.copy_bench ALTER COLUMN data SET STORAGE EXTERNAL; "
+                     "GRANT ALL ON public.copy_bench TO quillory_alice")},
                 admin);
             timer.restart();
             run(psql,
-                {"-X", "-q", "service=quillory", "-c",
-                 "\\copy public.copy_bench FROM '" + copyFile + "'"},
+                {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("service=quillory"),
+                 QStringLiteral("-c"),
+                 QStringLiteral("\\copy public.copy_bench FROM '") + copyFile +
+                     QStringLiteral("'")},
                 penv);
             const qint64 copyInNs = timer.nsecsElapsed();
             timer.restart();
             run(psql,
-                {"-X", "-q", "service=quillory", "-c",
-                 "\\copy (SELECT data FROM public.copy_bench ORDER BY chunk_no) TO '" +
-                     work.filePath("hour.out") + "'"},
+                {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("service=quillory"),
+                 QStringLiteral("-c"),
+                 QStringLiteral(
+                     "\\copy (SELECT data FROM public.copy_bench ORDER BY chunk_no) TO '") +
+                     work.filePath(QStringLiteral("hour.out")) + QStringLiteral("'")},
                 penv);
             const qint64 copyOutNs = timer.nsecsElapsed();
 

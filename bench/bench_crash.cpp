@@ -50,7 +50,7 @@ struct Folder {
 
 int runTool(const QStringList &args, const QString &in = home) {
     QProcess p;
-    p.start(tool, QStringList{"--data-dir", in} + args);
+    p.start(tool, QStringList{QStringLiteral("--data-dir"), in} + args);
     p.waitForFinished(120000);
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
@@ -64,7 +64,7 @@ double cafSeconds(const QString &path) {
 // connection service file that the tool's runs use; false without one.
 bool useCloudServer(const QString &folder) {
     const QString dir = qEnvironmentVariable("QUILLORY_CLOUDDB_DIR");
-    QFile envFile(dir + "/env");
+    QFile envFile(dir + QStringLiteral("/env"));
     if (dir.isEmpty() || !envFile.open(QIODevice::ReadOnly))
         return false;
     QHash<QString, QString> env;
@@ -77,22 +77,26 @@ bool useCloudServer(const QString &folder) {
         QStringLiteral("quillory_bench%1").arg(QRandomGenerator::global()->generate());
     QProcess psql;
     QProcessEnvironment admin = QProcessEnvironment::systemEnvironment();
-    admin.insert("PGPASSWORD", env.value("QUILLORY_PG_ADMIN_PASSWORD"));
+    admin.insert(QStringLiteral("PGPASSWORD"),
+                 env.value(QStringLiteral("QUILLORY_PG_ADMIN_PASSWORD")));
     psql.setProcessEnvironment(admin);
     psql.start(
-        env.value("QUILLORY_PG_BIN") + "/psql",
-        {"-X", "-q", "-h", env.value("QUILLORY_PG_SOCKET"), "-p", env.value("QUILLORY_PG_PORT"),
-         "-U", env.value("QUILLORY_PG_ADMIN"), "-d", "quillory", "-c",
+        env.value(QStringLiteral("QUILLORY_PG_BIN")) + QStringLiteral("/psql"),
+        {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"),
+         env.value(QStringLiteral("QUILLORY_PG_SOCKET")), QStringLiteral("-p"),
+         env.value(QStringLiteral("QUILLORY_PG_PORT")), QStringLiteral("-U"),
+         env.value(QStringLiteral("QUILLORY_PG_ADMIN")), QStringLiteral("-d"),
+         QStringLiteral("quillory"), QStringLiteral("-c"),
          QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'pw' IN ROLE quillory_user").arg(role)});
     if (!psql.waitForFinished(60000) || psql.exitCode() != 0)
         return false;
-    const QString service = folder + "/pg_service.conf";
+    const QString service = folder + QStringLiteral("/pg_service.conf");
     QFile file(service);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(QStringLiteral("[quillory]\nhost=127.0.0.1\nport=%1\ndbname=quillory\nuser=%2\n"
                               "password=pw\n")
-                   .arg(env.value("QUILLORY_PG_PORT"), role)
+                   .arg(env.value(QStringLiteral("QUILLORY_PG_PORT")), role)
                    .toUtf8());
     qputenv("PGSERVICEFILE", service.toLocal8Bit());
     return true;
@@ -102,7 +106,7 @@ bool useCloudServer(const QString &folder) {
 Folder look(const QString &folder = data) {
     Folder f;
     QSet<QString> audioInUse;
-    const QDir maps(folder + "/Maps");
+    const QDir maps(folder + QStringLiteral("/Maps"));
     for (const QString &name : maps.entryList(QDir::Files | QDir::Hidden)) {
         QFile file(maps.filePath(name));
         file.open(QIODevice::ReadOnly);
@@ -121,14 +125,15 @@ Folder look(const QString &folder = data) {
             }
         }
     }
-    for (const QString &name : QDir(folder + "/Audio").entryList(QDir::Files | QDir::Hidden))
+    for (const QString &name :
+         QDir(folder + QStringLiteral("/Audio")).entryList(QDir::Files | QDir::Hidden))
         if (!audioInUse.contains(name)) {
             ++f.leftovers;
-            f.leftoverNames << "Audio/" + name;
+            f.leftoverNames << QStringLiteral("Audio/") + name;
         }
     const QString journal = RecordingJournal::journalFolderIn(folder);
     QSet<QString> journalInUse;
-    for (const QString &name : QDir(journal).entryList({"*.json"}, QDir::Files)) {
+    for (const QString &name : QDir(journal).entryList({QStringLiteral("*.json")}, QDir::Files)) {
         QFile file(QDir(journal).filePath(name));
         file.open(QIODevice::ReadOnly);
         if (const auto session = RecordingSessionCoding::decode(file.readAll())) {
@@ -146,7 +151,7 @@ Folder look(const QString &folder = data) {
     for (const QString &name : QDir(journal).entryList(QDir::Files | QDir::Hidden))
         if (!journalInUse.contains(name)) {
             ++f.leftovers;
-            f.leftoverNames << "In Progress/" + name;
+            f.leftoverNames << QStringLiteral("In Progress/") + name;
         }
     return f;
 }
@@ -158,29 +163,38 @@ int main(int argc, char *argv[]) {
     const int kills = argc > 1 ? std::max(1, atoi(argv[1])) : 100;
     // QUILLORY_BENCH_VERBOSE=1 prints what each kill left.
     const bool verbose = qEnvironmentVariableIsSet("QUILLORY_BENCH_VERBOSE");
-    tool = QCoreApplication::applicationDirPath() + "/../quillory-tool";
+    tool = QCoreApplication::applicationDirPath() + QStringLiteral("/../quillory-tool");
     QTemporaryDir dir;
     home = dir.path();
-    data = home + "/Quillory";
-    qputenv("XDG_CONFIG_HOME", (home + "/config").toLocal8Bit());
+    data = home + QStringLiteral("/Quillory");
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toLocal8Bit());
 
     // Speech for the microphone, played on and on; a file to import.
-    const QString speech = dir.filePath("speech.wav");
-    const QString big = dir.filePath("Imported.wav");
-    if (QProcess::execute("espeak-ng", {"-v", "en-us+klatt", "-s", "150", "-w", speech,
-                                        "One two three four five six seven eight nine ten. "
-                                        "The quick brown fox jumps over the lazy dog."}) != 0 ||
-        QProcess::execute("sox", {"-D", "-n", "-r", "48000", "-c", "2", "-b", "16", big, "synth",
-                                  "60", "sine", "440", "vol", "0.3"}) != 0) {
+    const QString speech = dir.filePath(QStringLiteral("speech.wav"));
+    const QString big = dir.filePath(QStringLiteral("Imported.wav"));
+    if (QProcess::execute(QStringLiteral("espeak-ng"),
+                          {QStringLiteral("-v"), QStringLiteral("en-us+klatt"),
+                           QStringLiteral("-s"), QStringLiteral("150"), QStringLiteral("-w"),
+                           speech,
+                           QStringLiteral("One two three four five six seven eight nine ten. "
+                                          "The quick brown fox jumps over the lazy dog.")}) != 0 ||
+        QProcess::execute(QStringLiteral("sox"),
+                          {QStringLiteral("-D"), QStringLiteral("-n"), QStringLiteral("-r"),
+                           QStringLiteral("48000"), QStringLiteral("-c"), QStringLiteral("2"),
+                           QStringLiteral("-b"), QStringLiteral("16"), big, QStringLiteral("synth"),
+                           QStringLiteral("60"), QStringLiteral("sine"), QStringLiteral("440"),
+                           QStringLiteral("vol"), QStringLiteral("0.3")}) != 0) {
         std::fprintf(stderr, "espeak-ng or sox failed\n");
         return 1;
     }
     QProcess player;
-    player.start("sh", {"-c", QStringLiteral("while paplay --latency-msec=50 --device=micfeed "
-                                             "'%1'; do :; done")
-                                  .arg(speech)});
+    player.start(
+        QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("while paplay --latency-msec=50 --device=micfeed "
+                                              "'%1'; do :; done")
+                                   .arg(speech)});
     const QString note = QStringLiteral("word ").repeated(20000); // a 100 kB document
-    runTool({"store", "list"});
+    runTool({QStringLiteral("store"), QStringLiteral("list")});
     const bool cloud = useCloudServer(dir.path());
     const int kinds = cloud ? 5 : 3;
     int missingAfterSync = 0;
@@ -198,16 +212,16 @@ int main(int argc, char *argv[]) {
         QStringList args;
         double window = 0; // seconds over which the kill may land
         if (kind == 0) {
-            args = {"add-text", note};
+            args = {QStringLiteral("add-text"), note};
             window = 0.4;
         } else if (kind == 1) {
-            args = {"import", big};
+            args = {QStringLiteral("import"), big};
             window = 0.6;
         } else if (kind == 2) {
-            args = {"record", "--seconds", "3"};
+            args = {QStringLiteral("record"), QStringLiteral("--seconds"), QStringLiteral("3")};
             window = 4.5;
         } else {
-            args = {"sync"};
+            args = {QStringLiteral("sync")};
             window = 1.5;
         }
         // The second folder starts empty each time: its sync is a first one.
@@ -215,16 +229,16 @@ int main(int argc, char *argv[]) {
         const QString runIn = kind == 4 ? other.path() : home;
         const double killAt = window * random.generateDouble();
         const QString journal = RecordingJournal::journalFolderIn(data);
-        const QStringList segmentsBefore = QDir(journal).entryList({"*-part*.caf"});
+        const QStringList segmentsBefore = QDir(journal).entryList({QStringLiteral("*-part*.caf")});
         QProcess run;
         QElapsedTimer clock;
         clock.start();
-        run.start(tool, QStringList{"--data-dir", runIn} + args);
+        run.start(tool, QStringList{QStringLiteral("--data-dir"), runIn} + args);
         run.waitForStarted();
         double firstSample = -1;
         while (clock.nsecsElapsed() / 1e9 < killAt && run.state() == QProcess::Running) {
             if (kind == 2 && firstSample < 0) {
-                for (const QString &name : QDir(journal).entryList({"*-part*.caf"}))
+                for (const QString &name : QDir(journal).entryList({QStringLiteral("*-part*.caf")}))
                     if (!segmentsBefore.contains(name) &&
                         cafSeconds(QDir(journal).filePath(name)) > 0)
                         firstSample = clock.nsecsElapsed() / 1e9;
@@ -238,18 +252,18 @@ int main(int argc, char *argv[]) {
         run.waitForFinished();
         if (kind == 4) {
             // The second folder: a start-up, a look, then a sync to the end.
-            const QString otherData = other.path() + "/Quillory";
-            runTool({"store", "list"}, other.path());
+            const QString otherData = other.path() + QStringLiteral("/Quillory");
+            runTool({QStringLiteral("store"), QStringLiteral("list")}, other.path());
             const Folder left = look(otherData);
             torn += left.torn;
             otherLeftovers += left.leftovers;
             if (verbose && !left.leftoverNames.isEmpty())
                 std::printf("kill %d: second folder left over %s\n", i,
-                            qPrintable(left.leftoverNames.join(", ")));
+                            qPrintable(left.leftoverNames.join(QStringLiteral(", "))));
             // Everything of the first folder is in the cloud, then the second
             // folder's sync runs to its end.
-            runTool({"sync"});
-            runTool({"sync"}, other.path());
+            runTool({QStringLiteral("sync")});
+            runTool({QStringLiteral("sync")}, other.path());
             const Folder synced = look(otherData);
             QSet<QString> present;
             for (const MindMapDocument &d : synced.documents)
@@ -259,7 +273,7 @@ int main(int argc, char *argv[]) {
                     ++missingAfterSync;
                 for (const Recording &r : d.recordings)
                     if (!r.audioFileName.isEmpty() &&
-                        !QFile::exists(otherData + "/Audio/" + r.audioFileName))
+                        !QFile::exists(otherData + QStringLiteral("/Audio/") + r.audioFileName))
                         ++missingAfterSync;
             }
             if (verbose)
@@ -267,8 +281,8 @@ int main(int argc, char *argv[]) {
                             clock.nsecsElapsed() / 1e9);
             continue;
         }
-        runTool({"store", "list"});
-        runTool({"journal", "list"});
+        runTool({QStringLiteral("store"), QStringLiteral("list")});
+        runTool({QStringLiteral("journal"), QStringLiteral("list")});
 
         const Folder after = look();
         torn += after.torn;
@@ -297,7 +311,8 @@ int main(int argc, char *argv[]) {
                             i, firstSample, killedAt, expected, found);
         }
         if (verbose && !after.leftoverNames.isEmpty())
-            std::printf("kill %d: left over %s\n", i, qPrintable(after.leftoverNames.join(", ")));
+            std::printf("kill %d: left over %s\n", i,
+                        qPrintable(after.leftoverNames.join(QStringLiteral(", "))));
     }
     player.kill();
     player.waitForFinished();

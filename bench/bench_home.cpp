@@ -34,8 +34,11 @@
 
 namespace {
 
-const QStringList words{"plan",    "budget", "review", "launch", "hiring", "design",
-                        "meeting", "travel", "garden", "music",  "notes",  "ideas"};
+const QStringList words{
+    QStringLiteral("plan"),    QStringLiteral("budget"), QStringLiteral("review"),
+    QStringLiteral("launch"),  QStringLiteral("hiring"), QStringLiteral("design"),
+    QStringLiteral("meeting"), QStringLiteral("travel"), QStringLiteral("garden"),
+    QStringLiteral("music"),   QStringLiteral("notes"),  QStringLiteral("ideas")};
 
 MindMapDocument sampleDocument(int n) {
     MindMapDocument d;

@@ -63,9 +63,12 @@ int main(int argc, char *argv[]) {
     const QString source = work.filePath(QStringLiteral("Hour.m4a"));
     std::printf("making a 60-minute M4A...\n");
     if (!run(QStringLiteral("ffmpeg"),
-             {"-hide_banner", "-loglevel", "error", "-y", "-nostdin", "-f", "lavfi", "-i",
-              "sine=frequency=440:sample_rate=16000:duration=3600", "-c:a", "aac", "-b:a", "64k",
-              source})) {
+             {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+              QStringLiteral("-y"), QStringLiteral("-nostdin"), QStringLiteral("-f"),
+              QStringLiteral("lavfi"), QStringLiteral("-i"),
+              QStringLiteral("sine=frequency=440:sample_rate=16000:duration=3600"),
+              QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"),
+              QStringLiteral("64k"), source})) {
         std::fprintf(stderr, "ffmpeg failed\n");
         return 1;
     }

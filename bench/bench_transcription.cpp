@@ -23,21 +23,21 @@
 namespace {
 
 const QStringList sentences = {
-    "Good morning everyone and thank you for joining the weekly planning meeting.",
-    "The first topic today is the budget for the new office in the north building.",
-    "We need to finish the report before the end of the month.",
-    "Please send me the numbers from the last quarter as soon as you can.",
-    "The team agreed to move the product launch to the second week of June.",
-    "Customer feedback has been very positive about the new search feature.",
-    "We should hire two more engineers to help with the mobile application.",
-    "The server costs went down after we changed the storage provider.",
-    "Let us schedule a short review with the design group on Thursday.",
-    "Sarah will write the first draft of the training guide for new staff.",
-    "The marketing plan includes three videos and a series of blog posts.",
-    "Remember that the holiday party is on the twentieth of December.",
-    "We still have a problem with slow loading times on older phones.",
-    "The next step is to test the payment system with real customers.",
-    "Thank you all for your hard work this week and see you on Monday.",
+    QStringLiteral("Good morning everyone and thank you for joining the weekly planning meeting."),
+    QStringLiteral("The first topic today is the budget for the new office in the north building."),
+    QStringLiteral("We need to finish the report before the end of the month."),
+    QStringLiteral("Please send me the numbers from the last quarter as soon as you can."),
+    QStringLiteral("The team agreed to move the product launch to the second week of June."),
+    QStringLiteral("Customer feedback has been very positive about the new search feature."),
+    QStringLiteral("We should hire two more engineers to help with the mobile application."),
+    QStringLiteral("The server costs went down after we changed the storage provider."),
+    QStringLiteral("Let us schedule a short review with the design group on Thursday."),
+    QStringLiteral("Sarah will write the first draft of the training guide for new staff."),
+    QStringLiteral("The marketing plan includes three videos and a series of blog posts."),
+    QStringLiteral("Remember that the holiday party is on the twentieth of December."),
+    QStringLiteral("We still have a problem with slow loading times on older phones."),
+    QStringLiteral("The next step is to test the payment system with real customers."),
+    QStringLiteral("Thank you all for your hard work this week and see you on Monday."),
 };
 
 bool run(const QString &program, const QStringList &args) {
@@ -54,8 +54,11 @@ int main(int argc, char *argv[]) {
     QTemporaryDir dir;
 
     // Sentences with a second of silence between them, until the length is reached.
-    const QString silence = dir.filePath("silence.wav");
-    run("sox", {"-n", "-r", "22050", "-c", "1", "-b", "16", silence, "trim", "0", "1"});
+    const QString silence = dir.filePath(QStringLiteral("silence.wav"));
+    run(QStringLiteral("sox"),
+        {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"), QStringLiteral("-c"),
+         QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"), silence,
+         QStringLiteral("trim"), QStringLiteral("0"), QStringLiteral("1")});
     QStringList parts;
     QStringList spoken;
     double seconds = 0;
@@ -63,7 +66,9 @@ int main(int argc, char *argv[]) {
         const QString text = sentences[i % sentences.size()];
         const QString part = dir.filePath(QStringLiteral("s%1.wav").arg(i));
         if (i < sentences.size()) {
-            if (!run("espeak-ng", {"-v", "en-us+klatt", "-s", "150", "-w", part, text})) {
+            if (!run(QStringLiteral("espeak-ng"),
+                     {QStringLiteral("-v"), QStringLiteral("en-us+klatt"), QStringLiteral("-s"),
+                      QStringLiteral("150"), QStringLiteral("-w"), part, text})) {
                 std::fprintf(stderr, "espeak-ng failed\n");
                 return 1;
             }
@@ -74,8 +79,8 @@ int main(int argc, char *argv[]) {
         spoken << text;
         seconds += double(QFile(part).size() - 44) / (2 * 22050) + 1;
     }
-    const QString recording = dir.filePath("recording.wav");
-    if (!run("sox", parts + QStringList{recording})) {
+    const QString recording = dir.filePath(QStringLiteral("recording.wav"));
+    if (!run(QStringLiteral("sox"), parts + QStringList{recording})) {
         std::fprintf(stderr, "sox failed\n");
         return 1;
     }
@@ -117,7 +122,7 @@ int main(int argc, char *argv[]) {
     std::printf("audio %.1f s, decode + recognition %.2f s, real-time factor %.3f\n", duration,
                 elapsed, elapsed / duration);
     std::printf("word error rate %.1f %%, peak memory %.0f MB\n",
-                100 * wordErrorRate(plainWords(spoken.join(' ')), plainWords(heard)),
+                100 * wordErrorRate(plainWords(spoken.join(QLatin1Char(' '))), plainWords(heard)),
                 double(usage.ru_maxrss) / 1024);
     return 0;
 }

@@ -239,49 +239,59 @@ private slots:
         QTest::addColumn<Expected>("expected");
         using E = Expected;
         const int button = QAccessible::Button;
-        QTest::newRow("home") << "home"
-                              << E{{button, "Grid view"},
-                                   {button, "List view"},
-                                   {QAccessible::EditableText, "Search"},
-                                   {button, "Autumn launch retrospective"},
-                                   {button, "Masked mind map"}};
-        QTest::newRow("map") << "map:BUILT"
-                             << E{{button, "Autumn launch retrospective"},
-                                  {QAccessible::PageTab, "Map"},
-                                  {QAccessible::PageTab, "Notes"},
-                                  {QAccessible::Slider, "Drag to zoom (*"},
-                                  {button, "Fit"},
-                                  {QAccessible::List, "Map"},
-                                  {QAccessible::ListItem, "Autumn launch retrospective"}};
-        QTest::newRow("notes") << "map:BUILT:notes"
-                               << E{{QAccessible::Slider, "Text size"},
-                                    {QAccessible::Heading, "What went well"},
-                                    {QAccessible::StaticText, "The autumn launch reached*"},
-                                    {QAccessible::StaticText,
-                                     "Book the venue for the spring event"},
-                                    {QAccessible::Heading, "Next Steps"},
-                                    {QAccessible::List, "Recordings & Notes"},
-                                    {QAccessible::PageTab, "Notes"}};
-        QTest::newRow("settings") << "settings"
-                                  << E{{button, "Close"},
-                                       {QAccessible::CheckBox, "Vintage"},
-                                       {QAccessible::CheckBox, "Modern"}};
-        QTest::newRow("about") << "about" << E{{button, "Website"}, {button, "Get Help"}};
-        QTest::newRow("recovery") << "recovery" << E{{button, "Resume"}, {button, "Decide Later"}};
-        QTest::newRow("recording")
-            << "recording"
-            << E{{button, "Cancel"}, {button, "Stop & Save"}, {QAccessible::StaticText, "*"}};
-        QTest::newRow("widget") << "widget" << E{{button, "Open Quillory"}};
-        QTest::newRow("card menu") << "home:menu" << E{{QAccessible::MenuItem, "Rename\u2026"}};
-        QTest::newRow("rename") << "home:rename"
-                                << E{{QAccessible::EditableText, "Name"},
-                                     {QAccessible::Heading, "Rename Quillory"}};
-        QTest::newRow("delete") << "home:delete" << E{{button, "Cancel"}};
+        QTest::newRow("home") << QStringLiteral("home")
+                              << E{{button, QStringLiteral("Grid view")},
+                                   {button, QStringLiteral("List view")},
+                                   {QAccessible::EditableText, QStringLiteral("Search")},
+                                   {button, QStringLiteral("Autumn launch retrospective")},
+                                   {button, QStringLiteral("Masked mind map")}};
+        QTest::newRow("map") << QStringLiteral("map:BUILT")
+                             << E{{button, QStringLiteral("Autumn launch retrospective")},
+                                  {QAccessible::PageTab, QStringLiteral("Map")},
+                                  {QAccessible::PageTab, QStringLiteral("Notes")},
+                                  {QAccessible::Slider, QStringLiteral("Drag to zoom (*")},
+                                  {button, QStringLiteral("Fit")},
+                                  {QAccessible::List, QStringLiteral("Map")},
+                                  {QAccessible::ListItem,
+                                   QStringLiteral("Autumn launch retrospective")}};
+        QTest::newRow("notes")
+            << QStringLiteral("map:BUILT:notes")
+            << E{{QAccessible::Slider, QStringLiteral("Text size")},
+                 {QAccessible::Heading, QStringLiteral("What went well")},
+                 {QAccessible::StaticText, QStringLiteral("The autumn launch reached*")},
+                 {QAccessible::StaticText, QStringLiteral("Book the venue for the spring event")},
+                 {QAccessible::Heading, QStringLiteral("Next Steps")},
+                 {QAccessible::List, QStringLiteral("Recordings & Notes")},
+                 {QAccessible::PageTab, QStringLiteral("Notes")}};
+        QTest::newRow("settings") << QStringLiteral("settings")
+                                  << E{{button, QStringLiteral("Close")},
+                                       {QAccessible::CheckBox, QStringLiteral("Vintage")},
+                                       {QAccessible::CheckBox, QStringLiteral("Modern")}};
+        QTest::newRow("about") << QStringLiteral("about")
+                               << E{{button, QStringLiteral("Website")},
+                                    {button, QStringLiteral("Get Help")}};
+        QTest::newRow("recovery") << QStringLiteral("recovery")
+                                  << E{{button, QStringLiteral("Resume")},
+                                       {button, QStringLiteral("Decide Later")}};
+        QTest::newRow("recording") << "recording"
+                                   << E{{button, QStringLiteral("Cancel")},
+                                        {button, QStringLiteral("Stop & Save")},
+                                        {QAccessible::StaticText, QStringLiteral("*")}};
+        QTest::newRow("widget") << QStringLiteral("widget")
+                                << E{{button, QStringLiteral("Open Quillory")}};
+        QTest::newRow("card menu") << QStringLiteral("home:menu")
+                                   << E{{QAccessible::MenuItem, QStringLiteral("Rename\u2026")}};
+        QTest::newRow("rename") << QStringLiteral("home:rename")
+                                << E{{QAccessible::EditableText, QStringLiteral("Name")},
+                                     {QAccessible::Heading, QStringLiteral("Rename Quillory")}};
+        QTest::newRow("delete") << QStringLiteral("home:delete")
+                                << E{{button, QStringLiteral("Cancel")}};
         QTest::newRow("select") << "home:select" << E{};
         QTest::newRow("new note") << "add-note" << E{};
         QTest::newRow("add note") << "add-note:BUILT" << E{};
         QTest::newRow("update") << "update:found" << E{};
-        QTest::newRow("processing") << "processing" << E{{button, "Stop processing"}};
+        QTest::newRow("processing")
+            << QStringLiteral("processing") << E{{button, QStringLiteral("Stop processing")}};
     }
 
     void everyControlIsNamed() {

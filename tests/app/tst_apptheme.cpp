@@ -11,16 +11,16 @@ private slots:
         QTest::addColumn<QVariant>("stored"); // invalid: absent
         QTest::addColumn<AppTheme>("expected");
         QTest::newRow("absent") << QVariant() << AppTheme::Vintage;
-        QTest::newRow("modern") << QVariant("modern") << AppTheme::Modern;
-        QTest::newRow("vintage") << QVariant("vintage") << AppTheme::Vintage;
-        QTest::newRow("capitalised") << QVariant("Modern") << AppTheme::Vintage;
-        QTest::newRow("other") << QVariant("dark") << AppTheme::Vintage;
+        QTest::newRow("modern") << QVariant(QStringLiteral("modern")) << AppTheme::Modern;
+        QTest::newRow("vintage") << QVariant(QStringLiteral("vintage")) << AppTheme::Vintage;
+        QTest::newRow("capitalised") << QVariant(QStringLiteral("Modern")) << AppTheme::Vintage;
+        QTest::newRow("other") << QVariant(QStringLiteral("dark")) << AppTheme::Vintage;
     }
     void loadAppTheme() {
         QFETCH(QVariant, stored);
         QFETCH(AppTheme, expected);
         if (stored.isValid())
-            UserDefaults::shared().setValue("appTheme", stored);
+            UserDefaults::shared().setValue(QStringLiteral("appTheme"), stored);
         QCOMPARE(::loadAppTheme(), expected);
     }
 
@@ -33,20 +33,25 @@ private slots:
             << "fontStyle" << QVariant() << AppTheme::Vintage << FontStyle::Torino;
         QTest::newRow("modern absent")
             << "fontStyleModern" << QVariant() << AppTheme::Modern << FontStyle::Parma;
-        QTest::newRow("bold") << "fontStyle" << QVariant("bold") << AppTheme::Vintage
-                              << FontStyle::Torino;
+        QTest::newRow("bold") << QStringLiteral("fontStyle") << QVariant(QStringLiteral("bold"))
+                              << AppTheme::Vintage << FontStyle::Torino;
         QTest::newRow("old modern under modern key")
-            << "fontStyleModern" << QVariant("modern") << AppTheme::Modern << FontStyle::Milano;
-        QTest::newRow("mono") << "fontStyleModern" << QVariant("mono") << AppTheme::Modern
+            << QStringLiteral("fontStyleModern") << QVariant(QStringLiteral("modern"))
+            << AppTheme::Modern << FontStyle::Milano;
+        QTest::newRow("mono") << QStringLiteral("fontStyleModern")
+                              << QVariant(QStringLiteral("mono")) << AppTheme::Modern
                               << FontStyle::Genova;
-        QTest::newRow("named") << "fontStyle" << QVariant("capri") << AppTheme::Vintage
-                               << FontStyle::Capri;
+        QTest::newRow("named") << QStringLiteral("fontStyle") << QVariant(QStringLiteral("capri"))
+                               << AppTheme::Vintage << FontStyle::Capri;
         QTest::newRow("unknown vintage")
-            << "fontStyle" << QVariant("Capri") << AppTheme::Vintage << FontStyle::Torino;
+            << QStringLiteral("fontStyle") << QVariant(QStringLiteral("Capri")) << AppTheme::Vintage
+            << FontStyle::Torino;
         QTest::newRow("unknown modern")
-            << "fontStyleModern" << QVariant("x") << AppTheme::Modern << FontStyle::Parma;
+            << QStringLiteral("fontStyleModern") << QVariant(QStringLiteral("x"))
+            << AppTheme::Modern << FontStyle::Parma;
         QTest::newRow("other theme's key ignored")
-            << "fontStyle" << QVariant("capri") << AppTheme::Modern << FontStyle::Parma;
+            << QStringLiteral("fontStyle") << QVariant(QStringLiteral("capri")) << AppTheme::Modern
+            << FontStyle::Parma;
     }
     void loadFontStyle() {
         QFETCH(QString, key);

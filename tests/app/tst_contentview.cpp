@@ -181,13 +181,13 @@ private slots:
             else
                 rig.store->setUnfinishedRecordings({RecordingSession()});
         };
-        if (cause == "recording")
+        if (cause == QStringLiteral("recording"))
             root.startNewRecording();
-        else if (cause == "busy")
+        else if (cause == QStringLiteral("busy"))
             rig.store->setImportingFiles(1);
-        else if (cause == "settings")
+        else if (cause == QStringLiteral("settings"))
             rig.store->setShowSettings(true);
-        if (cause != "sessions" && cause != "update")
+        if (cause != QStringLiteral("sessions") && cause != QStringLiteral("update"))
             wanted();
         QVERIFY(root.overlay() != overlay);
 
@@ -197,11 +197,11 @@ private slots:
             if (read < 0 && root.overlay() == overlay)
                 read = root.promptFade();
         });
-        if (cause == "recording")
+        if (cause == QStringLiteral("recording"))
             root.finishRecording(QString());
-        else if (cause == "busy")
+        else if (cause == QStringLiteral("busy"))
             rig.store->setImportingFiles(0);
-        else if (cause == "settings")
+        else if (cause == QStringLiteral("settings"))
             root.closeSettings();
         else
             wanted();

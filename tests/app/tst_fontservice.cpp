@@ -110,8 +110,8 @@ private slots:
     void familyIsCachedPerWeight() {
         FakePlatform platform;
         platform.installed = {QStringLiteral("Fut-Book"), QStringLiteral("Fut-Bold")};
-        platform.families.insert(QStringLiteral("Futura"),
-                                 {member("Fut-Book", 5), member("Fut-Bold", 9)});
+        platform.families.insert(QStringLiteral("Futura"), {member(QStringLiteral("Fut-Book"), 5),
+                                                            member(QStringLiteral("Fut-Bold"), 9)});
         FontService service(platform);
         const QFont bold = service.themeFont(FontStyle::Torino, 13, QFont::Bold);
         const QFont regular = service.themeFont(FontStyle::Torino, 13, QFont::Normal);
@@ -169,26 +169,33 @@ private slots:
         QTest::addColumn<int>("weight");
         QTest::addColumn<QString>("expected"); // empty: none
         QTest::newRow("tie goes to the heavier")
-            << Members{member("W4", 4), member("W6", 6)} << int(QFont::Normal) << "W6";
+            << Members{member(QStringLiteral("W4"), 4), member(QStringLiteral("W6"), 6)}
+            << int(QFont::Normal) << QStringLiteral("W6");
         QTest::newRow("nearest wins")
-            << Members{member("W3", 3), member("W7", 7)} << int(QFont::Medium) << "W7";
+            << Members{member(QStringLiteral("W3"), 3), member(QStringLiteral("W7"), 7)}
+            << int(QFont::Medium) << QStringLiteral("W7");
         QTest::newRow("equal weights keep the earlier")
-            << Members{member("A5", 5), member("B5", 5)} << int(QFont::Normal) << "A5";
+            << Members{member(QStringLiteral("A5"), 5), member(QStringLiteral("B5"), 5)}
+            << int(QFont::Normal) << QStringLiteral("A5");
         QTest::newRow("italics only when nothing else")
-            << Members{member("Italic9", 9, 1), member("Upright3", 3)} << int(QFont::Bold)
-            << "Upright3";
-        QTest::newRow("only italics") << Members{member("Italic3", 3, 1), member("Italic9", 9, 3)}
+            << Members{member(QStringLiteral("Italic9"), 9, 1),
+                       member(QStringLiteral("Upright3"), 3)}
+            << int(QFont::Bold) << "Upright3";
+        QTest::newRow("only italics") << Members{member(QStringLiteral("Italic3"), 3, 1),
+                                                 member(QStringLiteral("Italic9"), 9, 3)}
                                       << int(QFont::Bold) << "Italic9";
         QTest::newRow("missing traits count as upright")
-            << Members{member("NoTraits", 9, std::nullopt)} << int(QFont::Bold) << "NoTraits";
+            << Members{member(QStringLiteral("NoTraits"), 9, std::nullopt)} << int(QFont::Bold)
+            << QStringLiteral("NoTraits");
         QTest::newRow("missing weight counts as regular")
-            << Members{member("Unknown", std::nullopt), member("W3", 3)} << int(QFont::Normal)
-            << "Unknown";
+            << Members{member(QStringLiteral("Unknown"), std::nullopt),
+                       member(QStringLiteral("W3"), 3)}
+            << int(QFont::Normal) << "Unknown";
         QTest::newRow("no members") << Members{} << int(QFont::Normal) << "";
         QTest::newRow("name missing")
             << Members{{std::nullopt, QString(), 5, 0}} << int(QFont::Normal) << "";
-        QTest::newRow("name gives no font")
-            << Members{member("NotInstalled", 5)} << int(QFont::Normal) << "";
+        QTest::newRow("name gives no font") << Members{member(QStringLiteral("NotInstalled"), 5)}
+                                            << int(QFont::Normal) << QStringLiteral("");
     }
     void variableFontChoice() {
         QFETCH(QList<FontPlatform::Member>, members);
@@ -228,7 +235,9 @@ private slots:
         QStringList names;
         for (const QString &path : platform.registered)
             names.append(QDir(root.path()).relativeFilePath(path));
-        QCOMPARE(names, (QStringList{"b.ttf", "a.otf", "Fonts/c.ttf", "Fonts/d.otf"}));
+        QCOMPARE(names,
+                 (QStringList{QStringLiteral("b.ttf"), QStringLiteral("a.otf"),
+                              QStringLiteral("Fonts/c.ttf"), QStringLiteral("Fonts/d.otf")}));
 
         FakePlatform none;
         FontService empty(none);

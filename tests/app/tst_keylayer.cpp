@@ -82,8 +82,10 @@ Window {
 }
 )";
 
-const QStringList layers{"home",      "menu",     "map",          "note",
-                         "recording", "settings", "confirmation", "notice"};
+const QStringList layers{QStringLiteral("home"),         QStringLiteral("menu"),
+                         QStringLiteral("map"),          QStringLiteral("note"),
+                         QStringLiteral("recording"),    QStringLiteral("settings"),
+                         QStringLiteral("confirmation"), QStringLiteral("notice")};
 
 } // namespace
 
@@ -119,27 +121,42 @@ private slots:
         QTest::addColumn<QString>("owner");
         QTest::addColumn<QStringList>("covered"); // of the activated ones
         QTest::newRow("nothing") << QStringList{} << "outside" << QStringList{};
-        QTest::newRow("home") << QStringList{"home"} << "home" << QStringList{};
-        QTest::newRow("home's menu") << QStringList{"home", "menu"} << "menu" << QStringList{};
+        QTest::newRow("home") << QStringList{QStringLiteral("home")} << QStringLiteral("home")
+                              << QStringList{};
+        QTest::newRow("home's menu") << QStringList{QStringLiteral("home"), QStringLiteral("menu")}
+                                     << QStringLiteral("menu") << QStringList{};
         QTest::newRow("a menu opened under the recording screen")
-            << QStringList{"home", "recording", "menu"} << "recording"
-            << QStringList{"home", "menu"};
+            << QStringList{QStringLiteral("home"), QStringLiteral("recording"),
+                           QStringLiteral("menu")}
+            << QStringLiteral("recording")
+            << QStringList{QStringLiteral("home"), QStringLiteral("menu")};
         QTest::newRow("map after home")
-            << QStringList{"home", "map"} << "map" << QStringList{"home"};
+            << QStringList{QStringLiteral("home"), QStringLiteral("map")} << QStringLiteral("map")
+            << QStringList{QStringLiteral("home")};
         QTest::newRow("home after map")
-            << QStringList{"map", "home"} << "home" << QStringList{"map"};
+            << QStringList{QStringLiteral("map"), QStringLiteral("home")} << QStringLiteral("home")
+            << QStringList{QStringLiteral("map")};
         QTest::newRow("recording over the note dialog")
-            << QStringList{"home", "note", "recording"} << "recording"
-            << QStringList{"home", "note"};
+            << QStringList{QStringLiteral("home"), QStringLiteral("note"),
+                           QStringLiteral("recording")}
+            << QStringLiteral("recording")
+            << QStringList{QStringLiteral("home"), QStringLiteral("note")};
         QTest::newRow("settings over the recording screen")
-            << QStringList{"map", "recording", "settings"} << "settings"
-            << QStringList{"map", "recording"};
+            << QStringList{QStringLiteral("map"), QStringLiteral("recording"),
+                           QStringLiteral("settings")}
+            << QStringLiteral("settings")
+            << QStringList{QStringLiteral("map"), QStringLiteral("recording")};
         QTest::newRow("confirmation inside settings")
-            << QStringList{"home", "settings", "confirmation"} << "confirmation"
-            << QStringList{"home"};
+            << QStringList{QStringLiteral("home"), QStringLiteral("settings"),
+                           QStringLiteral("confirmation")}
+            << QStringLiteral("confirmation") << QStringList{QStringLiteral("home")};
         QTest::newRow("notice over everything")
-            << QStringList{"home", "menu", "note", "recording", "settings", "notice"} << "notice"
-            << QStringList{"home", "menu", "note", "recording", "settings"};
+            << QStringList{QStringLiteral("home"),     QStringLiteral("menu"),
+                           QStringLiteral("note"),     QStringLiteral("recording"),
+                           QStringLiteral("settings"), QStringLiteral("notice")}
+            << QStringLiteral("notice")
+            << QStringList{QStringLiteral("home"), QStringLiteral("menu"), QStringLiteral("note"),
+                           QStringLiteral("recording"), QStringLiteral("settings")};
     }
 
     void topmostOwnsTheKeys() {
@@ -150,7 +167,7 @@ private slots:
             item(name)->setProperty("on", true);
         QStringList owners;
         QStringList coveredNow;
-        for (const QString &name : QStringList{"outside"} + layers) {
+        for (const QString &name : QStringList{QStringLiteral("outside")} + layers) {
             if (item(name)->property("owns").toBool())
                 owners << name;
             if (activated.contains(name) && item(name)->property("covered").toBool())
@@ -167,15 +184,15 @@ private slots:
 
     // A layer that goes inactive hands the keys back to the one below.
     void keysReturnWhenACoverGoes() {
-        item("home")->setProperty("on", true);
-        item("recording")->setProperty("on", true);
-        QVERIFY(!item("home")->property("owns").toBool());
-        item("recording")->setProperty("on", false);
-        QVERIFY(item("home")->property("owns").toBool());
-        QVERIFY(!item("home")->property("covered").toBool());
-        const int escapes = item("recording")->property("escapes").toInt();
+        item(QStringLiteral("home"))->setProperty("on", true);
+        item(QStringLiteral("recording"))->setProperty("on", true);
+        QVERIFY(!item(QStringLiteral("home"))->property("owns").toBool());
+        item(QStringLiteral("recording"))->setProperty("on", false);
+        QVERIFY(item(QStringLiteral("home"))->property("owns").toBool());
+        QVERIFY(!item(QStringLiteral("home"))->property("covered").toBool());
+        const int escapes = item(QStringLiteral("recording"))->property("escapes").toInt();
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
-        QCOMPARE(item("recording")->property("escapes").toInt(), escapes);
+        QCOMPARE(item(QStringLiteral("recording"))->property("escapes").toInt(), escapes);
     }
 
     void cleanupTestCase() { m_window.reset(); }

@@ -10,10 +10,11 @@ class TestLaunch : public QObject {
 private slots:
     void screenshotOfTheMainWindow() {
         QTemporaryDir dir;
-        const QString png = dir.filePath("main.png");
+        const QString png = dir.filePath(QStringLiteral("main.png"));
         QProcess app;
         app.start(QStringLiteral(QUILLORY_APP),
-                  {"--data-dir", dir.filePath("data"), "--screenshot", png});
+                  {QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data")),
+                   QStringLiteral("--screenshot"), png});
         QVERIFY(app.waitForFinished(60000));
         QCOMPARE(app.exitCode(), 0);
         const QImage image(png);
@@ -39,7 +40,8 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, screen);
         QFETCH(QString, part);
-        const auto options = LaunchOptions::parse({"quillory", "--screen", value});
+        const auto options =
+            LaunchOptions::parse({QStringLiteral("quillory"), QStringLiteral("--screen"), value});
         QVERIFY(options.error.isEmpty());
         QCOMPARE(options.screen, screen);
         QCOMPARE(options.screenPart, part);
@@ -47,7 +49,7 @@ private slots:
 
     void unknownOptionIsRefused() {
         QProcess app;
-        app.start(QStringLiteral(QUILLORY_APP), {"--no-such-option"});
+        app.start(QStringLiteral(QUILLORY_APP), {QStringLiteral("--no-such-option")});
         QVERIFY(app.waitForFinished(60000));
         QCOMPARE(app.exitCode(), 2);
         QVERIFY(app.readAllStandardError().contains("no-such-option"));
@@ -63,16 +65,18 @@ private slots:
         QFETCH(QString, flag);
         QTemporaryDir dir;
         QProcess app;
-        app.start(QStringLiteral(QUILLORY_APP), {flag, "--data-dir", dir.filePath("data")});
+        app.start(QStringLiteral(QUILLORY_APP),
+                  {flag, QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data"))});
         QVERIFY(app.waitForFinished(60000));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QCOMPARE(app.exitCode(), 0);
         const QString out = QString::fromUtf8(app.readAllStandardOutput());
-        QVERIFY2(out.startsWith("Usage: quillory [options] [files...]"), qPrintable(out));
+        QVERIFY2(out.startsWith(QStringLiteral("Usage: quillory [options] [files...]")),
+                 qPrintable(out));
         for (const char *option : {"--help", "--data-dir <DIR>", "--screen <NAME[:PART]>",
                                    "--screenshot <FILE>", "--finish-update <DIR>", "files"})
             QVERIFY2(out.contains(QLatin1String(option)), option);
-        QVERIFY(!QFileInfo::exists(dir.filePath("data")));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("data"))));
     }
 };
 

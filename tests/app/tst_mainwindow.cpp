@@ -153,38 +153,38 @@ class TestMainWindow : public QObject {
 
     Cover cover(const QString &name, const QUuid &document) {
         MindMapStore &store = MindMapStore::shared();
-        if (name == "processing")
+        if (name == QStringLiteral("processing"))
             return {[&store] { store.setImportingFiles(1); },
                     [&store] { store.setImportingFiles(0); }};
-        if (name == "recording screen")
+        if (name == QStringLiteral("recording screen"))
             return {[this] { root()->startNewRecording(); }, [this] { discardRecording(); }};
-        if (name == "add-note dialog")
+        if (name == QStringLiteral("add-note dialog"))
             return {[this] { root()->newNote(); }, [this] { root()->cancelNote(); }};
-        if (name == "settings")
+        if (name == QStringLiteral("settings"))
             return {[&store] { store.setShowSettings(true); }, [this] { root()->closeSettings(); }};
-        if (name == "recovery prompt")
+        if (name == QStringLiteral("recovery prompt"))
             return {[&store] { store.setUnfinishedRecordings({RecordingSession()}); },
                     [&store] { store.setUnfinishedRecordings({}); }};
-        if (name == "card menu")
+        if (name == QStringLiteral("card menu"))
             return {[this, document] {
                         home()->openMenuAtPoint(text(document), {}, {10, 10});
                     },
                     [this] { home()->dismissMenu(); }};
-        if (name == "rename dialog")
+        if (name == QStringLiteral("rename dialog"))
             return {[this, document] {
                         home()->openMenuAtPoint(text(document), {}, {10, 10});
                         home()->dismissMenu();
                         home()->startRename();
                     },
                     [this] { home()->cancelRename(); }};
-        if (name == "delete dialog")
+        if (name == QStringLiteral("delete dialog"))
             return {[this, document] {
                         home()->openMenuAtPoint(text(document), {}, {10, 10});
                         home()->dismissMenu();
                         home()->askDelete();
                     },
                     [this] { home()->cancelDelete(); }};
-        if (name == "map's add-note dialog")
+        if (name == QStringLiteral("map's add-note dialog"))
             return {[this] { mapScreen()->requestAddNote(); },
                     [this] { mapScreen()->cancelAddNote(); }};
         // The recording screen over the add-note dialog.
@@ -199,7 +199,7 @@ class TestMainWindow : public QObject {
     }
 
     void onScreen(const QString &screen, const QUuid &document) {
-        if (screen == "map")
+        if (screen == QStringLiteral("map"))
             showMap(document);
         else
             showHome();
@@ -378,11 +378,14 @@ private slots:
         const QList<QKeySequence> mapKeys{QKeySequence(Qt::CTRL | Qt::Key_BracketLeft),
                                           QKeySequence(Qt::CTRL | Qt::Key_T),
                                           QKeySequence(Qt::CTRL | Qt::Key_R)};
-        const QStringList homeCovers{"processing",    "recording screen", "add-note dialog",
-                                     "settings",      "recovery prompt",  "card menu",
-                                     "rename dialog", "delete dialog"};
-        const QStringList mapCovers{"processing", "recording screen", "settings",
-                                    "map's add-note dialog"};
+        const QStringList homeCovers{
+            QStringLiteral("processing"),      QStringLiteral("recording screen"),
+            QStringLiteral("add-note dialog"), QStringLiteral("settings"),
+            QStringLiteral("recovery prompt"), QStringLiteral("card menu"),
+            QStringLiteral("rename dialog"),   QStringLiteral("delete dialog")};
+        const QStringList mapCovers{QStringLiteral("processing"),
+                                    QStringLiteral("recording screen"), QStringLiteral("settings"),
+                                    QStringLiteral("map's add-note dialog")};
         for (const QString &cover : homeCovers)
             for (const QKeySequence &keys : homeKeys)
                 QTest::addRow("%s, home, %s", qPrintable(cover), qPrintable(keys.toString()))
@@ -410,11 +413,12 @@ private slots:
         c.open();
         // A cover from outside the screen also takes its input; the screen's
         // own dialogs and menus leave it enabled, under them.
-        const bool inside = cover.contains("menu") || cover.contains("rename") ||
-                            cover.contains("delete") || cover.startsWith("map's");
-        QQuickItem *layer =
-            findIn(m_window->contentItem(),
-                   screen == "map" ? QStringLiteral("mapLayer") : QStringLiteral("homeLayer"));
+        const bool inside =
+            cover.contains(QStringLiteral("menu")) || cover.contains(QStringLiteral("rename")) ||
+            cover.contains(QStringLiteral("delete")) || cover.startsWith(QStringLiteral("map's"));
+        QQuickItem *layer = findIn(m_window->contentItem(), screen == QStringLiteral("map")
+                                                                ? QStringLiteral("mapLayer")
+                                                                : QStringLiteral("homeLayer"));
         QCOMPARE(layer->isEnabled(), inside);
         const QString before = state();
         press(keys);
@@ -442,11 +446,12 @@ private slots:
         QFETCH(QString, screen);
         static const QUuid document = liveDocument(QStringLiteral("Under Escape"));
         onScreen(screen, document);
-        const bool underNote = cover.endsWith("over the add-note dialog");
+        const bool underNote = cover.endsWith(QStringLiteral("over the add-note dialog"));
         if (underNote)
             root()->newNote();
         const QString below = state();
-        const Cover c = this->cover(underNote ? "recording screen" : cover, document);
+        const Cover c =
+            this->cover(underNote ? QStringLiteral("recording screen") : cover, document);
         c.open();
         QVERIFY(state() != below);
         press(QKeySequence(Qt::Key_Escape));

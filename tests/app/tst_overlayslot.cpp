@@ -14,32 +14,45 @@ private slots:
         QTest::addColumn<Overlay>("overlay");
 
         // busy, settings, recording, sessions, postponed, update stage
-        QTest::newRow("nothing") << OverlaySlot::Inputs{false, false, false, 0, false, "idle"}
+        QTest::newRow("nothing") << OverlaySlot::Inputs{false, false, false,
+                                                        0,     false, QStringLiteral("idle")}
                                  << Overlay::None;
         QTest::newRow("busy beats everything")
-            << OverlaySlot::Inputs{true, true, false, 2, false, "found"} << Overlay::Processing;
+            << OverlaySlot::Inputs{true, true, false, 2, false, QStringLiteral("found")}
+            << Overlay::Processing;
         QTest::newRow("busy covers a recording screen")
-            << OverlaySlot::Inputs{true, false, true, 0, false, "idle"} << Overlay::Processing;
+            << OverlaySlot::Inputs{true, false, true, 0, false, QStringLiteral("idle")}
+            << Overlay::Processing;
         QTest::newRow("settings before recovery and update")
-            << OverlaySlot::Inputs{false, true, false, 1, false, "found"} << Overlay::Settings;
+            << OverlaySlot::Inputs{false, true, false, 1, false, QStringLiteral("found")}
+            << Overlay::Settings;
         QTest::newRow("settings wait for the recording screen")
-            << OverlaySlot::Inputs{false, true, true, 0, false, "idle"} << Overlay::None;
+            << OverlaySlot::Inputs{false, true, true, 0, false, QStringLiteral("idle")}
+            << Overlay::None;
         QTest::newRow("recovery before update")
-            << OverlaySlot::Inputs{false, false, false, 1, false, "failed"} << Overlay::Recovery;
+            << OverlaySlot::Inputs{false, false, false, 1, false, QStringLiteral("failed")}
+            << Overlay::Recovery;
         QTest::newRow("recovery put off")
-            << OverlaySlot::Inputs{false, false, false, 1, true, "idle"} << Overlay::None;
+            << OverlaySlot::Inputs{false, false, false, 1, true, QStringLiteral("idle")}
+            << Overlay::None;
         QTest::newRow("recovery put off lets the update through")
-            << OverlaySlot::Inputs{false, false, false, 1, true, "upToDate"} << Overlay::Update;
+            << OverlaySlot::Inputs{false, false, false, 1, true, QStringLiteral("upToDate")}
+            << Overlay::Update;
         QTest::newRow("recovery waits for the recording screen")
-            << OverlaySlot::Inputs{false, false, true, 2, false, "idle"} << Overlay::None;
+            << OverlaySlot::Inputs{false, false, true, 2, false, QStringLiteral("idle")}
+            << Overlay::None;
         QTest::newRow("update found")
-            << OverlaySlot::Inputs{false, false, false, 0, false, "found"} << Overlay::Update;
+            << OverlaySlot::Inputs{false, false, false, 0, false, QStringLiteral("found")}
+            << Overlay::Update;
         QTest::newRow("update waits for processing")
-            << OverlaySlot::Inputs{true, false, false, 0, false, "found"} << Overlay::Processing;
+            << OverlaySlot::Inputs{true, false, false, 0, false, QStringLiteral("found")}
+            << Overlay::Processing;
         QTest::newRow("update waits for the recording screen")
-            << OverlaySlot::Inputs{false, false, true, 0, false, "downloading"} << Overlay::None;
+            << OverlaySlot::Inputs{false, false, true, 0, false, QStringLiteral("downloading")}
+            << Overlay::None;
         QTest::newRow("no prompt while checking")
-            << OverlaySlot::Inputs{false, false, false, 0, false, "checking"} << Overlay::None;
+            << OverlaySlot::Inputs{false, false, false, 0, false, QStringLiteral("checking")}
+            << Overlay::None;
     }
 
     void precedence() {

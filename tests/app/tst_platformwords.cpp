@@ -72,12 +72,14 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QStringList>("hits");
         QTest::newRow("sentence") << "f(QStringLiteral(\"Goes to your Mac's Trash.\"))"
-                                  << QStringList{"Goes to your Mac's Trash."};
+                                  << QStringList{QStringLiteral("Goes to your Mac's Trash.")};
         QTest::newRow("word made of pieces")
-            << "QStringLiteral(\"the \") + QStringLiteral(\"Mac\") + u\"'s\"" << QStringList{"Mac"};
-        QTest::newRow("qml text") << "Label { text: 'iCloud Sync' }" << QStringList{"iCloud Sync"};
-        QTest::newRow("escaped quote")
-            << "\"say \\\"Open Finder\\\" now\"" << QStringList{"say \"Open Finder\" now"};
+            << QStringLiteral("QStringLiteral(\"the \") + QStringLiteral(\"Mac\") + u\"'s\"")
+            << QStringList{QStringLiteral("Mac")};
+        QTest::newRow("qml text") << QStringLiteral("Label { text: 'iCloud Sync' }")
+                                  << QStringList{QStringLiteral("iCloud Sync")};
+        QTest::newRow("escaped quote") << QStringLiteral("\"say \\\"Open Finder\\\" now\"")
+                                       << QStringList{QStringLiteral("say \"Open Finder\" now")};
         QTest::newRow("comments") << "// your Mac\n/* an \"iPhone\" */ x = \"fine\";"
                                   << QStringList{};
         QTest::newRow("stored keys and names")
@@ -97,8 +99,10 @@ private slots:
         const QDir root(QStringLiteral(QUILLORY_SOURCE_DIR));
         int files = 0;
         for (const QString &folder : {QStringLiteral("src"), QStringLiteral("tools")}) {
-            QDirIterator it(root.filePath(folder), {"*.cpp", "*.h", "*.qml", "*.in"}, QDir::Files,
-                            QDirIterator::Subdirectories);
+            QDirIterator it(root.filePath(folder),
+                            {QStringLiteral("*.cpp"), QStringLiteral("*.h"),
+                             QStringLiteral("*.qml"), QStringLiteral("*.in")},
+                            QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString path = it.next();
                 QTest::newRow(qPrintable(root.relativeFilePath(path))) << path;

@@ -57,12 +57,21 @@ private slots:
     void hover_data() {
         QTest::addColumn<QStringList>("events");
         QTest::addColumn<QString>("hovered");
-        QTest::newRow("enter") << QStringList{"+a"} << "a";
-        QTest::newRow("leave, then enter next") << QStringList{"+a", "-a", "+b"} << "b";
-        QTest::newRow("enter next, then leave") << QStringList{"+a", "+b", "-a"} << "b";
+        QTest::newRow("enter") << QStringList{QStringLiteral("+a")} << QStringLiteral("a");
+        QTest::newRow("leave, then enter next")
+            << QStringList{QStringLiteral("+a"), QStringLiteral("-a"), QStringLiteral("+b")}
+            << QStringLiteral("b");
+        QTest::newRow("enter next, then leave")
+            << QStringList{QStringLiteral("+a"), QStringLiteral("+b"), QStringLiteral("-a")}
+            << QStringLiteral("b");
         QTest::newRow("fast across rows")
-            << QStringList{"+a", "+b", "-a", "+c", "-b", "+d", "-c"} << "d";
-        QTest::newRow("leave the menu") << QStringList{"+a", "+b", "-a", "-b"} << "";
+            << QStringList{QStringLiteral("+a"), QStringLiteral("+b"), QStringLiteral("-a"),
+                           QStringLiteral("+c"), QStringLiteral("-b"), QStringLiteral("+d"),
+                           QStringLiteral("-c")}
+            << QStringLiteral("d");
+        QTest::newRow("leave the menu") << QStringList{QStringLiteral("+a"), QStringLiteral("+b"),
+                                                       QStringLiteral("-a"), QStringLiteral("-b")}
+                                        << QStringLiteral("");
     }
     void hover() {
         QFETCH(QStringList, events);
@@ -79,18 +88,19 @@ private slots:
 
     void chooseDismissesFirstEvenWhenTheMenuGoes() {
         QJSEngine engine;
-        engine.globalObject().setProperty("log", engine.newArray());
+        engine.globalObject().setProperty(QStringLiteral("log"), engine.newArray());
         auto *item = new PopupMenuItem;
-        item->setAction(engine.evaluate("(function() { log.push('action') })"));
+        item->setAction(engine.evaluate(QStringLiteral("(function() { log.push('action') })")));
         auto *state = new PopupMenuState;
         connect(state, &PopupMenuState::dismissRequested, this, [&] {
-            engine.evaluate("log.push('dismiss')");
+            engine.evaluate(QStringLiteral("log.push('dismiss')"));
             // The caller removes the menu, its items with it, at once.
             delete state;
             delete item;
         });
         state->choose(item);
-        QCOMPARE(engine.evaluate("log.join(',')").toString(), QStringLiteral("dismiss,action"));
+        QCOMPARE(engine.evaluate(QStringLiteral("log.join(',')")).toString(),
+                 QStringLiteral("dismiss,action"));
 
         // An entry without an action only dismisses.
         PopupMenuItem plain;
@@ -191,7 +201,8 @@ private slots:
         QCOMPARE(vintage.swatchRadius, 0.0);
         QCOMPARE(vintage.sectionRadius, 0.0);
         QCOMPARE(vintage.sectionStrokeWidth, 1.5);
-        QCOMPARE(PopupRules::label(AppTheme::Vintage, "Rename…"), QString("RENAME…"));
+        QCOMPARE(PopupRules::label(AppTheme::Vintage, QStringLiteral("Rename…")),
+                 QString(QStringLiteral("RENAME…")));
 
         const PopupLook modern = PopupRules::look(AppTheme::Modern);
         QCOMPARE(modern.panelLineWidth, 1.0);
@@ -204,7 +215,8 @@ private slots:
         QCOMPARE(modern.swatchRadius, 6.0);
         QCOMPARE(modern.sectionRadius, 10.0);
         QCOMPARE(modern.sectionStrokeWidth, 1.0);
-        QCOMPARE(PopupRules::label(AppTheme::Modern, "Rename…"), QString("Rename…"));
+        QCOMPARE(PopupRules::label(AppTheme::Modern, QStringLiteral("Rename…")),
+                 QString(QStringLiteral("Rename…")));
     }
 
     void shownColorIndex_data() {
@@ -239,11 +251,13 @@ private slots:
         QTest::newRow("empty") << "" << false << QVariant();
         QTest::newRow("spaces only") << "   " << false << QVariant();
         QTest::newRow("spaces and tabs") << " \t " << false << QVariant();
-        QTest::newRow("trimmed") << "  Weekly plan \t" << true << QVariant("Weekly plan");
+        QTest::newRow("trimmed") << QStringLiteral("  Weekly plan \t") << true
+                                 << QVariant(QStringLiteral("Weekly plan"));
         // Only spaces and tabs disable the button; submit trims line breaks
         // too and then has nothing to hand on.
         QTest::newRow("line breaks only") << "\n \n" << true << QVariant();
-        QTest::newRow("inner spaces kept") << "a  b" << true << QVariant("a  b");
+        QTest::newRow("inner spaces kept")
+            << QStringLiteral("a  b") << true << QVariant(QStringLiteral("a  b"));
     }
     void renameText() {
         QFETCH(QString, text);
@@ -254,12 +268,13 @@ private slots:
     }
 
     void texts() {
-        QCOMPARE(PopupTexts::deleteQuestion("Plan \"B\""),
+        QCOMPARE(PopupTexts::deleteQuestion(QStringLiteral("Plan \"B\"")),
                  QString::fromUtf8("Do you really want to delete \u201CPlan \"B\"\u201D?"));
-        QCOMPARE(PopupTexts::renameTitle(), QString("Rename Quillory"));
-        QCOMPARE(PopupTexts::deleteTitle(), QString("Delete Quillory"));
+        QCOMPARE(PopupTexts::renameTitle(), QString(QStringLiteral("Rename Quillory")));
+        QCOMPARE(PopupTexts::deleteTitle(), QString(QStringLiteral("Delete Quillory")));
         QCOMPARE(PopupTexts::automaticHelp(),
-                 QString("Let Quillory choose the colour from the map's place in the list"));
+                 QString(QStringLiteral(
+                     "Let Quillory choose the colour from the map's place in the list")));
     }
 };
 

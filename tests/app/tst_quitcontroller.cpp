@@ -74,19 +74,19 @@ class TestQuitController : public QObject {
 
     // How a quit is asked for; false when it could not be sent.
     bool ask(const QString &route, QuitController &quit, QWindow &window) {
-        if (route == "request")
+        if (route == QStringLiteral("request"))
             quit.requestQuit();
-        else if (route == "SIGTERM")
+        else if (route == QStringLiteral("SIGTERM"))
             ::kill(::getpid(), SIGTERM);
-        else if (route == "SIGINT")
+        else if (route == QStringLiteral("SIGINT"))
             ::kill(::getpid(), SIGINT);
-        else if (route == "quit command") {
+        else if (route == QStringLiteral("quit command")) {
             // What QCoreApplication::quit() sends once the loop runs.
             QEvent event(QEvent::Quit);
             QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
-        } else if (route == "window close")
+        } else if (route == QStringLiteral("window close"))
             window.close();
-        else if (route == "logind shutdown")
+        else if (route == QStringLiteral("logind shutdown"))
             return m_desktop.emitSignal(DesktopMock::login1, DesktopMock::managerPath,
                                         QStringLiteral("org.freedesktop.login1.Manager"),
                                         QStringLiteral("PrepareForShutdown"), QStringLiteral("b"),
@@ -102,12 +102,14 @@ class TestQuitController : public QObject {
         QCOMPARE(d.recordings.size(), 1);
         QCOMPARE(d.recordings[0].date, session.startedAt);
         QVERIFY(d.recordings[0].duration > 0.9);
-        QVERIFY(QFile::exists(store().audioDir() + "/" + d.recordings[0].audioFileName));
+        QVERIFY(QFile::exists(store().audioDir() + QStringLiteral("/") +
+                              d.recordings[0].audioFileName));
         QVERIFY(QFile::exists(store().documentPath(d.id)));
         QVERIFY(store().queue().contains(d.id) || store().currentJob() == d.id);
         QCOMPARE(filesIn(store().journalDir()), QStringList());
         const QString trash =
-            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+            QStringLiteral("/Trash/files");
         QCOMPARE(filesIn(trash), QStringList());
     }
 
@@ -116,17 +118,19 @@ private slots:
         QUILLORY_REQUIRE_PULSE();
         QString error;
         QVERIFY2(m_desktop.start(&error), qPrintable(error));
-        m_speech = m_dir.filePath("speech.wav");
-        QVERIFY2(MediaFixtures::speak("Whatever is being said when the program is asked to quit "
-                                      "must end up in a document before it goes.",
-                                      m_speech, &error),
+        m_speech = m_dir.filePath(QStringLiteral("speech.wav"));
+        QVERIFY2(MediaFixtures::speak(
+                     QStringLiteral("Whatever is being said when the program is asked to quit "
+                                    "must end up in a document before it goes."),
+                     m_speech, &error),
                  qPrintable(error));
     }
 
     void init() {
         UserDefaults::shared().clear();
         QDir(DataFolder::path()).removeRecursively();
-        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash")
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+             QStringLiteral("/Trash"))
             .removeRecursively();
         m_quits = 0;
         m_clock = std::make_unique<ManualClock>();

@@ -52,39 +52,53 @@ private slots:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<Values>("after");
 
-        const Values all = {{"aiEngine", "claude"},       {"fontStyle", "bold"},
-                            {"fontStyleModern", "capri"}, {"appTheme", "modern"},
-                            {"homeLayout", "list"},       {"mapOrientation", "vertical"}};
+        const Values all = {{QStringLiteral("aiEngine"), QStringLiteral("claude")},
+                            {QStringLiteral("fontStyle"), QStringLiteral("bold")},
+                            {QStringLiteral("fontStyleModern"), QStringLiteral("capri")},
+                            {QStringLiteral("appTheme"), QStringLiteral("modern")},
+                            {QStringLiteral("homeLayout"), QStringLiteral("list")},
+                            {QStringLiteral("mapOrientation"), QStringLiteral("vertical")}};
         const int migrated = int(SettingsMigration::Outcome::Migrated);
 
         Values allMigrated = all;
-        allMigrated.insert("migratedFromOldID", true);
+        allMigrated.insert(QStringLiteral("migratedFromOldID"), true);
         QTest::newRow("first launch copies all six")
             << Values{} << all << current << migrated << allMigrated;
 
         Values keepChosen = allMigrated;
-        keepChosen.insert("appTheme", "vintage");
+        keepChosen.insert(QStringLiteral("appTheme"), QStringLiteral("vintage"));
         QTest::newRow("a value chosen here wins")
-            << Values{{"appTheme", "vintage"}} << all << current << migrated << keepChosen;
+            << Values{{QStringLiteral("appTheme"), QStringLiteral("vintage")}} << all << current
+            << migrated << keepChosen;
 
         QTest::newRow("keys absent earlier are skipped")
-            << Values{} << Values{{"homeLayout", "list"}, {"somethingElse", 3}} << current
-            << migrated << Values{{"homeLayout", "list"}, {"migratedFromOldID", true}};
+            << Values{}
+            << Values{{QStringLiteral("homeLayout"), QStringLiteral("list")},
+                      {QStringLiteral("somethingElse"), 3}}
+            << current << migrated
+            << Values{{QStringLiteral("homeLayout"), QStringLiteral("list")},
+                      {QStringLiteral("migratedFromOldID"), true}};
 
         QTest::newRow("values are copied unconverted")
-            << Values{} << Values{{"fontStyle", "no such style"}} << current << migrated
-            << Values{{"fontStyle", "no such style"}, {"migratedFromOldID", true}};
+            << Values{} << Values{{QStringLiteral("fontStyle"), QStringLiteral("no such style")}}
+            << current << migrated
+            << Values{{QStringLiteral("fontStyle"), QStringLiteral("no such style")},
+                      {QStringLiteral("migratedFromOldID"), true}};
 
         QTest::newRow("no earlier settings: nothing copied, flag set")
-            << Values{} << Values{} << current << migrated << Values{{"migratedFromOldID", true}};
+            << Values{} << Values{} << current << migrated
+            << Values{{QStringLiteral("migratedFromOldID"), true}};
 
         QTest::newRow("a missing identifier counts as different")
-            << Values{} << Values{{"aiEngine", "claude"}} << QString() << migrated
-            << Values{{"aiEngine", "claude"}, {"migratedFromOldID", true}};
+            << Values{} << Values{{QStringLiteral("aiEngine"), QStringLiteral("claude")}}
+            << QString() << migrated
+            << Values{{QStringLiteral("aiEngine"), QStringLiteral("claude")},
+                      {QStringLiteral("migratedFromOldID"), true}};
 
         QTest::newRow("already migrated copies nothing")
-            << Values{{"migratedFromOldID", true}} << all << current
-            << int(SettingsMigration::Outcome::AlreadyDone) << Values{{"migratedFromOldID", true}};
+            << Values{{QStringLiteral("migratedFromOldID"), true}} << all << current
+            << int(SettingsMigration::Outcome::AlreadyDone)
+            << Values{{QStringLiteral("migratedFromOldID"), true}};
 
         QTest::newRow("running under the earlier identifier never sets the flag")
             << Values{} << all << earlier << int(SettingsMigration::Outcome::SameIdentifier)
@@ -106,8 +120,10 @@ private slots:
         const auto result =
             SettingsMigration::migrate(UserDefaults::shared(), running, earlierFile());
         QCOMPARE(int(result), outcome);
-        QStringList keys = {"aiEngine",   "fontStyle",      "fontStyleModern",   "appTheme",
-                            "homeLayout", "mapOrientation", "migratedFromOldID", "somethingElse"};
+        QStringList keys = {QStringLiteral("aiEngine"),          QStringLiteral("fontStyle"),
+                            QStringLiteral("fontStyleModern"),   QStringLiteral("appTheme"),
+                            QStringLiteral("homeLayout"),        QStringLiteral("mapOrientation"),
+                            QStringLiteral("migratedFromOldID"), QStringLiteral("somethingElse")};
         const Values got = stored(keys);
         QCOMPARE(got.keys(), after.keys());
         for (const QString &key : after.keys())
@@ -115,10 +131,10 @@ private slots:
     }
 
     void secondLaunchCopiesNothing() {
-        writeEarlier({{"appTheme", "modern"}});
+        writeEarlier({{QStringLiteral("appTheme"), QStringLiteral("modern")}});
         SettingsMigration::migrate(UserDefaults::shared(), current, earlierFile());
         UserDefaults::shared().remove(QStringLiteral("appTheme"));
-        writeEarlier({{"aiEngine", "claude"}});
+        writeEarlier({{QStringLiteral("aiEngine"), QStringLiteral("claude")}});
         QCOMPARE(SettingsMigration::migrate(UserDefaults::shared(), current, earlierFile()),
                  SettingsMigration::Outcome::AlreadyDone);
         QVERIFY(!UserDefaults::shared().contains(QStringLiteral("appTheme")));
@@ -133,7 +149,7 @@ private slots:
         QVERIFY(!UserDefaults::shared().contains(QStringLiteral("migratedFromOldID")));
 
         QVERIFY(QDir(earlierFile()).removeRecursively());
-        writeEarlier({{"homeLayout", "list"}});
+        writeEarlier({{QStringLiteral("homeLayout"), QStringLiteral("list")}});
         QCOMPARE(SettingsMigration::migrate(UserDefaults::shared(), current, earlierFile()),
                  SettingsMigration::Outcome::Migrated);
         QCOMPARE(UserDefaults::shared().value(QStringLiteral("homeLayout")).toString(),

@@ -13,9 +13,9 @@ namespace {
 
 // The titles of the documents written in the data folder.
 QStringList titlesIn(const QString &dataHome) {
-    const QDir maps(dataHome + "/Quillory/Maps");
+    const QDir maps(dataHome + QStringLiteral("/Quillory/Maps"));
     QStringList titles;
-    for (const QString &name : maps.entryList({"*.json"}, QDir::Files)) {
+    for (const QString &name : maps.entryList({QStringLiteral("*.json")}, QDir::Files)) {
         QFile file(maps.filePath(name));
         if (!file.open(QIODevice::ReadOnly))
             continue;
@@ -37,12 +37,13 @@ QString x11(const QString &program, const QStringList &arguments) {
 // The visible windows of a process, as X window ids.
 QStringList windowsOf(const QProcess &process) {
     return x11(QStringLiteral("xdotool"),
-               {"search", "--onlyvisible", "--pid", QString::number(process.processId())})
+               {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                QString::number(process.processId())})
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QString focusedWindow() {
-    return x11(QStringLiteral("xdotool"), {"getwindowfocus"});
+    return x11(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
 }
 
 // Starts a copy on the X display for a data folder and waits until it
@@ -52,7 +53,7 @@ bool startOnDisplay(QProcess &copy, const QString &data) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     copy.setProcessEnvironment(env);
     copy.setProcessChannelMode(QProcess::ForwardedChannels);
-    copy.start(QStringLiteral(QUILLORY_APP), {"--data-dir", data});
+    copy.start(QStringLiteral(QUILLORY_APP), {QStringLiteral("--data-dir"), data});
     if (!copy.waitForStarted())
         return false;
     QDeadlineTimer deadline(60000);
@@ -72,9 +73,11 @@ class TestSingleInstance : public QObject {
 private slots:
     void nothingListensAtFirst() {
         QTemporaryDir dir;
-        const SingleInstance instance(dir.filePath("Quillory"));
-        QCOMPARE(instance.forward({"/tmp/a.wav"}, 1000), SingleInstance::Handoff::NoRunningCopy);
-        QVERIFY(SingleInstance(dir.filePath("Other")).serverName() != instance.serverName());
+        const SingleInstance instance(dir.filePath(QStringLiteral("Quillory")));
+        QCOMPARE(instance.forward({QStringLiteral("/tmp/a.wav")}, 1000),
+                 SingleInstance::Handoff::NoRunningCopy);
+        QVERIFY(SingleInstance(dir.filePath(QStringLiteral("Other"))).serverName() !=
+                instance.serverName());
     }
 
     // A second launch on the same data folder hands its files (named
@@ -82,31 +85,32 @@ private slots:
     // imports them, and ends with status 0.
     void secondLaunchForwardsItsFiles() {
         QTemporaryDir dir;
-        const QString data = dir.filePath("data");
-        const QString sources = dir.filePath("sources");
+        const QString data = dir.filePath(QStringLiteral("data"));
+        const QString sources = dir.filePath(QStringLiteral("sources"));
         QVERIFY(QDir().mkpath(sources));
         QString error;
-        QVERIFY2(MediaFixtures::speak("A memo handed over by a second launch.",
-                                      sources + "/memo.wav", &error),
+        QVERIFY2(MediaFixtures::speak(QStringLiteral("A memo handed over by a second launch."),
+                                      sources + QStringLiteral("/memo.wav"), &error),
                  qPrintable(error));
 
         QProcess first;
         first.setProcessChannelMode(QProcess::ForwardedChannels);
-        first.start(QStringLiteral(QUILLORY_APP), {"--data-dir", data});
+        first.start(QStringLiteral(QUILLORY_APP), {QStringLiteral("--data-dir"), data});
         QVERIFY(first.waitForStarted());
         // Once it listens (an empty list opens nothing).
-        const SingleInstance running(data + "/Quillory");
+        const SingleInstance running(data + QStringLiteral("/Quillory"));
         QTRY_VERIFY_WITH_TIMEOUT(running.forward({}, 1000) == SingleInstance::Handoff::Delivered,
                                  30000);
 
         QProcess second;
         second.setWorkingDirectory(sources);
-        second.start(QStringLiteral(QUILLORY_APP), {"--data-dir", data, "memo.wav"});
+        second.start(QStringLiteral(QUILLORY_APP),
+                     {QStringLiteral("--data-dir"), data, QStringLiteral("memo.wav")});
         QVERIFY(second.waitForFinished(60000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
 
-        QTRY_COMPARE_WITH_TIMEOUT(titlesIn(data), QStringList{"memo"}, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(titlesIn(data), QStringList{QStringLiteral("memo")}, 30000);
         QCOMPARE(first.state(), QProcess::Running);
 
         // The running copy takes the quit road on SIGTERM and ends cleanly.
@@ -124,30 +128,35 @@ private slots:
         QTemporaryDir dir;
         QProcess first;
         QProcess other; // a copy on another folder, which has the focus
-        QVERIFY(startOnDisplay(first, dir.filePath("first")));
-        QVERIFY(startOnDisplay(other, dir.filePath("other")));
+        QVERIFY(startOnDisplay(first, dir.filePath(QStringLiteral("first"))));
+        QVERIFY(startOnDisplay(other, dir.filePath(QStringLiteral("other"))));
         const QStringList firstWindows = windowsOf(first);
         const QString otherWindow = windowsOf(other).constFirst();
-        x11(QStringLiteral("xdotool"), {"windowraise", otherWindow});
-        x11(QStringLiteral("xdotool"), {"windowfocus", "--sync", otherWindow});
+        x11(QStringLiteral("xdotool"), {QStringLiteral("windowraise"), otherWindow});
+        x11(QStringLiteral("xdotool"),
+            {QStringLiteral("windowfocus"), QStringLiteral("--sync"), otherWindow});
         QTRY_COMPARE(focusedWindow(), otherWindow);
 
         QProcess second;
-        second.start(QStringLiteral(QUILLORY_APP), {"--data-dir", dir.filePath("first")});
+        second.start(QStringLiteral(QUILLORY_APP),
+                     {QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("first"))});
         QVERIFY(second.waitForFinished(60000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(firstWindows.contains(focusedWindow()), 10000);
         // Above the other copy's window (xwininfo lists the root's children
         // from the top down).
-        const QString tree = x11(QStringLiteral("xwininfo"), {"-root", "-children"});
+        const QString tree =
+            x11(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
         qsizetype firstAt = -1;
         for (const QString &window : firstWindows)
-            firstAt =
-                qMax(firstAt, tree.indexOf("0x" + QString::number(window.toULongLong(), 16) + " "));
+            firstAt = qMax(firstAt, tree.indexOf(QStringLiteral("0x") +
+                                                 QString::number(window.toULongLong(), 16) +
+                                                 QStringLiteral(" ")));
         QVERIFY(firstAt >= 0);
-        QVERIFY2(firstAt <
-                     tree.indexOf("0x" + QString::number(otherWindow.toULongLong(), 16) + " "),
+        QVERIFY2(firstAt < tree.indexOf(QStringLiteral("0x") +
+                                        QString::number(otherWindow.toULongLong(), 16) +
+                                        QStringLiteral(" ")),
                  qPrintable(tree));
 
         for (QProcess *copy : {&first, &other}) {

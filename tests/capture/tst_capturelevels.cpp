@@ -128,10 +128,14 @@ private slots:
             // of the stereo file: summed, it would clip on every crest.
             for (const auto &[file, channels] : {std::pair(toMicrophone, QStringLiteral("1")),
                                                  std::pair(toOutput, QStringLiteral("2"))})
-                QVERIFY2(MediaFixtures::run(QStringLiteral("sox"),
-                                            {"-D", "-n", "-r", "48000", "-c", channels, "-b", "16",
-                                             file, "synth", "3", "sine", "1000", "vol", "0.7"},
-                                            &error),
+                QVERIFY2(MediaFixtures::run(
+                             QStringLiteral("sox"),
+                             {QStringLiteral("-D"), QStringLiteral("-n"), QStringLiteral("-r"),
+                              QStringLiteral("48000"), QStringLiteral("-c"), channels,
+                              QStringLiteral("-b"), QStringLiteral("16"), file,
+                              QStringLiteral("synth"), QStringLiteral("3"), QStringLiteral("sine"),
+                              QStringLiteral("1000"), QStringLiteral("vol"), QStringLiteral("0.7")},
+                             &error),
                          qPrintable(error));
         } else {
             // espeak's speech is mono; the server puts it on both channels of

@@ -124,7 +124,7 @@ class TestFinalizeSession : public QObject {
 
     // The one joined file of a successful finalize, decoded.
     Samples joinedAudio(const RecordingJournal::FinalizedSession &result) {
-        if (result.files.size() != 1 || !result.files[0].endsWith(".m4a") ||
+        if (result.files.size() != 1 || !result.files[0].endsWith(QStringLiteral(".m4a")) ||
             QFileInfo(result.files[0]).dir() != QDir(m_audio))
             return {};
         return decodeAll(result.files[0]);
@@ -143,12 +143,14 @@ private slots:
         // The first clip of the recording belongs to the third segment and
         // starts 10 s into it, after 5 s of earlier segments.
         RecordingSession session;
-        session.segmentFiles = {"s1.caf", "s2.caf", "s3.caf"};
-        session.callClips = QList<CallClip>{{"s3.caf", "s3-call1.caf", 10.0}};
-        QVERIFY(writeCaf(journalFile("s1.caf"), silence(2)));
-        QVERIFY(writeCaf(journalFile("s2.caf"), silence(3)));
-        QVERIFY(writeCaf(journalFile("s3.caf"), silence(14)));
-        QVERIFY(writeCaf(journalFile("s3-call1.caf"), tone(1)));
+        session.segmentFiles = {QStringLiteral("s1.caf"), QStringLiteral("s2.caf"),
+                                QStringLiteral("s3.caf")};
+        session.callClips =
+            QList<CallClip>{{QStringLiteral("s3.caf"), QStringLiteral("s3-call1.caf"), 10.0}};
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s1.caf")), silence(2)));
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s2.caf")), silence(3)));
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s3.caf")), silence(14)));
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s3-call1.caf")), tone(1)));
 
         const auto result = finalize(session);
         QCOMPARE(result.duration, 19.0);
@@ -163,11 +165,12 @@ private slots:
 
     void longClipIsCutAtItsSegmentsEnd() {
         RecordingSession session;
-        session.segmentFiles = {"s1.caf", "s2.caf"};
-        session.callClips = QList<CallClip>{{"s1.caf", "s1-call1.caf", 0.0}};
-        QVERIFY(writeCaf(journalFile("s1.caf"), silence(1)));
-        QVERIFY(writeCaf(journalFile("s2.caf"), silence(2)));
-        QVERIFY(writeCaf(journalFile("s1-call1.caf"), tone(3)));
+        session.segmentFiles = {QStringLiteral("s1.caf"), QStringLiteral("s2.caf")};
+        session.callClips =
+            QList<CallClip>{{QStringLiteral("s1.caf"), QStringLiteral("s1-call1.caf"), 0.0}};
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s1.caf")), silence(1)));
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s2.caf")), silence(2)));
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s1-call1.caf")), tone(3)));
 
         const Samples out = joinedAudio(finalize(session));
         QVERIFY(out.size() >= 3 * rate);
@@ -191,15 +194,16 @@ private slots:
         QFETCH(bool, joined);
         QFETCH(bool, clipHeard);
         RecordingSession session;
-        session.segmentFiles = {"s1.caf"};
-        session.callClips = QList<CallClip>{{"s1.caf", "s1-call1.caf", 0.5}};
+        session.segmentFiles = {QStringLiteral("s1.caf")};
+        session.callClips =
+            QList<CallClip>{{QStringLiteral("s1.caf"), QStringLiteral("s1-call1.caf"), 0.5}};
         // Files cut to an exact size, as a recording stopped early leaves them.
-        QVERIFY(writeCaf(journalFile("s1.caf"), silence(segmentBytes ? 1 : 2)));
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s1.caf")), silence(segmentBytes ? 1 : 2)));
         if (segmentBytes)
-            QVERIFY(QFile::resize(journalFile("s1.caf"), segmentBytes));
-        QVERIFY(writeCaf(journalFile("s1-call1.caf"), tone(1)));
+            QVERIFY(QFile::resize(journalFile(QStringLiteral("s1.caf")), segmentBytes));
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s1-call1.caf")), tone(1)));
         if (clipBytes)
-            QVERIFY(QFile::resize(journalFile("s1-call1.caf"), clipBytes));
+            QVERIFY(QFile::resize(journalFile(QStringLiteral("s1-call1.caf")), clipBytes));
 
         const auto result = finalize(session);
         if (!joined) {
@@ -223,9 +227,9 @@ private slots:
     void segmentCutShortIsJoinedToItsLastSample() {
         QFETCH(bool, sizeUnknown);
         RecordingSession session;
-        session.segmentFiles = {"s1.caf", "s2.caf"};
-        QVERIFY(writeCaf(journalFile("s1.caf"), silence(1)));
-        const QString cut = journalFile("s2.caf");
+        session.segmentFiles = {QStringLiteral("s1.caf"), QStringLiteral("s2.caf")};
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s1.caf")), silence(1)));
+        const QString cut = journalFile(QStringLiteral("s2.caf"));
         QVERIFY(writeCaf(cut, silence(1) + tone(2)));
         const auto info = CafReader::probe(cut);
         QVERIFY(info);
@@ -258,18 +262,22 @@ private slots:
     void failedJoinLinksTheRawFilesInOrder() {
         QFETCH(bool, filed);
         RecordingSession session;
-        session.segmentFiles = {"s1.caf", "s2.caf", "s3.caf"};
-        session.callClips = QList<CallClip>{{"s1.caf", "s1-call1.caf", 0.1},
-                                            {"s3.caf", "s3-call1.caf", 0.0},
-                                            {"s1.caf", "s1-call2.caf", 0.5}};
-        QVERIFY(writeCaf(journalFile("s1.caf"), tone(1)));
-        QVERIFY(writeBytes(journalFile("s2.caf"), QByteArray(6000, 'z'))); // not audio
-        QVERIFY(writeCaf(journalFile("s3.caf"), tone(2, 500)));
-        QVERIFY(writeCaf(journalFile("s1-call1.caf"), tone(1, 300)));
-        QVERIFY(writeCaf(journalFile("s1-call2.caf"), tone(1, 700)));
-        QVERIFY(writeCaf(journalFile("s3-call1.caf"), tone(1, 900)));
-        const QStringList order{"s1.caf", "s1-call1.caf", "s1-call2.caf",
-                                "s2.caf", "s3.caf",       "s3-call1.caf"};
+        session.segmentFiles = {QStringLiteral("s1.caf"), QStringLiteral("s2.caf"),
+                                QStringLiteral("s3.caf")};
+        session.callClips =
+            QList<CallClip>{{QStringLiteral("s1.caf"), QStringLiteral("s1-call1.caf"), 0.1},
+                            {QStringLiteral("s3.caf"), QStringLiteral("s3-call1.caf"), 0.0},
+                            {QStringLiteral("s1.caf"), QStringLiteral("s1-call2.caf"), 0.5}};
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s1.caf")), tone(1)));
+        QVERIFY(
+            writeBytes(journalFile(QStringLiteral("s2.caf")), QByteArray(6000, 'z'))); // not audio
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s3.caf")), tone(2, 500)));
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s1-call1.caf")), tone(1, 300)));
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s1-call2.caf")), tone(1, 700)));
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s3-call1.caf")), tone(1, 900)));
+        const QStringList order{QStringLiteral("s1.caf"),       QStringLiteral("s1-call1.caf"),
+                                QStringLiteral("s1-call2.caf"), QStringLiteral("s2.caf"),
+                                QStringLiteral("s3.caf"),       QStringLiteral("s3-call1.caf")};
         QList<QByteArray> contents;
         for (const QString &name : order)
             contents << readBytes(journalFile(name));
@@ -278,7 +286,7 @@ private slots:
         QCOMPARE(result.duration, 3.0); // what can be measured of the segments
         QCOMPARE(result.files.size(), order.size());
         for (qsizetype i = 0; i < order.size(); ++i) {
-            QVERIFY(result.files[i].endsWith(".caf"));
+            QVERIFY(result.files[i].endsWith(QStringLiteral(".caf")));
             QCOMPARE(QFileInfo(result.files[i]).dir(), QDir(m_audio));
             QCOMPARE(readBytes(result.files[i]), contents[i]);
             QCOMPARE(readBytes(journalFile(order[i])), contents[i]);
@@ -303,13 +311,14 @@ private slots:
     // later, and nothing goes to the system Trash.
     void filesThatCannotBePlacedStayInTheJournal() {
         RecordingSession session;
-        session.segmentFiles = {"s1.caf", "s2.caf"};
-        session.callClips = QList<CallClip>{{"s1.caf", "s1-call1.caf", 0.0}};
-        QVERIFY(writeCaf(journalFile("s1.caf"), tone(1)));
-        QVERIFY(writeCaf(journalFile("s1-call1.caf"), tone(1)));
-        QVERIFY(writeCaf(journalFile("s2.caf"), tone(1)));
+        session.segmentFiles = {QStringLiteral("s1.caf"), QStringLiteral("s2.caf")};
+        session.callClips =
+            QList<CallClip>{{QStringLiteral("s1.caf"), QStringLiteral("s1-call1.caf"), 0.0}};
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s1.caf")), tone(1)));
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s1-call1.caf")), tone(1)));
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s2.caf")), tone(1)));
         const QStringList before = filesIn(m_journal);
-        const QString gone = m_root.filePath("no-such-folder");
+        const QString gone = m_root.filePath(QStringLiteral("no-such-folder"));
         const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
         QVERIFY(QDir().mkpath(data)); // as in any home, the Trash's parent exists
 
@@ -318,42 +327,46 @@ private slots:
         QVERIFY(result.files.isEmpty());
         QCOMPARE(result.duration, 2.0);
         QCOMPARE(filesIn(m_journal), before);
-        QVERIFY(filesIn(data + "/Trash/files").isEmpty());
+        QVERIFY(filesIn(data + QStringLiteral("/Trash/files")).isEmpty());
         QVERIFY(!RecordingJournal::joinPieces(session, m_journal).isEmpty());
     }
 
     void moveToFolderNamesTheFileAfresh() {
-        QVERIFY(writeBytes(journalFile("piece.caf"), "abc"));
-        const auto moved = RecordingJournal::moveToFolder(journalFile("piece.caf"), m_audio);
+        QVERIFY(writeBytes(journalFile(QStringLiteral("piece.caf")), "abc"));
+        const auto moved =
+            RecordingJournal::moveToFolder(journalFile(QStringLiteral("piece.caf")), m_audio);
         QVERIFY(moved);
-        QVERIFY(QFileInfo(*moved).fileName().contains(QRegularExpression(
-            "^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.caf$")));
+        QVERIFY(QFileInfo(*moved).fileName().contains(QRegularExpression(QStringLiteral(
+            "^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.caf$"))));
         QCOMPARE(readBytes(*moved), QByteArray("abc"));
-        QVERIFY(!QFile::exists(journalFile("piece.caf")));
-        QVERIFY(!RecordingJournal::moveToFolder(journalFile("piece.caf"), m_audio));
+        QVERIFY(!QFile::exists(journalFile(QStringLiteral("piece.caf"))));
+        QVERIFY(!RecordingJournal::moveToFolder(journalFile(QStringLiteral("piece.caf")), m_audio));
     }
 
     void mergeReplacesOutputSkipsBadClipsAndSilentSegments() {
-        const QString output = QDir(m_audio).filePath("joined.m4a");
+        const QString output = QDir(m_audio).filePath(QStringLiteral("joined.m4a"));
         QVERIFY(writeBytes(output, QByteArray(50000, 'x')));
-        const QString video = QDir(m_journal).filePath("video-only.mp4");
+        const QString video = QDir(m_journal).filePath(QStringLiteral("video-only.mp4"));
         QString error;
-        QVERIFY2(MediaFixtures::ffmpeg(
-                     {"-f", "lavfi", "-i", "color=c=red:s=64x48:r=5:d=2", "-c:v", "mpeg4", video},
-                     &error),
+        QVERIFY2(MediaFixtures::ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                        QStringLiteral("-i"),
+                                        QStringLiteral("color=c=red:s=64x48:r=5:d=2"),
+                                        QStringLiteral("-c:v"), QStringLiteral("mpeg4"), video},
+                                       &error),
                  qPrintable(error));
-        QVERIFY(writeCaf(journalFile("s1.caf"), silence(1)));
-        QVERIFY(writeCaf(journalFile("s3.caf"), silence(2)));
-        QVERIFY(writeCaf(journalFile("heard.caf"), tone(0.5)));
-        QVERIFY(writeBytes(journalFile("broken.caf"), QByteArray(9000, 'q')));
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s1.caf")), silence(1)));
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s3.caf")), silence(2)));
+        QVERIFY(writeCaf(journalFile(QStringLiteral("heard.caf")), tone(0.5)));
+        QVERIFY(writeBytes(journalFile(QStringLiteral("broken.caf")), QByteArray(9000, 'q')));
 
         // The segment without audio is left out with its clip, and the third
         // segment starts where the first ended.
-        const QList<JoinPart> parts{
-            {journalFile("s1.caf"), {{journalFile("broken.caf"), 0.0}}},
-            {video, {{journalFile("heard.caf"), 0.0}}},
-            {journalFile("s3.caf"),
-             {{journalFile("missing.caf"), 0.0}, {journalFile("heard.caf"), 1.0}}}};
+        const QList<JoinPart> parts{{journalFile(QStringLiteral("s1.caf")),
+                                     {{journalFile(QStringLiteral("broken.caf")), 0.0}}},
+                                    {video, {{journalFile(QStringLiteral("heard.caf")), 0.0}}},
+                                    {journalFile(QStringLiteral("s3.caf")),
+                                     {{journalFile(QStringLiteral("missing.caf")), 0.0},
+                                      {journalFile(QStringLiteral("heard.caf")), 1.0}}}};
         int ticks = 0;
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
@@ -366,7 +379,7 @@ private slots:
         QVERIFY2(out.size() >= 3 * rate && out.size() < 3 * rate + 1024,
                  qPrintable(QString::number(out.size())));
         QVERIFY(std::abs(onset(out) - 2 * rate) <= 160);
-        QCOMPARE(filesIn(m_audio), QStringList{"joined.m4a"});
+        QCOMPARE(filesIn(m_audio), QStringList{QStringLiteral("joined.m4a")});
     }
 
     void mergeFailsWithoutLeavingAFile_data() {
@@ -377,45 +390,50 @@ private slots:
     }
     void mergeFailsWithoutLeavingAFile() {
         QFETCH(QString, segment);
-        QVERIFY(writeCaf(journalFile("good.caf"), silence(1)));
-        QVERIFY(writeBytes(journalFile("broken.caf"), QByteArray(9000, 'q')));
-        QVERIFY(MediaFixtures::ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=64x48:r=5:d=1", "-c:v",
-                                       "mpeg4", journalFile("video-only.mp4")}));
+        QVERIFY(writeCaf(journalFile(QStringLiteral("good.caf")), silence(1)));
+        QVERIFY(writeBytes(journalFile(QStringLiteral("broken.caf")), QByteArray(9000, 'q')));
+        QVERIFY(MediaFixtures::ffmpeg(
+            {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+             QStringLiteral("color=c=red:s=64x48:r=5:d=1"), QStringLiteral("-c:v"),
+             QStringLiteral("mpeg4"), journalFile(QStringLiteral("video-only.mp4"))}));
         QList<JoinPart> parts{{journalFile(segment), {}}};
-        if (segment != "video-only.mp4")
-            parts.prepend({journalFile("good.caf"), {}});
-        const QString output = QDir(m_audio).filePath("joined.m4a");
+        if (segment != QStringLiteral("video-only.mp4"))
+            parts.prepend({journalFile(QStringLiteral("good.caf")), {}});
+        const QString output = QDir(m_audio).filePath(QStringLiteral("joined.m4a"));
         QVERIFY(!QCoro::waitFor(mergeError(parts, output)).isEmpty());
         QVERIFY(filesIn(m_audio).isEmpty());
     }
 
     void toolFinalizesAJournalSession() {
         QTemporaryDir dataHome;
-        const QString journal = dataHome.filePath("Quillory/In Progress");
-        const QString out = dataHome.filePath("out");
+        const QString journal = dataHome.filePath(QStringLiteral("Quillory/In Progress"));
+        const QString out = dataHome.filePath(QStringLiteral("out"));
         QVERIFY(QDir().mkpath(journal));
         QVERIFY(QDir().mkpath(out));
         RecordingSession session;
-        session.segmentFiles = {"s1.caf", "s2.caf"};
-        QVERIFY(writeCaf(journal + "/s1.caf", tone(1)));
-        QVERIFY(writeCaf(journal + "/s2.caf", tone(2)));
+        session.segmentFiles = {QStringLiteral("s1.caf"), QStringLiteral("s2.caf")};
+        QVERIFY(writeCaf(journal + QStringLiteral("/s1.caf"), tone(1)));
+        QVERIFY(writeCaf(journal + QStringLiteral("/s2.caf"), tone(2)));
         RecordingJournal::saveSession(session, journal);
         const QString id = session.id.toString(QUuid::WithoutBraces).toUpper();
 
         QProcess tool;
-        tool.start(QUILLORY_TOOL,
-                   {"--data-dir", dataHome.path(), "journal", "finalize", id, "--to", out});
+        tool.start(QStringLiteral(QUILLORY_TOOL),
+                   {QStringLiteral("--data-dir"), dataHome.path(), QStringLiteral("journal"),
+                    QStringLiteral("finalize"), id, QStringLiteral("--to"), out});
         QVERIFY(tool.waitForFinished(120000));
         QCOMPARE(tool.exitCode(), 0);
-        const QStringList lines =
-            QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput())
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
-        QVERIFY(lines[0].startsWith(out) && lines[0].endsWith(".m4a"));
-        QCOMPARE(lines[1], QString("duration 3.000"));
+        QVERIFY(lines[0].startsWith(out) && lines[0].endsWith(QStringLiteral(".m4a")));
+        QCOMPARE(lines[1], QString(QStringLiteral("duration 3.000")));
         QVERIFY(decodeAll(lines[0]).size() >= 3 * rate);
 
-        tool.start(QUILLORY_TOOL, {"--data-dir", dataHome.path(), "journal", "finalize",
-                                   QUuid::createUuid().toString(), "--to", out});
+        tool.start(QStringLiteral(QUILLORY_TOOL),
+                   {QStringLiteral("--data-dir"), dataHome.path(), QStringLiteral("journal"),
+                    QStringLiteral("finalize"), QUuid::createUuid().toString(),
+                    QStringLiteral("--to"), out});
         QVERIFY(tool.waitForFinished(120000));
         QCOMPARE(tool.exitCode(), 1);
     }

@@ -404,7 +404,8 @@ private slots:
                    {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules")});
         QVERIFY(list.waitForFinished());
         QString remap;
-        for (const QString &line : QString::fromUtf8(list.readAllStandardOutput()).split('\n'))
+        for (const QString &line :
+             QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n')))
             if (line.contains(QLatin1String("module-remap-source")) &&
                 line.contains(QLatin1String("source_name=mic")))
                 remap = line.section(QLatin1Char('\t'), 0, 0);
@@ -441,7 +442,7 @@ private slots:
         QVERIFY(!recorder.callAudioOnSpeakers());
         const QString part1 = segment(recorder.session(), 1);
         const QString stem1 = part1.chopped(4);
-        QList<CallClip> clips{{part1, stem1 + "-call1.caf", 0}};
+        QList<CallClip> clips{{part1, stem1 + QStringLiteral("-call1.caf"), 0}};
         QCOMPARE(recorder.session().callClips, clips);
         QCOMPARE(savedRecord(recorder.session())->callClips, clips);
 
@@ -456,11 +457,11 @@ private slots:
         QVERIFY(pactl({QStringLiteral("set-default-sink"), QStringLiteral("headphones")}));
         QTRY_COMPARE(recorder.outputNotice(), Recorder::headphonesNotice);
         QVERIFY(recorder.recordingCallAudio());
-        clips << CallClip{part1, stem1 + "-call2.caf", 5.25};
+        clips << CallClip{part1, stem1 + QStringLiteral("-call2.caf"), 5.25};
         QCOMPARE(recorder.session().callClips, clips);
         QCOMPARE(savedRecord(recorder.session())->callClips, clips);
-        QVERIFY(QFile::exists(journalPath(stem1 + "-call1.caf")));
-        QVERIFY(QFile::exists(journalPath(stem1 + "-call2.caf")));
+        QVERIFY(QFile::exists(journalPath(stem1 + QStringLiteral("-call1.caf"))));
+        QVERIFY(QFile::exists(journalPath(stem1 + QStringLiteral("-call2.caf"))));
 
         // A new segment starts its clips from 1.
         recorder.pause();
@@ -469,7 +470,7 @@ private slots:
         recorder.resume();
         const QString part2 = segment(recorder.session(), 2);
         const QString stem2 = part2.chopped(4);
-        clips << CallClip{part2, stem2 + "-call1.caf", 0};
+        clips << CallClip{part2, stem2 + QStringLiteral("-call1.caf"), 0};
         QCOMPARE(recorder.session().callClips, clips);
 
         // The user's choice: speakers stops the capture without a notice;

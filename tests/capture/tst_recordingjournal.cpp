@@ -47,17 +47,17 @@ class TestRecordingJournal : public QObject {
 private slots:
     void journalFolderIsInProgressInTheDataFolder() {
         const QString folder = journalFolder();
-        QCOMPARE(folder, DataFolder::path() + "/In Progress");
+        QCOMPARE(folder, DataFolder::path() + QStringLiteral("/In Progress"));
         QVERIFY(QFileInfo(folder).isDir());
     }
 
     void saveTwiceLeavesOneCompactRecord() {
         QTemporaryDir dir;
-        RecordingSession s = session({"a.caf"});
+        RecordingSession s = session({QStringLiteral("a.caf")});
         saveSession(s, dir.path());
-        s.segmentFiles.append("b.caf");
+        s.segmentFiles.append(QStringLiteral("b.caf"));
         saveSession(s, dir.path());
-        const QString name = DocumentCoding::uuidText(s.id) + ".json";
+        const QString name = DocumentCoding::uuidText(s.id) + QStringLiteral(".json");
         QCOMPARE(entries(dir.path()), QStringList{name});
         QFile f(dir.filePath(name));
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -90,26 +90,28 @@ private slots:
         }
         RecordingSession s = session(names);
         // A big clip of the first segment, and one whose part names no segment.
-        s.callClips = QList<CallClip>{{"S-part1.caf", "S-part1-call1.caf", 0},
-                                      {"S-part9.caf", "S-part9-call1.caf", 0}};
-        makeFile(dir.filePath("S-part1-call1.caf"), 50000);
-        makeFile(dir.filePath("S-part9-call1.caf"), 50000);
-        makeFile(dir.filePath("unrelated.caf"), 10);
+        s.callClips = QList<CallClip>{
+            {QStringLiteral("S-part1.caf"), QStringLiteral("S-part1-call1.caf"), 0},
+            {QStringLiteral("S-part9.caf"), QStringLiteral("S-part9-call1.caf"), 0}};
+        makeFile(dir.filePath(QStringLiteral("S-part1-call1.caf")), 50000);
+        makeFile(dir.filePath(QStringLiteral("S-part9-call1.caf")), 50000);
+        makeFile(dir.filePath(QStringLiteral("unrelated.caf")), 10);
         saveSession(s, dir.path());
 
         const QList<RecordingSession> loaded = loadAll(dir.path());
         QCOMPARE(loaded.size(), kept ? 1 : 0);
-        const QString record = DocumentCoding::uuidText(s.id) + ".json";
+        const QString record = DocumentCoding::uuidText(s.id) + QStringLiteral(".json");
         QCOMPARE(entries(dir.path()).contains(record), kept);
-        QVERIFY(entries(dir.path()).contains("S-part9-call1.caf"));
-        QVERIFY(entries(dir.path()).contains("unrelated.caf"));
+        QVERIFY(entries(dir.path()).contains(QStringLiteral("S-part9-call1.caf")));
+        QVERIFY(entries(dir.path()).contains(QStringLiteral("unrelated.caf")));
         if (kept) {
             QCOMPARE(loaded.first(), s);
         } else {
             // With no segment at all, the first clip belongs to none and stays.
-            QStringList expected{"S-part9-call1.caf", "unrelated.caf"};
+            QStringList expected{QStringLiteral("S-part9-call1.caf"),
+                                 QStringLiteral("unrelated.caf")};
             if (sizes.isEmpty())
-                expected.prepend("S-part1-call1.caf");
+                expected.prepend(QStringLiteral("S-part1-call1.caf"));
             QCOMPARE(entries(dir.path()), expected);
         }
     }
@@ -118,15 +120,18 @@ private slots:
         QTemporaryDir dir;
         const QByteArray rest = "\"startedAt\":\"2026-05-01T09:15:07Z\"";
         const QMap<QString, QByteArray> records{
-            {"malformed.json", "{\"id\":"},
-            {"no-segments.json", "{\"id\":\"5A1E0C2D-1111-4222-8333-444455556666\"," + rest + "}"},
-            {"clip-no-offset.json", "{\"id\":\"5A1E0C2D-1111-4222-8333-444455556667\"," + rest +
-                                        ",\"segmentFiles\":[],\"callClips\":[{\"part\":\"a\","
-                                        "\"file\":\"b\"}]}"},
-            {"bad-date.json", "{\"id\":\"5A1E0C2D-1111-4222-8333-444455556668\",\"startedAt\":"
-                              "\"yesterday\",\"segmentFiles\":[]}"},
+            {QStringLiteral("malformed.json"), "{\"id\":"},
+            {QStringLiteral("no-segments.json"),
+             "{\"id\":\"5A1E0C2D-1111-4222-8333-444455556666\"," + rest + "}"},
+            {QStringLiteral("clip-no-offset.json"),
+             "{\"id\":\"5A1E0C2D-1111-4222-8333-444455556667\"," + rest +
+                 ",\"segmentFiles\":[],\"callClips\":[{\"part\":\"a\","
+                 "\"file\":\"b\"}]}"},
+            {QStringLiteral("bad-date.json"),
+             "{\"id\":\"5A1E0C2D-1111-4222-8333-444455556668\",\"startedAt\":"
+             "\"yesterday\",\"segmentFiles\":[]}"},
             // Capital extension: not a record at all, even though it reads.
-            {"5A1E0C2D-1111-4222-8333-444455556669.JSON",
+            {QStringLiteral("5A1E0C2D-1111-4222-8333-444455556669.JSON"),
              "{\"id\":\"5A1E0C2D-1111-4222-8333-444455556669\"," + rest + ",\"segmentFiles\":[]}"},
         };
         for (auto it = records.cbegin(); it != records.cend(); ++it) {
@@ -142,11 +147,11 @@ private slots:
 
     void loadAllSortsByStartStably() {
         QTemporaryDir dir;
-        makeFile(dir.filePath("big.caf"), 9000);
-        RecordingSession late = session({"big.caf"}, 30);
-        RecordingSession tieA = session({"big.caf"}, 10);
-        RecordingSession tieB = session({"big.caf"}, 10);
-        RecordingSession early = session({"big.caf"}, 5);
+        makeFile(dir.filePath(QStringLiteral("big.caf")), 9000);
+        RecordingSession late = session({QStringLiteral("big.caf")}, 30);
+        RecordingSession tieA = session({QStringLiteral("big.caf")}, 10);
+        RecordingSession tieB = session({QStringLiteral("big.caf")}, 10);
+        RecordingSession early = session({QStringLiteral("big.caf")}, 5);
         tieA.id = QUuid::fromString(QStringLiteral("10000000-0000-4000-8000-000000000000"));
         tieB.id = QUuid::fromString(QStringLiteral("20000000-0000-4000-8000-000000000000"));
         tieB.startedAt = tieB.startedAt.addMSecs(700); // same whole second on disk
@@ -159,55 +164,67 @@ private slots:
 
     void clipListsFollowSegments() {
         QTemporaryDir dir;
-        const QString f = dir.path() + '/';
-        RecordingSession s = session({"p1.caf", "p2.caf", "p3.caf"});
-        s.callClips = QList<CallClip>{{"p2.caf", "p2-call1.caf", 1.5},
-                                      {"p1.caf", "p1-call1.caf", 0},
-                                      {"nowhere.caf", "lost.caf", 3},
-                                      {"p2.caf", "p2-call2.caf", 7}};
-        s.callFiles = QMap<QString, QString>{{"p2.caf", "old2.caf"}, {"gone.caf", "old9.caf"}};
+        const QString f = dir.path() + QLatin1Char('/');
+        RecordingSession s =
+            session({QStringLiteral("p1.caf"), QStringLiteral("p2.caf"), QStringLiteral("p3.caf")});
+        s.callClips =
+            QList<CallClip>{{QStringLiteral("p2.caf"), QStringLiteral("p2-call1.caf"), 1.5},
+                            {QStringLiteral("p1.caf"), QStringLiteral("p1-call1.caf"), 0},
+                            {QStringLiteral("nowhere.caf"), QStringLiteral("lost.caf"), 3},
+                            {QStringLiteral("p2.caf"), QStringLiteral("p2-call2.caf"), 7}};
+        s.callFiles =
+            QMap<QString, QString>{{QStringLiteral("p2.caf"), QStringLiteral("old2.caf")},
+                                   {QStringLiteral("gone.caf"), QStringLiteral("old9.caf")}};
         QCOMPARE(segmentURLs(s, dir.path()),
-                 (QStringList{f + "p1.caf", f + "p2.caf", f + "p3.caf"}));
-        const QList<QList<ClipFile>> expected{
-            {{f + "p1-call1.caf", 0}},
-            {{f + "p2-call1.caf", 1.5}, {f + "p2-call2.caf", 7}, {f + "old2.caf", 0}},
-            {}};
+                 (QStringList{f + QStringLiteral("p1.caf"), f + QStringLiteral("p2.caf"),
+                              f + QStringLiteral("p3.caf")}));
+        const QList<QList<ClipFile>> expected{{{f + QStringLiteral("p1-call1.caf"), 0}},
+                                              {{f + QStringLiteral("p2-call1.caf"), 1.5},
+                                               {f + QStringLiteral("p2-call2.caf"), 7},
+                                               {f + QStringLiteral("old2.caf"), 0}},
+                                              {}};
         QCOMPARE(clipsPerSegment(s, dir.path()), expected);
         QCOMPARE(allFiles(s, dir.path()),
-                 (QStringList{f + "p1.caf", f + "p2.caf", f + "p3.caf", f + "p1-call1.caf",
-                              f + "p2-call1.caf", f + "p2-call2.caf", f + "old2.caf"}));
+                 (QStringList{f + QStringLiteral("p1.caf"), f + QStringLiteral("p2.caf"),
+                              f + QStringLiteral("p3.caf"), f + QStringLiteral("p1-call1.caf"),
+                              f + QStringLiteral("p2-call1.caf"),
+                              f + QStringLiteral("p2-call2.caf"), f + QStringLiteral("old2.caf")}));
     }
 
     // Names from a record reach only the journal folder.
     void namesAreReducedToTheirLastComponent() {
         QTemporaryDir root;
-        const QString folder = root.filePath("In Progress");
+        const QString folder = root.filePath(QStringLiteral("In Progress"));
         QDir().mkpath(folder);
-        makeFile(root.filePath("outside.caf"), 9000);
-        makeFile(folder + "/outside.caf", 9000);
-        RecordingSession s = session({"../outside.caf", "..", "", "sub/."});
-        s.callClips = QList<CallClip>{{"..", "../../etc.caf", 0}, {"../outside.caf", "..", 0}};
-        QCOMPARE(segmentURLs(s, folder), QStringList{folder + "/outside.caf"});
-        QCOMPARE(allFiles(s, folder), QStringList{folder + "/outside.caf"});
+        makeFile(root.filePath(QStringLiteral("outside.caf")), 9000);
+        makeFile(folder + QStringLiteral("/outside.caf"), 9000);
+        RecordingSession s = session({QStringLiteral("../outside.caf"), QStringLiteral(".."),
+                                      QStringLiteral(""), QStringLiteral("sub/.")});
+        s.callClips = QList<CallClip>{{QStringLiteral(".."), QStringLiteral("../../etc.caf"), 0},
+                                      {QStringLiteral("../outside.caf"), QStringLiteral(".."), 0}};
+        QCOMPARE(segmentURLs(s, folder), QStringList{folder + QStringLiteral("/outside.caf")});
+        QCOMPARE(allFiles(s, folder), QStringList{folder + QStringLiteral("/outside.caf")});
         QVERIFY(hasContent(s, folder));
         removeSession(s, folder);
-        QVERIFY(QFile::exists(root.filePath("outside.caf")));
-        QVERIFY(!QFile::exists(folder + "/outside.caf"));
+        QVERIFY(QFile::exists(root.filePath(QStringLiteral("outside.caf"))));
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/outside.caf")));
     }
 
     void discardMovesAudioToTheTrashAndDeletesTheRecord() {
         QTemporaryDir dir;
-        RecordingSession s = session({"d1.caf", "d2.caf"});
-        s.callClips = QList<CallClip>{{"d1.caf", "d1-call1.caf", 0}};
-        makeFile(dir.filePath("d1.caf"), 9000);
-        makeFile(dir.filePath("d1-call1.caf"), 100); // d2.caf is already gone
+        RecordingSession s = session({QStringLiteral("d1.caf"), QStringLiteral("d2.caf")});
+        s.callClips =
+            QList<CallClip>{{QStringLiteral("d1.caf"), QStringLiteral("d1-call1.caf"), 0}};
+        makeFile(dir.filePath(QStringLiteral("d1.caf")), 9000);
+        makeFile(dir.filePath(QStringLiteral("d1-call1.caf")), 100); // d2.caf is already gone
         saveSession(s, dir.path());
         discardSession(s, dir.path());
         QVERIFY(entries(dir.path()).isEmpty());
         const QString trash =
-            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
-        QVERIFY(entries(trash).contains("d1.caf"));
-        QVERIFY(entries(trash).contains("d1-call1.caf"));
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+            QStringLiteral("/Trash/files");
+        QVERIFY(entries(trash).contains(QStringLiteral("d1.caf")));
+        QVERIFY(entries(trash).contains(QStringLiteral("d1-call1.caf")));
 
         // With every audio file gone, the record still goes.
         saveSession(s, dir.path());
@@ -217,14 +234,16 @@ private slots:
 
     void durationSumsReadableSegments() {
         QTemporaryDir dir;
-        writeCaf(dir.filePath("a.caf"), 16000);
-        writeCaf(dir.filePath("b.caf"), 8000);
-        writeCaf(dir.filePath("tiny.caf"), 160); // too small to join, still counted
-        makeFile(dir.filePath("junk.caf"), 20000);
-        makeFile(dir.filePath("clip.caf"), 0);
-        writeCaf(dir.filePath("clip.caf"), 16000);
-        RecordingSession s = session({"a.caf", "missing.caf", "junk.caf", "b.caf", "tiny.caf"});
-        s.callClips = QList<CallClip>{{"a.caf", "clip.caf", 0}};
+        writeCaf(dir.filePath(QStringLiteral("a.caf")), 16000);
+        writeCaf(dir.filePath(QStringLiteral("b.caf")), 8000);
+        writeCaf(dir.filePath(QStringLiteral("tiny.caf")), 160); // too small to join, still counted
+        makeFile(dir.filePath(QStringLiteral("junk.caf")), 20000);
+        makeFile(dir.filePath(QStringLiteral("clip.caf")), 0);
+        writeCaf(dir.filePath(QStringLiteral("clip.caf")), 16000);
+        RecordingSession s = session({QStringLiteral("a.caf"), QStringLiteral("missing.caf"),
+                                      QStringLiteral("junk.caf"), QStringLiteral("b.caf"),
+                                      QStringLiteral("tiny.caf")});
+        s.callClips = QList<CallClip>{{QStringLiteral("a.caf"), QStringLiteral("clip.caf"), 0}};
         QCOMPARE(QCoro::waitFor(sessionDuration(s, dir.path())), 1.51);
         QCOMPARE(QCoro::waitFor(sessionDuration(session({}), dir.path())), 0.0);
     }

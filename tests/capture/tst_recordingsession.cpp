@@ -10,9 +10,11 @@ RecordingSession fullSession() {
     s.id = QUuid::fromString(QStringLiteral("5a1e0c2d-1111-4222-8333-444455556666"));
     s.mapId = QUuid::fromString(QStringLiteral("0F0E0D0C-0B0A-4908-8706-050403020100"));
     s.startedAt = QDateTime(QDate(2026, 5, 1), QTime(9, 15, 7), Qt::UTC);
-    s.segmentFiles = {"S-part1.caf", "S-part2.caf"};
-    s.callClips = QList<CallClip>{{"S-part1.caf", "S-part1-call1.caf", 2.5}};
-    s.callFiles = QMap<QString, QString>{{"S-part2.caf", "old-call.caf"}};
+    s.segmentFiles = {QStringLiteral("S-part1.caf"), QStringLiteral("S-part2.caf")};
+    s.callClips =
+        QList<CallClip>{{QStringLiteral("S-part1.caf"), QStringLiteral("S-part1-call1.caf"), 2.5}};
+    s.callFiles =
+        QMap<QString, QString>{{QStringLiteral("S-part2.caf"), QStringLiteral("old-call.caf")}};
     return s;
 }
 
@@ -97,7 +99,7 @@ private slots:
             QVERIFY(!s->mapId);
             QVERIFY(!s->callClips);
             QVERIFY(!s->callFiles);
-            QCOMPARE(s->segmentFiles, QStringList{"a.caf"});
+            QCOMPARE(s->segmentFiles, QStringList{QStringLiteral("a.caf")});
         }
     }
 };

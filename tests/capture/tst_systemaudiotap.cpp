@@ -99,9 +99,11 @@ private slots:
         using T = OutputTransport;
         const auto headphones = SystemAudioTap::Output::headphones;
         const auto speakers = SystemAudioTap::Output::speakers;
-        const QStringList pci{"device.bus=pci", "device.form_factor=internal"};
-        const QStringList usb{"device.bus=usb"};
-        const QStringList bluetooth{"device.bus=bluetooth", "device.api=bluez"};
+        const QStringList pci{QStringLiteral("device.bus=pci"),
+                              QStringLiteral("device.form_factor=internal")};
+        const QStringList usb{QStringLiteral("device.bus=usb")};
+        const QStringList bluetooth{QStringLiteral("device.bus=bluetooth"),
+                                    QStringLiteral("device.api=bluez")};
 
         // Built in: the active jack decides, whatever the name says.
         QTest::newRow("built-in, headphones port")
@@ -139,22 +141,22 @@ private slots:
             << "alsa_output.pci"
             << "Headphone Dock"
             << "" << PulsePortType::unknown
-            << QStringList{"device.bus=pci", "device.profile.name=hdmi-stereo"} << T::hdmi
-            << speakers;
+            << QStringList{QStringLiteral("device.bus=pci"),
+                           QStringLiteral("device.profile.name=hdmi-stereo")}
+            << T::hdmi << speakers;
         QTest::newRow("DisplayPort")
             << "alsa_output.pci"
             << "Headset Screen"
             << "[Out] DisplayPort1" << PulsePortType::unknown << pci << T::displayPort << speakers;
         QTest::newRow("AirPlay receiver")
             << "raop_output.kitchen.local"
-            << "AirPort Express headphone jack"
-            << "" << PulsePortType::unknown << QStringList{"device.api=raop"} << T::airPlay
-            << speakers;
+            << "AirPort Express headphone jack" << QStringLiteral("") << PulsePortType::unknown
+            << QStringList{QStringLiteral("device.api=raop")} << T::airPlay << speakers;
         QTest::newRow("sink on another machine")
             << "tunnel.office.local.speaker"
-            << "Headphones on office"
-            << "" << PulsePortType::unknown << QStringList{"tunnel.remote.server=office.local"}
-            << T::airPlay << speakers;
+            << "Headphones on office" << QStringLiteral("") << PulsePortType::unknown
+            << QStringList{QStringLiteral("tunnel.remote.server=office.local")} << T::airPlay
+            << speakers;
 
         // Everything else: headphone words, then speaker words, else headphones.
         QTest::newRow("USB headset") << "alsa_output.usb-Logitech"
@@ -184,7 +186,9 @@ private slots:
             << "alsa_output.usb"
             << "USB Audio Device"
             << "" << PulsePortType::unknown
-            << QStringList{"device.bus=usb", "device.form_factor=speaker"} << T::usb << speakers;
+            << QStringList{QStringLiteral("device.bus=usb"),
+                           QStringLiteral("device.form_factor=speaker")}
+            << T::usb << speakers;
         QTest::newRow("Bluetooth AirPods")
             << "bluez_sink.AA"
             << "AirPods Pro"
@@ -209,19 +213,19 @@ private slots:
         // No hardware: the names alone decide.
         QTest::newRow("null sink, no keyword")
             << "auto_null"
-            << "Dummy Output"
-            << "" << PulsePortType::unknown << QStringList{"device.class=abstract"}
-            << T::virtualDevice << headphones;
+            << "Dummy Output" << QStringLiteral("") << PulsePortType::unknown
+            << QStringList{QStringLiteral("device.class=abstract")} << T::virtualDevice
+            << headphones;
         QTest::newRow("test server's speaker")
             << "speaker"
-            << "Speaker"
-            << "" << PulsePortType::unknown << QStringList{"device.class=abstract"}
-            << T::virtualDevice << speakers;
+            << "Speaker" << QStringLiteral("") << PulsePortType::unknown
+            << QStringList{QStringLiteral("device.class=abstract")} << T::virtualDevice << speakers;
         QTest::newRow("test server's headphones")
             << "headphones"
             << "Headphones"
             << "" << PulsePortType::unknown
-            << QStringList{"device.class=abstract", "device.form_factor=headphone"}
+            << QStringList{QStringLiteral("device.class=abstract"),
+                           QStringLiteral("device.form_factor=headphone")}
             << T::virtualDevice << headphones;
         QTest::newRow("nothing known")
             << "x"
@@ -257,9 +261,9 @@ private slots:
 
     void detectsTheServersDefaultOutput() {
         QCOMPARE(SystemAudioTap::detectOutput(), SystemAudioTap::Output::speakers);
-        QVERIFY(pactl({"set-default-sink", "headphones"}));
+        QVERIFY(pactl({QStringLiteral("set-default-sink"), QStringLiteral("headphones")}));
         const auto switched = SystemAudioTap::detectOutput();
-        QVERIFY(pactl({"set-default-sink", "speaker"}));
+        QVERIFY(pactl({QStringLiteral("set-default-sink"), QStringLiteral("speaker")}));
         QCOMPARE(switched, SystemAudioTap::Output::headphones);
 
         SystemAudioTap tap;
@@ -328,28 +332,31 @@ private slots:
 
     void toolReportsTheOutputAndRecordsAClip() {
         QProcess tool;
-        tool.start(QStringLiteral(QUILLORY_TOOL), {"output"});
+        tool.start(QStringLiteral(QUILLORY_TOOL), {QStringLiteral("output")});
         QVERIFY(tool.waitForFinished());
         QCOMPARE(tool.exitCode(), 0);
         QCOMPARE(tool.readAllStandardOutput(),
                  QByteArray("speakers (sink speaker, \"Speaker\")\n"));
 
         const QString clip = m_dir.filePath(QStringLiteral("tool-call1.caf"));
-        tool.start(QStringLiteral(QUILLORY_TOOL), {"tap", "--seconds", "1", clip});
+        tool.start(QStringLiteral(QUILLORY_TOOL),
+                   {QStringLiteral("tap"), QStringLiteral("--seconds"), QStringLiteral("1"), clip});
         QVERIFY(tool.waitForFinished());
         QCOMPARE(tool.exitCode(), 0);
         const auto info = CafReader::probe(clip);
         QVERIFY(info);
         QCOMPARE(info->sampleRate, 16000.0);
 
-        tool.start(QStringLiteral(QUILLORY_TOOL), {"tap", "--seconds", "0", clip});
+        tool.start(QStringLiteral(QUILLORY_TOOL),
+                   {QStringLiteral("tap"), QStringLiteral("--seconds"), QStringLiteral("0"), clip});
         QVERIFY(tool.waitForFinished());
         QCOMPARE(tool.exitCode(), 2);
     }
 
     void missingServerFailsAtTheOutputDevice() {
         const QByteArray server = qgetenv("PULSE_SERVER");
-        qputenv("PULSE_SERVER", "unix:" + m_dir.filePath("no-such-socket").toLocal8Bit());
+        qputenv("PULSE_SERVER",
+                "unix:" + m_dir.filePath(QStringLiteral("no-such-socket")).toLocal8Bit());
         const QString clip = m_dir.filePath(QStringLiteral("nobody-call1.caf"));
         SystemAudioTap tap;
         SystemAudioTap::StartError error;

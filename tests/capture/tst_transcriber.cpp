@@ -101,7 +101,7 @@ private:
 
 class FakeSpeech : public SpeechBackend {
 public:
-    QStringList supported{"en-US"};
+    QStringList supported{QStringLiteral("en-US")};
     bool modelMissing = false;
     Script script;
     Calls calls;
@@ -117,7 +117,8 @@ public:
     assetInstallationRequest(const QString &locale) override {
         if (!modelMissing)
             return std::nullopt;
-        return SpeechModels::AssetInstallationRequest{locale, "pocketsphinx-" + locale.toLower()};
+        return SpeechModels::AssetInstallationRequest{locale, QStringLiteral("pocketsphinx-") +
+                                                                  locale.toLower()};
     }
     std::unique_ptr<SpeechAnalyzer> makeAnalyzer(const QString &locale) override {
         calls.analyzerLocale = locale;
@@ -129,11 +130,13 @@ SpeechResult final(const QString &text, double end) {
     return {true, text, 0, end};
 }
 SpeechResult partial(double end) {
-    return {false, "ignored", 0, end};
+    return {false, QStringLiteral("ignored"), 0, end};
 }
 
 QStringList words(const QString &text) {
-    return text.toLower().remove(QRegularExpression("[^a-z' ]")).split(' ', Qt::SkipEmptyParts);
+    return text.toLower()
+        .remove(QRegularExpression(QStringLiteral("[^a-z' ]")))
+        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 double wordErrorRate(const QStringList &reference, const QStringList &heard) {
@@ -151,10 +154,10 @@ double wordErrorRate(const QStringList &reference, const QStringList &heard) {
 }
 
 const QStringList spokenSentences = {
-    "This is a test of speech recognition.",
-    "The weather today is very nice.",
-    "We need to finish the report before the end of the month.",
-    "The next step is to test the payment system with real customers.",
+    QStringLiteral("This is a test of speech recognition."),
+    QStringLiteral("The weather today is very nice."),
+    QStringLiteral("We need to finish the report before the end of the month."),
+    QStringLiteral("The next step is to test the payment system with real customers."),
 };
 
 // The words that carry the meaning (four letters or more).
@@ -202,17 +205,22 @@ class TestTranscriber : public QObject {
 
 private slots:
     void initTestCase() {
-        m_oneSecond = m_dir.filePath("one.wav");
-        m_empty = m_dir.filePath("empty.wav");
-        m_speech = m_dir.filePath("speech.wav");
+        m_oneSecond = m_dir.filePath(QStringLiteral("one.wav"));
+        m_empty = m_dir.filePath(QStringLiteral("empty.wav"));
+        m_speech = m_dir.filePath(QStringLiteral("speech.wav"));
         QString error;
         QVERIFY2(
-            MediaFixtures::ffmpeg(
-                {"-f", "lavfi", "-i", "anullsrc=r=16000:cl=mono", "-t", "1", m_oneSecond}, &error),
+            MediaFixtures::ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                   QStringLiteral("-i"), QStringLiteral("anullsrc=r=16000:cl=mono"),
+                                   QStringLiteral("-t"), QStringLiteral("1"), m_oneSecond},
+                                  &error),
             qPrintable(error));
-        QVERIFY2(MediaFixtures::ffmpeg(
-                     {"-f", "lavfi", "-i", "anullsrc=r=16000:cl=mono", "-t", "0", m_empty}, &error),
-                 qPrintable(error));
+        QVERIFY2(
+            MediaFixtures::ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                   QStringLiteral("-i"), QStringLiteral("anullsrc=r=16000:cl=mono"),
+                                   QStringLiteral("-t"), QStringLiteral("0"), m_empty},
+                                  &error),
+            qPrintable(error));
         QVERIFY2(MediaFixtures::speakSentences(spokenSentences, m_speech, &error),
                  qPrintable(error));
     }
@@ -229,23 +237,26 @@ private slots:
         const double nan = std::numeric_limits<double>::quiet_NaN();
         const double inf = std::numeric_limits<double>::infinity();
         QTest::newRow("leading spaces keep words apart")
-            << "one" << QList{final(" hello", 0.4)} << QList{final(" world", 0.9)} << true
-            << "hello world" << QList<double>{0.4, 0.9};
+            << QStringLiteral("one") << QList{final(QStringLiteral(" hello"), 0.4)}
+            << QList{final(QStringLiteral(" world"), 0.9)} << true << "hello world"
+            << QList<double>{0.4, 0.9};
         QTest::newRow("texts without spaces run together")
-            << "one" << QList{final("a", 0.5), final("b", 0.5)} << QList<SpeechResult>{} << true
-            << "ab" << QList<double>{0.5, 0.5};
+            << QStringLiteral("one")
+            << QList{final(QStringLiteral("a"), 0.5), final(QStringLiteral("b"), 0.5)}
+            << QList<SpeechResult>{} << true << "ab" << QList<double>{0.5, 0.5};
         QTest::newRow("only the ends are trimmed")
-            << "one" << QList{final("\n a ", 0.1), final(" b\u2028\t", 0.2)}
+            << QStringLiteral("one")
+            << QList{final(QStringLiteral("\n a "), 0.1), final(QStringLiteral(" b\u2028\t"), 0.2)}
             << QList<SpeechResult>{} << true << "a  b" << QList<double>{0.1, 0.2};
         QTest::newRow("partials move progress only, not forced to grow")
-            << "one" << QList{partial(0.6), final(" yes", 0.3)} << QList<SpeechResult>{} << true
-            << "yes" << QList<double>{0.6, 0.3};
+            << QStringLiteral("one") << QList{partial(0.6), final(QStringLiteral(" yes"), 0.3)}
+            << QList<SpeechResult>{} << true << "yes" << QList<double>{0.6, 0.3};
         QTest::newRow("past the end, negative, not finite")
             << "one" << QList{partial(2.5), partial(-1), partial(nan), partial(inf)}
             << QList<SpeechResult>{} << true << "" << QList<double>{1, 0};
         QTest::newRow("duration 0: no progress, text still kept")
-            << "empty" << QList{final(" x", 0.0), partial(0.5)} << QList<SpeechResult>{} << false
-            << "x" << QList<double>{};
+            << QStringLiteral("empty") << QList{final(QStringLiteral(" x"), 0.0), partial(0.5)}
+            << QList<SpeechResult>{} << false << "x" << QList<double>{};
         QTest::newRow("no final result is an empty success")
             << "one" << QList{partial(0.5)} << QList<SpeechResult>{} << true << ""
             << QList<double>{0.5};
@@ -261,7 +272,8 @@ private slots:
         speech.script.during = during;
         speech.script.onFinalize = onFinalize;
         speech.script.hasSamples = hasSamples;
-        const auto outcome = transcribed(file == "one" ? m_oneSecond : m_empty, &speech);
+        const auto outcome =
+            transcribed(file == QStringLiteral("one") ? m_oneSecond : m_empty, &speech);
         QVERIFY2(!outcome->error, outcome->error ? qPrintable(outcome->error->description()) : "");
         QCOMPARE(outcome->text, text);
         QCOMPARE(outcome->progress, progress);
@@ -273,7 +285,7 @@ private slots:
 
     void cancellationMidFileEndsWithNoText() {
         FakeSpeech speech;
-        speech.script.during = {final(" some words", 0.3)};
+        speech.script.during = {final(QStringLiteral(" some words"), 0.3)};
         speech.script.holdAnalysis = true;
         CancelToken token;
         const auto outcome = transcribe(m_oneSecond, &speech, token);
@@ -295,13 +307,14 @@ private slots:
     void passesOnFailuresOfTheAnalysis() {
         QFETCH(bool, inFinalize);
         FakeSpeech speech;
-        speech.script.during = {final(" partial text", 0.5)};
-        const SpeechError error{SpeechError::Kind::RecognitionFailed, "It broke.", {}};
+        speech.script.during = {final(QStringLiteral(" partial text"), 0.5)};
+        const SpeechError error{
+            SpeechError::Kind::RecognitionFailed, QStringLiteral("It broke."), {}};
         (inFinalize ? speech.script.finalizeFails : speech.script.analysisFails) = error;
         const auto outcome = transcribed(m_oneSecond, &speech);
         QVERIFY(outcome->error.has_value());
-        QCOMPARE(outcome->error->domain(), QString("Speech"));
-        QCOMPARE(outcome->error->description(), QString("It broke."));
+        QCOMPARE(outcome->error->domain(), QString(QStringLiteral("Speech")));
+        QCOMPARE(outcome->error->description(), QString(QStringLiteral("It broke.")));
         QCOMPARE(outcome->text, QString());
         QVERIFY(speech.calls.cancelled);
     }
@@ -313,20 +326,25 @@ private slots:
         QTest::addColumn<QStringList>("supported");
         QTest::addColumn<QStringList>("asked");
         QTest::addColumn<QString>("used");
-        const QString system = "en-US";
+        const QString system = QStringLiteral("en-US");
         QTest::newRow("saved and supported")
-            << std::optional<QString>("de-DE") << QStringList{"de-DE", "en-US"}
-            << QStringList{"de-DE"} << "de-DE";
+            << std::optional<QString>(QStringLiteral("de-DE"))
+            << QStringList{QStringLiteral("de-DE"), QStringLiteral("en-US")}
+            << QStringList{QStringLiteral("de-DE")} << QStringLiteral("de-DE");
         QTest::newRow("empty counts as absent")
-            << std::optional<QString>("") << QStringList{"en-US"} << QStringList{system} << "en-US";
-        QTest::newRow("absent") << std::optional<QString>() << QStringList{"en-US"}
+            << std::optional<QString>(QStringLiteral("")) << QStringList{QStringLiteral("en-US")}
+            << QStringList{system} << QStringLiteral("en-US");
+        QTest::newRow("absent") << std::optional<QString>() << QStringList{QStringLiteral("en-US")}
                                 << QStringList{system} << "en-US";
         QTest::newRow("saved unsupported")
-            << std::optional<QString>("fr-FR") << QStringList{"en-US"}
-            << QStringList{"fr-FR", system} << "en-US";
+            << std::optional<QString>(QStringLiteral("fr-FR"))
+            << QStringList{QStringLiteral("en-US")} << QStringList{QStringLiteral("fr-FR"), system}
+            << QStringLiteral("en-US");
         QTest::newRow("nothing supported")
-            << std::optional<QString>("fr-FR") << QStringList{"de-DE"}
-            << QStringList{"fr-FR", system, "en-US"} << "";
+            << std::optional<QString>(QStringLiteral("fr-FR"))
+            << QStringList{QStringLiteral("de-DE")}
+            << QStringList{QStringLiteral("fr-FR"), system, QStringLiteral("en-US")}
+            << QStringLiteral("");
     }
     void choosesTheLanguage() {
         QFETCH(std::optional<QString>, saved);
@@ -334,21 +352,22 @@ private slots:
         QFETCH(QStringList, asked);
         QFETCH(QString, used);
         if (saved)
-            UserDefaults::shared().setValue("speechLanguage", *saved);
+            UserDefaults::shared().setValue(QStringLiteral("speechLanguage"), *saved);
         FakeSpeech speech;
         speech.supported = supported;
-        speech.script.during = {final(" ok", 1)};
+        speech.script.during = {final(QStringLiteral(" ok"), 1)};
         const auto outcome = transcribed(m_oneSecond, &speech);
         QCOMPARE(speech.calls.asked, asked);
         QCOMPARE(speech.calls.analyzerLocale, used);
         if (used.isEmpty()) {
             QVERIFY(outcome->error.has_value());
             QCOMPARE(outcome->error->domain(), QString(TranscriberError::Domain));
-            QCOMPARE(outcome->error->description(),
-                     QString("Speech transcription isn't available for your computer's "
-                             "language."));
+            QCOMPARE(
+                outcome->error->description(),
+                QString(QStringLiteral("Speech transcription isn't available for your computer's "
+                                       "language.")));
         } else {
-            QCOMPARE(outcome->text, QString("ok"));
+            QCOMPARE(outcome->text, QString(QStringLiteral("ok")));
         }
     }
 
@@ -357,21 +376,23 @@ private slots:
         speech.modelMissing = true;
         auto outcome = transcribed(m_oneSecond, &speech);
         QVERIFY(outcome->error.has_value());
-        QVERIFY(outcome->error->description().contains("\u201Cpocketsphinx-en-us\u201D"));
+        QVERIFY(outcome->error->description().contains(
+            QStringLiteral("\u201Cpocketsphinx-en-us\u201D")));
         QVERIFY(speech.calls.analyzerLocale.isEmpty());
 
         FakeSpeech other;
-        outcome = transcribed(m_dir.filePath("missing.m4a"), &other);
+        outcome = transcribed(m_dir.filePath(QStringLiteral("missing.m4a")), &other);
         QVERIFY(outcome->error.has_value());
-        QCOMPARE(outcome->error->domain(), QString("Audio"));
-        QCOMPARE(
-            outcome->error->description(),
-            QString("\u201Cmissing.m4a\u201D couldn\u2019t be read: No such file or directory."));
+        QCOMPARE(outcome->error->domain(), QString(QStringLiteral("Audio")));
+        QCOMPARE(outcome->error->description(),
+                 QString(QStringLiteral(
+                     "\u201Cmissing.m4a\u201D couldn\u2019t be read: No such file or directory.")));
     }
 
     void listsLanguagesSortedByName() {
         FakeSpeech speech;
-        speech.supported = {"fr-FR", "mul-IN", "en-US", "qqq"};
+        speech.supported = {QStringLiteral("fr-FR"), QStringLiteral("mul-IN"),
+                            QStringLiteral("en-US"), QStringLiteral("qqq")};
         LanguageList languages;
         bool done = false;
         auto list = [&]() -> QCoro::Task<> {
@@ -381,10 +402,11 @@ private slots:
         list();
         QVERIFY(QTest::qWaitFor([&] { return done; }, 5000));
         QCOMPARE(languages,
-                 (LanguageList{{"en-US", "English (United States)"},
-                               {"fr-FR", "French (France)"},
-                               {"mul-IN", "Mixed Indian languages (e.g. Hindi + English)"},
-                               {"qqq", "qqq"}}));
+                 (LanguageList{{QStringLiteral("en-US"), QStringLiteral("English (United States)")},
+                               {QStringLiteral("fr-FR"), QStringLiteral("French (France)")},
+                               {QStringLiteral("mul-IN"),
+                                QStringLiteral("Mixed Indian languages (e.g. Hindi + English)")},
+                               {QStringLiteral("qqq"), QStringLiteral("qqq")}}));
 
         speech.supported.clear();
         done = false;
@@ -394,9 +416,15 @@ private slots:
     }
 
     void sortsByScalarValuesAfterNormalisation() {
-        LanguageList list{{"1", "zeta"},  {"2", "\u4E2D\u6587"}, {"3", "\u00C9mile"},
-                          {"4", "Zeta"},  {"5", "alpha"},        {"6", "E\u0301mile"},
-                          {"7", "Alpha"}, {"8", "\uFB01"},       {"9", "\U0001F600"}};
+        LanguageList list{{QStringLiteral("1"), QStringLiteral("zeta")},
+                          {QStringLiteral("2"), QStringLiteral("\u4E2D\u6587")},
+                          {QStringLiteral("3"), QStringLiteral("\u00C9mile")},
+                          {QStringLiteral("4"), QStringLiteral("Zeta")},
+                          {QStringLiteral("5"), QStringLiteral("alpha")},
+                          {QStringLiteral("6"), QStringLiteral("E\u0301mile")},
+                          {QStringLiteral("7"), QStringLiteral("Alpha")},
+                          {QStringLiteral("8"), QStringLiteral("\uFB01")},
+                          {QStringLiteral("9"), QStringLiteral("\U0001F600")}};
         Transcriber::sortByName(list);
         QStringList ids;
         for (const auto &l : list)
@@ -404,25 +432,30 @@ private slots:
         // Upper-case basic Latin, then lower-case, then accented and other
         // scripts; composed and decomposed É are equal and keep their order;
         // a character beyond the basic plane sorts after U+FB01.
-        QCOMPARE(ids, (QStringList{"7", "4", "5", "1", "3", "6", "2", "8", "9"}));
+        QCOMPARE(ids, (QStringList{QStringLiteral("7"), QStringLiteral("4"), QStringLiteral("5"),
+                                   QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("6"),
+                                   QStringLiteral("2"), QStringLiteral("8"), QStringLiteral("9")}));
     }
 
     void namesTheCurrentLanguage_data() {
         QTest::addColumn<std::optional<QString>>("saved");
         QTest::addColumn<std::optional<QString>>("savedLanguage");
         QTest::addColumn<QString>("name");
-        QTest::newRow("mixed Indian")
-            << std::optional<QString>("mul-IN") << std::optional<QString>("mul-IN")
-            << "Mixed Indian languages (e.g. Hindi + English)";
+        QTest::newRow("mixed Indian") << std::optional<QString>(QStringLiteral("mul-IN"))
+                                      << std::optional<QString>(QStringLiteral("mul-IN"))
+                                      << "Mixed Indian languages (e.g. Hindi + English)";
         QTest::newRow("unsupported still named")
-            << std::optional<QString>("fr-CA") << std::optional<QString>("fr-CA")
-            << "French (Canada)";
+            << std::optional<QString>(QStringLiteral("fr-CA"))
+            << std::optional<QString>(QStringLiteral("fr-CA")) << "French (Canada)";
         QTest::newRow("unknown to the system")
-            << std::optional<QString>("qqq-ZZ") << std::optional<QString>("qqq-ZZ") << "qqq-ZZ";
+            << std::optional<QString>(QStringLiteral("qqq-ZZ"))
+            << std::optional<QString>(QStringLiteral("qqq-ZZ")) << QStringLiteral("qqq-ZZ");
         QTest::newRow("not trimmed")
-            << std::optional<QString>(" en ") << std::optional<QString>(" en ") << " en ";
+            << std::optional<QString>(QStringLiteral(" en "))
+            << std::optional<QString>(QStringLiteral(" en ")) << QStringLiteral(" en ");
         QTest::newRow("empty means the system's")
-            << std::optional<QString>("") << std::optional<QString>() << "English (United States)";
+            << std::optional<QString>(QStringLiteral("")) << std::optional<QString>()
+            << QStringLiteral("English (United States)");
         QTest::newRow("absent means the system's")
             << std::optional<QString>() << std::optional<QString>() << "English (United States)";
     }
@@ -431,7 +464,7 @@ private slots:
         QFETCH(std::optional<QString>, savedLanguage);
         QFETCH(QString, name);
         if (saved)
-            UserDefaults::shared().setValue("speechLanguage", *saved);
+            UserDefaults::shared().setValue(QStringLiteral("speechLanguage"), *saved);
         QCOMPARE(Transcriber::savedLanguage(), savedLanguage);
         QCOMPARE(Transcriber::currentSpeechLanguageName(), name);
     }
@@ -447,16 +480,17 @@ private slots:
         QFETCH(bool, movie);
         QString path = m_speech;
         if (movie) {
-            path = m_dir.filePath("speech.mp4");
+            path = m_dir.filePath(QStringLiteral("speech.mp4"));
             QString error;
             QVERIFY2(MediaFixtures::movieFrom(m_speech, path, &error), qPrintable(error));
         }
         const auto outcome = transcribed(path, nullptr);
         QVERIFY2(!outcome->error, outcome->error ? qPrintable(outcome->error->description()) : "");
-        const double wer = wordErrorRate(words(spokenSentences.join(' ')), words(outcome->text));
+        const double wer =
+            wordErrorRate(words(spokenSentences.join(QLatin1Char(' '))), words(outcome->text));
         qInfo("heard: %s\nword error rate %.2f", qPrintable(outcome->text), wer);
         int found = 0;
-        const QStringList content = contentWords(words(spokenSentences.join(' ')));
+        const QStringList content = contentWords(words(spokenSentences.join(QLatin1Char(' '))));
         const QStringList heard = words(outcome->text);
         for (const QString &w : content)
             found += heard.contains(w) ? 1 : 0;
@@ -473,33 +507,34 @@ private slots:
 
     void toolPrintsProgressThenTranscript() {
         QProcess tool;
-        tool.start(QUILLORY_TOOL, {"transcribe", m_speech});
+        tool.start(QStringLiteral(QUILLORY_TOOL), {QStringLiteral("transcribe"), m_speech});
         QVERIFY(tool.waitForFinished(120000));
         QCOMPARE(tool.exitCode(), 0);
-        const QStringList lines =
-            QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput())
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QVERIFY(lines.size() >= 2);
-        QVERIFY(lines.first().startsWith("progress "));
-        QVERIFY(!lines.last().startsWith("progress "));
-        QVERIFY2(lines.last().contains("weather today"), qPrintable(lines.last()));
+        QVERIFY(lines.first().startsWith(QStringLiteral("progress ")));
+        QVERIFY(!lines.last().startsWith(QStringLiteral("progress ")));
+        QVERIFY2(lines.last().contains(QStringLiteral("weather today")), qPrintable(lines.last()));
 
-        tool.start(QUILLORY_TOOL, {"languages"});
+        tool.start(QStringLiteral(QUILLORY_TOOL), {QStringLiteral("languages")});
         QVERIFY(tool.waitForFinished(30000));
         QCOMPARE(tool.exitCode(), 0);
         QVERIFY(tool.readAllStandardOutput().contains("en-US\tEnglish (United States)\n"));
     }
 
     void textRenamedAsAudioFails() {
-        const QString path = m_dir.filePath("notes.mp3");
+        const QString path = m_dir.filePath(QStringLiteral("notes.mp3"));
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("Buy milk. Call the office.\n");
         f.close();
         const auto outcome = transcribed(path, nullptr);
         QVERIFY(outcome->error.has_value());
-        QCOMPARE(outcome->error->domain(), QString("Audio"));
-        QCOMPARE(outcome->error->description(),
-                 QString("\u201Cnotes.mp3\u201D isn\u2019t an audio or movie file."));
+        QCOMPARE(outcome->error->domain(), QString(QStringLiteral("Audio")));
+        QCOMPARE(
+            outcome->error->description(),
+            QString(QStringLiteral("\u201Cnotes.mp3\u201D isn\u2019t an audio or movie file.")));
         QVERIFY(outcome->progress.isEmpty());
     }
 };

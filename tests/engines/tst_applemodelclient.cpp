@@ -61,7 +61,8 @@ QString settings() {
 }
 
 QJsonObject section(const QString &heading, const QStringList &points) {
-    return {{"heading", heading}, {"points", QJsonArray::fromStringList(points)}};
+    return {{QStringLiteral("heading"), heading},
+            {QStringLiteral("points"), QJsonArray::fromStringList(points)}};
 }
 
 QStringList ids(const QList<MapNode> &nodes) {
@@ -142,9 +143,12 @@ private slots:
              {QStringLiteral("Q&A / Risks!"), {QStringLiteral("c")}},
              {QStringLiteral("???"), {QStringLiteral("d")}}},
             {QStringLiteral("Send it")});
-        QCOMPARE(ids(nodes), (QStringList{"root", "s0-qarisks", "s0-qarisks-p0", "s0-qarisks-p1",
-                                          "s1-qarisks", "s1-qarisks-p0", "s2-", "s2--p0",
-                                          "s3-nextsteps", "s3-nextsteps-p0"}));
+        QCOMPARE(ids(nodes),
+                 (QStringList{QStringLiteral("root"), QStringLiteral("s0-qarisks"),
+                              QStringLiteral("s0-qarisks-p0"), QStringLiteral("s0-qarisks-p1"),
+                              QStringLiteral("s1-qarisks"), QStringLiteral("s1-qarisks-p0"),
+                              QStringLiteral("s2-"), QStringLiteral("s2--p0"),
+                              QStringLiteral("s3-nextsteps"), QStringLiteral("s3-nextsteps-p0")}));
         QCOMPARE(nodes[0].parentId, std::nullopt);
         QCOMPARE(nodes[0].label, QStringLiteral("Title"));
         QCOMPARE(nodes[1].parentId, QStringLiteral("root"));
@@ -159,11 +163,16 @@ private slots:
         QTest::addColumn<QStringList>("actions");
         QTest::addColumn<QString>("lastBranch");
         QTest::newRow("no actions") << "Plan" << QStringList() << "s0-plan";
-        QTest::newRow("actions") << "Plan" << QStringList{"x", "y"} << "s1-nextsteps";
+        QTest::newRow("actions") << QStringLiteral("Plan")
+                                 << QStringList{QStringLiteral("x"), QStringLiteral("y")}
+                                 << QStringLiteral("s1-nextsteps");
         QTest::newRow("own next steps, fewer points")
-            << "NEXT STEPS" << QStringList{"x", "y", "z"} << "s0-nextsteps";
+            << QStringLiteral("NEXT STEPS")
+            << QStringList{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}
+            << QStringLiteral("s0-nextsteps");
         QTest::newRow("heading holding next step")
-            << "Our next step" << QStringList{"x"} << "s0-ournextstep";
+            << QStringLiteral("Our next step") << QStringList{QStringLiteral("x")}
+            << QStringLiteral("s0-ournextstep");
     }
     void nextStepsBranch() {
         QFETCH(QString, heading);
@@ -270,13 +279,17 @@ private slots:
 
     void requestAndCleanUp() {
         auto model = std::make_shared<FakeModel>();
-        model->content = {
-            {"title", " Plan "},
-            {"overview", "About it."},
-            {"sections",
-             QJsonArray{section(" Budget ", {" 40k ", "  ", "\n", QStringLiteral("\u2003\t")}),
-                        section("Next Steps", {" ", "\t"}), section("Team", {"Kessa"})}},
-            {"actionItems", QJsonArray{" send it ", ""}}};
+        model->content = {{QStringLiteral("title"), QStringLiteral(" Plan ")},
+                          {QStringLiteral("overview"), QStringLiteral("About it.")},
+                          {QStringLiteral("sections"),
+                           QJsonArray{section(QStringLiteral(" Budget "),
+                                              {QStringLiteral(" 40k "), QStringLiteral("  "),
+                                               QStringLiteral("\n"), QStringLiteral("\u2003\t")}),
+                                      section(QStringLiteral("Next Steps"),
+                                              {QStringLiteral(" "), QStringLiteral("\t")}),
+                                      section(QStringLiteral("Team"), {QStringLiteral("Kessa")})}},
+                          {QStringLiteral("actionItems"),
+                           QJsonArray{QStringLiteral(" send it "), QStringLiteral("")}}};
         MindMapDocument d;
         Recording r;
         r.transcript = QStringLiteral("words");
@@ -296,11 +309,17 @@ private slots:
         QCOMPARE(o.note->title, QStringLiteral(" Plan "));
         QCOMPARE(o.note->note.overview, QStringLiteral("About it."));
         QCOMPARE(o.note->note.sections,
-                 (QList<NoteSection>{{" Budget ", {" 40k ", "\n"}}, {"Team", {"Kessa"}}}));
-        QCOMPARE(o.note->note.actionItems, (QStringList{" send it ", ""}));
+                 (QList<NoteSection>{
+                     {QStringLiteral(" Budget "), {QStringLiteral(" 40k "), QStringLiteral("\n")}},
+                     {QStringLiteral("Team"), {QStringLiteral("Kessa")}}}));
+        QCOMPARE(o.note->note.actionItems,
+                 (QStringList{QStringLiteral(" send it "), QStringLiteral("")}));
         QCOMPARE(ids(o.note->nodes),
-                 (QStringList{"root", "s0-budget", "s0-budget-p0", "s0-budget-p1", "s1-team",
-                              "s1-team-p0", "s2-nextsteps", "s2-nextsteps-p0", "s2-nextsteps-p1"}));
+                 (QStringList{QStringLiteral("root"), QStringLiteral("s0-budget"),
+                              QStringLiteral("s0-budget-p0"), QStringLiteral("s0-budget-p1"),
+                              QStringLiteral("s1-team"), QStringLiteral("s1-team-p0"),
+                              QStringLiteral("s2-nextsteps"), QStringLiteral("s2-nextsteps-p0"),
+                              QStringLiteral("s2-nextsteps-p1")}));
     }
 
     void theSystemModelWritesANote() {
@@ -314,7 +333,8 @@ private slots:
         const Outcome o = run(d, SystemLanguageModel::defaultModel());
         QVERIFY(o.note);
         QVERIFY(!o.note->title.isEmpty());
-        QCOMPARE(o.note->note.actionItems, QStringList{"Buy pepper seeds by Saturday"});
+        QCOMPARE(o.note->note.actionItems,
+                 QStringList{QStringLiteral("Buy pepper seeds by Saturday")});
         QVERIFY(!o.note->note.sections.isEmpty());
         QCOMPARE(o.note->nodes.first().id, QStringLiteral("root"));
         QCOMPARE(o.note->nodes.last().label, QStringLiteral("Buy pepper seeds by Saturday"));

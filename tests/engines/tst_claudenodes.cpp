@@ -54,23 +54,39 @@ private slots:
         QTest::addColumn<QStringList>("input");
         QTest::addColumn<QStringList>("expected");
         using L = QStringList;
-        QTest::newRow("a tree stays as it is") << L{"A", "B<A", "C<B"} << L{"A", "B<A", "C<B"};
-        QTest::newRow("second root goes under the first") << L{"A", "D"} << L{"A", "D<A"};
-        QTest::newRow("unknown parent") << L{"A", "B<X"} << L{"A", "B<A"};
-        QTest::newRow("cycle beside a root") << L{"A", "B<C", "C<B"} << L{"A", "B<A", "C<A"};
+        QTest::newRow("a tree stays as it is")
+            << L{QStringLiteral("A"), QStringLiteral("B<A"), QStringLiteral("C<B")}
+            << L{QStringLiteral("A"), QStringLiteral("B<A"), QStringLiteral("C<B")};
+        QTest::newRow("second root goes under the first")
+            << L{QStringLiteral("A"), QStringLiteral("D")}
+            << L{QStringLiteral("A"), QStringLiteral("D<A")};
+        QTest::newRow("unknown parent") << L{QStringLiteral("A"), QStringLiteral("B<X")}
+                                        << L{QStringLiteral("A"), QStringLiteral("B<A")};
+        QTest::newRow("cycle beside a root")
+            << L{QStringLiteral("A"), QStringLiteral("B<C"), QStringLiteral("C<B")}
+            << L{QStringLiteral("A"), QStringLiteral("B<A"), QStringLiteral("C<A")};
         QTest::newRow("no root: first dangling node becomes it")
-            << L{"B<X", "C<B"} << L{"B", "C<B"};
+            << L{QStringLiteral("B<X"), QStringLiteral("C<B")}
+            << L{QStringLiteral("B"), QStringLiteral("C<B")};
         QTest::newRow("cycle without a root gets a titled root")
-            << L{"B<C", "C<B"} << L{"*1", "B<*1", "C<*1"};
+            << L{QStringLiteral("B<C"), QStringLiteral("C<B")}
+            << L{QStringLiteral("*1"), QStringLiteral("B<*1"), QStringLiteral("C<*1")};
         QTest::newRow("duplicate id: children stay with the first")
-            << L{"A", "B<A", "B<A", "C<B"} << L{"A", "B<A", "*1<A", "C<B"};
+            << L{QStringLiteral("A"), QStringLiteral("B<A"), QStringLiteral("B<A"),
+                 QStringLiteral("C<B")}
+            << L{QStringLiteral("A"), QStringLiteral("B<A"), QStringLiteral("*1<A"),
+                 QStringLiteral("C<B")};
         QTest::newRow("empty id and empty parent id")
-            << L{"A", "<A", "B<"} << L{"A", "*1<A", "B<A"};
+            << L{QStringLiteral("A"), QStringLiteral("<A"), QStringLiteral("B<")}
+            << L{QStringLiteral("A"), QStringLiteral("*1<A"), QStringLiteral("B<A")};
         QTest::newRow("walk reads parents before re-attachment")
-            << L{"A", "D<X", "E<D"} << L{"A", "D<A", "E<A"};
-        QTest::newRow("root not first") << L{"B<A", "A"} << L{"B<A", "A"};
-        QTest::newRow("empty list") << L{} << L{"*1"};
-        QTest::newRow("self parent") << L{"A", "B<B"} << L{"A", "B<A"};
+            << L{QStringLiteral("A"), QStringLiteral("D<X"), QStringLiteral("E<D")}
+            << L{QStringLiteral("A"), QStringLiteral("D<A"), QStringLiteral("E<A")};
+        QTest::newRow("root not first") << L{QStringLiteral("B<A"), QStringLiteral("A")}
+                                        << L{QStringLiteral("B<A"), QStringLiteral("A")};
+        QTest::newRow("empty list") << L{} << L{QStringLiteral("*1")};
+        QTest::newRow("self parent") << L{QStringLiteral("A"), QStringLiteral("B<B")}
+                                     << L{QStringLiteral("A"), QStringLiteral("B<A")};
     }
     void normalize() {
         QFETCH(QStringList, input);

@@ -122,7 +122,7 @@ private slots:
         const WrittenNote note = NoteWriter::write(QStringLiteral(
             "Kessa: I'll send the budget by Friday.\nBram: Okay. We decided to launch in May.\n"
             "Kessa: Who owns the press kit?\nBram: I can't say yet."));
-        QCOMPARE(note.actionItems, QStringList{"Kessa: send the budget by Friday"});
+        QCOMPARE(note.actionItems, QStringList{QStringLiteral("Kessa: send the budget by Friday")});
         const WrittenSection *decisions = sectionHolding(note, QStringLiteral("launch in May"));
         QVERIFY(decisions);
         QCOMPARE(decisions->heading, QStringLiteral("Decisions"));
@@ -137,22 +137,27 @@ private slots:
         QTest::addColumn<QStringList>("points");
         QTest::newRow("padding goes")
             << "So I think that we basically just need a really simple landing page."
-            << QStringList{"We need a simple landing page"};
+            << QStringList{QStringLiteral("We need a simple landing page")};
         QTest::newRow("one point per platform")
-            << "We will launch on iOS, Android and the web in March."
-            << QStringList{"We will launch on iOS in March", "We will launch on Android in March",
-                           "We will launch on the web in March"};
+            << QStringLiteral("We will launch on iOS, Android and the web in March.")
+            << QStringList{QStringLiteral("We will launch on iOS in March"),
+                           QStringLiteral("We will launch on Android in March"),
+                           QStringLiteral("We will launch on the web in March")};
         QTest::newRow("list after the verb")
-            << "The episodes are, one on pricing, one on clients, and one on burnout."
-            << QStringList{"The episodes are one on pricing", "The episodes are one on clients",
-                           "The episodes are one on burnout"};
+            << QStringLiteral(
+                   "The episodes are, one on pricing, one on clients, and one on burnout.")
+            << QStringList{QStringLiteral("The episodes are one on pricing"),
+                           QStringLiteral("The episodes are one on clients"),
+                           QStringLiteral("The episodes are one on burnout")};
         QTest::newRow("long sentence split at a clause joint")
-            << "The landing page needs a signup form for the waitlist, and we want the pricing "
-               "table below the demo video."
-            << QStringList{"The landing page needs a signup form for the waitlist",
-                           "We want the pricing table below the demo video"};
-        QTest::newRow("praise tail goes") << "We moved the docs to Notion, which is great."
-                                          << QStringList{"We moved the docs to Notion"};
+            << QStringLiteral(
+                   "The landing page needs a signup form for the waitlist, and we want the pricing "
+                   "table below the demo video.")
+            << QStringList{QStringLiteral("The landing page needs a signup form for the waitlist"),
+                           QStringLiteral("We want the pricing table below the demo video")};
+        QTest::newRow("praise tail goes")
+            << "We moved the docs to Notion, which is great."
+            << QStringList{QStringLiteral("We moved the docs to Notion")};
         QTest::newRow("no idea") << "That's about it." << QStringList{};
     }
     void points() {
@@ -273,10 +278,11 @@ private slots:
         QCOMPARE(merged.title, existing.title);
         QCOMPARE(merged.sections.size(), 3);
         QCOMPARE(merged.sections[0].points,
-                 (QStringList{"New soil for the beds", "The garden gate squeaks"}));
+                 (QStringList{QStringLiteral("New soil for the beds"),
+                              QStringLiteral("The garden gate squeaks")}));
         QCOMPARE(merged.sections[1], existing.sections[1]);
         QCOMPARE(merged.sections[2].heading, QStringLiteral("Car"));
-        QCOMPARE(merged.actionItems, QStringList{"Buy soil"});
+        QCOMPARE(merged.actionItems, QStringList{QStringLiteral("Buy soil")});
     }
 
     void promptsAndSchema() {
@@ -290,7 +296,8 @@ private slots:
         QCOMPARE(merge.transcript, QStringLiteral("line one\nline two"));
         QVERIFY(merge.existing);
         QCOMPARE(merge.existing->title, QStringLiteral("A \"quoted\" title"));
-        QCOMPARE(merge.existing->sections, (QList<WrittenSection>{{"H", {"p"}}}));
+        QCOMPARE(merge.existing->sections,
+                 (QList<WrittenSection>{{QStringLiteral("H"), {QStringLiteral("p")}}}));
 
         // Another record type gets the same note by the meaning of its fields.
         auto item = std::make_shared<GenerationSchema>(GenerationSchema{
@@ -309,11 +316,13 @@ private slots:
                                {{QStringLiteral("H"), {QStringLiteral("p")}}},
                                {QStringLiteral("a")}};
         const QJsonObject filled = EmbeddedNoteModel::fill(note, summary);
-        QCOMPARE(filled.value("headline").toString(), QStringLiteral("T"));
-        QCOMPARE(filled.value("todo").toArray(), QJsonArray{"a"});
-        QCOMPARE(filled.value("topics").toArray(),
-                 (QJsonArray{QJsonObject{{"name", "H"}, {"bullets", QJsonArray{"p"}}}}));
-        QCOMPARE(filled.value("mood").toString(), QString());
+        QCOMPARE(filled.value(QStringLiteral("headline")).toString(), QStringLiteral("T"));
+        QCOMPARE(filled.value(QStringLiteral("todo")).toArray(), QJsonArray{QStringLiteral("a")});
+        QCOMPARE(filled.value(QStringLiteral("topics")).toArray(),
+                 (QJsonArray{
+                     QJsonObject{{QStringLiteral("name"), QStringLiteral("H")},
+                                 {QStringLiteral("bullets"), QJsonArray{QStringLiteral("p")}}}}));
+        QCOMPARE(filled.value(QStringLiteral("mood")).toString(), QString());
     }
 
     void contextWindow() {

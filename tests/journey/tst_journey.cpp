@@ -188,8 +188,8 @@ class TestJourney : public QObject {
     void speakIntoMicrophone() {
         if (m_player.state() != QProcess::NotRunning)
             m_player.waitForFinished(30000);
-        m_player.start(QStringLiteral("paplay"),
-                       {QStringLiteral("--device=micfeed"), m_speech.filePath("speech.wav")});
+        m_player.start(QStringLiteral("paplay"), {QStringLiteral("--device=micfeed"),
+                                                  m_speech.filePath(QStringLiteral("speech.wav"))});
         QVERIFY(m_player.waitForStarted());
     }
 
@@ -341,7 +341,7 @@ private slots:
         QString error;
         QVERIFY2(MediaFixtures::speak(
                      QStringLiteral("The fence needs new posts and the gate a better lock."),
-                     m_speech.filePath("speech.wav"), &error),
+                     m_speech.filePath(QStringLiteral("speech.wav")), &error),
                  qPrintable(error));
         // The settings panel of the last journey has faded out.
         QQuickItem *settings =

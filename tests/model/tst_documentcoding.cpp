@@ -23,15 +23,16 @@ QByteArray readFile(const QString &path) {
 
 QByteArray minimalDocument(const QJsonObject &extra = {}, const QStringList &drop = {}) {
     QJsonObject o{
-        {"id", "6F9619FF-8B86-D011-B42D-00C04FC964FF"},
-        {"title", "T"},
-        {"createdAt", "2026-01-02T03:04:05Z"},
-        {"updatedAt", "2026-01-02T03:04:05Z"},
-        {"recordings", QJsonArray()},
-        {"note",
-         QJsonObject{{"overview", ""}, {"sections", QJsonArray()}, {"actionItems", QJsonArray()}}},
-        {"nodes", QJsonArray()},
-        {"state", QJsonObject{{"idle", QJsonObject()}}}};
+        {QStringLiteral("id"), QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF")},
+        {QStringLiteral("title"), QStringLiteral("T")},
+        {QStringLiteral("createdAt"), QStringLiteral("2026-01-02T03:04:05Z")},
+        {QStringLiteral("updatedAt"), QStringLiteral("2026-01-02T03:04:05Z")},
+        {QStringLiteral("recordings"), QJsonArray()},
+        {QStringLiteral("note"), QJsonObject{{QStringLiteral("overview"), QStringLiteral("")},
+                                             {QStringLiteral("sections"), QJsonArray()},
+                                             {QStringLiteral("actionItems"), QJsonArray()}}},
+        {QStringLiteral("nodes"), QJsonArray()},
+        {QStringLiteral("state"), QJsonObject{{QStringLiteral("idle"), QJsonObject()}}}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
         o.insert(it.key(), it.value());
     for (const QString &key : drop)
@@ -40,7 +41,7 @@ QByteArray minimalDocument(const QJsonObject &extra = {}, const QStringList &dro
 }
 
 QByteArray withState(const QJsonValue &state) {
-    return minimalDocument({{"state", state}});
+    return minimalDocument({{QStringLiteral("state"), state}});
 }
 
 } // namespace
@@ -54,7 +55,8 @@ private slots:
         const auto document = DocumentCoding::decodeDocument(bytes, &error);
         QVERIFY2(document, qPrintable(error));
         QCOMPARE(document->recordings.size(), 2);
-        QCOMPARE(document->state, ProcessingState::failed("Claude said: \"no\" / retry"));
+        QCOMPARE(document->state,
+                 ProcessingState::failed(QStringLiteral("Claude said: \"no\" / retry")));
         const auto encoded = DocumentCoding::encode(*document, DocumentCoding::Layout::Pretty);
         QVERIFY(encoded);
         QCOMPARE(*encoded, bytes);
@@ -137,10 +139,12 @@ private slots:
     }
 
     void optionalMembersMissingOrNullReadAsAbsent() {
-        const QJsonObject nulls{
-            {"titleLocked", QJsonValue::Null},      {"deletedAt", QJsonValue::Null},
-            {"masked", QJsonValue::Null},           {"coverColor", QJsonValue::Null},
-            {"coverColorModern", QJsonValue::Null}, {"builtRecordingIds", QJsonValue::Null}};
+        const QJsonObject nulls{{QStringLiteral("titleLocked"), QJsonValue::Null},
+                                {QStringLiteral("deletedAt"), QJsonValue::Null},
+                                {QStringLiteral("masked"), QJsonValue::Null},
+                                {QStringLiteral("coverColor"), QJsonValue::Null},
+                                {QStringLiteral("coverColorModern"), QJsonValue::Null},
+                                {QStringLiteral("builtRecordingIds"), QJsonValue::Null}};
         for (const QByteArray &json : {minimalDocument(), minimalDocument(nulls)}) {
             const auto d = DocumentCoding::decodeDocument(json);
             QVERIFY(d);
@@ -152,10 +156,12 @@ private slots:
         }
         // A parentless node: missing or null parentId.
         const auto d = DocumentCoding::decodeDocument(minimalDocument(
-            {{"nodes",
-              QJsonArray{
-                  QJsonObject{{"id", "a"}, {"label", "A"}},
-                  QJsonObject{{"id", "b"}, {"label", "B"}, {"parentId", QJsonValue::Null}}}}}));
+            {{QStringLiteral("nodes"),
+              QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("a")},
+                                     {QStringLiteral("label"), QStringLiteral("A")}},
+                         QJsonObject{{QStringLiteral("id"), QStringLiteral("b")},
+                                     {QStringLiteral("label"), QStringLiteral("B")},
+                                     {QStringLiteral("parentId"), QJsonValue::Null}}}}}));
         QVERIFY(d);
         QVERIFY(!d->nodes[0].parentId && !d->nodes[1].parentId);
         QCOMPARE(d->rootNode()->id, QStringLiteral("a"));
@@ -163,39 +169,51 @@ private slots:
 
     void malformedDocumentsFail_data() {
         QTest::addColumn<QByteArray>("json");
-        const QStringList required{"id",         "title", "createdAt", "updatedAt",
-                                   "recordings", "note",  "nodes",     "state"};
+        const QStringList required{QStringLiteral("id"),         QStringLiteral("title"),
+                                   QStringLiteral("createdAt"),  QStringLiteral("updatedAt"),
+                                   QStringLiteral("recordings"), QStringLiteral("note"),
+                                   QStringLiteral("nodes"),      QStringLiteral("state")};
         for (const QString &key : required)
-            QTest::newRow(qPrintable("missing " + key)) << minimalDocument({}, {key});
-        QTest::newRow("title null") << minimalDocument({{"title", QJsonValue::Null}});
-        QTest::newRow("lower/short uuid")
-            << minimalDocument({{"id", "6F9619FF-8B86-D011-B42D-00C04FC964F"}});
-        QTest::newRow("uuid with braces")
-            << minimalDocument({{"id", "{6F9619FF-8B86-D011-B42D-00C04FC964FF}"}});
-        QTest::newRow("bad date") << minimalDocument({{"createdAt", "2026-01-02 03:04:05"}});
-        QTest::newRow("date without zone")
-            << minimalDocument({{"createdAt", "2026-01-02T03:04:05"}});
-        QTest::newRow("impossible date")
-            << minimalDocument({{"updatedAt", "2026-02-30T03:04:05Z"}});
-        QTest::newRow("number title") << minimalDocument({{"title", 3}});
-        QTest::newRow("fractional cover") << minimalDocument({{"coverColor", 1.5}});
-        QTest::newRow("string masked") << minimalDocument({{"masked", "true"}});
-        QTest::newRow("bad built id")
-            << minimalDocument({{"builtRecordingIds", QJsonArray{"nope"}}});
-        QTest::newRow("node without label")
-            << minimalDocument({{"nodes", QJsonArray{QJsonObject{{"id", "a"}}}}});
+            QTest::newRow(qPrintable(QStringLiteral("missing ") + key))
+                << minimalDocument({}, {key});
+        QTest::newRow("title null")
+            << minimalDocument({{QStringLiteral("title"), QJsonValue::Null}});
+        QTest::newRow("lower/short uuid") << minimalDocument(
+            {{QStringLiteral("id"), QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964F")}});
+        QTest::newRow("uuid with braces") << minimalDocument(
+            {{QStringLiteral("id"), QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}")}});
+        QTest::newRow("bad date") << minimalDocument(
+            {{QStringLiteral("createdAt"), QStringLiteral("2026-01-02 03:04:05")}});
+        QTest::newRow("date without zone") << minimalDocument(
+            {{QStringLiteral("createdAt"), QStringLiteral("2026-01-02T03:04:05")}});
+        QTest::newRow("impossible date") << minimalDocument(
+            {{QStringLiteral("updatedAt"), QStringLiteral("2026-02-30T03:04:05Z")}});
+        QTest::newRow("number title") << minimalDocument({{QStringLiteral("title"), 3}});
+        QTest::newRow("fractional cover") << minimalDocument({{QStringLiteral("coverColor"), 1.5}});
+        QTest::newRow("string masked")
+            << minimalDocument({{QStringLiteral("masked"), QStringLiteral("true")}});
+        QTest::newRow("bad built id") << minimalDocument(
+            {{QStringLiteral("builtRecordingIds"), QJsonArray{QStringLiteral("nope")}}});
+        QTest::newRow("node without label") << minimalDocument(
+            {{QStringLiteral("nodes"),
+              QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("a")}}}}});
         QTest::newRow("note missing actionItems") << minimalDocument(
-            {{"note", QJsonObject{{"overview", ""}, {"sections", QJsonArray()}}}});
+            {{QStringLiteral("note"), QJsonObject{{QStringLiteral("overview"), QStringLiteral("")},
+                                                  {QStringLiteral("sections"), QJsonArray()}}}});
         QTest::newRow("point not a string") << minimalDocument(
-            {{"note", QJsonObject{{"overview", ""},
-                                  {"sections", QJsonArray{QJsonObject{{"heading", "h"},
-                                                                      {"points", QJsonArray{1}}}}},
-                                  {"actionItems", QJsonArray()}}}});
+            {{QStringLiteral("note"),
+              QJsonObject{{QStringLiteral("overview"), QStringLiteral("")},
+                          {QStringLiteral("sections"),
+                           QJsonArray{QJsonObject{{QStringLiteral("heading"), QStringLiteral("h")},
+                                                  {QStringLiteral("points"), QJsonArray{1}}}}},
+                          {QStringLiteral("actionItems"), QJsonArray()}}}});
         QTest::newRow("recording missing transcript") << minimalDocument(
-            {{"recordings", QJsonArray{QJsonObject{{"id", "6F9619FF-8B86-D011-B42D-00C04FC964FF"},
-                                                   {"date", "2026-01-02T03:04:05Z"},
-                                                   {"duration", 1},
-                                                   {"audioFileName", "a.m4a"}}}}});
+            {{QStringLiteral("recordings"),
+              QJsonArray{QJsonObject{
+                  {QStringLiteral("id"), QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF")},
+                  {QStringLiteral("date"), QStringLiteral("2026-01-02T03:04:05Z")},
+                  {QStringLiteral("duration"), 1},
+                  {QStringLiteral("audioFileName"), QStringLiteral("a.m4a")}}}}});
         QTest::newRow("array at top") << QByteArray("[]");
         QTest::newRow("not json") << QByteArray("{\"id\":");
         QTest::newRow("empty") << QByteArray();
@@ -214,32 +232,42 @@ private slots:
         QTest::addColumn<QString>("messageOrError");
         const QString invalidCount = QStringLiteral("Invalid number of keys found, expected one.");
         using C = ProcessingState::Case;
-        QTest::newRow("idle") << QJsonValue(QJsonObject{{"idle", QJsonObject()}}) << true
-                              << int(C::Idle) << QString();
+        QTest::newRow("idle") << QJsonValue(QJsonObject{{QStringLiteral("idle"), QJsonObject()}})
+                              << true << int(C::Idle) << QString();
         QTest::newRow("idle content ignored")
-            << QJsonValue(QJsonObject{{"idle", QJsonObject{{"x", 1}}}}) << true << int(C::Idle)
-            << QString();
-        QTest::newRow("transcribing") << QJsonValue(QJsonObject{{"transcribing", QJsonObject()}})
-                                      << true << int(C::Transcribing) << QString();
+            << QJsonValue(
+                   QJsonObject{{QStringLiteral("idle"), QJsonObject{{QStringLiteral("x"), 1}}}})
+            << true << int(C::Idle) << QString();
+        QTest::newRow("transcribing")
+            << QJsonValue(QJsonObject{{QStringLiteral("transcribing"), QJsonObject()}}) << true
+            << int(C::Transcribing) << QString();
         QTest::newRow("summarizing with stranger key")
-            << QJsonValue(QJsonObject{{"summarizing", QJsonObject()}, {"other", 1}}) << true
-            << int(C::Summarizing) << QString();
-        QTest::newRow("failed") << QJsonValue(QJsonObject{{"failed", QJsonObject{{"_0", "boom"}}}})
+            << QJsonValue(QJsonObject{{QStringLiteral("summarizing"), QJsonObject()},
+                                      {QStringLiteral("other"), 1}})
+            << true << int(C::Summarizing) << QString();
+        QTest::newRow("failed") << QJsonValue(QJsonObject{{QStringLiteral("failed"),
+                                                           QJsonObject{{QStringLiteral("_0"),
+                                                                        QStringLiteral("boom")}}}})
                                 << true << int(C::Failed) << QStringLiteral("boom");
         QTest::newRow("failed without _0")
-            << QJsonValue(QJsonObject{{"failed", QJsonObject()}}) << false << 0 << QString();
-        QTest::newRow("failed _0 not text")
-            << QJsonValue(QJsonObject{{"failed", QJsonObject{{"_0", 1}}}}) << false << 0
+            << QJsonValue(QJsonObject{{QStringLiteral("failed"), QJsonObject()}}) << false << 0
             << QString();
+        QTest::newRow("failed _0 not text")
+            << QJsonValue(
+                   QJsonObject{{QStringLiteral("failed"), QJsonObject{{QStringLiteral("_0"), 1}}}})
+            << false << 0 << QString();
         QTest::newRow("empty object") << QJsonValue(QJsonObject()) << false << 0 << invalidCount;
         QTest::newRow("two cases")
-            << QJsonValue(QJsonObject{{"idle", QJsonObject()}, {"summarizing", QJsonObject()}})
+            << QJsonValue(QJsonObject{{QStringLiteral("idle"), QJsonObject()},
+                                      {QStringLiteral("summarizing"), QJsonObject()}})
             << false << 0 << invalidCount;
         QTest::newRow("unknown case only")
-            << QJsonValue(QJsonObject{{"paused", QJsonObject()}}) << false << 0 << invalidCount;
+            << QJsonValue(QJsonObject{{QStringLiteral("paused"), QJsonObject()}}) << false << 0
+            << invalidCount;
         QTest::newRow("case value not an object")
-            << QJsonValue(QJsonObject{{"idle", true}}) << false << 0 << QString();
-        QTest::newRow("state is text") << QJsonValue("idle") << false << 0 << QString();
+            << QJsonValue(QJsonObject{{QStringLiteral("idle"), true}}) << false << 0 << QString();
+        QTest::newRow("state is text")
+            << QJsonValue(QStringLiteral("idle")) << false << 0 << QString();
     }
     void stateObjects() {
         QFETCH(QJsonValue, state);
@@ -258,9 +286,9 @@ private slots:
     }
 
     void datesInOtherIsoFormsAreRead() {
-        const auto d = DocumentCoding::decodeDocument(
-            minimalDocument({{"createdAt", "2026-01-02T05:04:05.250+02:00"},
-                             {"updatedAt", "2026-01-02T03:04:05Z"}}));
+        const auto d = DocumentCoding::decodeDocument(minimalDocument(
+            {{QStringLiteral("createdAt"), QStringLiteral("2026-01-02T05:04:05.250+02:00")},
+             {QStringLiteral("updatedAt"), QStringLiteral("2026-01-02T03:04:05Z")}}));
         QVERIFY(d);
         QCOMPARE(d->createdAt, d->updatedAt.addMSecs(250));
     }
@@ -288,24 +316,27 @@ private slots:
 
     void toolCheckPrintsTheCanonicalForm() {
         QProcess tool;
-        tool.start(QStringLiteral(QUILLORY_TOOL), {"doc", "check", golden});
+        tool.start(QStringLiteral(QUILLORY_TOOL),
+                   {QStringLiteral("doc"), QStringLiteral("check"), golden});
         QVERIFY(tool.waitForFinished());
         QCOMPARE(tool.exitCode(), 0);
         QCOMPARE(tool.readAllStandardOutput(), readFile(golden));
 
         QTemporaryDir dir;
-        QFile bad(dir.filePath("bad.json"));
+        QFile bad(dir.filePath(QStringLiteral("bad.json")));
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write(withState(QJsonObject()));
         bad.close();
-        tool.start(QStringLiteral(QUILLORY_TOOL), {"doc", "check", bad.fileName()});
+        tool.start(QStringLiteral(QUILLORY_TOOL),
+                   {QStringLiteral("doc"), QStringLiteral("check"), bad.fileName()});
         QVERIFY(tool.waitForFinished());
         QCOMPARE(tool.exitCode(), 1);
         QVERIFY(
             tool.readAllStandardError().contains("Invalid number of keys found, expected one."));
         QVERIFY(tool.readAllStandardOutput().isEmpty());
 
-        tool.start(QStringLiteral(QUILLORY_TOOL), {"doc", "compact", golden});
+        tool.start(QStringLiteral(QUILLORY_TOOL),
+                   {QStringLiteral("doc"), QStringLiteral("compact"), golden});
         QVERIFY(tool.waitForFinished());
         QCOMPARE(tool.exitCode(), 0);
         QCOMPARE(tool.readAllStandardOutput(),

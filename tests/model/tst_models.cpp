@@ -49,14 +49,20 @@ private slots:
         QTest::addColumn<QString>("root"); // empty: none
         QTest::newRow("empty") << QList<MapNode>{} << QString();
         QTest::newRow("first is root")
-            << QList<MapNode>{node("a", {}), node("b", "a")} << QStringLiteral("a");
+            << QList<MapNode>{node(QStringLiteral("a"), {}),
+                              node(QStringLiteral("b"), QStringLiteral("a"))}
+            << QStringLiteral("a");
         QTest::newRow("root later in list")
-            << QList<MapNode>{node("b", "a"), node("a", {}), node("c", "a")} << QStringLiteral("a");
+            << QList<MapNode>{node(QStringLiteral("b"), QStringLiteral("a")),
+                              node(QStringLiteral("a"), {}),
+                              node(QStringLiteral("c"), QStringLiteral("a"))}
+            << QStringLiteral("a");
         QTest::newRow("two parentless: earlier wins")
-            << QList<MapNode>{node("x", "y"), node("r1", {}), node("r2", {})}
+            << QList<MapNode>{node(QStringLiteral("x"), QStringLiteral("y")),
+                              node(QStringLiteral("r1"), {}), node(QStringLiteral("r2"), {})}
             << QStringLiteral("r1");
         QTest::newRow("dangling parent is not a root")
-            << QList<MapNode>{node("a", "missing")} << QString();
+            << QList<MapNode>{node(QStringLiteral("a"), QStringLiteral("missing"))} << QString();
     }
     void rootNode() {
         QFETCH(QList<MapNode>, nodes);
@@ -72,8 +78,12 @@ private slots:
     void childrenInListOrderByExactId() {
         MindMapDocument d;
         QCOMPARE(d.children(QStringLiteral("a")).size(), 0);
-        d.nodes = {node("a", {}),   node("c2", "a"), node("x", "A"),
-                   node("c1", "a"), node("g", "c2"), node("r2", {})};
+        d.nodes = {node(QStringLiteral("a"), {}),
+                   node(QStringLiteral("c2"), QStringLiteral("a")),
+                   node(QStringLiteral("x"), QStringLiteral("A")),
+                   node(QStringLiteral("c1"), QStringLiteral("a")),
+                   node(QStringLiteral("g"), QStringLiteral("c2")),
+                   node(QStringLiteral("r2"), {})};
         const auto kids = d.children(QStringLiteral("a"));
         QCOMPARE(kids.size(), 2);
         QCOMPARE(kids[0].id, QStringLiteral("c2"));
@@ -87,16 +97,16 @@ private slots:
         QTest::addColumn<QList<int>>("builtIndexes"); // -1 entry: an unknown id
         QTest::addColumn<bool>("hasBuiltIds");
         QTest::addColumn<QStringList>("expected");
-        const QStringList all{"r0", "r1", "r2"};
+        const QStringList all{QStringLiteral("r0"), QStringLiteral("r1"), QStringLiteral("r2")};
         QTest::newRow("no nodes: everything") << false << 3 << QList<int>{0, 1} << true << all;
         QTest::newRow("built, no ids: last only")
-            << true << 3 << QList<int>{} << false << QStringList{"r2"};
+            << true << 3 << QList<int>{} << false << QStringList{QStringLiteral("r2")};
         QTest::newRow("built, no ids, no recordings")
             << true << 0 << QList<int>{} << false << QStringList{};
         QTest::newRow("first two built")
-            << true << 3 << QList<int>{0, 1} << true << QStringList{"r2"};
+            << true << 3 << QList<int>{0, 1} << true << QStringList{QStringLiteral("r2")};
         QTest::newRow("unknown id ignored")
-            << true << 3 << QList<int>{0, -1, 1} << true << QStringList{"r2"};
+            << true << 3 << QList<int>{0, -1, 1} << true << QStringList{QStringLiteral("r2")};
         QTest::newRow("empty ids: everything") << true << 3 << QList<int>{} << true << all;
         QTest::newRow("all built") << true << 3 << QList<int>{2, 0, 1} << true << QStringList{};
     }
@@ -110,7 +120,7 @@ private slots:
         for (int i = 0; i < recordingCount; ++i)
             d.recordings.append(recording(QStringLiteral("r%1").arg(i)));
         if (built)
-            d.nodes = {node("root", {})};
+            d.nodes = {node(QStringLiteral("root"), {})};
         if (hasBuiltIds) {
             QList<QUuid> ids;
             for (int i : builtIndexes)
@@ -122,8 +132,8 @@ private slots:
 
     void equalityAndHashFollowEveryField() {
         MindMapDocument a;
-        a.recordings = {recording("one")};
-        a.nodes = {node("a", {})};
+        a.recordings = {recording(QStringLiteral("one"))};
+        a.nodes = {node(QStringLiteral("a"), {})};
         MindMapDocument b = a;
         QCOMPARE(a, b);
         QCOMPARE(qHash(a), qHash(b));
@@ -154,7 +164,8 @@ private slots:
             change(c);
             QVERIFY(c != a);
         }
-        QVERIFY(ProcessingState::failed("x") != ProcessingState::failed("y"));
+        QVERIFY(ProcessingState::failed(QStringLiteral("x")) !=
+                ProcessingState::failed(QStringLiteral("y")));
         QVERIFY(ProcessingState::idle() != ProcessingState::summarizing());
         QSet<MindMapDocument> set{a, a};
         QCOMPARE(set.size(), 1);

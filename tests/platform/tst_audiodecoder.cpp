@@ -69,35 +69,57 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<double>("seconds");
         const QStringList sine44Stereo{
-            "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=1.5", "-ac", "2"};
+            QStringLiteral("-f"),
+            QStringLiteral("lavfi"),
+            QStringLiteral("-i"),
+            QStringLiteral("sine=frequency=440:sample_rate=44100:duration=1.5"),
+            QStringLiteral("-ac"),
+            QStringLiteral("2")};
         QTest::newRow("wav 44.1 kHz stereo") << "a.wav" << sine44Stereo << 1.5;
         QTest::newRow("flac 48 kHz")
             << "b.flac"
-            << QStringList{"-f", "lavfi", "-i", "sine=frequency=300:sample_rate=48000:duration=2"}
+            << QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                           QStringLiteral("sine=frequency=300:sample_rate=48000:duration=2")}
             << 2.0;
-        QTest::newRow("mp3") << "c.mp3"
-                             << QStringList{"-f", "lavfi", "-i",
-                                            "sine=frequency=500:sample_rate=22050:duration=1"}
+        QTest::newRow("mp3") << QStringLiteral("c.mp3")
+                             << QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                            QStringLiteral("-i"),
+                                            QStringLiteral(
+                                                "sine=frequency=500:sample_rate=22050:duration=1")}
                              << 1.0;
         QTest::newRow("m4a aac")
-            << "d.m4a" << QStringList{"-f",   "lavfi",
-                                      "-i",   "sine=frequency=700:sample_rate=16000:duration=1.25",
-                                      "-c:a", "aac"}
+            << QStringLiteral("d.m4a")
+            << QStringList{QStringLiteral("-f"),
+                           QStringLiteral("lavfi"),
+                           QStringLiteral("-i"),
+                           QStringLiteral("sine=frequency=700:sample_rate=16000:duration=1.25"),
+                           QStringLiteral("-c:a"),
+                           QStringLiteral("aac")}
             << 1.25;
         QTest::newRow("mp4 movie with aac")
-            << "e.mp4"
-            << QStringList{"-f",        "lavfi",
-                           "-i",        "color=c=red:s=64x48:r=5:d=2",
-                           "-f",        "lavfi",
-                           "-i",        "sine=frequency=600:sample_rate=44100:duration=2",
-                           "-shortest", "-c:v",
-                           "mpeg4",     "-c:a",
-                           "aac"}
+            << QStringLiteral("e.mp4")
+            << QStringList{QStringLiteral("-f"),
+                           QStringLiteral("lavfi"),
+                           QStringLiteral("-i"),
+                           QStringLiteral("color=c=red:s=64x48:r=5:d=2"),
+                           QStringLiteral("-f"),
+                           QStringLiteral("lavfi"),
+                           QStringLiteral("-i"),
+                           QStringLiteral("sine=frequency=600:sample_rate=44100:duration=2"),
+                           QStringLiteral("-shortest"),
+                           QStringLiteral("-c:v"),
+                           QStringLiteral("mpeg4"),
+                           QStringLiteral("-c:a"),
+                           QStringLiteral("aac")}
             << 2.0;
         QTest::newRow("caf pcm 16 kHz")
-            << "f.caf" << QStringList{"-f",   "lavfi",
-                                      "-i",   "sine=frequency=400:sample_rate=16000:duration=0.5",
-                                      "-c:a", "pcm_s16le"}
+            << QStringLiteral("f.caf")
+            << QStringList{QStringLiteral("-f"),
+                           QStringLiteral("lavfi"),
+                           QStringLiteral("-i"),
+                           QStringLiteral("sine=frequency=400:sample_rate=16000:duration=0.5"),
+                           QStringLiteral("-c:a"),
+                           QStringLiteral("pcm_s16le")}
             << 0.5;
     }
     void decodesFilesAndMoviesToSpeechFormat() {
@@ -125,32 +147,36 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("description");
 
-        const QString text = m_dir.filePath("notes.mp3");
+        const QString text = m_dir.filePath(QStringLiteral("notes.mp3"));
         QFile f(text);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("These are meeting notes, not a song.\n").repeated(40));
         f.close();
         QTest::newRow("text renamed .mp3")
             << text << int(AudioError::Kind::NotAudio)
-            << QString("\u201Cnotes.mp3\u201D isn\u2019t an audio or movie file.");
+            << QString(QStringLiteral("\u201Cnotes.mp3\u201D isn\u2019t an audio or movie file."));
 
-        const QString silentMovie = made(
-            "silent.mp4", {"-f", "lavfi", "-i", "color=c=red:s=64x48:r=5:d=1", "-c:v", "mpeg4"});
+        const QString silentMovie =
+            made(QStringLiteral("silent.mp4"),
+                 {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                  QStringLiteral("color=c=red:s=64x48:r=5:d=1"), QStringLiteral("-c:v"),
+                  QStringLiteral("mpeg4")});
         QTest::newRow("movie without sound")
             << silentMovie << int(AudioError::Kind::NoAudioStream)
-            << QString("\u201Csilent.mp4\u201D has no audio track.");
+            << QString(QStringLiteral("\u201Csilent.mp4\u201D has no audio track."));
 
         QTest::newRow("missing")
-            << m_dir.filePath("gone.wav") << int(AudioError::Kind::CannotRead)
-            << QString("\u201Cgone.wav\u201D couldn\u2019t be read: No such file or directory.");
+            << m_dir.filePath(QStringLiteral("gone.wav")) << int(AudioError::Kind::CannotRead)
+            << QString(QStringLiteral(
+                   "\u201Cgone.wav\u201D couldn\u2019t be read: No such file or directory."));
 
-        const QString empty = m_dir.filePath("empty.m4a");
+        const QString empty = m_dir.filePath(QStringLiteral("empty.m4a"));
         QFile e(empty);
         QVERIFY(e.open(QIODevice::WriteOnly));
         e.close();
         QTest::newRow("empty file")
             << empty << int(AudioError::Kind::NotAudio)
-            << QString("\u201Cempty.m4a\u201D isn\u2019t an audio or movie file.");
+            << QString(QStringLiteral("\u201Cempty.m4a\u201D isn\u2019t an audio or movie file."));
     }
     void reportsClearErrors() {
         QFETCH(QString, path);
@@ -169,8 +195,10 @@ private slots:
 
     // A WAV file with a header and no samples is empty audio, not an error.
     void headerOnlyFileHasNoSamples() {
-        const QString path =
-            made("none.wav", {"-f", "lavfi", "-i", "anullsrc=r=16000:cl=mono", "-t", "0"});
+        const QString path = made(QStringLiteral("none.wav"),
+                                  {QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                   QStringLiteral("-i"), QStringLiteral("anullsrc=r=16000:cl=mono"),
+                                   QStringLiteral("-t"), QStringLiteral("0")});
         const Decoded d = decodeAll(path);
         QVERIFY2(d.ok, qPrintable(d.error.description));
         QCOMPARE(d.samples.size(), size_t(0));
@@ -180,8 +208,10 @@ private slots:
     // Blocks arrive on the owner's thread in order, contiguous, and add up
     // to the whole file.
     void streamsBlocksInOrderOnTheOwnerThread() {
-        const QString path = made(
-            "stream.wav", {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=16000:duration=3"});
+        const QString path =
+            made(QStringLiteral("stream.wav"),
+                 {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                  QStringLiteral("sine=frequency=440:sample_rate=16000:duration=3")});
         AudioDecoder decoder;
         QSignalSpy opened(&decoder, &AudioDecoder::opened);
         QSignalSpy finished(&decoder, &AudioDecoder::finished);
@@ -207,12 +237,14 @@ private slots:
     void failsThroughTheSignalAndStopsOnCancel() {
         AudioDecoder failing;
         QSignalSpy failed(&failing, &AudioDecoder::failed);
-        failing.start(m_dir.filePath("nothing-here.flac"));
+        failing.start(m_dir.filePath(QStringLiteral("nothing-here.flac")));
         QVERIFY(failed.wait(20000));
         QCOMPARE(failed[0][0].value<AudioError>().kind, AudioError::Kind::CannotRead);
 
-        const QString path = made(
-            "long.wav", {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=16000:duration=20"});
+        const QString path =
+            made(QStringLiteral("long.wav"),
+                 {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                  QStringLiteral("sine=frequency=440:sample_rate=16000:duration=20")});
         AudioDecoder decoder;
         QSignalSpy blocks(&decoder, &AudioDecoder::block);
         QSignalSpy finished(&decoder, &AudioDecoder::finished);

@@ -33,7 +33,7 @@ class TestCaf : public QObject {
 private slots:
     void roundTripAndPatchedSize() {
         QTemporaryDir dir;
-        const QString path = dir.filePath("seg.caf");
+        const QString path = dir.filePath(QStringLiteral("seg.caf"));
         const QList<int16_t> samples = ramp(16000 + 123);
         CafWriter writer;
         QString error;
@@ -62,7 +62,7 @@ private slots:
 
     void fileOfAWriterThatNeverClosedReadsToTheLastSample() {
         QTemporaryDir dir;
-        const QString path = dir.filePath("seg.caf");
+        const QString path = dir.filePath(QStringLiteral("seg.caf"));
         const QList<int16_t> samples = ramp(800);
         CafWriter writer;
         QVERIFY(writer.open(path));
@@ -70,7 +70,7 @@ private slots:
         // What a crash leaves: everything written so far, the size unknown.
         const QByteArray crashed = contents(path);
         QCOMPARE(qFromBigEndian<int64_t>(crashed.constData() + 56), int64_t(-1));
-        const QString copy = dir.filePath("crashed.caf");
+        const QString copy = dir.filePath(QStringLiteral("crashed.caf"));
         writeBytes(copy, crashed);
         QCOMPARE(*CafReader::readSamples(copy), samples);
         QCOMPARE(*CafReader::duration(copy), 800 / 16000.0);
@@ -91,7 +91,7 @@ private slots:
         QFETCH(int, cut);
         QFETCH(int, frames);
         QTemporaryDir dir;
-        const QString path = dir.filePath("seg.caf");
+        const QString path = dir.filePath(QStringLiteral("seg.caf"));
         const QList<int16_t> samples = ramp(1000);
         CafWriter writer;
         QVERIFY(writer.open(path));
@@ -123,7 +123,7 @@ private slots:
         QFETCH(int, offset);
         QFETCH(QByteArray, patch);
         QTemporaryDir dir;
-        const QString path = dir.filePath("seg.caf");
+        const QString path = dir.filePath(QStringLiteral("seg.caf"));
         CafWriter writer;
         QVERIFY(writer.open(path));
         const QList<int16_t> samples = ramp(10);
@@ -145,12 +145,12 @@ private slots:
         QTemporaryDir dir;
         CafWriter writer;
         QString error;
-        QVERIFY(!writer.open(dir.filePath("missing/seg.caf"), &error));
+        QVERIFY(!writer.open(dir.filePath(QStringLiteral("missing/seg.caf")), &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!writer.isOpen());
         const int16_t sample = 1;
         QVERIFY(!writer.write(&sample, 1));
-        QVERIFY(!CafReader::probe(dir.filePath("missing/seg.caf")));
+        QVERIFY(!CafReader::probe(dir.filePath(QStringLiteral("missing/seg.caf"))));
     }
 };
 

@@ -71,57 +71,75 @@ private slots:
     void zonesRecordsAndChangeTokens() {
         auto db = newDatabase();
         QCOMPARE(runToEnd(db->accountStatus()).status, AccountStatus::Available);
-        runToEnd(db->modifyRecordZones({"Maps", "Audio"}, {}));
-        runToEnd(db->modifyRecordZones({"Maps"}, {})); // a zone that exists stays
+        runToEnd(db->modifyRecordZones({QStringLiteral("Maps"), QStringLiteral("Audio")}, {}));
+        runToEnd(db->modifyRecordZones({QStringLiteral("Maps")}, {})); // a zone that exists stays
 
-        const QDateTime when = QDateTime::fromString("2025-03-07T10:11:12.345Z", Qt::ISODateWithMs);
-        const QString small = writeFile(m_files, "small.json", "{\"a\":1}");
-        const auto saved = runToEnd(db->modifyRecords(
-            {record("Maps", "A", {{"data", CloudAsset{small}}, {"updatedAt", when}}),
-             record("Maps", "B", {{"title", QStringLiteral("Bee")}, {"count", qint64(1) << 60}}),
-             record("Maps", "C", {{"ratio", 0.25}})},
-            {}, SavePolicy::AllKeys, true));
+        const QDateTime when =
+            QDateTime::fromString(QStringLiteral("2025-03-07T10:11:12.345Z"), Qt::ISODateWithMs);
+        const QString small = writeFile(m_files, QStringLiteral("small.json"), "{\"a\":1}");
+        const auto saved =
+            runToEnd(db->modifyRecords({record(QStringLiteral("Maps"), QStringLiteral("A"),
+                                               {{QStringLiteral("data"), CloudAsset{small}},
+                                                {QStringLiteral("updatedAt"), when}}),
+                                        record(QStringLiteral("Maps"), QStringLiteral("B"),
+                                               {{QStringLiteral("title"), QStringLiteral("Bee")},
+                                                {QStringLiteral("count"), qint64(1) << 60}}),
+                                        record(QStringLiteral("Maps"), QStringLiteral("C"),
+                                               {{QStringLiteral("ratio"), 0.25}})},
+                                       {}, SavePolicy::AllKeys, true));
         QCOMPARE(saved.saved.size(), 3);
         for (const SaveResult &r : saved.saved) {
             QVERIFY(!r.error);
             QVERIFY(!r.record->changeTag.isEmpty());
         }
 
-        const ZoneChanges first = runToEnd(db->recordZoneChanges("Maps", std::nullopt));
-        QCOMPARE(names(first.modifications), (QStringList{"A", "B", "C"}));
+        const ZoneChanges first =
+            runToEnd(db->recordZoneChanges(QStringLiteral("Maps"), std::nullopt));
+        QCOMPARE(names(first.modifications),
+                 (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
         for (const RecordResult &r : first.modifications)
             QVERIFY(r.record);
         QVERIFY(first.deletions.isEmpty());
         QVERIFY(!first.moreComing);
         const CloudRecord &a = *first.modifications[0].record;
         QCOMPARE(a.type, QStringLiteral("Thing"));
-        QCOMPARE(a.date("updatedAt"), when);
-        QCOMPARE(contents(a.asset("data")->fileURL), QByteArray("{\"a\":1}"));
-        QCOMPARE(std::get<qint64>(first.modifications[1].record->fields["count"]), qint64(1) << 60);
-        QCOMPARE(std::get<double>(first.modifications[2].record->fields["ratio"]), 0.25);
+        QCOMPARE(a.date(QStringLiteral("updatedAt")), when);
+        QCOMPARE(contents(a.asset(QStringLiteral("data"))->fileURL), QByteArray("{\"a\":1}"));
+        QCOMPARE(std::get<qint64>(first.modifications[1].record->fields[QStringLiteral("count")]),
+                 qint64(1) << 60);
+        QCOMPARE(std::get<double>(first.modifications[2].record->fields[QStringLiteral("ratio")]),
+                 0.25);
 
         // Nothing new since the token; then one change and one deletion.
-        QVERIFY(runToEnd(db->recordZoneChanges("Maps", first.token)).modifications.isEmpty());
-        const auto next =
-            runToEnd(db->modifyRecords({record("Maps", "B", {{"title", QStringLiteral("Bee 2")}})},
-                                       {{"Maps", "C"}}, SavePolicy::AllKeys, true));
+        QVERIFY(runToEnd(db->recordZoneChanges(QStringLiteral("Maps"), first.token))
+                    .modifications.isEmpty());
+        const auto next = runToEnd(db->modifyRecords(
+            {record(QStringLiteral("Maps"), QStringLiteral("B"),
+                    {{QStringLiteral("title"), QStringLiteral("Bee 2")}})},
+            {{QStringLiteral("Maps"), QStringLiteral("C")}}, SavePolicy::AllKeys, true));
         QVERIFY(!next.deleted[0].error);
-        const ZoneChanges second = runToEnd(db->recordZoneChanges("Maps", first.token));
-        QCOMPARE(names(second.modifications), QStringList{"B"});
-        QCOMPARE(std::get<QString>(second.modifications[0].record->fields["title"]),
+        const ZoneChanges second =
+            runToEnd(db->recordZoneChanges(QStringLiteral("Maps"), first.token));
+        QCOMPARE(names(second.modifications), QStringList{QStringLiteral("B")});
+        QCOMPARE(std::get<QString>(second.modifications[0].record->fields[QStringLiteral("title")]),
                  QStringLiteral("Bee 2"));
-        QVERIFY(!second.modifications[0].record->fields.contains("count")); // all keys replaced
+        QVERIFY(!second.modifications[0].record->fields.contains(
+            QStringLiteral("count"))); // all keys replaced
         QCOMPARE(second.deletions.size(), 1);
         QCOMPARE(second.deletions[0].id.name, QStringLiteral("C"));
         QCOMPARE(second.deletions[0].type, QStringLiteral("Thing"));
 
         // Another zone's changes stay there.
-        QVERIFY(runToEnd(db->recordZoneChanges("Audio", std::nullopt)).modifications.isEmpty());
+        QVERIFY(runToEnd(db->recordZoneChanges(QStringLiteral("Audio"), std::nullopt))
+                    .modifications.isEmpty());
 
         // By name: present, deleted, and never there.
-        const auto fetched = runToEnd(db->records({{"Maps", "A"}, {"Maps", "C"}, {"Maps", "Z"}}));
+        const auto fetched = runToEnd(db->records({{QStringLiteral("Maps"), QStringLiteral("A")},
+                                                   {QStringLiteral("Maps"), QStringLiteral("C")},
+                                                   {QStringLiteral("Maps"), QStringLiteral("Z")}}));
         QCOMPARE(fetched.size(), 3);
-        QCOMPARE(contents(fetched[0].record->asset("data")->fileURL), QByteArray("{\"a\":1}"));
+        QCOMPARE(contents(fetched[0].record->asset(QStringLiteral("data"))->fileURL),
+                 QByteArray("{\"a\":1}"));
         QCOMPARE(fetched[1].error->cloudCode(), CloudError::UnknownItem);
         QCOMPARE(fetched[2].error->cloudCode(), CloudError::UnknownItem);
     }
@@ -131,61 +149,73 @@ private slots:
     // deletion. A token of another incarnation of the zone stays as it is.
     void tokenPastOwnSaves() {
         auto db = newDatabase();
-        runToEnd(db->modifyRecordZones({"Maps"}, {}));
-        const QByteArray start = runToEnd(db->recordZoneChanges("Maps", std::nullopt)).token;
+        runToEnd(db->modifyRecordZones({QStringLiteral("Maps")}, {}));
+        const QByteArray start =
+            runToEnd(db->recordZoneChanges(QStringLiteral("Maps"), std::nullopt)).token;
         auto save = [&](const QString &name) {
-            return *runToEnd(
-                        db->modifyRecords({record("Maps", name)}, {}, SavePolicy::AllKeys, true))
+            return *runToEnd(db->modifyRecords({record(QStringLiteral("Maps"), name)}, {},
+                                               SavePolicy::AllKeys, true))
                         .saved[0]
                         .record;
         };
         auto after = [&](const QByteArray &token) {
-            return names(runToEnd(db->recordZoneChanges("Maps", token)).modifications);
+            return names(
+                runToEnd(db->recordZoneChanges(QStringLiteral("Maps"), token)).modifications);
         };
-        const CloudRecord a = save("A");
-        const CloudRecord b = save("B");
-        save("C"); // someone else's
-        const CloudRecord d = save("D");
-        const CloudRecord e = save("E");
+        const CloudRecord a = save(QStringLiteral("A"));
+        const CloudRecord b = save(QStringLiteral("B"));
+        save(QStringLiteral("C")); // someone else's
+        const CloudRecord d = save(QStringLiteral("D"));
+        const CloudRecord e = save(QStringLiteral("E"));
 
-        const QByteArray pastB = runToEnd(db->tokenPastOwnSaves("Maps", start, {a, b, d}));
-        QCOMPARE(after(pastB), (QStringList{"C", "D", "E"}));
-        const QByteArray pastE = runToEnd(db->tokenPastOwnSaves("Maps", pastB, {e, d}));
-        QCOMPARE(after(pastE), (QStringList{"C", "D", "E"})); // C comes first
-        QCOMPARE(runToEnd(db->tokenPastOwnSaves("Maps", start, {})), start);
+        const QByteArray pastB =
+            runToEnd(db->tokenPastOwnSaves(QStringLiteral("Maps"), start, {a, b, d}));
+        QCOMPARE(after(pastB),
+                 (QStringList{QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")}));
+        const QByteArray pastE =
+            runToEnd(db->tokenPastOwnSaves(QStringLiteral("Maps"), pastB, {e, d}));
+        QCOMPARE(after(pastE), (QStringList{QStringLiteral("C"), QStringLiteral("D"),
+                                            QStringLiteral("E")})); // C comes first
+        QCOMPARE(runToEnd(db->tokenPastOwnSaves(QStringLiteral("Maps"), start, {})), start);
 
         // Saved again since: the save the caller knows is not the latest.
-        const QByteArray beforeResave = runToEnd(db->recordZoneChanges("Maps", start)).token;
-        save("A");
-        QCOMPARE(runToEnd(db->tokenPastOwnSaves("Maps", beforeResave, {a})), beforeResave);
+        const QByteArray beforeResave =
+            runToEnd(db->recordZoneChanges(QStringLiteral("Maps"), start)).token;
+        save(QStringLiteral("A"));
+        QCOMPARE(runToEnd(db->tokenPastOwnSaves(QStringLiteral("Maps"), beforeResave, {a})),
+                 beforeResave);
         // A deletion is nobody's save.
-        const QByteArray all = runToEnd(db->recordZoneChanges("Maps", start)).token;
-        const CloudRecord f = save("F");
-        runToEnd(db->modifyRecords({}, {{"Maps", "A"}}, SavePolicy::AllKeys, true));
-        const CloudRecord g = save("G");
-        const QByteArray pastF = runToEnd(db->tokenPastOwnSaves("Maps", all, {f, g}));
-        const ZoneChanges rest = runToEnd(db->recordZoneChanges("Maps", pastF));
-        QCOMPARE(names(rest.modifications), QStringList{"G"});
+        const QByteArray all = runToEnd(db->recordZoneChanges(QStringLiteral("Maps"), start)).token;
+        const CloudRecord f = save(QStringLiteral("F"));
+        runToEnd(db->modifyRecords({}, {{QStringLiteral("Maps"), QStringLiteral("A")}},
+                                   SavePolicy::AllKeys, true));
+        const CloudRecord g = save(QStringLiteral("G"));
+        const QByteArray pastF =
+            runToEnd(db->tokenPastOwnSaves(QStringLiteral("Maps"), all, {f, g}));
+        const ZoneChanges rest = runToEnd(db->recordZoneChanges(QStringLiteral("Maps"), pastF));
+        QCOMPARE(names(rest.modifications), QStringList{QStringLiteral("G")});
         QCOMPARE(rest.deletions.size(), 1);
 
         // A token of the zone before it was made again.
-        runToEnd(db->modifyRecordZones({}, {"Maps"}));
-        runToEnd(db->modifyRecordZones({"Maps"}, {}));
-        const CloudRecord h = save("H");
-        QCOMPARE(runToEnd(db->tokenPastOwnSaves("Maps", pastF, {h})), pastF);
+        runToEnd(db->modifyRecordZones({}, {QStringLiteral("Maps")}));
+        runToEnd(db->modifyRecordZones({QStringLiteral("Maps")}, {}));
+        const CloudRecord h = save(QStringLiteral("H"));
+        QCOMPARE(runToEnd(db->tokenPastOwnSaves(QStringLiteral("Maps"), pastF, {h})), pastF);
     }
 
     void downloadedAssetsGoWithTheirRecords() {
         auto db = newDatabase();
-        runToEnd(db->modifyRecordZones({"Maps"}, {}));
-        const QString file = writeFile(m_files, "asset.bin", "bytes");
-        runToEnd(db->modifyRecords({record("Maps", "A", {{"data", CloudAsset{file}}})}, {},
-                                   SavePolicy::AllKeys, true));
+        runToEnd(db->modifyRecordZones({QStringLiteral("Maps")}, {}));
+        const QString file = writeFile(m_files, QStringLiteral("asset.bin"), "bytes");
+        runToEnd(db->modifyRecords({record(QStringLiteral("Maps"), QStringLiteral("A"),
+                                           {{QStringLiteral("data"), CloudAsset{file}}})},
+                                   {}, SavePolicy::AllKeys, true));
         QString path;
         {
-            const auto fetched = runToEnd(db->records({{"Maps", "A"}}));
-            path = fetched[0].record->asset("data")->fileURL;
-            QVERIFY(path.startsWith(m_runtime.path() + "/quillory/"));
+            const auto fetched =
+                runToEnd(db->records({{QStringLiteral("Maps"), QStringLiteral("A")}}));
+            path = fetched[0].record->asset(QStringLiteral("data"))->fileURL;
+            QVERIFY(path.startsWith(m_runtime.path() + QStringLiteral("/quillory/")));
             QCOMPARE(QFileInfo(QFileInfo(path).path()).permissions() & 0x0077, 0);
             QVERIFY(QFile::exists(path));
         }
@@ -194,15 +224,18 @@ private slots:
 
     void pagesFollowOneAnother() {
         auto db = newDatabase();
-        runToEnd(db->modifyRecordZones({"Maps"}, {}));
+        runToEnd(db->modifyRecordZones({QStringLiteral("Maps")}, {}));
         QList<CloudRecord> many;
         for (int i = 0; i < 250; ++i)
-            many.append(record("Maps", QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0'))));
+            many.append(record(QStringLiteral("Maps"),
+                               QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0'))));
         runToEnd(db->modifyRecords(many, {}, SavePolicy::AllKeys, true));
-        const ZoneChanges first = runToEnd(db->recordZoneChanges("Maps", std::nullopt));
+        const ZoneChanges first =
+            runToEnd(db->recordZoneChanges(QStringLiteral("Maps"), std::nullopt));
         QCOMPARE(first.modifications.size(), 200);
         QVERIFY(first.moreComing);
-        const ZoneChanges second = runToEnd(db->recordZoneChanges("Maps", first.token));
+        const ZoneChanges second =
+            runToEnd(db->recordZoneChanges(QStringLiteral("Maps"), first.token));
         QCOMPARE(second.modifications.size(), 50);
         QVERIFY(!second.moreComing);
         QCOMPARE(second.modifications.last().id.name, QStringLiteral("R249"));
@@ -216,29 +249,36 @@ private slots:
     void savePoliciesAndAtomicBatches() {
         QFETCH(bool, atomically);
         auto db = newDatabase();
-        runToEnd(db->modifyRecordZones({"Maps"}, {}));
-        const auto first = runToEnd(db->modifyRecords(
-            {record("Maps", "A", {{"v", qint64(1)}}), record("Maps", "B", {{"v", qint64(1)}})}, {},
-            SavePolicy::AllKeys, true));
+        runToEnd(db->modifyRecordZones({QStringLiteral("Maps")}, {}));
+        const auto first =
+            runToEnd(db->modifyRecords({record(QStringLiteral("Maps"), QStringLiteral("A"),
+                                               {{QStringLiteral("v"), qint64(1)}}),
+                                        record(QStringLiteral("Maps"), QStringLiteral("B"),
+                                               {{QStringLiteral("v"), qint64(1)}})},
+                                       {}, SavePolicy::AllKeys, true));
         CloudRecord stale = *first.saved[0].record;
-        runToEnd(db->modifyRecords({record("Maps", "A", {{"v", qint64(2)}})}, {},
-                                   SavePolicy::AllKeys, true));
+        runToEnd(db->modifyRecords({record(QStringLiteral("Maps"), QStringLiteral("A"),
+                                           {{QStringLiteral("v"), qint64(2)}})},
+                                   {}, SavePolicy::AllKeys, true));
 
         // A holds an old change tag; B's is current; C is new.
-        stale.fields["v"] = qint64(3);
+        stale.fields[QStringLiteral("v")] = qint64(3);
         CloudRecord current = *first.saved[1].record;
-        current.fields["v"] = qint64(3);
-        const auto result =
-            runToEnd(db->modifyRecords({stale, current, record("Maps", "C")}, {{"Maps", "B"}},
-                                       SavePolicy::IfServerRecordUnchanged, atomically));
+        current.fields[QStringLiteral("v")] = qint64(3);
+        const auto result = runToEnd(
+            db->modifyRecords({stale, current, record(QStringLiteral("Maps"), QStringLiteral("C"))},
+                              {{QStringLiteral("Maps"), QStringLiteral("B")}},
+                              SavePolicy::IfServerRecordUnchanged, atomically));
         QCOMPARE(result.saved[0].error->cloudCode(), CloudError::ServerRecordChanged);
-        const auto fetched = runToEnd(db->records({{"Maps", "A"}, {"Maps", "B"}, {"Maps", "C"}}));
-        QCOMPARE(std::get<qint64>(fetched[0].record->fields["v"]), qint64(2));
+        const auto fetched = runToEnd(db->records({{QStringLiteral("Maps"), QStringLiteral("A")},
+                                                   {QStringLiteral("Maps"), QStringLiteral("B")},
+                                                   {QStringLiteral("Maps"), QStringLiteral("C")}}));
+        QCOMPARE(std::get<qint64>(fetched[0].record->fields[QStringLiteral("v")]), qint64(2));
         if (atomically) {
             QCOMPARE(result.saved[1].error->cloudCode(), CloudError::BatchRequestFailed);
             QCOMPARE(result.saved[2].error->cloudCode(), CloudError::BatchRequestFailed);
             QCOMPARE(result.deleted[0].error->cloudCode(), CloudError::BatchRequestFailed);
-            QCOMPARE(std::get<qint64>(fetched[1].record->fields["v"]), qint64(1));
+            QCOMPARE(std::get<qint64>(fetched[1].record->fields[QStringLiteral("v")]), qint64(1));
             QCOMPARE(fetched[2].error->cloudCode(), CloudError::UnknownItem);
         } else {
             QVERIFY(!result.saved[1].error);
@@ -249,70 +289,84 @@ private slots:
         }
 
         // Changed keys keep the other fields.
-        runToEnd(db->modifyRecords({record("Maps", "A", {{"w", QStringLiteral("x")}})}, {},
-                                   SavePolicy::ChangedKeys, true));
-        const auto merged = runToEnd(db->records({{"Maps", "A"}}));
-        QCOMPARE(std::get<qint64>(merged[0].record->fields["v"]), qint64(2));
-        QCOMPARE(std::get<QString>(merged[0].record->fields["w"]), QStringLiteral("x"));
+        runToEnd(db->modifyRecords({record(QStringLiteral("Maps"), QStringLiteral("A"),
+                                           {{QStringLiteral("w"), QStringLiteral("x")}})},
+                                   {}, SavePolicy::ChangedKeys, true));
+        const auto merged = runToEnd(db->records({{QStringLiteral("Maps"), QStringLiteral("A")}}));
+        QCOMPARE(std::get<qint64>(merged[0].record->fields[QStringLiteral("v")]), qint64(2));
+        QCOMPARE(std::get<QString>(merged[0].record->fields[QStringLiteral("w")]),
+                 QStringLiteral("x"));
     }
 
     void itemFailuresAndTheirBatch() {
         auto db = newDatabase();
-        runToEnd(db->modifyRecordZones({"Maps"}, {}));
-        runToEnd(db->modifyRecords({record("Maps", "A")}, {}, SavePolicy::AllKeys, true));
+        runToEnd(db->modifyRecordZones({QStringLiteral("Maps")}, {}));
+        runToEnd(db->modifyRecords({record(QStringLiteral("Maps"), QStringLiteral("A"))}, {},
+                                   SavePolicy::AllKeys, true));
 
         // Deleting what is not there reports it but does not undo the rest.
-        const auto deleted = runToEnd(db->modifyRecords({}, {{"Maps", "A"}, {"Maps", "nothing"}},
-                                                        SavePolicy::IfServerRecordUnchanged, true));
+        const auto deleted =
+            runToEnd(db->modifyRecords({},
+                                       {{QStringLiteral("Maps"), QStringLiteral("A")},
+                                        {QStringLiteral("Maps"), QStringLiteral("nothing")}},
+                                       SavePolicy::IfServerRecordUnchanged, true));
         QVERIFY(!deleted.deleted[0].error);
         QCOMPARE(deleted.deleted[1].error->cloudCode(), CloudError::UnknownItem);
-        QCOMPARE(runToEnd(db->records({{"Maps", "A"}}))[0].error->cloudCode(),
+        QCOMPARE(runToEnd(db->records({{QStringLiteral("Maps"), QStringLiteral("A")}}))[0]
+                     .error->cloudCode(),
                  CloudError::UnknownItem);
 
         // A missing file or a missing zone fails its item and the atomic batch.
         const auto missing = runToEnd(db->modifyRecords(
-            {record("Maps", "B"), record("Maps", "C", {{"data", CloudAsset{"/nonexistent/file"}}})},
+            {record(QStringLiteral("Maps"), QStringLiteral("B")),
+             record(QStringLiteral("Maps"), QStringLiteral("C"),
+                    {{QStringLiteral("data"), CloudAsset{QStringLiteral("/nonexistent/file")}}})},
             {}, SavePolicy::AllKeys, true));
         QCOMPARE(missing.saved[0].error->cloudCode(), CloudError::BatchRequestFailed);
         QCOMPARE(missing.saved[1].error->cloudCode(), CloudError::AssetFileNotFound);
         const auto noZone =
-            runToEnd(db->modifyRecords({record("Nowhere", "D")}, {}, SavePolicy::AllKeys, true));
+            runToEnd(db->modifyRecords({record(QStringLiteral("Nowhere"), QStringLiteral("D"))}, {},
+                                       SavePolicy::AllKeys, true));
         QCOMPARE(noZone.saved[0].error->cloudCode(), CloudError::ZoneNotFound);
-        QVERIFY(runToEnd(db->recordZoneChanges("Maps", std::nullopt)).modifications.isEmpty());
+        QVERIFY(runToEnd(db->recordZoneChanges(QStringLiteral("Maps"), std::nullopt))
+                    .modifications.isEmpty());
     }
 
     void removedZones() {
         auto db = newDatabase();
-        runToEnd(db->modifyRecordZones({"Maps"}, {}));
-        runToEnd(db->modifyRecords({record("Maps", "A")}, {}, SavePolicy::AllKeys, true));
-        const QByteArray token = runToEnd(db->recordZoneChanges("Maps", std::nullopt)).token;
+        runToEnd(db->modifyRecordZones({QStringLiteral("Maps")}, {}));
+        runToEnd(db->modifyRecords({record(QStringLiteral("Maps"), QStringLiteral("A"))}, {},
+                                   SavePolicy::AllKeys, true));
+        const QByteArray token =
+            runToEnd(db->recordZoneChanges(QStringLiteral("Maps"), std::nullopt)).token;
 
-        QCOMPARE(thrownCode(db->recordZoneChanges("Never", std::nullopt)),
+        QCOMPARE(thrownCode(db->recordZoneChanges(QStringLiteral("Never"), std::nullopt)),
                  int(CloudError::ZoneNotFound));
-        runToEnd(db->modifyRecordZones({}, {"Maps"}));
-        QCOMPARE(thrownCode(db->recordZoneChanges("Maps", token)),
+        runToEnd(db->modifyRecordZones({}, {QStringLiteral("Maps")}));
+        QCOMPARE(thrownCode(db->recordZoneChanges(QStringLiteral("Maps"), token)),
                  int(CloudError::UserDeletedZone));
-        const auto save =
-            runToEnd(db->modifyRecords({record("Maps", "B")}, {}, SavePolicy::AllKeys, true));
+        const auto save = runToEnd(db->modifyRecords(
+            {record(QStringLiteral("Maps"), QStringLiteral("B"))}, {}, SavePolicy::AllKeys, true));
         QCOMPARE(save.saved[0].error->cloudCode(), CloudError::UserDeletedZone);
 
         // Made again, the zone is empty and the old token has expired.
-        runToEnd(db->modifyRecordZones({"Maps"}, {}));
-        QCOMPARE(thrownCode(db->recordZoneChanges("Maps", token)),
+        runToEnd(db->modifyRecordZones({QStringLiteral("Maps")}, {}));
+        QCOMPARE(thrownCode(db->recordZoneChanges(QStringLiteral("Maps"), token)),
                  int(CloudError::ChangeTokenExpired));
-        QCOMPARE(thrownCode(db->recordZoneChanges("Maps", QByteArray("garbage"))),
+        QCOMPARE(thrownCode(db->recordZoneChanges(QStringLiteral("Maps"), QByteArray("garbage"))),
                  int(CloudError::ChangeTokenExpired));
-        QVERIFY(runToEnd(db->recordZoneChanges("Maps", std::nullopt)).modifications.isEmpty());
+        QVERIFY(runToEnd(db->recordZoneChanges(QStringLiteral("Maps"), std::nullopt))
+                    .modifications.isEmpty());
     }
 
     void largeAssetStreamsBothWaysWithoutBlocking() {
         QString role;
         auto db = newDatabase(&role);
-        runToEnd(db->modifyRecordZones({"Audio"}, {}));
+        runToEnd(db->modifyRecordZones({QStringLiteral("Audio")}, {}));
         QByteArray data(50 * 1024 * 1024, Qt::Uninitialized);
         QRandomGenerator rng(7);
         rng.fillRange(reinterpret_cast<quint32 *>(data.data()), data.size() / 4);
-        const QString path = writeFile(m_files, "long.m4a", data);
+        const QString path = writeFile(m_files, QStringLiteral("long.m4a"), data);
         const QByteArray digest = QCryptographicHash::hash(data, QCryptographicHash::Sha256);
         data.clear();
 
@@ -322,23 +376,27 @@ private slots:
         connect(&timer, &QTimer::timeout, [&] { ++ticks; });
         timer.start(1);
         const auto saved =
-            runToEnd(db->modifyRecords({record("Audio", "long.m4a", {{"file", CloudAsset{path}}})},
+            runToEnd(db->modifyRecords({record(QStringLiteral("Audio"), QStringLiteral("long.m4a"),
+                                               {{QStringLiteral("file"), CloudAsset{path}}})},
                                        {}, SavePolicy::AllKeys, true));
         QVERIFY(!saved.saved[0].error);
-        const auto fetched = runToEnd(db->records({{"Audio", "long.m4a"}}));
+        const auto fetched =
+            runToEnd(db->records({{QStringLiteral("Audio"), QStringLiteral("long.m4a")}}));
         timer.stop();
         QVERIFY(ticks > 0);
-        const QString copy = fetched[0].record->asset("file")->fileURL;
+        const QString copy = fetched[0].record->asset(QStringLiteral("file"))->fileURL;
         QCOMPARE(QFileInfo(copy).size(), qint64(50 * 1024 * 1024));
         QCOMPARE(QCryptographicHash::hash(contents(copy), QCryptographicHash::Sha256), digest);
 
         // Replacing the record drops the old asset's bytes on the server.
-        const QString shortFile = writeFile(m_files, "short.m4a", "short");
-        runToEnd(db->modifyRecords({record("Audio", "long.m4a", {{"file", CloudAsset{shortFile}}})},
+        const QString shortFile = writeFile(m_files, QStringLiteral("short.m4a"), "short");
+        runToEnd(db->modifyRecords({record(QStringLiteral("Audio"), QStringLiteral("long.m4a"),
+                                           {{QStringLiteral("file"), CloudAsset{shortFile}}})},
                                    {}, SavePolicy::AllKeys, true));
-        QCOMPARE(m_server->sql("SELECT sum(octet_length(data)) FROM quillory.asset_chunks "
-                               "WHERE owner = '" +
-                               role + "'"),
+        QCOMPARE(m_server->sql(
+                     QStringLiteral("SELECT sum(octet_length(data)) FROM quillory.asset_chunks "
+                                    "WHERE owner = '") +
+                     role + QStringLiteral("'")),
                  QStringLiteral("5"));
     }
 
@@ -360,12 +418,14 @@ private slots:
         QFETCH(QString, serviceText);
         QFETCH(int, code);
         const QString user = m_server->newUser();
-        serviceText.replace("%PORT%", m_server->value("QUILLORY_PG_PORT")).replace("%USER%", user);
-        const QString file = writeFile(m_files, "service.conf", serviceText.toUtf8());
-        CloudDatabase db(CloudAccount{"quillory", file});
+        serviceText.replace(QStringLiteral("%PORT%"), m_server->value("QUILLORY_PG_PORT"))
+            .replace(QStringLiteral("%USER%"), user);
+        const QString file =
+            writeFile(m_files, QStringLiteral("service.conf"), serviceText.toUtf8());
+        CloudDatabase db(CloudAccount{QStringLiteral("quillory"), file});
         if (code == 0) {
             QCOMPARE(runToEnd(db.accountStatus()).status, AccountStatus::NoAccount);
-            QCOMPARE(thrownCode(db.modifyRecordZones({"Maps"}, {})),
+            QCOMPARE(thrownCode(db.modifyRecordZones({QStringLiteral("Maps")}, {})),
                      int(CloudError::NotAuthenticated));
         } else {
             QCOMPARE(thrownCode(db.accountStatus()), code);
@@ -375,36 +435,43 @@ private slots:
     void limitsOfTheServer() {
         QString role;
         auto db = newDatabase(&role);
-        runToEnd(db->modifyRecordZones({"Audio"}, {}));
+        runToEnd(db->modifyRecordZones({QStringLiteral("Audio")}, {}));
         m_server->adminSql(
             QStringLiteral("INSERT INTO quillory.quotas VALUES ('%1', 1000)").arg(role));
-        const QString big = writeFile(m_files, "big.bin", QByteArray(2000, 'x'));
-        QCOMPARE(thrownCode(db->modifyRecords({record("Audio", "big", {{"file", CloudAsset{big}}})},
-                                              {}, SavePolicy::AllKeys, true)),
-                 int(CloudError::QuotaExceeded));
-        QVERIFY(runToEnd(db->recordZoneChanges("Audio", std::nullopt)).modifications.isEmpty());
+        const QString big = writeFile(m_files, QStringLiteral("big.bin"), QByteArray(2000, 'x'));
+        QCOMPARE(
+            thrownCode(db->modifyRecords({record(QStringLiteral("Audio"), QStringLiteral("big"),
+                                                 {{QStringLiteral("file"), CloudAsset{big}}})},
+                                         {}, SavePolicy::AllKeys, true)),
+            int(CloudError::QuotaExceeded));
+        QVERIFY(runToEnd(db->recordZoneChanges(QStringLiteral("Audio"), std::nullopt))
+                    .modifications.isEmpty());
 
         // Hand-written SQL cannot go around the quota either: an empty asset
         // first, then its chunks in statements of their own.
         const QString login = m_server->serviceFile(role);
-        const auto asset = m_server->sql("INSERT INTO quillory.assets (zone_name, record_name, "
-                                         "size) VALUES ('Audio', 'sly', 0) RETURNING asset_id",
-                                         login);
+        const auto asset =
+            m_server->sql(QStringLiteral("INSERT INTO quillory.assets (zone_name, record_name, "
+                                         "size) VALUES ('Audio', 'sly', 0) RETURNING asset_id"),
+                          login);
         QVERIFY(asset);
-        QVERIFY(!m_server->sql("INSERT INTO quillory.asset_chunks (asset_id, chunk_no, data) "
-                               "VALUES (" +
-                                   *asset + ", 0, decode(repeat('ab', 2000), 'hex'))",
-                               login));
-        QVERIFY(m_server->sql("INSERT INTO quillory.asset_chunks (asset_id, chunk_no, data) "
-                              "VALUES (" +
-                                  *asset + ", 0, '\\x00')",
-                              login));
-        QVERIFY(!m_server->sql("UPDATE quillory.asset_chunks SET data = "
-                               "decode(repeat('ab', 2000), 'hex') WHERE asset_id = " +
-                                   *asset,
-                               login));
-        QCOMPARE(m_server->sql("SELECT coalesce(sum(octet_length(data)), 0) FROM "
-                               "quillory.asset_chunks",
+        QVERIFY(!m_server->sql(
+            QStringLiteral("INSERT INTO quillory.asset_chunks (asset_id, chunk_no, data) "
+                           "VALUES (") +
+                *asset + QStringLiteral(", 0, decode(repeat('ab', 2000), 'hex'))"),
+            login));
+        QVERIFY(m_server->sql(
+            QStringLiteral("INSERT INTO quillory.asset_chunks (asset_id, chunk_no, data) "
+                           "VALUES (") +
+                *asset + QStringLiteral(", 0, '\\x00')"),
+            login));
+        QVERIFY(
+            !m_server->sql(QStringLiteral("UPDATE quillory.asset_chunks SET data = "
+                                          "decode(repeat('ab', 2000), 'hex') WHERE asset_id = ") +
+                               *asset,
+                           login));
+        QCOMPARE(m_server->sql(QStringLiteral("SELECT coalesce(sum(octet_length(data)), 0) FROM "
+                                              "quillory.asset_chunks"),
                                login),
                  QStringLiteral("1"));
 
@@ -425,20 +492,23 @@ private slots:
     void savingAgainReplacesAssetsAndDeletion() {
         QString role;
         auto db = newDatabase(&role);
-        runToEnd(db->modifyRecordZones({"Audio"}, {}));
+        runToEnd(db->modifyRecordZones({QStringLiteral("Audio")}, {}));
         m_server->adminSql(
             QStringLiteral("INSERT INTO quillory.quotas VALUES ('%1', 1500)").arg(role));
-        const QString file = writeFile(m_files, "kilo.bin", QByteArray(1000, 'x'));
-        const CloudRecord withFile = record("Audio", "a", {{"file", CloudAsset{file}}});
+        const QString file = writeFile(m_files, QStringLiteral("kilo.bin"), QByteArray(1000, 'x'));
+        const CloudRecord withFile = record(QStringLiteral("Audio"), QStringLiteral("a"),
+                                            {{QStringLiteral("file"), CloudAsset{file}}});
         for (int i = 0; i < 3; ++i)
             runToEnd(db->modifyRecords({withFile}, {}, SavePolicy::AllKeys, true));
-        const QByteArray token = runToEnd(db->recordZoneChanges("Audio", std::nullopt)).token;
-        runToEnd(db->modifyRecords({}, {{"Audio", "a"}}, SavePolicy::AllKeys, true));
+        const QByteArray token =
+            runToEnd(db->recordZoneChanges(QStringLiteral("Audio"), std::nullopt)).token;
+        runToEnd(db->modifyRecords({}, {{QStringLiteral("Audio"), QStringLiteral("a")}},
+                                   SavePolicy::AllKeys, true));
         runToEnd(db->modifyRecords({withFile}, {}, SavePolicy::AllKeys, true));
-        const ZoneChanges changes = runToEnd(db->recordZoneChanges("Audio", token));
-        QCOMPARE(names(changes.modifications), QStringList{"a"});
+        const ZoneChanges changes = runToEnd(db->recordZoneChanges(QStringLiteral("Audio"), token));
+        QCOMPARE(names(changes.modifications), QStringList{QStringLiteral("a")});
         QVERIFY(changes.deletions.isEmpty());
-        QCOMPARE(contents(changes.modifications[0].record->asset("file")->fileURL),
+        QCOMPARE(contents(changes.modifications[0].record->asset(QStringLiteral("file"))->fileURL),
                  QByteArray(1000, 'x'));
     }
 
@@ -447,46 +517,57 @@ private slots:
         QString bob;
         auto a = newDatabase(&alice);
         auto b = newDatabase(&bob);
-        runToEnd(a->modifyRecordZones({"Maps"}, {}));
-        runToEnd(b->modifyRecordZones({"Maps"}, {}));
-        const QString file = writeFile(m_files, "secret.json", "alice's secret");
-        runToEnd(a->modifyRecords({record("Maps", "same-name", {{"data", CloudAsset{file}}})}, {},
+        runToEnd(a->modifyRecordZones({QStringLiteral("Maps")}, {}));
+        runToEnd(b->modifyRecordZones({QStringLiteral("Maps")}, {}));
+        const QString file = writeFile(m_files, QStringLiteral("secret.json"), "alice's secret");
+        runToEnd(a->modifyRecords({record(QStringLiteral("Maps"), QStringLiteral("same-name"),
+                                          {{QStringLiteral("data"), CloudAsset{file}}})},
+                                  {}, SavePolicy::AllKeys, true));
+        runToEnd(b->modifyRecords({record(QStringLiteral("Maps"), QStringLiteral("same-name"))}, {},
                                   SavePolicy::AllKeys, true));
-        runToEnd(b->modifyRecords({record("Maps", "same-name")}, {}, SavePolicy::AllKeys, true));
 
         // Through the layer, each sees only its own record of that name.
-        QVERIFY(runToEnd(b->records({{"Maps", "same-name"}}))[0].record->fields.isEmpty());
-        QVERIFY(runToEnd(a->records({{"Maps", "same-name"}}))[0].record->asset("data"));
+        QVERIFY(runToEnd(b->records({{QStringLiteral("Maps"), QStringLiteral("same-name")}}))[0]
+                    .record->fields.isEmpty());
+        QVERIFY(runToEnd(a->records({{QStringLiteral("Maps"), QStringLiteral("same-name")}}))[0]
+                    .record->asset(QStringLiteral("data")));
 
         // Hand-written SQL with bob's own login reads, changes and deletes nothing of alice's.
         const QString bobLogin = m_server->serviceFile(bob);
         for (const char *table : {"zones", "records", "assets", "asset_chunks"}) {
             const QString t = QString::fromLatin1(table);
-            QCOMPARE(
-                m_server->sql("SELECT count(*) FROM quillory." + t + " WHERE owner <> current_user",
-                              bobLogin),
-                QStringLiteral("0"));
-            QCOMPARE(m_server->sql("WITH c AS (UPDATE quillory." + t +
-                                       " SET owner = owner WHERE owner = '" + alice +
-                                       "' RETURNING 1) SELECT count(*) FROM c",
+            QCOMPARE(m_server->sql(QStringLiteral("SELECT count(*) FROM quillory.") + t +
+                                       QStringLiteral(" WHERE owner <> current_user"),
                                    bobLogin),
                      QStringLiteral("0"));
-            QCOMPARE(m_server->sql("WITH c AS (DELETE FROM quillory." + t + " WHERE owner = '" +
-                                       alice + "' RETURNING 1) SELECT count(*) FROM c",
+            QCOMPARE(m_server->sql(QStringLiteral("WITH c AS (UPDATE quillory.") + t +
+                                       QStringLiteral(" SET owner = owner WHERE owner = '") +
+                                       alice +
+                                       QStringLiteral("' RETURNING 1) SELECT count(*) FROM c"),
+                                   bobLogin),
+                     QStringLiteral("0"));
+            QCOMPARE(m_server->sql(QStringLiteral("WITH c AS (DELETE FROM quillory.") + t +
+                                       QStringLiteral(" WHERE owner = '") + alice +
+                                       QStringLiteral("' RETURNING 1) SELECT count(*) FROM c"),
                                    bobLogin),
                      QStringLiteral("0"));
         }
-        QVERIFY(!m_server->sql("INSERT INTO quillory.records (owner, zone_name, record_name, "
-                               "record_type) VALUES ('" +
-                                   alice + "', 'Maps', 'planted', 'Map')",
+        QVERIFY(!m_server->sql(
+            QStringLiteral("INSERT INTO quillory.records (owner, zone_name, record_name, "
+                           "record_type) VALUES ('") +
+                alice + QStringLiteral("', 'Maps', 'planted', 'Map')"),
+            bobLogin));
+        QVERIFY(!m_server->sql(QStringLiteral("UPDATE quillory.records SET owner = '") + alice +
+                                   QStringLiteral("'"),
                                bobLogin));
-        QVERIFY(!m_server->sql("UPDATE quillory.records SET owner = '" + alice + "'", bobLogin));
-        QVERIFY(!m_server->sql("SET ROLE " + alice, bobLogin));
+        QVERIFY(!m_server->sql(QStringLiteral("SET ROLE ") + alice, bobLogin));
         QCOMPARE(
-            m_server->sql("SELECT count(*) FROM quillory.records WHERE owner = '" + alice + "'"),
+            m_server->sql(QStringLiteral("SELECT count(*) FROM quillory.records WHERE owner = '") +
+                          alice + QStringLiteral("'")),
             QStringLiteral("1"));
-        const auto aliceChunk = runToEnd(a->records({{"Maps", "same-name"}}));
-        QCOMPARE(contents(aliceChunk[0].record->asset("data")->fileURL),
+        const auto aliceChunk =
+            runToEnd(a->records({{QStringLiteral("Maps"), QStringLiteral("same-name")}}));
+        QCOMPARE(contents(aliceChunk[0].record->asset(QStringLiteral("data"))->fileURL),
                  QByteArray("alice's secret"));
     }
 
@@ -495,15 +576,16 @@ private slots:
         QVERIFY(server);
         const QString role = server->newUser();
         CloudDatabase db(server->account(role));
-        runToEnd(db.modifyRecordZones({"Maps"}, {}));
+        runToEnd(db.modifyRecordZones({QStringLiteral("Maps")}, {}));
         QVERIFY(server->halt());
-        const int code = thrownCode(db.recordZoneChanges("Maps", std::nullopt));
+        const int code = thrownCode(db.recordZoneChanges(QStringLiteral("Maps"), std::nullopt));
         QVERIFY2(code == CloudError::NetworkUnavailable || code == CloudError::NetworkFailure,
                  qPrintable(QString::number(code)));
         QCOMPARE(thrownCode(db.accountStatus()), int(CloudError::NetworkUnavailable));
         QVERIFY(server->resume());
         QCOMPARE(runToEnd(db.accountStatus()).status, AccountStatus::Available);
-        QVERIFY(runToEnd(db.recordZoneChanges("Maps", std::nullopt)).modifications.isEmpty());
+        QVERIFY(runToEnd(db.recordZoneChanges(QStringLiteral("Maps"), std::nullopt))
+                    .modifications.isEmpty());
     }
 };
 

@@ -33,33 +33,35 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(bool, found);
         QFETCH(QString, settings);
-        const auto parsed = CloudAccount::parseService(text, "quillory");
+        const auto parsed = CloudAccount::parseService(text, QStringLiteral("quillory"));
         QCOMPARE(bool(parsed), found);
         if (!parsed)
             return;
         QStringList flat;
         for (const auto &[key, value] : *parsed)
-            flat.append(key + ':' + value);
-        QCOMPARE(flat.join('|'), settings);
+            flat.append(key + QLatin1Char(':') + value);
+        QCOMPARE(flat.join(QLatin1Char('|')), settings);
     }
 
     void connectionStringQuotesValues() {
         const QByteArray s = CloudAccount::connectionString(
-            {{"host", "h"}, {"password", "it's a \\ secret"}, {"connect_timeout", "3"}});
+            {{QStringLiteral("host"), QStringLiteral("h")},
+             {QStringLiteral("password"), QStringLiteral("it's a \\ secret")},
+             {QStringLiteral("connect_timeout"), QStringLiteral("3")}});
         QCOMPARE(s, QByteArray("host='h' password='it\\'s a \\\\ secret' connect_timeout='3' "
                                "application_name='Quillory'"));
     }
 
     void userServiceFileComesFirst() {
         QTemporaryDir dir;
-        const QString user = dir.filePath("user.conf");
-        const QString sys = dir.filePath("sys");
+        const QString user = dir.filePath(QStringLiteral("user.conf"));
+        const QString sys = dir.filePath(QStringLiteral("sys"));
         QDir().mkpath(sys);
         QFile u(user);
         u.open(QIODevice::WriteOnly);
         u.write("[elsewhere]\nhost=u\n");
         u.close();
-        QFile s(sys + "/pg_service.conf");
+        QFile s(sys + QStringLiteral("/pg_service.conf"));
         s.open(QIODevice::WriteOnly);
         s.write("[quillory]\nhost=system\n");
         s.close();
@@ -130,7 +132,8 @@ private slots:
         QFETCH(QByteArray, state);
         QFETCH(bool, broken);
         QFETCH(int, code);
-        QCOMPARE(int(PgErrors::statementFailure(state, "m", broken).cloudCode()), code);
+        QCOMPARE(int(PgErrors::statementFailure(state, QStringLiteral("m"), broken).cloudCode()),
+                 code);
     }
 
     void changeTokens_data() {
@@ -152,22 +155,24 @@ private slots:
     }
 
     void storedFieldsRoundTrip() {
-        const QDateTime when = QDateTime::fromString("2025-03-07T10:11:12.345Z", Qt::ISODateWithMs);
+        const QDateTime when =
+            QDateTime::fromString(QStringLiteral("2025-03-07T10:11:12.345Z"), Qt::ISODateWithMs);
         const QMap<QString, CloudFields::StoredValue> fields{
-            {"s", QStringLiteral("text")},
-            {"i", qint64(9007199254740993)}, // beyond a double's integers
-            {"d", 1.5},
-            {"t", when},
-            {"a", CloudFields::StoredAsset{12, 34}}};
+            {QStringLiteral("s"), QStringLiteral("text")},
+            {QStringLiteral("i"), qint64(9007199254740993)}, // beyond a double's integers
+            {QStringLiteral("d"), 1.5},
+            {QStringLiteral("t"), when},
+            {QStringLiteral("a"), CloudFields::StoredAsset{12, 34}}};
         const QJsonObject json = CloudFields::toJson(fields);
         const auto back =
             CloudFields::fromJson(QJsonDocument::fromJson(QJsonDocument(json).toJson()).object());
         QVERIFY(back);
-        QCOMPARE(std::get<qint64>(back->value("i")), qint64(9007199254740993));
-        QCOMPARE(std::get<QDateTime>(back->value("t")), when);
-        QCOMPARE(std::get<CloudFields::StoredAsset>(back->value("a")).size, 34);
-        QVERIFY(!CloudFields::fromJson(QJsonObject{{"x", QJsonObject{{"blob", 1}}}}));
-        QVERIFY(!CloudFields::fromJson(QJsonObject{{"x", 5}}));
+        QCOMPARE(std::get<qint64>(back->value(QStringLiteral("i"))), qint64(9007199254740993));
+        QCOMPARE(std::get<QDateTime>(back->value(QStringLiteral("t"))), when);
+        QCOMPARE(std::get<CloudFields::StoredAsset>(back->value(QStringLiteral("a"))).size, 34);
+        QVERIFY(!CloudFields::fromJson(
+            QJsonObject{{QStringLiteral("x"), QJsonObject{{QStringLiteral("blob"), 1}}}}));
+        QVERIFY(!CloudFields::fromJson(QJsonObject{{QStringLiteral("x"), 5}}));
     }
 
     void privateFolderRefusesLinksAndOthersFolders() {
@@ -175,27 +180,27 @@ private slots:
         usePrivateRuntimeDir(runtime);
         QTemporaryDir elsewhere;
         // A link planted where the folder goes is not followed.
-        QVERIFY(QFile::link(elsewhere.path(), runtime.filePath("quillory")));
+        QVERIFY(QFile::link(elsewhere.path(), runtime.filePath(QStringLiteral("quillory"))));
         QVERIFY(!PrivateFolder::root());
-        QFile::remove(runtime.filePath("quillory"));
+        QFile::remove(runtime.filePath(QStringLiteral("quillory")));
 
         const auto root = PrivateFolder::root();
         QVERIFY(root);
         QCOMPARE(QFileInfo(*root).permissions() & 0x0077, 0);
-        QVERIFY(QFile::link(elsewhere.path(), *root + "/MindMapSync"));
-        QVERIFY(!PrivateFolder::named("MindMapSync"));
-        QFile::remove(*root + "/MindMapSync");
-        const auto upload = PrivateFolder::named("MindMapSync");
+        QVERIFY(QFile::link(elsewhere.path(), *root + QStringLiteral("/MindMapSync")));
+        QVERIFY(!PrivateFolder::named(QStringLiteral("MindMapSync")));
+        QFile::remove(*root + QStringLiteral("/MindMapSync"));
+        const auto upload = PrivateFolder::named(QStringLiteral("MindMapSync"));
         QVERIFY(upload);
 
         // A file write does not go through a link to somewhere else.
-        const QString target = elsewhere.filePath("target");
-        QVERIFY(QFile::link(target, *upload + "/doc.json"));
-        QVERIFY(!PrivateFolder::writeFile(*upload + "/doc.json", "data"));
+        const QString target = elsewhere.filePath(QStringLiteral("target"));
+        QVERIFY(QFile::link(target, *upload + QStringLiteral("/doc.json")));
+        QVERIFY(!PrivateFolder::writeFile(*upload + QStringLiteral("/doc.json"), "data"));
         QVERIFY(!QFile::exists(target));
-        QVERIFY(PrivateFolder::writeFile(*upload + "/plain.json", "data"));
-        QVERIFY(PrivateFolder::writeFile(*upload + "/plain.json", "new"));
-        QCOMPARE(contents(*upload + "/plain.json"), QByteArray("new"));
+        QVERIFY(PrivateFolder::writeFile(*upload + QStringLiteral("/plain.json"), "data"));
+        QVERIFY(PrivateFolder::writeFile(*upload + QStringLiteral("/plain.json"), "new"));
+        QCOMPARE(contents(*upload + QStringLiteral("/plain.json")), QByteArray("new"));
 
         // Without a runtime folder, the cache folder serves.
         qunsetenv("XDG_RUNTIME_DIR");

@@ -21,7 +21,7 @@ class TestDurableFile : public QObject {
 private slots:
     void writesAndReplacesLeavingNoTemporaries() {
         QTemporaryDir dir;
-        const QString path = dir.filePath("doc.json");
+        const QString path = dir.filePath(QStringLiteral("doc.json"));
         QString error;
         QVERIFY2(DurableFile::write(path, "first", &error), qPrintable(error));
         QCOMPARE(contents(path), QByteArray("first"));
@@ -29,13 +29,13 @@ private slots:
         QCOMPARE(contents(path), QByteArray());
         QVERIFY(DurableFile::write(path, QByteArray(300000, 'x'), &error));
         QCOMPARE(contents(path).size(), 300000);
-        QCOMPARE(entries(dir.path()), QStringList{"doc.json"});
+        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("doc.json")});
     }
 
     // A new file is the user's alone, whatever the process's umask.
     void newFilesArePrivate() {
         QTemporaryDir dir;
-        const QString path = dir.filePath("doc.json");
+        const QString path = dir.filePath(QStringLiteral("doc.json"));
         const mode_t previous = ::umask(0);
         const bool written = DurableFile::write(path, "a");
         ::umask(previous);
@@ -47,7 +47,7 @@ private slots:
 
     void keepsPermissionsOfTheFileItReplaces() {
         QTemporaryDir dir;
-        const QString path = dir.filePath("doc.json");
+        const QString path = dir.filePath(QStringLiteral("doc.json"));
         QVERIFY(DurableFile::write(path, "a"));
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
         QVERIFY(DurableFile::write(path, "b"));
@@ -59,17 +59,17 @@ private slots:
     void failureKeepsTheOldStateAndCleansUp() {
         QTemporaryDir dir;
         // The target is a non-empty folder: the final rename cannot replace it.
-        const QString blocked = dir.filePath("blocked.json");
-        QVERIFY(QDir().mkpath(blocked + "/inside"));
+        const QString blocked = dir.filePath(QStringLiteral("blocked.json"));
+        QVERIFY(QDir().mkpath(blocked + QStringLiteral("/inside")));
         QString error;
         QVERIFY(!DurableFile::write(blocked, "new", &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(QFileInfo(blocked).isDir());
-        QCOMPARE(entries(dir.path()), QStringList{"blocked.json"});
+        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("blocked.json")});
 
         // A folder that does not exist cannot take a temporary file.
         error.clear();
-        QVERIFY(!DurableFile::write(dir.filePath("missing/doc.json"), "x", &error));
+        QVERIFY(!DurableFile::write(dir.filePath(QStringLiteral("missing/doc.json")), "x", &error));
         QVERIFY(!error.isEmpty());
     }
 };

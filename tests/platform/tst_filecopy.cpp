@@ -35,8 +35,8 @@ private slots:
         QByteArray bytes(size, Qt::Uninitialized);
         for (char &c : bytes)
             c = char(QRandomGenerator::global()->bounded(256));
-        const QString source = path(QString("source-%1").arg(size));
-        const QString target = path(QString("target-%1").arg(size));
+        const QString source = path(QString(QStringLiteral("source-%1")).arg(size));
+        const QString target = path(QString(QStringLiteral("target-%1")).arg(size));
         QVERIFY(write(source, bytes));
         QVERIFY(FileCopy::copyToNew(source, target));
         QCOMPARE(contents(target), bytes);
@@ -45,24 +45,25 @@ private slots:
 
     // Refusals leave no target and never touch an existing one.
     void refuses() {
-        QVERIFY(write(path("a"), "a"));
-        QVERIFY(write(path("existing"), "keep"));
-        QVERIFY(!FileCopy::copyToNew(path("a"), path("existing")));
-        QCOMPARE(contents(path("existing")), "keep");
+        QVERIFY(write(path(QStringLiteral("a")), "a"));
+        QVERIFY(write(path(QStringLiteral("existing")), "keep"));
+        QVERIFY(!FileCopy::copyToNew(path(QStringLiteral("a")), path(QStringLiteral("existing"))));
+        QCOMPARE(contents(path(QStringLiteral("existing"))), "keep");
 
-        QVERIFY(!FileCopy::copyToNew(path("missing"), path("t1")));
-        QVERIFY(!QFile::exists(path("t1")));
+        QVERIFY(!FileCopy::copyToNew(path(QStringLiteral("missing")), path(QStringLiteral("t1"))));
+        QVERIFY(!QFile::exists(path(QStringLiteral("t1"))));
 
-        QVERIFY(QDir().mkpath(path("folder")));
-        QVERIFY(!FileCopy::copyToNew(path("folder"), path("t2")));
-        QVERIFY(!QFile::exists(path("t2")));
+        QVERIFY(QDir().mkpath(path(QStringLiteral("folder"))));
+        QVERIFY(!FileCopy::copyToNew(path(QStringLiteral("folder")), path(QStringLiteral("t2"))));
+        QVERIFY(!QFile::exists(path(QStringLiteral("t2"))));
 
         // A named pipe with no writer would block a plain open.
-        QCOMPARE(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
-        QVERIFY(!FileCopy::copyToNew(path("pipe"), path("t3")));
-        QVERIFY(!QFile::exists(path("t3")));
+        QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe"))).constData(), 0600), 0);
+        QVERIFY(!FileCopy::copyToNew(path(QStringLiteral("pipe")), path(QStringLiteral("t3"))));
+        QVERIFY(!QFile::exists(path(QStringLiteral("t3"))));
 
-        QVERIFY(!FileCopy::copyToNew(path("a"), path("no-such-folder/t4")));
+        QVERIFY(!FileCopy::copyToNew(path(QStringLiteral("a")),
+                                     path(QStringLiteral("no-such-folder/t4"))));
     }
 };
 

@@ -69,7 +69,8 @@ private slots:
         const QFont font = themeFont(style, 20, QFont::Weight(weight));
         const QFontInfo info(font);
         QCOMPARE(info.family(), family);
-        QCOMPARE(info.styleName().remove(QLatin1Char(' ')), QString(styleName).remove(' '));
+        QCOMPARE(info.styleName().remove(QLatin1Char(' ')),
+                 QString(styleName).remove(QLatin1Char(' ')));
         QCOMPARE(info.pixelSize(), style == FontStyle::Genova ? 18 : 20);
     }
 

@@ -25,8 +25,11 @@ Samples toneBurst(qsizetype total, qsizetype toneAt, qsizetype toneLength) {
 // The file decoded back by the ffmpeg command-line tool, as 16 kHz mono.
 Samples decode(const QString &path) {
     QProcess ffmpeg;
-    ffmpeg.start("ffmpeg",
-                 {"-v", "error", "-i", path, "-f", "s16le", "-ac", "1", "-ar", "16000", "-"});
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
+                  QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ac"),
+                  QStringLiteral("1"), QStringLiteral("-ar"), QStringLiteral("16000"),
+                  QStringLiteral("-")});
     if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
         return {};
     const QByteArray raw = ffmpeg.readAllStandardOutput();
@@ -37,7 +40,10 @@ Samples decode(const QString &path) {
 
 QJsonObject probe(const QString &path) {
     QProcess ffprobe;
-    ffprobe.start("ffprobe", {"-v", "error", "-show_format", "-show_streams", "-of", "json", path});
+    ffprobe.start(QStringLiteral("ffprobe"),
+                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_format"),
+                   QStringLiteral("-show_streams"), QStringLiteral("-of"), QStringLiteral("json"),
+                   path});
     ffprobe.waitForFinished(60000);
     return QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
 }
@@ -61,7 +67,7 @@ class TestM4aEncoder : public QObject {
 private slots:
     void encodesBlocksOfAnySizeIntoAnAlignedM4a() {
         QTemporaryDir dir;
-        const QString path = dir.filePath("out.m4a");
+        const QString path = dir.filePath(QStringLiteral("out.m4a"));
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(100000, 'x')); // an existing file is replaced
@@ -81,11 +87,15 @@ private slots:
         QCOMPARE(encoder.samplesWritten(), qint64(input.size()));
 
         const QJsonObject info = probe(path);
-        const QJsonObject stream = info["streams"].toArray().first().toObject();
-        QCOMPARE(stream["codec_name"].toString(), QString("aac"));
-        QCOMPARE(stream["sample_rate"].toString(), QString("16000"));
-        QCOMPARE(stream["channels"].toInt(), 1);
-        QCOMPARE(info["format"]["tags"]["major_brand"].toString(), QString("M4A "));
+        const QJsonObject stream = info[QStringLiteral("streams")].toArray().first().toObject();
+        QCOMPARE(stream[QStringLiteral("codec_name")].toString(), QString(QStringLiteral("aac")));
+        QCOMPARE(stream[QStringLiteral("sample_rate")].toString(),
+                 QString(QStringLiteral("16000")));
+        QCOMPARE(stream[QStringLiteral("channels")].toInt(), 1);
+        QCOMPARE(
+            info[QStringLiteral("format")][QStringLiteral("tags")][QStringLiteral("major_brand")]
+                .toString(),
+            QString(QStringLiteral("M4A ")));
 
         // The encoder's priming is trimmed on decoding, so the tone stays
         // where it was put; the last AAC frame may be decoded whole, adding
@@ -102,17 +112,17 @@ private slots:
     void failuresAreReported() {
         QTemporaryDir dir;
         M4aEncoder encoder;
-        QVERIFY(!encoder.open(dir.filePath("missing/folder/out.m4a")));
+        QVERIFY(!encoder.open(dir.filePath(QStringLiteral("missing/folder/out.m4a"))));
         QVERIFY(!encoder.errorString().isEmpty());
         const qint16 sample = 0;
         QVERIFY(!encoder.write(&sample, 1));
         QVERIFY(!encoder.finish());
 
         // A name with a colon is a file name, not a protocol.
-        QVERIFY(encoder.open(dir.filePath("pipe:1.m4a")));
+        QVERIFY(encoder.open(dir.filePath(QStringLiteral("pipe:1.m4a"))));
         QVERIFY(encoder.write(&sample, 1));
         QVERIFY(encoder.finish());
-        QVERIFY(QFile::exists(dir.filePath("pipe:1.m4a")));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("pipe:1.m4a"))));
     }
 };
 

@@ -20,7 +20,7 @@ bool run(const QString &program, const QStringList &args, const QString &dir = {
         p.setWorkingDirectory(dir);
     p.start(program, args);
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        qWarning("%s %s failed: %s", qPrintable(program), qPrintable(args.join(' ')),
+        qWarning("%s %s failed: %s", qPrintable(program), qPrintable(args.join(QLatin1Char(' '))),
                  p.readAll().constData());
         return false;
     }
@@ -59,19 +59,26 @@ struct SigningKey {
     QByteArray publicKey;
     bool ok = false;
     SigningKey() {
-        const QString key = dir.filePath("key.pem");
-        ok = run("openssl", {"genpkey", "-algorithm", "ed25519", "-out", key}) &&
-             run("openssl", {"pkey", "-in", key, "-pubout", "-outform", "DER", "-out",
-                             dir.filePath("pub.der")});
-        publicKey = readAll(dir.filePath("pub.der")).right(32);
+        const QString key = dir.filePath(QStringLiteral("key.pem"));
+        ok = run(QStringLiteral("openssl"),
+                 {QStringLiteral("genpkey"), QStringLiteral("-algorithm"),
+                  QStringLiteral("ed25519"), QStringLiteral("-out"), key}) &&
+             run(QStringLiteral("openssl"),
+                 {QStringLiteral("pkey"), QStringLiteral("-in"), key, QStringLiteral("-pubout"),
+                  QStringLiteral("-outform"), QStringLiteral("DER"), QStringLiteral("-out"),
+                  dir.filePath(QStringLiteral("pub.der"))});
+        publicKey = readAll(dir.filePath(QStringLiteral("pub.der"))).right(32);
         ok = ok && publicKey.size() == 32;
     }
     QByteArray sign(const QByteArray &data) {
-        writeFile(dir.filePath("data"), data);
-        if (!run("openssl", {"pkeyutl", "-sign", "-rawin", "-inkey", dir.filePath("key.pem"), "-in",
-                             dir.filePath("data"), "-out", dir.filePath("sig")}))
+        writeFile(dir.filePath(QStringLiteral("data")), data);
+        if (!run(QStringLiteral("openssl"),
+                 {QStringLiteral("pkeyutl"), QStringLiteral("-sign"), QStringLiteral("-rawin"),
+                  QStringLiteral("-inkey"), dir.filePath(QStringLiteral("key.pem")),
+                  QStringLiteral("-in"), dir.filePath(QStringLiteral("data")),
+                  QStringLiteral("-out"), dir.filePath(QStringLiteral("sig"))}))
             return {};
-        return readAll(dir.filePath("sig"));
+        return readAll(dir.filePath(QStringLiteral("sig")));
     }
 };
 
@@ -96,39 +103,42 @@ class TestSoftwareUpdater : public QObject {
 
     // A complete install folder's content with the given program text.
     QString makePayload(const QByteArray &program) {
-        const QString payload = root->filePath("payload-src");
+        const QString payload = root->filePath(QStringLiteral("payload-src"));
         QDir(payload).removeRecursively();
-        writeFile(payload + "/.quillory-user-install", "");
-        writeFile(payload + "/bin/quillory", program, true);
-        writeFile(payload + "/share/readme.txt", "new");
+        writeFile(payload + QStringLiteral("/.quillory-user-install"), "");
+        writeFile(payload + QStringLiteral("/bin/quillory"), program, true);
+        writeFile(payload + QStringLiteral("/share/readme.txt"), "new");
         return payload;
     }
     QByteArray tarOf(const QString &folder) {
-        const QString archive = root->filePath("update.tar.gz");
+        const QString archive = root->filePath(QStringLiteral("update.tar.gz"));
         QFile::remove(archive);
-        if (!run("tar", {"-czf", archive, "-C", folder, "."}))
+        if (!run(QStringLiteral("tar"), {QStringLiteral("-czf"), archive, QStringLiteral("-C"),
+                                         folder, QStringLiteral(".")}))
             return {};
         return readAll(archive);
     }
     // An archive with one hand-made entry (python's tarfile writes what tar
     // would refuse to).
     QByteArray craftedTar(const QString &script) {
-        const QString archive = root->filePath("crafted.tar");
+        const QString archive = root->filePath(QStringLiteral("crafted.tar"));
         QFile::remove(archive);
-        if (!run(
-                "python3",
-                {"-c",
-                 "import tarfile,io,sys\n"
-                 "t=tarfile.open(sys.argv[1],'w')\n"
-                 "def f(name,data=b'x'):\n"
-                 "  i=tarfile.TarInfo(name);i.size=len(data);t.addfile(i,io.BytesIO(data))\n"
-                 "def l(name,target):\n"
-                 "  i=tarfile.TarInfo(name);i.type=tarfile.SYMTYPE;i.linkname=target;t.addfile(i)\n"
-                 "def s(name,kind):\n"
-                 "  i=tarfile.TarInfo(name);i.type=kind;t.addfile(i)\n"
-                 "f('.quillory-user-install',b'')\n" +
-                     script + "\nt.close()\n",
-                 archive}))
+        if (!run(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral(
+                      "import tarfile,io,sys\n"
+                      "t=tarfile.open(sys.argv[1],'w')\n"
+                      "def f(name,data=b'x'):\n"
+                      "  i=tarfile.TarInfo(name);i.size=len(data);t.addfile(i,io.BytesIO(data))\n"
+                      "def l(name,target):\n"
+                      "  "
+                      "i=tarfile.TarInfo(name);i.type=tarfile.SYMTYPE;i.linkname=target;t.addfile("
+                      "i)\n"
+                      "def s(name,kind):\n"
+                      "  i=tarfile.TarInfo(name);i.type=kind;t.addfile(i)\n"
+                      "f('.quillory-user-install',b'')\n") +
+                      script + QStringLiteral("\nt.close()\n"),
+                  archive}))
             return {};
         return readAll(archive);
     }
@@ -196,9 +206,9 @@ private slots:
         server = std::make_unique<LoopbackHttpsServer>(certs);
         QVERIFY(server->isListening());
         root = std::make_unique<QTemporaryDir>();
-        install = root->filePath("apps/quillory");
-        writeFile(install + "/.quillory-user-install", "");
-        writeFile(install + "/bin/quillory", "old", true);
+        install = root->filePath(QStringLiteral("apps/quillory"));
+        writeFile(install + QStringLiteral("/.quillory-user-install"), "");
+        writeFile(install + QStringLiteral("/bin/quillory"), "old", true);
         relaunches.clear();
         stages.clear();
     }
@@ -207,7 +217,7 @@ private slots:
 
     void noUpdate() {
         server->script({{200, feedFor("x", QByteArray(64, 'x'), 1)}});
-        startUpdater(server->url("/feed.json"));
+        startUpdater(server->url(QStringLiteral("/feed.json")));
         QCOMPARE(installOffer(), QStringLiteral("upToDate"));
         QCOMPARE(stages.first(), QStringLiteral("checking"));
         QVERIFY(updater->lastCheck().has_value());
@@ -216,7 +226,7 @@ private slots:
     void anUpdateIsInstalledAndRelaunched() {
         const QByteArray archive = tarOf(makePayload("new program"));
         server->script({{200, feedFor(archive, key.sign(archive))}, {200, archive}});
-        startUpdater(server->url("/feed.json"));
+        startUpdater(server->url(QStringLiteral("/feed.json")));
         updater->checkForUpdates();
         QTRY_COMPARE(updater->stage().name(), QStringLiteral("found"));
         QCOMPARE(updater->stage().release.version, QStringLiteral("2.0"));
@@ -227,12 +237,12 @@ private slots:
 
         QVERIFY(stages.contains(QStringLiteral("downloading")));
         QCOMPARE(stages.last(), QStringLiteral("installing"));
-        QCOMPARE(relaunches[0], install + "/bin/quillory");
-        QCOMPARE(readAll(install + "/bin/quillory"), QByteArray("new program"));
-        QCOMPARE(readAll(install + "/share/readme.txt"), QByteArray("new"));
-        QCOMPARE(readAll(relaunches[1] + "/bin/quillory"), QByteArray("old"));
+        QCOMPARE(relaunches[0], install + QStringLiteral("/bin/quillory"));
+        QCOMPARE(readAll(install + QStringLiteral("/bin/quillory")), QByteArray("new program"));
+        QCOMPARE(readAll(install + QStringLiteral("/share/readme.txt")), QByteArray("new"));
+        QCOMPARE(readAll(relaunches[1] + QStringLiteral("/bin/quillory")), QByteArray("old"));
         // Only the new install and the old one kept for now: no staging left.
-        QCOMPARE(QDir(root->filePath("apps"))
+        QCOMPARE(QDir(root->filePath(QStringLiteral("apps")))
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
                      .size(),
                  2);
@@ -240,7 +250,7 @@ private slots:
 
         // Once the new copy runs it removes the old one, and only that.
         InstallFolder folder(install);
-        QVERIFY(!folder.finishUpdate(root->filePath("apps")));
+        QVERIFY(!folder.finishUpdate(root->filePath(QStringLiteral("apps"))));
         QVERIFY(!folder.finishUpdate(install));
         QVERIFY(folder.finishUpdate(relaunches[1]));
         QVERIFY(!QFileInfo::exists(relaunches[1]));
@@ -306,15 +316,15 @@ private slots:
         QVERIFY(!archive.isEmpty());
         const QStringList before = listing(root->path());
         server->script({{200, feedFor(archive, signature, 2, length)}, {200, served}});
-        startUpdater(server->url("/feed.json"));
+        startUpdater(server->url(QStringLiteral("/feed.json")));
 
         QCOMPARE(installOffer(), QStringLiteral("failed"));
         QVERIFY2(updater->stage().message.contains(message), qPrintable(updater->stage().message));
         QVERIFY(relaunches.isEmpty());
         // Nothing left behind, nothing written outside, the install untouched.
         QTRY_COMPARE(listing(root->path()), before);
-        QVERIFY(!QFileInfo::exists("/tmp/quillory-update-test-x"));
-        QCOMPARE(readAll(install + "/bin/quillory"), QByteArray("old"));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/quillory-update-test-x")));
+        QCOMPARE(readAll(install + QStringLiteral("/bin/quillory")), QByteArray("old"));
     }
 
     void withoutANetworkTheCheckIsOffline() {
@@ -328,29 +338,33 @@ private slots:
 
     void aBrokenFeedIsAFailureNotUpToDate() {
         server->script({{200, "{\"version\": 3}"}});
-        startUpdater(server->url("/feed.json"));
+        startUpdater(server->url(QStringLiteral("/feed.json")));
         QCOMPARE(installOffer(), QStringLiteral("failed"));
     }
 
     void theToolRunsTheSameStepsHeadless() {
         const QByteArray archive = tarOf(makePayload("tool program"));
         server->script({{200, feedFor(archive, key.sign(archive))}, {200, archive}});
-        const QString ca = root->filePath("ca.crt");
+        const QString ca = root->filePath(QStringLiteral("ca.crt"));
         writeFile(ca, certs.ca().toPem());
         QProcess tool;
         tool.start(QStringLiteral(QUILLORY_TOOL),
-                   {"update", "install", "--feed", server->url("/feed.json").toString(),
-                    "--install-dir", install, "--ca", ca, "--public-key",
-                    QString::fromLatin1(key.publicKey.toBase64()), "--build", "1"});
+                   {QStringLiteral("update"), QStringLiteral("install"), QStringLiteral("--feed"),
+                    server->url(QStringLiteral("/feed.json")).toString(),
+                    QStringLiteral("--install-dir"), install, QStringLiteral("--ca"), ca,
+                    QStringLiteral("--public-key"), QString::fromLatin1(key.publicKey.toBase64()),
+                    QStringLiteral("--build"), QStringLiteral("1")});
         QVERIFY(QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning; }, 120000));
         const QString out = QString::fromUtf8(tool.readAllStandardOutput());
-        QVERIFY2(tool.exitCode() == 0, qPrintable(out + tool.readAllStandardError()));
+        QVERIFY2(tool.exitCode() == 0,
+                 qPrintable(out + QString::fromUtf8(tool.readAllStandardError())));
         QVERIFY2(out.contains(QStringLiteral("found 2.0")), qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("  - Faster maps")), qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("installing")), qPrintable(out));
-        QVERIFY2(out.contains(QStringLiteral("installed ") + install + "/bin/quillory"),
-                 qPrintable(out));
-        QCOMPARE(readAll(install + "/bin/quillory"), QByteArray("tool program"));
+        QVERIFY2(
+            out.contains(QStringLiteral("installed ") + install + QStringLiteral("/bin/quillory")),
+            qPrintable(out));
+        QCOMPARE(readAll(install + QStringLiteral("/bin/quillory")), QByteArray("tool program"));
     }
 
     // A feed over plain HTTP is refused, and says why.
@@ -395,7 +409,7 @@ private slots:
             feed.insert(1, " \"padding\": \"" + QByteArray(3 * 1024 * 1024, 'p') + "\",");
             server->script({{200, feed}});
         }
-        startUpdater(server->url("/feed.json"));
+        startUpdater(server->url(QStringLiteral("/feed.json")));
         updater->checkForUpdates();
         if (kind == QLatin1String("length")) {
             QTRY_COMPARE(updater->stage().kind, Updater::Stage::found);
@@ -408,12 +422,12 @@ private slots:
     }
 
     void aPackagedInstallDoesNotStart() {
-        QFile::remove(install + "/.quillory-user-install");
+        QFile::remove(install + QStringLiteral("/.quillory-user-install"));
         QStringList log;
         Updater packaged(
             [this](UpdateDriver &driver) {
                 SoftwareUpdater::Config config;
-                config.feed = server->url("/feed.json");
+                config.feed = server->url(QStringLiteral("/feed.json"));
                 config.publicKey = key.publicKey;
                 config.install = InstallFolder(install);
                 config.client = client.get();

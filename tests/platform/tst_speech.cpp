@@ -89,41 +89,49 @@ class TestSpeech : public QObject {
 private slots:
     void findsInstalledModelsAndMatchesLocales() {
         QTemporaryDir root;
-        QDir(root.path()).mkpath("de-de");
-        QDir(root.path()).mkpath("not a locale");
+        QDir(root.path()).mkpath(QStringLiteral("de-de"));
+        QDir(root.path()).mkpath(QStringLiteral("not a locale"));
         SpeechModels models({root.path(), systemModels});
-        QCOMPARE(models.supportedLocales(), (QStringList{"de-DE", "en-US"}));
+        QCOMPARE(models.supportedLocales(),
+                 (QStringList{QStringLiteral("de-DE"), QStringLiteral("en-US")}));
 
-        QCOMPARE(models.supportedLocale("en-US"), std::optional<QString>("en-US"));
-        QCOMPARE(models.supportedLocale("EN_us"), std::optional<QString>("en-US"));
-        QCOMPARE(models.supportedLocale("en-GB"), std::optional<QString>("en-US"));
-        QCOMPARE(models.supportedLocale("en"), std::optional<QString>("en-US"));
-        QCOMPARE(models.supportedLocale("de-AT"), std::optional<QString>("de-DE"));
-        QCOMPARE(models.supportedLocale("mul-IN"), std::nullopt);
-        QCOMPARE(models.supportedLocale(""), std::nullopt);
+        QCOMPARE(models.supportedLocale(QStringLiteral("en-US")),
+                 std::optional<QString>(QStringLiteral("en-US")));
+        QCOMPARE(models.supportedLocale(QStringLiteral("EN_us")),
+                 std::optional<QString>(QStringLiteral("en-US")));
+        QCOMPARE(models.supportedLocale(QStringLiteral("en-GB")),
+                 std::optional<QString>(QStringLiteral("en-US")));
+        QCOMPARE(models.supportedLocale(QStringLiteral("en")),
+                 std::optional<QString>(QStringLiteral("en-US")));
+        QCOMPARE(models.supportedLocale(QStringLiteral("de-AT")),
+                 std::optional<QString>(QStringLiteral("de-DE")));
+        QCOMPARE(models.supportedLocale(QStringLiteral("mul-IN")), std::nullopt);
+        QCOMPARE(models.supportedLocale(QStringLiteral("")), std::nullopt);
 
         // Present model: nothing to install. Incomplete one: a request that
         // fails naming the package to install.
-        QVERIFY(!models.assetInstallationRequest("en-US").has_value());
-        const auto request = models.assetInstallationRequest("de-DE");
+        QVERIFY(!models.assetInstallationRequest(QStringLiteral("en-US")).has_value());
+        const auto request = models.assetInstallationRequest(QStringLiteral("de-DE"));
         QVERIFY(request.has_value());
         const SpeechError error = request->downloadAndInstall();
         QCOMPARE(error.kind, SpeechError::Kind::ModelMissing);
-        QCOMPARE(error.description, QString("The speech model for de-DE isn\u2019t installed. "
-                                            "Install the package \u201Cpocketsphinx-de-de\u201D "
-                                            "and try again."));
+        QCOMPARE(error.description,
+                 QString(QStringLiteral("The speech model for de-DE isn\u2019t installed. "
+                                        "Install the package \u201Cpocketsphinx-de-de\u201D "
+                                        "and try again.")));
 
         // The default search goes through the XDG data folders at run time.
-        QVERIFY(SpeechModels().supportedLocales().contains("en-US"));
+        QVERIFY(SpeechModels().supportedLocales().contains(QStringLiteral("en-US")));
         QVERIFY(SpeechModels(QStringList{}).supportedLocales().isEmpty());
     }
 
     void namesLanguagesWithIcu() {
-        QCOMPARE(LanguageNames::displayName("en-US"),
-                 std::optional<QString>("English (United States)"));
-        QCOMPARE(LanguageNames::displayName("fr"), std::optional<QString>("French"));
-        QCOMPARE(LanguageNames::displayName("qqq"), std::nullopt);
-        QCOMPARE(LanguageNames::displayName(""), std::nullopt);
+        QCOMPARE(LanguageNames::displayName(QStringLiteral("en-US")),
+                 std::optional<QString>(QStringLiteral("English (United States)")));
+        QCOMPARE(LanguageNames::displayName(QStringLiteral("fr")),
+                 std::optional<QString>(QStringLiteral("French")));
+        QCOMPARE(LanguageNames::displayName(QStringLiteral("qqq")), std::nullopt);
+        QCOMPARE(LanguageNames::displayName(QStringLiteral("")), std::nullopt);
     }
 
     // What the recognizer heard per utterance, shaped into final results and
@@ -209,9 +217,10 @@ private slots:
     // carry their leading space, ranges cover the file, and the words heard
     // include the robust ones.
     void recognizesSpeechInOrderedResults() {
-        const QString path =
-            spoken("hello.wav", {"Hello world.", "This is a test of speech recognition.",
-                                 "The weather today is very nice."});
+        const QString path = spoken(QStringLiteral("hello.wav"),
+                                    {QStringLiteral("Hello world."),
+                                     QStringLiteral("This is a test of speech recognition."),
+                                     QStringLiteral("The weather today is very nice.")});
         const Run run = analyze(path);
         QVERIFY(!run.failure);
         QVERIFY(run.hasSamples);
@@ -226,7 +235,8 @@ private slots:
             previousEnd = r.end;
             if (r.isFinal) {
                 ++finals;
-                QVERIFY2(r.text.startsWith(' ') && r.text.size() > 1, qPrintable(r.text));
+                QVERIFY2(r.text.startsWith(QLatin1Char(' ')) && r.text.size() > 1,
+                         qPrintable(r.text));
             }
         }
         QVERIFY(finals >= 2);
@@ -237,24 +247,28 @@ private slots:
     }
 
     void handlesSilenceEmptyAndBadFiles() {
-        const QString silence = m_dir.filePath("silence.wav");
-        QVERIFY(MediaFixtures::ffmpeg(
-            {"-f", "lavfi", "-i", "anullsrc=r=16000:cl=mono", "-t", "3", silence}));
+        const QString silence = m_dir.filePath(QStringLiteral("silence.wav"));
+        QVERIFY(
+            MediaFixtures::ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                   QStringLiteral("-i"), QStringLiteral("anullsrc=r=16000:cl=mono"),
+                                   QStringLiteral("-t"), QStringLiteral("3"), silence}));
         Run run = analyze(silence);
         QVERIFY(!run.failure);
         QVERIFY(run.hasSamples);
         QCOMPARE(run.lastSampleTime, 3.0);
         QCOMPARE(run.finalText(), QString());
 
-        const QString empty = m_dir.filePath("empty.wav");
-        QVERIFY(MediaFixtures::ffmpeg(
-            {"-f", "lavfi", "-i", "anullsrc=r=16000:cl=mono", "-t", "0", empty}));
+        const QString empty = m_dir.filePath(QStringLiteral("empty.wav"));
+        QVERIFY(
+            MediaFixtures::ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                   QStringLiteral("-i"), QStringLiteral("anullsrc=r=16000:cl=mono"),
+                                   QStringLiteral("-t"), QStringLiteral("0"), empty}));
         run = analyze(empty);
         QVERIFY(!run.failure);
         QVERIFY(run.returned);
         QVERIFY(!run.hasSamples);
 
-        const QString text = m_dir.filePath("notes.mp3");
+        const QString text = m_dir.filePath(QStringLiteral("notes.mp3"));
         QFile f(text);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("plain words, not sound\n");
@@ -262,15 +276,17 @@ private slots:
         run = analyze(text);
         QVERIFY(run.failure.has_value());
         QCOMPARE(run.failure->kind, SpeechError::Kind::AudioFile);
-        QCOMPARE(run.failure->description,
-                 QString("\u201Cnotes.mp3\u201D isn\u2019t an audio or movie file."));
+        QCOMPARE(
+            run.failure->description,
+            QString(QStringLiteral("\u201Cnotes.mp3\u201D isn\u2019t an audio or movie file.")));
         QVERIFY(run.results.isEmpty());
     }
 
     // A cancel ends the results at once, and nothing arrives after it.
     void cancelStopsAtOnce() {
         const QString path = spoken(
-            "long.wav", QStringList(12, "One two three four five six seven eight nine ten."));
+            QStringLiteral("long.wav"),
+            QStringList(12, QStringLiteral("One two three four five six seven eight nine ten.")));
         PocketsphinxAnalyzer analyzer(englishModel());
         Run run;
         record(analyzer, run);

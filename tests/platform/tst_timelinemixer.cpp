@@ -18,13 +18,13 @@ struct Log {
 Opener bufferInput(const QString &name, Samples samples, std::shared_ptr<Log> log,
                    qsizetype chunk = 1000, qsizetype failAfter = -1) {
     return [=](QString *) -> Reader {
-        log->events << "open " + name;
+        log->events << QStringLiteral("open ") + name;
         struct State {
             Samples samples;
             qsizetype at = 0;
             QString name;
             std::shared_ptr<Log> log;
-            ~State() { log->events << "close " + name; }
+            ~State() { log->events << QStringLiteral("close ") + name; }
         };
         auto state = std::make_shared<State>();
         state->samples = samples;
@@ -32,7 +32,7 @@ Opener bufferInput(const QString &name, Samples samples, std::shared_ptr<Log> lo
         state->log = log;
         return [state, chunk, failAfter](qint16 *buffer, qsizetype max, QString *error) {
             if (failAfter >= 0 && state->at >= failAfter) {
-                *error = "read failed";
+                *error = QStringLiteral("read failed");
                 return qsizetype(-1);
             }
             qsizetype n = std::min({max, chunk, qsizetype(state->samples.size()) - state->at});
@@ -47,8 +47,8 @@ Opener bufferInput(const QString &name, Samples samples, std::shared_ptr<Log> lo
 
 Opener failingInput(const QString &name, std::shared_ptr<Log> log) {
     return [=](QString *error) -> Reader {
-        log->events << "open " + name;
-        *error = "cannot open " + name;
+        log->events << QStringLiteral("open ") + name;
+        *error = QStringLiteral("cannot open ") + name;
         return {};
     };
 }
@@ -85,10 +85,11 @@ private slots:
             b[i] = qint16(-(i % 50));
         // The first clip of the recording belongs to the third segment and
         // starts 1.5 s (24000 samples) into it.
-        QList<Segment> segments{{bufferInput("a", a, log, 777), {}},
-                                {bufferInput("b", b, log, 16384), {}},
-                                {bufferInput("c", c, log, 5000),
-                                 {{1.5, bufferInput("clip", constant(8000, 1000), log, 333)}}}};
+        QList<Segment> segments{
+            {bufferInput(QStringLiteral("a"), a, log, 777), {}},
+            {bufferInput(QStringLiteral("b"), b, log, 16384), {}},
+            {bufferInput(QStringLiteral("c"), c, log, 5000),
+             {{1.5, bufferInput(QStringLiteral("clip"), constant(8000, 1000), log, 333)}}}};
         Output out;
         QString error;
         qint64 length = -1;
@@ -101,8 +102,11 @@ private slots:
         QVERIFY(std::all_of(out.samples.begin() + 50000, clipAt, [](qint16 s) { return s == 0; }));
         QVERIFY(std::all_of(clipAt, clipAt + 8000, [](qint16 s) { return s == 1000; }));
         QVERIFY(std::all_of(clipAt + 8000, out.samples.end(), [](qint16 s) { return s == 0; }));
-        QCOMPARE(log->events, (QStringList{"open a", "close a", "open b", "close b", "open c",
-                                           "open clip", "close clip", "close c"}));
+        QCOMPARE(log->events,
+                 (QStringList{QStringLiteral("open a"), QStringLiteral("close a"),
+                              QStringLiteral("open b"), QStringLiteral("close b"),
+                              QStringLiteral("open c"), QStringLiteral("open clip"),
+                              QStringLiteral("close clip"), QStringLiteral("close c")}));
     }
 
     void cutsClipsAtTheirSegmentsEnd_data() {
@@ -128,9 +132,10 @@ private slots:
         QFETCH(int, expectedLength);
         auto log = std::make_shared<Log>();
         // The next segment proves that nothing of the clip spills into it.
-        QList<Segment> segments{{bufferInput("mic", constant(16000, 0), log, 4096),
-                                 {{offset, bufferInput("clip", constant(clipLength, 7), log)}}},
-                                {bufferInput("next", constant(3000, 0), log), {}}};
+        QList<Segment> segments{
+            {bufferInput(QStringLiteral("mic"), constant(16000, 0), log, 4096),
+             {{offset, bufferInput(QStringLiteral("clip"), constant(clipLength, 7), log)}}},
+            {bufferInput(QStringLiteral("next"), constant(3000, 0), log), {}}};
         Output out;
         QString error;
         QVERIFY(mix(segments, out.writer(), &error));
@@ -139,16 +144,17 @@ private slots:
         if (expectedLength > 0)
             std::fill_n(expected.begin() + expectedStart, expectedLength, 7);
         QCOMPARE(out.samples, expected);
-        QCOMPARE(log->events.contains("open clip"), expectedLength >= 0);
+        QCOMPARE(log->events.contains(QStringLiteral("open clip")), expectedLength >= 0);
     }
 
     void sumsOverlapsWithSaturation() {
         auto log = std::make_shared<Log>();
         Samples mic{30000, -30000, 100, 32767, -32768, 0};
-        QList<Segment> segments{{bufferInput("mic", mic, log, 2),
-                                 {{0, bufferInput("c1", {5000, -5000, 100, 1, -1, 0}, log)},
-                                  {0, bufferInput("c2", {-4000, 4000, 100, -1, 1, 0}, log, 1)},
-                                  {4 / 16000.0, bufferInput("c3", {-32768, 32767}, log)}}}};
+        QList<Segment> segments{
+            {bufferInput(QStringLiteral("mic"), mic, log, 2),
+             {{0, bufferInput(QStringLiteral("c1"), {5000, -5000, 100, 1, -1, 0}, log)},
+              {0, bufferInput(QStringLiteral("c2"), {-4000, 4000, 100, -1, 1, 0}, log, 1)},
+              {4 / 16000.0, bufferInput(QStringLiteral("c3"), {-32768, 32767}, log)}}}};
         Output out;
         QString error;
         QVERIFY(mix(segments, out.writer(), &error));
@@ -173,20 +179,22 @@ private slots:
         QFETCH(int, expectedLength);
         QFETCH(int, clipSamples);
         auto log = std::make_shared<Log>();
-        Opener second = which == 0   ? failingInput("second", log)
-                        : which == 1 ? bufferInput("second", constant(8000, 0), log, 1000, 2000)
-                                     : bufferInput("second", constant(8000, 0), log);
-        Opener clip = which == 3   ? failingInput("clip", log)
-                      : which == 4 ? bufferInput("clip", constant(5000, 9), log, 500, 1500)
-                                   : bufferInput("clip", constant(5000, 9), log);
-        QList<Segment> segments{{bufferInput("first", constant(2000, 0), log), {}},
+        Opener second =
+            which == 0   ? failingInput(QStringLiteral("second"), log)
+            : which == 1 ? bufferInput(QStringLiteral("second"), constant(8000, 0), log, 1000, 2000)
+                         : bufferInput(QStringLiteral("second"), constant(8000, 0), log);
+        Opener clip = which == 3 ? failingInput(QStringLiteral("clip"), log)
+                      : which == 4
+                          ? bufferInput(QStringLiteral("clip"), constant(5000, 9), log, 500, 1500)
+                          : bufferInput(QStringLiteral("clip"), constant(5000, 9), log);
+        QList<Segment> segments{{bufferInput(QStringLiteral("first"), constant(2000, 0), log), {}},
                                 {second, {{0.0, clip}}},
-                                {bufferInput("third", constant(2000, 0), log), {}}};
+                                {bufferInput(QStringLiteral("third"), constant(2000, 0), log), {}}};
         Output out;
         Writer writer = out.writer();
         if (which == 2)
             writer = [](const qint16 *, qsizetype, QString *error) {
-                *error = "disk full";
+                *error = QStringLiteral("disk full");
                 return false;
             };
         QString error;
@@ -198,22 +206,22 @@ private slots:
             QCOMPARE(qsizetype(std::count(out.samples.begin(), out.samples.end(), 9)),
                      qsizetype(clipSamples));
         else
-            QVERIFY(!log->events.contains("open third"));
+            QVERIFY(!log->events.contains(QStringLiteral("open third")));
     }
 
     void segmentWithoutAudioIsLeftOutWithItsClips() {
         auto log = std::make_shared<Log>();
-        QList<Segment> segments{
-            {bufferInput("first", constant(1000, 1), log), {}},
-            {bufferInput("silent", {}, log), {{0.0, bufferInput("clip", constant(9, 5), log)}}},
-            {bufferInput("third", constant(1000, 3), log), {}}};
+        QList<Segment> segments{{bufferInput(QStringLiteral("first"), constant(1000, 1), log), {}},
+                                {bufferInput(QStringLiteral("silent"), {}, log),
+                                 {{0.0, bufferInput(QStringLiteral("clip"), constant(9, 5), log)}}},
+                                {bufferInput(QStringLiteral("third"), constant(1000, 3), log), {}}};
         Output out;
         QString error;
         QVERIFY(mix(segments, out.writer(), &error));
         Samples expected(1000, 1);
         expected.insert(expected.end(), 1000, 3);
         QCOMPARE(out.samples, expected);
-        QVERIFY(!log->events.contains("open clip"));
+        QVERIFY(!log->events.contains(QStringLiteral("open clip")));
     }
 
     void clipStartRounds() {

@@ -11,29 +11,29 @@ private slots:
     void keysAreStoredVerbatimInOneIniFile() {
         UserDefaults &defaults = UserDefaults::shared();
         QSignalSpy spy(&defaults, &UserDefaults::valueChanged);
-        QVERIFY(!defaults.string("aiEngine"));
-        QVERIFY(!defaults.boolean("iCloudSyncEnabled"));
-        defaults.setValue("aiEngine", "claude");
-        defaults.setValue("iCloudSyncEnabled", true);
+        QVERIFY(!defaults.string(QStringLiteral("aiEngine")));
+        QVERIFY(!defaults.boolean(QStringLiteral("iCloudSyncEnabled")));
+        defaults.setValue(QStringLiteral("aiEngine"), QStringLiteral("claude"));
+        defaults.setValue(QStringLiteral("iCloudSyncEnabled"), true);
         QCOMPARE(spy.count(), 2);
         QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("aiEngine"));
-        QCOMPARE(*defaults.string("aiEngine"), QStringLiteral("claude"));
-        QVERIFY(defaults.boolean("iCloudSyncEnabled"));
+        QCOMPARE(*defaults.string(QStringLiteral("aiEngine")), QStringLiteral("claude"));
+        QVERIFY(defaults.boolean(QStringLiteral("iCloudSyncEnabled")));
 
         // Written at once, under the config folder, readable by a fresh reader.
         const QString file =
             QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-            "/Quillory/Quillory.ini";
+            QStringLiteral("/Quillory/Quillory.ini");
         QSettings fresh(file, QSettings::IniFormat);
         QCOMPARE(fresh.value("aiEngine").toString(), QStringLiteral("claude"));
         QCOMPARE(fresh.value("iCloudSyncEnabled").toString(), QStringLiteral("true"));
 
-        defaults.remove("aiEngine");
-        QVERIFY(!defaults.contains("aiEngine"));
+        defaults.remove(QStringLiteral("aiEngine"));
+        QVERIFY(!defaults.contains(QStringLiteral("aiEngine")));
     }
 
     void dataFolderFollowsDataHome() {
-        DataFolder::overrideDataHome("/tmp/elsewhere");
+        DataFolder::overrideDataHome(QStringLiteral("/tmp/elsewhere"));
         QCOMPARE(DataFolder::path(), QStringLiteral("/tmp/elsewhere/Quillory"));
     }
 };

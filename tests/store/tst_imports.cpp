@@ -40,11 +40,15 @@ class TestImports : public QObject {
 
     MindMapStore &store() { return *m_rig->store; }
     ScriptedServices &fake() { return *m_rig->fake; }
-    QString source(const QString &name) const { return m_rig->dir->filePath("sources/" + name); }
-    QString audioPath(const QString &name) const { return m_rig->store->audioDir() + "/" + name; }
+    QString source(const QString &name) const {
+        return m_rig->dir->filePath(QStringLiteral("sources/") + name);
+    }
+    QString audioPath(const QString &name) const {
+        return m_rig->store->audioDir() + QStringLiteral("/") + name;
+    }
 
     void writeSource(const QString &name, const QByteArray &bytes) {
-        QDir().mkpath(m_rig->dir->filePath("sources"));
+        QDir().mkpath(m_rig->dir->filePath(QStringLiteral("sources")));
         QFile file(source(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -75,18 +79,19 @@ class TestImports : public QObject {
 private slots:
     void init() {
         UserDefaults::shared().clear();
-        UserDefaults::shared().setValue("iCloudSyncEnabled", true);
-        m_rig = std::make_unique<StoreRig>("Quillory");
+        UserDefaults::shared().setValue(QStringLiteral("iCloudSyncEnabled"), true);
+        m_rig = std::make_unique<StoreRig>(QStringLiteral("Quillory"));
     }
     void cleanup() { m_rig.reset(); }
 
     // Three files, one document: copies by new names with the source's
     // extension in lower case, titles from the file names, sources intact.
     void filesMakeOneDocument() {
-        writeSource("Interview.MP3", "mp3 bytes");
-        writeSource("memo", "memo bytes");
-        writeSource("clip.mov", "movie bytes");
-        const auto run = startImport({"Interview.MP3", "memo", "clip.mov"});
+        writeSource(QStringLiteral("Interview.MP3"), "mp3 bytes");
+        writeSource(QStringLiteral("memo"), "memo bytes");
+        writeSource(QStringLiteral("clip.mov"), "movie bytes");
+        const auto run = startImport(
+            {QStringLiteral("Interview.MP3"), QStringLiteral("memo"), QStringLiteral("clip.mov")});
         QStringList titles;
         for (int i = 0; i < 3; ++i) {
             QVERIFY(QTest::qWaitFor([&] { return fake().measurings.size() == i + 1; }));
@@ -105,11 +110,13 @@ private slots:
         QCOMPARE(store().maps().size(), 1);
         const MindMapDocument d = store().maps()[0];
         QCOMPARE(run->id, d.id);
-        QCOMPARE(titles, QStringList({"Interview", "memo", "clip"}));
-        QCOMPARE(d.title, "clip");
+        QCOMPARE(titles, QStringList({QStringLiteral("Interview"), QStringLiteral("memo"),
+                                      QStringLiteral("clip")}));
+        QCOMPARE(d.title, QStringLiteral("clip"));
         QCOMPARE(d.titleLocked, true);
         QCOMPARE(d.recordings.size(), 3);
-        const QStringList extensions{"mp3", "m4a", "mov"};
+        const QStringList extensions{QStringLiteral("mp3"), QStringLiteral("m4a"),
+                                     QStringLiteral("mov")};
         const QList<QByteArray> bytes{"mp3 bytes", "memo bytes", "movie bytes"};
         for (int i = 0; i < 3; ++i) {
             const Recording &r = d.recordings[i];
@@ -122,31 +129,37 @@ private slots:
             QCOMPARE(r.isText, std::nullopt);
         }
         QCOMPARE(d.recordings[2].duration, 61.5);
-        const QDateTime born = QFileInfo(source("clip.mov")).birthTime();
+        const QDateTime born = QFileInfo(source(QStringLiteral("clip.mov"))).birthTime();
         if (born.isValid())
             QCOMPARE(d.recordings[2].date, born.toUTC());
-        QCOMPARE(contents(source("memo")), "memo bytes");
-        QCOMPARE(QDir(m_rig->dir->filePath("sources")).count(), 5u); // and "." and ".."
+        QCOMPARE(contents(source(QStringLiteral("memo"))), "memo bytes");
+        QCOMPARE(QDir(m_rig->dir->filePath(QStringLiteral("sources"))).count(),
+                 5u); // and "." and ".."
         // The copy is measured while it still has its hidden name, before it
         // takes the name the document refers to.
         QCOMPARE(fake().measurings[0].path,
-                 MindMapStore::partialImportPath(QFileInfo(audioPath("x")).path(),
+                 MindMapStore::partialImportPath(QFileInfo(audioPath(QStringLiteral("x"))).path(),
                                                  d.recordings[0].audioFileName));
     }
 
     void uncopiableFiles_data() {
         QTest::addColumn<QStringList>("names"); // "missing…" names no file
         QTest::addColumn<QString>("title");     // empty: no document
-        QTest::newRow("first missing") << QStringList{"missing.m4a", "b.wav"} << "b";
-        QTest::newRow("a folder") << QStringList{"folder", "b.wav"} << "b";
-        QTest::newRow("none copies") << QStringList{"missing.m4a", "missing2.m4a"} << "";
+        QTest::newRow("first missing")
+            << QStringList{QStringLiteral("missing.m4a"), QStringLiteral("b.wav")}
+            << QStringLiteral("b");
+        QTest::newRow("a folder") << QStringList{QStringLiteral("folder"), QStringLiteral("b.wav")}
+                                  << QStringLiteral("b");
+        QTest::newRow("none copies")
+            << QStringList{QStringLiteral("missing.m4a"), QStringLiteral("missing2.m4a")}
+            << QStringLiteral("");
         QTest::newRow("empty list") << QStringList{} << "";
     }
     void uncopiableFiles() {
         QFETCH(QStringList, names);
         QFETCH(QString, title);
-        writeSource("b.wav", "b");
-        QDir().mkpath(source("folder"));
+        writeSource(QStringLiteral("b.wav"), "b");
+        QDir().mkpath(source(QStringLiteral("folder")));
         fake().instantDuration = [](const QString &) { return 1.0; };
         const auto id = importNow(names);
         QCOMPARE(store().importingFiles(), 0);
@@ -166,13 +179,13 @@ private slots:
     // Each import counts its own files; the store stays busy until the
     // last one ends.
     void overlappingImports() {
-        writeSource("a.wav", "a");
-        writeSource("b.wav", "b");
-        writeSource("c.wav", "c");
+        writeSource(QStringLiteral("a.wav"), "a");
+        writeSource(QStringLiteral("b.wav"), "b");
+        writeSource(QStringLiteral("c.wav"), "c");
         fake().instantTranscript = ScriptedServices::transcriptOf;
         fake().instantNote = ScriptedServices::noteFor;
-        const auto first = startImport({"a.wav", "b.wav"});
-        const auto second = startImport({"c.wav"});
+        const auto first = startImport({QStringLiteral("a.wav"), QStringLiteral("b.wav")});
+        const auto second = startImport({QStringLiteral("c.wav")});
         QCOMPARE(store().importingFiles(), 3);
         QCOMPARE(fake().measurings.size(), 2);
 
@@ -199,11 +212,12 @@ private slots:
     // The document's job starts with the first file; the files that follow
     // arrive while it runs and are all transcribed and built.
     void filesArriveWhileTheJobRuns() {
-        writeSource("a.wav", "a");
-        writeSource("b.wav", "b");
-        writeSource("c.wav", "c");
+        writeSource(QStringLiteral("a.wav"), "a");
+        writeSource(QStringLiteral("b.wav"), "b");
+        writeSource(QStringLiteral("c.wav"), "c");
         fake().instantNote = ScriptedServices::noteFor;
-        const auto run = startImport({"a.wav", "b.wav", "c.wav"});
+        const auto run = startImport(
+            {QStringLiteral("a.wav"), QStringLiteral("b.wav"), QStringLiteral("c.wav")});
         fake().measurings[0].done.resolve(1.0);
         QVERIFY(QTest::qWaitFor([&] { return fake().transcriptions.size() == 1; }));
         QVERIFY(QTest::qWaitFor([&] { return fake().measurings.size() == 2; }));
@@ -214,19 +228,20 @@ private slots:
         QCOMPARE(store().findMap(*run->id)->recordings.size(), 3);
         QCOMPARE(store().findMap(*run->id)->state, ProcessingState::transcribing());
 
-        fake().transcriptions[0].done.resolve("first");
+        fake().transcriptions[0].done.resolve(QStringLiteral("first"));
         QVERIFY(QTest::qWaitFor([&] { return fake().transcriptions.size() == 2; }));
-        fake().transcriptions[1].done.resolve("second");
+        fake().transcriptions[1].done.resolve(QStringLiteral("second"));
         QVERIFY(QTest::qWaitFor([&] { return fake().transcriptions.size() == 3; }));
-        fake().transcriptions[2].done.resolve("third");
+        fake().transcriptions[2].done.resolve(QStringLiteral("third"));
         QVERIFY(waitForWorkerEnd());
 
         const MindMapDocument d = *store().findMap(*run->id);
-        QCOMPARE(transcripts(d), QStringList({"first", "second", "third"}));
+        QCOMPARE(transcripts(d), QStringList({QStringLiteral("first"), QStringLiteral("second"),
+                                              QStringLiteral("third")}));
         QCOMPARE(d.state, ProcessingState::idle());
         QVERIFY(d.unbuiltRecordings().isEmpty());
-        QCOMPARE(d.title, "c"); // locked by the import
-        QCOMPARE(d.nodes.first().label, "Note of first + second + third");
+        QCOMPARE(d.title, QStringLiteral("c")); // locked by the import
+        QCOMPARE(d.nodes.first().label, QStringLiteral("Note of first + second + third"));
     }
 
     // The real probe: an unreadable file is filed with duration 0 and
@@ -235,11 +250,12 @@ private slots:
         ProcessingServices services = fake().services();
         services.measureDuration = ProcessingServices::real().measureDuration;
         store().setProcessingServices(services);
-        writeSource("notes.txt.m4a", "not audio at all");
-        const auto id = importNow({"notes.txt.m4a", "notes.txt.m4a"});
+        writeSource(QStringLiteral("notes.txt.m4a"), "not audio at all");
+        const auto id =
+            importNow({QStringLiteral("notes.txt.m4a"), QStringLiteral("notes.txt.m4a")});
         QVERIFY(id);
         const MindMapDocument d = *store().findMap(*id);
-        QCOMPARE(d.title, "notes.txt");
+        QCOMPARE(d.title, QStringLiteral("notes.txt"));
         QCOMPARE(d.recordings.size(), 2);
         QCOMPARE(d.recordings[0].duration, 0.0);
         QVERIFY(d.recordings[0].audioFileName != d.recordings[1].audioFileName);
@@ -251,22 +267,24 @@ private slots:
     void movieEndToEnd() {
         store().setProcessingServices(ProcessingServices::real());
         QString error;
-        QDir().mkpath(m_rig->dir->filePath("sources"));
-        QVERIFY2(MediaFixtures::speak("We review the budget on Thursday and hire two engineers.",
-                                      source("speech.wav"), &error),
+        QDir().mkpath(m_rig->dir->filePath(QStringLiteral("sources")));
+        QVERIFY2(MediaFixtures::speak(
+                     QStringLiteral("We review the budget on Thursday and hire two engineers."),
+                     source(QStringLiteral("speech.wav")), &error),
                  qPrintable(error));
-        QVERIFY2(MediaFixtures::movieFrom(source("speech.wav"), source("Team call.mp4"), &error),
+        QVERIFY2(MediaFixtures::movieFrom(source(QStringLiteral("speech.wav")),
+                                          source(QStringLiteral("Team call.mp4")), &error),
                  qPrintable(error));
-        const auto id = importNow({"Team call.mp4"});
+        const auto id = importNow({QStringLiteral("Team call.mp4")});
         QVERIFY(id);
         QVERIFY(waitForWorkerEnd(120000));
         const MindMapDocument d = *store().findMap(*id);
         QCOMPARE(d.state, ProcessingState::idle());
-        QCOMPARE(d.title, "Team call");
-        QVERIFY(d.recordings[0].audioFileName.endsWith(".mp4"));
+        QCOMPARE(d.title, QStringLiteral("Team call"));
+        QVERIFY(d.recordings[0].audioFileName.endsWith(QStringLiteral(".mp4")));
         QVERIFY(d.recordings[0].duration > 2);
         QVERIFY(!d.recordings[0].transcript.isEmpty());
-        QVERIFY(d.recordings[0].transcript != "(No speech detected.)");
+        QVERIFY(d.recordings[0].transcript != QStringLiteral("(No speech detected.)"));
         QVERIFY(!d.nodes.isEmpty());
         QVERIFY(d.unbuiltRecordings().isEmpty());
     }

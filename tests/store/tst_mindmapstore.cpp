@@ -26,15 +26,15 @@ void copyFolder(const QString &from, const QString &to) {
     for (const QFileInfo &info :
          source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
         if (info.isDir())
-            copyFolder(info.filePath(), to + '/' + info.fileName());
+            copyFolder(info.filePath(), to + QLatin1Char('/') + info.fileName());
         else
-            QVERIFY(QFile::copy(info.filePath(), to + '/' + info.fileName()));
+            QVERIFY(QFile::copy(info.filePath(), to + QLatin1Char('/') + info.fileName()));
     }
 }
 
 QUuid uuid(int n) {
     return QUuid::fromString(
-        QStringLiteral("A1000000-0000-4000-8000-%1").arg(n, 12, 16, QChar('0')));
+        QStringLiteral("A1000000-0000-4000-8000-%1").arg(n, 12, 16, QChar(QLatin1Char('0'))));
 }
 
 MindMapDocument document(const QString &title, const QDateTime &updatedAt) {
@@ -62,7 +62,7 @@ class TestMindMapStore : public QObject {
     Q_OBJECT
 
     QTemporaryDir *m_dir = nullptr;
-    QString dataFolder() const { return m_dir->filePath("Quillory"); }
+    QString dataFolder() const { return m_dir->filePath(QStringLiteral("Quillory")); }
 
 private slots:
     void init() {
@@ -76,10 +76,10 @@ private slots:
         QVERIFY(store.maps().isEmpty());
         QVERIFY(store.trash().isEmpty());
         QCOMPARE(store.baseDir(), dataFolder());
-        QCOMPARE(store.audioDir(), dataFolder() + "/Audio");
-        QVERIFY(QFileInfo(dataFolder() + "/Audio").isDir());
-        QVERIFY(QFileInfo(dataFolder() + "/Maps").isDir());
-        QVERIFY(QFileInfo(dataFolder() + "/In Progress").isDir());
+        QCOMPARE(store.audioDir(), dataFolder() + QStringLiteral("/Audio"));
+        QVERIFY(QFileInfo(dataFolder() + QStringLiteral("/Audio")).isDir());
+        QVERIFY(QFileInfo(dataFolder() + QStringLiteral("/Maps")).isDir());
+        QVERIFY(QFileInfo(dataFolder() + QStringLiteral("/In Progress")).isDir());
         QCOMPARE(store.appTheme(), AppTheme::Vintage);
         QCOMPARE(store.currentFontStyle(), FontStyle::Torino);
         QVERIFY(!store.requestNewRecording() && !store.showSettings());
@@ -95,7 +95,7 @@ private slots:
     // documents. Repairs live in memory only; skipped files stay untouched.
     void loadsAndRepairsTheFixtureLibrary() {
         copyFolder(QStringLiteral(QUILLORY_FIXTURES "/library-repair/Quillory"), dataFolder());
-        const QString maps = dataFolder() + "/Maps/";
+        const QString maps = dataFolder() + QStringLiteral("/Maps/");
         QMap<QString, QByteArray> before;
         for (const QString &name : QDir(maps).entryList(QDir::Files))
             before.insert(name, contents(maps + name));
@@ -103,28 +103,30 @@ private slots:
         for (int launch = 0; launch < 2; ++launch) {
             MindMapStore store(dataFolder());
             QCOMPARE(titles(store.maps()),
-                     (QStringList{"Built map", "Weekly sync", "Call notes", "Typed and spoken",
-                                  "Empty map", "Broken build"}));
-            QCOMPARE(titles(store.trash()), (QStringList{"Old idea", "Older idea"}));
+                     (QStringList{QStringLiteral("Built map"), QStringLiteral("Weekly sync"),
+                                  QStringLiteral("Call notes"), QStringLiteral("Typed and spoken"),
+                                  QStringLiteral("Empty map"), QStringLiteral("Broken build")}));
+            QCOMPARE(titles(store.trash()),
+                     (QStringList{QStringLiteral("Old idea"), QStringLiteral("Older idea")}));
             QCOMPARE(store.findMap(uuid(1))->state, ProcessingState::failed(interrupted));
             QCOMPARE(store.findMap(uuid(2))->state, ProcessingState::failed(interrupted));
             QCOMPARE(store.findMap(uuid(3))->state, ProcessingState::failed(unprocessed));
             QCOMPARE(store.findMap(uuid(4))->state, ProcessingState::idle());
             QCOMPARE(store.findMap(uuid(5))->state,
-                     ProcessingState::failed("The note writer returned no map."));
+                     ProcessingState::failed(QStringLiteral("The note writer returned no map.")));
             QCOMPARE(store.findMap(uuid(6))->state, ProcessingState::idle());
             QVERIFY(!store.findDocument(uuid(9)));  // .JSON
             QVERIFY(!store.findDocument(uuid(10))); // truncated
             // Nothing on disk changed: the summarizing file still says so.
             for (auto it = before.cbegin(); it != before.cend(); ++it)
                 QCOMPARE(contents(maps + it.key()), it.value());
-            QVERIFY(contents(maps + "A1000000-0000-4000-8000-000000000001.json")
+            QVERIFY(contents(maps + QStringLiteral("A1000000-0000-4000-8000-000000000001.json"))
                         .contains("\"summarizing\""));
         }
         // The first save writes the repaired state.
         MindMapStore store(dataFolder());
         store.save(*store.findMap(uuid(1)));
-        QVERIFY(contents(maps + "A1000000-0000-4000-8000-000000000001.json")
+        QVERIFY(contents(maps + QStringLiteral("A1000000-0000-4000-8000-000000000001.json"))
                     .contains(interrupted.toUtf8()));
     }
 
@@ -133,16 +135,19 @@ private slots:
         QTest::addColumn<QStringList>("transcripts");
         QTest::addColumn<ProcessingState>("expected");
         const auto idle = ProcessingState::idle();
-        const auto failed = ProcessingState::failed("Quota reached.");
-        QTest::newRow("transcribing") << ProcessingState::transcribing() << QStringList{"a"}
-                                      << ProcessingState::failed(interrupted);
+        const auto failed = ProcessingState::failed(QStringLiteral("Quota reached."));
+        QTest::newRow("transcribing")
+            << ProcessingState::transcribing() << QStringList{QStringLiteral("a")}
+            << ProcessingState::failed(interrupted);
         QTest::newRow("summarizing") << ProcessingState::summarizing() << QStringList{}
                                      << ProcessingState::failed(interrupted);
         QTest::newRow("idle, one empty")
-            << idle << QStringList{"typed", ""} << ProcessingState::failed(unprocessed);
+            << idle << QStringList{QStringLiteral("typed"), QStringLiteral("")}
+            << ProcessingState::failed(unprocessed);
         QTest::newRow("idle, none") << idle << QStringList{} << idle;
-        QTest::newRow("idle, all done") << idle << QStringList{"a", "b"} << idle;
-        QTest::newRow("failed, empty") << failed << QStringList{""} << failed;
+        QTest::newRow("idle, all done")
+            << idle << QStringList{QStringLiteral("a"), QStringLiteral("b")} << idle;
+        QTest::newRow("failed, empty") << failed << QStringList{QStringLiteral("")} << failed;
     }
     void repairTable() {
         QFETCH(ProcessingState, state);
@@ -161,32 +166,37 @@ private slots:
     void saveKeepsTheLiveOrder() {
         MindMapStore store(dataFolder());
         QSignalSpy mapsChanged(&store, &MindMapStore::mapsChanged);
-        const MindMapDocument a = document("a", at(10)), b = document("b", at(10)),
-                              c = document("c", at(9));
+        const MindMapDocument a = document(QStringLiteral("a"), at(10)),
+                              b = document(QStringLiteral("b"), at(10)),
+                              c = document(QStringLiteral("c"), at(9));
         store.save(c);
         store.save(b);
         store.save(a);
         QCOMPARE(mapsChanged.count(), 3);
         // Equal updatedAt: the newcomer, inserted first, stays first.
-        QCOMPARE(titles(store.maps()), (QStringList{"a", "b", "c"}));
+        QCOMPARE(titles(store.maps()),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
         // Saving b unchanged keeps a before it.
         store.save(b);
-        QCOMPARE(titles(store.maps()), (QStringList{"a", "b", "c"}));
+        QCOMPARE(titles(store.maps()),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
         QCOMPARE(mapsChanged.count(), 4);
         // A new, older document goes where its updatedAt puts it.
-        store.save(document("d", at(9, 500)));
-        QCOMPARE(titles(store.maps()), (QStringList{"a", "b", "d", "c"}));
+        store.save(document(QStringLiteral("d"), at(9, 500)));
+        QCOMPARE(titles(store.maps()), (QStringList{QStringLiteral("a"), QStringLiteral("b"),
+                                                    QStringLiteral("d"), QStringLiteral("c")}));
         QCOMPARE(store.mapsModel()->count(), 4);
         QCOMPARE(store.mapsModel()->data(store.mapsModel()->index(2), DocumentListModel::TitleRole),
-                 QVariant("d"));
+                 QVariant(QStringLiteral("d")));
         QCOMPARE(contents(store.documentPath(a.id)),
                  *DocumentCoding::encode(a, DocumentCoding::Layout::Pretty));
     }
 
     void trashAndRestore() {
         MindMapStore store(dataFolder());
-        MindMapDocument x = document("x", at(8)), y = document("y", at(12)),
-                        z = document("z", at(10));
+        MindMapDocument x = document(QStringLiteral("x"), at(8)),
+                        y = document(QStringLiteral("y"), at(12)),
+                        z = document(QStringLiteral("z"), at(10));
         store.save(x);
         store.save(y);
         store.save(z);
@@ -196,25 +206,27 @@ private slots:
         store.save(x);
         y.deletedAt = at(2);
         store.save(y);
-        QCOMPARE(titles(store.maps()), QStringList{"z"});
-        QCOMPARE(titles(store.trash()), (QStringList{"y", "x"}));
+        QCOMPARE(titles(store.maps()), QStringList{QStringLiteral("z")});
+        QCOMPARE(titles(store.trash()), (QStringList{QStringLiteral("y"), QStringLiteral("x")}));
         x.deletedAt = at(23); // saved again there: keeps its place
         store.save(x);
-        QCOMPARE(titles(store.trash()), (QStringList{"y", "x"}));
+        QCOMPARE(titles(store.trash()), (QStringList{QStringLiteral("y"), QStringLiteral("x")}));
         QCOMPARE(trashChanged.count(), 3);
         QVERIFY(!store.findMap(x.id));
         QCOMPARE(store.findDocument(x.id), x);
         // Restored: back by its updatedAt, not necessarily first.
         y.deletedAt.reset();
         store.save(y);
-        QCOMPARE(titles(store.maps()), (QStringList{"y", "z"}));
+        QCOMPARE(titles(store.maps()), (QStringList{QStringLiteral("y"), QStringLiteral("z")}));
         x.deletedAt.reset();
         store.save(x);
-        QCOMPARE(titles(store.maps()), (QStringList{"y", "z", "x"}));
+        QCOMPARE(titles(store.maps()),
+                 (QStringList{QStringLiteral("y"), QStringLiteral("z"), QStringLiteral("x")}));
         QVERIFY(store.trash().isEmpty());
 
         // At loading the Trash is sorted by deletedAt, latest first.
-        MindMapDocument p = document("p", at(1)), q = document("q", at(1));
+        MindMapDocument p = document(QStringLiteral("p"), at(1)),
+                        q = document(QStringLiteral("q"), at(1));
         p.deletedAt = at(3);
         q.deletedAt = at(4);
         store.save(p);
@@ -222,22 +234,24 @@ private slots:
         MindMapDocument zTrashed = *store.findMap(z.id);
         zTrashed.deletedAt = at(2);
         store.save(zTrashed);
-        QCOMPARE(titles(store.trash()), (QStringList{"z", "q", "p"}));
+        QCOMPARE(titles(store.trash()),
+                 (QStringList{QStringLiteral("z"), QStringLiteral("q"), QStringLiteral("p")}));
         MindMapStore reloaded(dataFolder());
-        QCOMPARE(titles(reloaded.trash()), (QStringList{"q", "p", "z"}));
+        QCOMPARE(titles(reloaded.trash()),
+                 (QStringList{QStringLiteral("q"), QStringLiteral("p"), QStringLiteral("z")}));
     }
 
     // A version that cannot be written is not kept in memory either: the
     // store shows what the next launch will read, and says why.
     void failedEncodingKeepsTheOldFile() {
         MindMapStore store(dataFolder());
-        MindMapDocument d = document("good", at(5));
+        MindMapDocument d = document(QStringLiteral("good"), at(5));
         Recording r;
         r.duration = 3;
         d.recordings.append(r);
         store.save(d);
         const QByteArray old = contents(store.documentPath(d.id));
-        d.title = "bad";
+        d.title = QStringLiteral("bad");
         d.recordings.first().duration = std::nan("");
         QVERIFY(!store.save(d));
         QCOMPARE(store.findMap(d.id)->title, QStringLiteral("good"));
@@ -248,50 +262,54 @@ private slots:
     void wholeSecondsOnDiskGiveListingOrderAfterRestart() {
         {
             MindMapStore store(dataFolder());
-            MindMapDocument a = document("a", at(10, 100)), b = document("b", at(10, 900));
+            MindMapDocument a = document(QStringLiteral("a"), at(10, 100)),
+                            b = document(QStringLiteral("b"), at(10, 900));
             a.id = QUuid::fromString(QStringLiteral("10000000-0000-4000-8000-000000000000"));
             b.id = QUuid::fromString(QStringLiteral("20000000-0000-4000-8000-000000000000"));
             store.save(a);
             store.save(b);
-            QCOMPARE(titles(store.maps()), (QStringList{"b", "a"}));
+            QCOMPARE(titles(store.maps()), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
         }
         MindMapStore store(dataFolder());
-        QCOMPARE(titles(store.maps()), (QStringList{"a", "b"}));
+        QCOMPARE(titles(store.maps()), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     }
 
     void deleteDocumentFilesStaysInTheAudioFolder() {
         MindMapStore store(dataFolder());
         const QString audio = store.audioDir();
-        for (const QString &name : QStringList{"take.m4a", "keep.m4a"})
-            QVERIFY(QFile(audio + '/' + name).open(QIODevice::WriteOnly));
-        QVERIFY(QFile(dataFolder() + "/secret.m4a").open(QIODevice::WriteOnly));
-        MindMapDocument d = document("d", at(1));
-        for (const QString &name : QStringList{"sub/take.m4a", "", "..", "../secret.m4a"}) {
+        for (const QString &name :
+             QStringList{QStringLiteral("take.m4a"), QStringLiteral("keep.m4a")})
+            QVERIFY(QFile(audio + QLatin1Char('/') + name).open(QIODevice::WriteOnly));
+        QVERIFY(QFile(dataFolder() + QStringLiteral("/secret.m4a")).open(QIODevice::WriteOnly));
+        MindMapDocument d = document(QStringLiteral("d"), at(1));
+        for (const QString &name :
+             QStringList{QStringLiteral("sub/take.m4a"), QStringLiteral(""), QStringLiteral(".."),
+                         QStringLiteral("../secret.m4a")}) {
             Recording r;
             r.audioFileName = name;
             d.recordings.append(r);
         }
         store.save(d);
         store.deleteDocumentFiles(d);
-        QVERIFY(!QFile::exists(audio + "/take.m4a"));
-        QVERIFY(QFile::exists(audio + "/keep.m4a"));
-        QVERIFY(QFile::exists(dataFolder() + "/secret.m4a"));
+        QVERIFY(!QFile::exists(audio + QStringLiteral("/take.m4a")));
+        QVERIFY(QFile::exists(audio + QStringLiteral("/keep.m4a")));
+        QVERIFY(QFile::exists(dataFolder() + QStringLiteral("/secret.m4a")));
         QVERIFY(!QFile::exists(store.documentPath(d.id)));
         QCOMPARE(store.maps().size(), 1); // callers update the lists
     }
 
     void journalIsLoadedBeforeTheDocuments() {
-        const QString journal = dataFolder() + "/In Progress";
+        const QString journal = dataFolder() + QStringLiteral("/In Progress");
         QDir().mkpath(journal);
         RecordingSession empty, full, earlier;
         full.startedAt = at(9);
         earlier.startedAt = at(8);
-        empty.segmentFiles = {"e.caf"};
-        full.segmentFiles = {"f.caf"};
-        earlier.segmentFiles = {"g.caf"};
-        QFile(journal + "/e.caf").open(QIODevice::WriteOnly);
-        for (const QString &name : QStringList{"f.caf", "g.caf"}) {
-            QFile f(journal + '/' + name);
+        empty.segmentFiles = {QStringLiteral("e.caf")};
+        full.segmentFiles = {QStringLiteral("f.caf")};
+        earlier.segmentFiles = {QStringLiteral("g.caf")};
+        QFile(journal + QStringLiteral("/e.caf")).open(QIODevice::WriteOnly);
+        for (const QString &name : QStringList{QStringLiteral("f.caf"), QStringLiteral("g.caf")}) {
+            QFile f(journal + QLatin1Char('/') + name);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(8001, 0));
         }
@@ -300,7 +318,7 @@ private slots:
         MindMapStore store(dataFolder());
         full.startedAt = at(9);
         QCOMPARE(store.unfinishedRecordings(), (QList<RecordingSession>{earlier, full}));
-        QVERIFY(!QFile::exists(journal + "/e.caf"));
+        QVERIFY(!QFile::exists(journal + QStringLiteral("/e.caf")));
         QVERIFY(!store.recoveryPostponed());
         QSignalSpy spy(&store, &MindMapStore::unfinishedRecordingsChanged);
         store.setUnfinishedRecordings({earlier, full});
@@ -319,13 +337,13 @@ private slots:
 
         // The same theme: written, not heard.
         store.setAppTheme(AppTheme::Vintage);
-        QCOMPARE(defaults.string("appTheme"), QStringLiteral("vintage"));
+        QCOMPARE(defaults.string(QStringLiteral("appTheme")), QStringLiteral("vintage"));
         QCOMPARE(theme.count(), 0);
         QCOMPARE(current.count(), 0);
 
         // The other theme's font: its own signal, not the current style's.
         store.setModernFont(FontStyle::Capri);
-        QCOMPARE(defaults.string("fontStyleModern"), QStringLiteral("capri"));
+        QCOMPARE(defaults.string(QStringLiteral("fontStyleModern")), QStringLiteral("capri"));
         QCOMPARE(modern.count(), 1);
         QCOMPARE(current.count(), 0);
         QCOMPARE(store.currentFontStyle(), FontStyle::Torino);
@@ -335,7 +353,7 @@ private slots:
         QCOMPARE(current.count(), 1);
         store.setVintageFont(FontStyle::Milano);
         QCOMPARE(vintage.count(), 1);
-        QCOMPARE(defaults.string("fontStyle"), QStringLiteral("milano"));
+        QCOMPARE(defaults.string(QStringLiteral("fontStyle")), QStringLiteral("milano"));
 
         store.setAppTheme(AppTheme::Modern);
         QCOMPARE(theme.count(), 1);
@@ -343,9 +361,9 @@ private slots:
         QCOMPARE(store.currentFontStyle(), FontStyle::Capri);
         store.setVintageFont(FontStyle::Roma);
         QCOMPARE(current.count(), 2);
-        defaults.remove("appTheme");
+        defaults.remove(QStringLiteral("appTheme"));
         store.setAppTheme(AppTheme::Modern);
-        QCOMPARE(defaults.string("appTheme"), QStringLiteral("modern"));
+        QCOMPARE(defaults.string(QStringLiteral("appTheme")), QStringLiteral("modern"));
         QCOMPARE(theme.count(), 1);
 
         store.setRecoveryPostponed(true);

@@ -91,7 +91,7 @@ class TestProcessingQueue : public QObject {
 private slots:
     void init() {
         UserDefaults::shared().clear();
-        UserDefaults::shared().setValue("iCloudSyncEnabled", true);
+        UserDefaults::shared().setValue(QStringLiteral("iCloudSyncEnabled"), true);
         m_rig = std::make_unique<StoreRig>();
     }
     void cleanup() { m_rig.reset(); }
@@ -99,7 +99,9 @@ private slots:
     // Every step stored at once, progress kept across recordings, and the
     // result written onto the document.
     void buildStoresEveryStep() {
-        const MindMapDocument d = document({audio("a.m4a"), audio("b.m4a"), audio("c.m4a")});
+        const MindMapDocument d =
+            document({audio(QStringLiteral("a.m4a")), audio(QStringLiteral("b.m4a")),
+                      audio(QStringLiteral("c.m4a"))});
         store().save(d);
         QSignalSpy progress(&store(), &MindMapStore::stepProgressChanged);
 
@@ -108,38 +110,40 @@ private slots:
         QCOMPARE(store().batch(), QList<QUuid>{d.id});
         QVERIFY(waitForTranscriptions(1));
         QCOMPARE(store().currentJob(), d.id);
-        QCOMPARE(stateOf(d.id), "transcribing");
-        QCOMPARE(fake().transcriptions[0].path, audioDir() + "/a.m4a");
+        QCOMPARE(stateOf(d.id), QStringLiteral("transcribing"));
+        QCOMPARE(fake().transcriptions[0].path, audioDir() + QStringLiteral("/a.m4a"));
         QCOMPARE(store().stepProgress(), std::nullopt);
         fake().transcriptions[0].progress(0.5);
         QCOMPARE(store().stepProgress(), 0.5);
-        transcribeLast("one");
+        transcribeLast(QStringLiteral("one"));
 
         QVERIFY(waitForTranscriptions(2));
         // The next recording starts from where the one before ended.
         QCOMPARE(store().stepProgress(), 0.5);
-        QCOMPARE(transcripts(live(d.id)), QStringList({"one", "", ""}));
+        QCOMPARE(transcripts(live(d.id)),
+                 QStringList({QStringLiteral("one"), QStringLiteral(""), QStringLiteral("")}));
         fake().transcriptions[1].progress(1.5); // stored as reported
         QCOMPARE(store().stepProgress(), 1.5);
-        transcribeLast("");
+        transcribeLast(QStringLiteral(""));
         QVERIFY(waitForTranscriptions(3));
-        transcribeLast("three");
+        transcribeLast(QStringLiteral("three"));
 
         QVERIFY(waitForWritings(1));
         QCOMPARE(store().stepProgress(), std::nullopt);
-        QCOMPARE(stateOf(d.id), "summarizing");
+        QCOMPARE(stateOf(d.id), QStringLiteral("summarizing"));
         QCOMPARE(stores(), 5);
         QCOMPARE(live(d.id).updatedAt, earlier);
         QCOMPARE(transcripts(fake().writings[0].document),
-                 QStringList({"one", "(No speech detected.)", "three"}));
-        QCOMPARE(fake().writings[0].engine, "apple");
+                 QStringList({QStringLiteral("one"), QStringLiteral("(No speech detected.)"),
+                              QStringLiteral("three")}));
+        QCOMPARE(fake().writings[0].engine, QStringLiteral("apple"));
         writeLast();
 
         QVERIFY(waitForWorkerEnd());
         const MindMapDocument built = live(d.id);
         QCOMPARE(stores(), 6);
-        QCOMPARE(stateOf(d.id), "idle");
-        QCOMPARE(built.title, "Note of one + (No speech detected.) + three");
+        QCOMPARE(stateOf(d.id), QStringLiteral("idle"));
+        QCOMPARE(built.title, QStringLiteral("Note of one + (No speech detected.) + three"));
         QCOMPARE(built.rootNode()->label, built.title);
         QCOMPARE(built.builtRecordingIds, recordingIds(d));
         QVERIFY(built.unbuiltRecordings().isEmpty());
@@ -154,17 +158,22 @@ private slots:
     }
 
     void failedTranscriptionKeepsEarlierAndRetryDoesTheRest() {
-        const MindMapDocument d = document({audio("a.m4a"), audio("b.m4a"), audio("c.m4a")});
+        const MindMapDocument d =
+            document({audio(QStringLiteral("a.m4a")), audio(QStringLiteral("b.m4a")),
+                      audio(QStringLiteral("c.m4a"))});
         store().save(d);
         store().enqueue(d.id);
         QVERIFY(waitForTranscriptions(1));
-        transcribeLast("one");
+        transcribeLast(QStringLiteral("one"));
         QVERIFY(waitForTranscriptions(2));
-        fake().transcriptions.last().done.fail(audioFailure("\u201Cb.m4a\u201D is broken."));
+        fake().transcriptions.last().done.fail(
+            audioFailure(QStringLiteral("\u201Cb.m4a\u201D is broken.")));
         QVERIFY(waitForWorkerEnd());
 
-        QCOMPARE(stateOf(d.id), "failed: Transcription failed: \u201Cb.m4a\u201D is broken.");
-        QCOMPARE(transcripts(live(d.id)), QStringList({"one", "", ""}));
+        QCOMPARE(stateOf(d.id),
+                 QStringLiteral("failed: Transcription failed: \u201Cb.m4a\u201D is broken."));
+        QCOMPARE(transcripts(live(d.id)),
+                 QStringList({QStringLiteral("one"), QStringLiteral(""), QStringLiteral("")}));
         QVERIFY(fake().writings.isEmpty());
         QCOMPARE(live(d.id).updatedAt, earlier);
         QCOMPARE(stores(), 3); // transcribing, the first transcript, the failure
@@ -172,17 +181,18 @@ private slots:
         // Retry: only the two without a transcript are transcribed.
         store().enqueue(d.id);
         QVERIFY(waitForTranscriptions(3));
-        QCOMPARE(fake().transcriptions[2].path, audioDir() + "/b.m4a");
-        transcribeLast("two");
+        QCOMPARE(fake().transcriptions[2].path, audioDir() + QStringLiteral("/b.m4a"));
+        transcribeLast(QStringLiteral("two"));
         QVERIFY(waitForTranscriptions(4));
-        QCOMPARE(fake().transcriptions[3].path, audioDir() + "/c.m4a");
-        transcribeLast("three");
+        QCOMPARE(fake().transcriptions[3].path, audioDir() + QStringLiteral("/c.m4a"));
+        transcribeLast(QStringLiteral("three"));
         QVERIFY(waitForWritings(1));
         writeLast();
         QVERIFY(waitForWorkerEnd());
         QCOMPARE(fake().transcriptions.size(), 4);
-        QCOMPARE(stateOf(d.id), "idle");
-        QCOMPARE(transcripts(live(d.id)), QStringList({"one", "two", "three"}));
+        QCOMPARE(stateOf(d.id), QStringLiteral("idle"));
+        QCOMPARE(transcripts(live(d.id)), QStringList({QStringLiteral("one"), QStringLiteral("two"),
+                                                       QStringLiteral("three")}));
     }
 
     void writerFailure_data() {
@@ -200,11 +210,12 @@ private slots:
         QFETCH(bool, built);
         QFETCH(QString, called);
         if (!engine.isEmpty())
-            UserDefaults::shared().setValue("aiEngine", engine);
-        MindMapDocument d = document({audio("a.m4a", "typed before")});
+            UserDefaults::shared().setValue(QStringLiteral("aiEngine"), engine);
+        MindMapDocument d =
+            document({audio(QStringLiteral("a.m4a"), QStringLiteral("typed before"))});
         if (built) {
-            d.nodes = {MapNode{"root", std::nullopt, "Old"}};
-            d.note.overview = "Old note";
+            d.nodes = {MapNode{QStringLiteral("root"), std::nullopt, QStringLiteral("Old")}};
+            d.note.overview = QStringLiteral("Old note");
             d.builtRecordingIds = QList<QUuid>{};
         }
         store().save(d);
@@ -212,11 +223,12 @@ private slots:
         QVERIFY(waitForWritings(1));
         QVERIFY(fake().transcriptions.isEmpty());
         QCOMPARE(fake().writings[0].engine, called);
-        fake().writings[0].done.fail(Failure("ClaudeError", 1, "The service is busy."));
+        fake().writings[0].done.fail(
+            Failure(QStringLiteral("ClaudeError"), 1, QStringLiteral("The service is busy.")));
         QVERIFY(waitForWorkerEnd());
 
         const MindMapDocument after = live(d.id);
-        QCOMPARE(stateOf(d.id), "failed: The service is busy.");
+        QCOMPARE(stateOf(d.id), QStringLiteral("failed: The service is busy."));
         QCOMPARE(after.nodes, d.nodes);
         QCOMPARE(after.note, d.note);
         QCOMPARE(after.builtRecordingIds, d.builtRecordingIds);
@@ -238,18 +250,18 @@ private slots:
         QFETCH(bool, hasNodes);
         QFETCH(std::optional<bool>, titleLocked);
         QFETCH(QString, title);
-        MindMapDocument d = document({audio("", "typed")});
+        MindMapDocument d = document({audio(QStringLiteral(""), QStringLiteral("typed"))});
         d.recordings[0].isText = true;
-        d.title = "Mine";
+        d.title = QStringLiteral("Mine");
         d.titleLocked = titleLocked;
         if (hasNodes)
-            d.nodes = {MapNode{"root", std::nullopt, "Mine"}};
+            d.nodes = {MapNode{QStringLiteral("root"), std::nullopt, QStringLiteral("Mine")}};
         store().save(d);
         fake().instantNote = ScriptedServices::noteFor;
         store().enqueue(d.id);
         QVERIFY(waitForWorkerEnd());
         QCOMPARE(live(d.id).title, title);
-        QCOMPARE(live(d.id).nodes.first().label, "Note of typed");
+        QCOMPARE(live(d.id).nodes.first().label, QStringLiteral("Note of typed"));
     }
 
     void unsafeAudioNames_data() {
@@ -276,20 +288,21 @@ private slots:
         QVERIFY(waitForWorkerEnd());
         if (path.isEmpty()) {
             QVERIFY(fake().transcriptions.isEmpty());
-            QCOMPARE(stateOf(d.id), QString("failed: Transcription failed: \u201C%1\u201D "
-                                            "couldn\u2019t be read: No such file or directory.")
-                                        .arg(name));
+            QCOMPARE(stateOf(d.id),
+                     QString(QStringLiteral("failed: Transcription failed: \u201C%1\u201D "
+                                            "couldn\u2019t be read: No such file or directory."))
+                         .arg(name));
         } else {
             QCOMPARE(fake().transcriptions.size(), 1);
-            QCOMPARE(fake().transcriptions[0].path, audioDir() + "/" + path);
-            QCOMPARE(stateOf(d.id), "idle");
+            QCOMPARE(fake().transcriptions[0].path, audioDir() + QStringLiteral("/") + path);
+            QCOMPARE(stateOf(d.id), QStringLiteral("idle"));
         }
     }
 
     void enqueueRules() {
-        const MindMapDocument a = document({audio("a.m4a")});
-        const MindMapDocument b = document({audio("b.m4a")});
-        MindMapDocument trashed = document({audio("t.m4a")});
+        const MindMapDocument a = document({audio(QStringLiteral("a.m4a"))});
+        const MindMapDocument b = document({audio(QStringLiteral("b.m4a"))});
+        MindMapDocument trashed = document({audio(QStringLiteral("t.m4a"))});
         trashed.deletedAt = earlier;
         store().save(a);
         store().save(b);
@@ -302,7 +315,7 @@ private slots:
         store().enqueue(b.id);
         QVERIFY(waitForTranscriptions(1));
         // The ids of no live document were taken first and changed nothing.
-        QCOMPARE(fake().transcriptions[0].path, audioDir() + "/a.m4a");
+        QCOMPARE(fake().transcriptions[0].path, audioDir() + QStringLiteral("/a.m4a"));
         QCOMPARE(store().finished(), QSet<QUuid>({ghost, trashed.id}));
         QCOMPARE(store().findDocument(trashed.id)->state, ProcessingState::idle());
         QCOMPARE(store().currentJob(), a.id);
@@ -315,7 +328,7 @@ private slots:
         QCOMPARE(queueChanges.count(), 0);
         QCOMPARE(batchChanges.count(), 0);
 
-        transcribeLast("a");
+        transcribeLast(QStringLiteral("a"));
         QVERIFY(waitForWritings(1));
         writeLast();
         QVERIFY(waitForTranscriptions(2));
@@ -327,7 +340,7 @@ private slots:
         QCOMPARE(store().queue(), QList<QUuid>{a.id});
         QCOMPARE(store().batch(), QList<QUuid>({ghost, trashed.id, a.id, b.id}));
         QVERIFY(!store().finished().contains(a.id));
-        transcribeLast("b");
+        transcribeLast(QStringLiteral("b"));
         QVERIFY(waitForWritings(2));
         writeLast();
         QVERIFY(waitForWritings(3));
@@ -345,9 +358,10 @@ private slots:
     // One running and two waiting: all three end cancelled.
     void stop() {
         QFETCH(bool, whileWriting);
-        const MindMapDocument a = document({audio("a.m4a", whileWriting ? "said" : "")});
-        const MindMapDocument b = document({audio("b.m4a")});
-        const MindMapDocument c = document({audio("c.m4a")});
+        const MindMapDocument a = document({audio(
+            QStringLiteral("a.m4a"), whileWriting ? QStringLiteral("said") : QStringLiteral(""))});
+        const MindMapDocument b = document({audio(QStringLiteral("b.m4a"))});
+        const MindMapDocument c = document({audio(QStringLiteral("c.m4a"))});
         for (const auto &d : {a, b, c})
             store().save(d);
         fake().writerIgnoresCancel = true;
@@ -359,16 +373,17 @@ private slots:
 
         store().cancelProcessing();
         QVERIFY(store().queue().isEmpty());
-        QCOMPARE(stateOf(b.id), "failed: " + cancelled);
-        QCOMPARE(stateOf(c.id), "failed: " + cancelled);
+        QCOMPARE(stateOf(b.id), QStringLiteral("failed: ") + cancelled);
+        QCOMPARE(stateOf(c.id), QStringLiteral("failed: ") + cancelled);
         QCOMPARE(stores(), before + 2);
         QCOMPARE(store().currentJob(), a.id);
         QVERIFY(store().hasWorker());
         if (whileWriting)
-            fake().writings[0].done.fail(Failure("ClaudeError", 1, "The service is busy."));
+            fake().writings[0].done.fail(
+                Failure(QStringLiteral("ClaudeError"), 1, QStringLiteral("The service is busy.")));
 
         QVERIFY(waitForWorkerEnd());
-        QCOMPARE(stateOf(a.id), "failed: " + cancelled);
+        QCOMPARE(stateOf(a.id), QStringLiteral("failed: ") + cancelled);
         QCOMPARE(live(a.id).updatedAt, earlier);
         QCOMPARE(store().currentJob(), std::nullopt);
         QCOMPARE(store().stepProgress(), std::nullopt);
@@ -381,8 +396,8 @@ private slots:
     // Queued after a stop, before the stopped worker ended: a new worker
     // takes it, so the store does not stay busy with no one working.
     void queuedAfterStop() {
-        const MindMapDocument a = document({audio("a.m4a")});
-        const MindMapDocument b = document({audio("b.m4a")});
+        const MindMapDocument a = document({audio(QStringLiteral("a.m4a"))});
+        const MindMapDocument b = document({audio(QStringLiteral("b.m4a"))});
         store().save(a);
         store().save(b);
         store().enqueue(a.id);
@@ -392,15 +407,15 @@ private slots:
         QCOMPARE(store().queue(), QList<QUuid>{b.id});
 
         QVERIFY(waitForTranscriptions(2));
-        QCOMPARE(stateOf(a.id), "failed: " + cancelled);
+        QCOMPARE(stateOf(a.id), QStringLiteral("failed: ") + cancelled);
         QCOMPARE(store().currentJob(), b.id);
         QCOMPARE(store().batch(), QList<QUuid>{b.id});
         QVERIFY(store().finished().isEmpty());
-        transcribeLast("b");
+        transcribeLast(QStringLiteral("b"));
         QVERIFY(waitForWritings(1));
         writeLast();
         QVERIFY(waitForWorkerEnd());
-        QCOMPARE(stateOf(b.id), "idle");
+        QCOMPARE(stateOf(b.id), QStringLiteral("idle"));
         QVERIFY(!store().isBusy());
     }
 
@@ -408,38 +423,41 @@ private slots:
     // the document through every store; the job builds what it worked
     // from, and the document is built once more for the addition.
     void changesDuringJobSurvive() {
-        const Recording first = audio("a.m4a");
+        const Recording first = audio(QStringLiteral("a.m4a"));
         const MindMapDocument d = document({first});
         store().save(d);
         store().enqueue(d.id);
         QVERIFY(waitForTranscriptions(1));
 
         MindMapDocument synced = live(d.id);
-        synced.title = "From the phone";
+        synced.title = QStringLiteral("From the phone");
         synced.masked = true;
-        synced.recordings.append(audio("phone.m4a", "from the phone"));
+        synced.recordings.append(
+            audio(QStringLiteral("phone.m4a"), QStringLiteral("from the phone")));
         store().save(synced); // as the sync engine writes it
-        const auto typed = store().addText("typed meanwhile", d.id);
+        const auto typed = store().addText(QStringLiteral("typed meanwhile"), d.id);
         QCOMPARE(typed, d.id);
         QCOMPARE(store().queue(), QList<QUuid>{}); // the running document is not queued
 
-        transcribeLast("first words");
+        transcribeLast(QStringLiteral("first words"));
         QVERIFY(waitForWritings(1));
         MindMapDocument now = live(d.id);
         QCOMPARE(transcripts(now),
-                 QStringList({"first words", "from the phone", "typed meanwhile"}));
+                 QStringList({QStringLiteral("first words"), QStringLiteral("from the phone"),
+                              QStringLiteral("typed meanwhile")}));
         QCOMPARE(now.masked, true);
-        QCOMPARE(now.title, "From the phone");
-        QCOMPARE(stateOf(d.id), "summarizing");
+        QCOMPARE(now.title, QStringLiteral("From the phone"));
+        QCOMPARE(stateOf(d.id), QStringLiteral("summarizing"));
         // The writer sees the job's own copy.
-        QCOMPARE(transcripts(fake().writings[0].document), QStringList{"first words"});
+        QCOMPARE(transcripts(fake().writings[0].document),
+                 QStringList{QStringLiteral("first words")});
         writeLast();
 
         // Built from the first recording; the others wait for the next job,
         // which this worker runs at once.
         QVERIFY(waitForWritings(2));
         now = live(d.id);
-        QCOMPARE(now.title, "Note of first words");
+        QCOMPARE(now.title, QStringLiteral("Note of first words"));
         QCOMPARE(now.builtRecordingIds, QList<QUuid>{first.id});
         QCOMPARE(now.unbuiltRecordings().size(), 2);
         QCOMPARE(now.recordings.size(), 3);
@@ -447,26 +465,28 @@ private slots:
         QCOMPARE(store().batch(), QList<QUuid>{d.id});
         QVERIFY(store().finished().isEmpty());
         QCOMPARE(transcripts(fake().writings[1].document),
-                 QStringList({"first words", "from the phone", "typed meanwhile"}));
+                 QStringList({QStringLiteral("first words"), QStringLiteral("from the phone"),
+                              QStringLiteral("typed meanwhile")}));
         writeLast();
         QVERIFY(waitForWorkerEnd());
         now = live(d.id);
         QVERIFY(now.unbuiltRecordings().isEmpty());
-        QCOMPARE(now.title, "Note of first words"); // a map by now: kept
-        QCOMPARE(now.nodes.first().label, "Note of first words + from the phone + typed meanwhile");
+        QCOMPARE(now.title, QStringLiteral("Note of first words")); // a map by now: kept
+        QCOMPARE(now.nodes.first().label,
+                 QStringLiteral("Note of first words + from the phone + typed meanwhile"));
         QCOMPARE(fake().transcriptions.size(), 1);
     }
 
     // A document moved to the Trash mid-job is not brought back.
     void trashedDuringJob() {
-        const MindMapDocument d = document({audio("a.m4a")});
+        const MindMapDocument d = document({audio(QStringLiteral("a.m4a"))});
         store().save(d);
         store().enqueue(d.id);
         QVERIFY(waitForTranscriptions(1));
         MindMapDocument trashed = live(d.id);
         trashed.deletedAt = QDateTime::currentDateTimeUtc();
         store().saveAndReport(trashed);
-        transcribeLast("words");
+        transcribeLast(QStringLiteral("words"));
         QVERIFY(waitForWritings(1));
         writeLast();
         QVERIFY(waitForWorkerEnd());
@@ -477,7 +497,7 @@ private slots:
 
     // The store going away mid-job ends the job without touching it.
     void storeGoneMidJob() {
-        const MindMapDocument d = document({audio("a.m4a")});
+        const MindMapDocument d = document({audio(QStringLiteral("a.m4a"))});
         store().save(d);
         store().enqueue(d.id);
         QVERIFY(waitForTranscriptions(1));
@@ -491,11 +511,13 @@ private slots:
     // The real recognizer and on-device writer, from a spoken file to a map.
     void endToEnd() {
         m_rig->store->setProcessingServices(ProcessingServices::real());
-        const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + ".wav";
+        const QString name =
+            QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".wav");
         QString error;
-        QVERIFY2(MediaFixtures::speak("The launch moves to Monday. Maria writes the budget and "
-                                      "sends it to the team by Friday.",
-                                      audioDir() + "/" + name, &error),
+        QVERIFY2(MediaFixtures::speak(
+                     QStringLiteral("The launch moves to Monday. Maria writes the budget and "
+                                    "sends it to the team by Friday."),
+                     audioDir() + QStringLiteral("/") + name, &error),
                  qPrintable(error));
         const MindMapDocument d = document({audio(name)});
         store().saveAndReport(d);
@@ -503,11 +525,11 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !store().hasWorker(); }, 120000));
 
         const MindMapDocument built = live(d.id);
-        QCOMPARE(stateOf(d.id), "idle");
+        QCOMPARE(stateOf(d.id), QStringLiteral("idle"));
         QVERIFY(!built.recordings[0].transcript.isEmpty());
-        QVERIFY(built.recordings[0].transcript != "(No speech detected.)");
+        QVERIFY(built.recordings[0].transcript != QStringLiteral("(No speech detected.)"));
         QVERIFY(!built.nodes.isEmpty());
-        QVERIFY(built.title != "Untitled Quillory");
+        QVERIFY(built.title != QStringLiteral("Untitled Quillory"));
         QCOMPARE(built.rootNode()->label, built.title);
         QCOMPARE(built.builtRecordingIds, recordingIds(d));
         QVERIFY(!store().isBusy());
@@ -541,27 +563,27 @@ private slots:
         QCOMPARE(store().queue(), QList<QUuid>{*id});
         QVERIFY(waitForWorkerEnd());
         QVERIFY(fake().transcriptions.isEmpty());
-        QCOMPARE(live(*id).title, "Note of " + stored);
+        QCOMPARE(live(*id).title, QStringLiteral("Note of ") + stored);
     }
 
     void addTextToDocument() {
-        MindMapDocument built = document({audio("a.m4a", "said")});
-        built.title = "Kept";
-        built.nodes = {MapNode{"root", std::nullopt, "Kept"}};
+        MindMapDocument built = document({audio(QStringLiteral("a.m4a"), QStringLiteral("said"))});
+        built.title = QStringLiteral("Kept");
+        built.nodes = {MapNode{QStringLiteral("root"), std::nullopt, QStringLiteral("Kept")}};
         built.builtRecordingIds = recordingIds(built);
         MindMapDocument trashed = document({});
         trashed.deletedAt = earlier;
         store().save(built);
         store().save(trashed);
-        QCOMPARE(store().addText("more", trashed.id), std::nullopt);
-        QCOMPARE(store().addText("more", QUuid::createUuid()), std::nullopt);
+        QCOMPARE(store().addText(QStringLiteral("more"), trashed.id), std::nullopt);
+        QCOMPARE(store().addText(QStringLiteral("more"), QUuid::createUuid()), std::nullopt);
         QCOMPARE(stores(), 0);
 
         fake().instantNote = ScriptedServices::noteFor;
-        QCOMPARE(store().addText("more", built.id), built.id);
+        QCOMPARE(store().addText(QStringLiteral("more"), built.id), built.id);
         QVERIFY(waitForWorkerEnd());
-        QCOMPARE(live(built.id).title, "Kept");
-        QCOMPARE(live(built.id).nodes.first().label, "Note of said + more");
+        QCOMPARE(live(built.id).title, QStringLiteral("Kept"));
+        QCOMPARE(live(built.id).nodes.first().label, QStringLiteral("Note of said + more"));
     }
 };
 

@@ -19,7 +19,8 @@
 namespace {
 
 constexpr int rate = 16000;
-const QDateTime startedAt = QDateTime::fromString("2024-05-01T10:00:00Z", Qt::ISODate);
+const QDateTime startedAt =
+    QDateTime::fromString(QStringLiteral("2024-05-01T10:00:00Z"), Qt::ISODate);
 
 bool writeCaf(const QString &path, double seconds) {
     std::vector<qint16> samples(size_t(seconds * rate));
@@ -40,7 +41,8 @@ QStringList filesIn(const QString &folder) {
 }
 
 QString systemTrash() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Trash/files");
 }
 
 } // namespace
@@ -63,10 +65,10 @@ class TestRecordingIntake : public QObject {
         RecordingJournal::saveSession(s, journal());
         return s;
     }
-    QString journalFile(const QString &name) { return journal() + "/" + name; }
+    QString journalFile(const QString &name) { return journal() + QStringLiteral("/") + name; }
     // An audio file already in the audio folder, as finalizing leaves it.
     QString audioFile(const QString &name) {
-        const QString path = store().audioDir() + "/" + name;
+        const QString path = store().audioDir() + QStringLiteral("/") + name;
         writeBytes(path, QByteArray(5000, 'a'));
         return path;
     }
@@ -75,11 +77,11 @@ class TestRecordingIntake : public QObject {
         d.title = title;
         d.createdAt = d.updatedAt = startedAt.addDays(-1);
         Recording earlier;
-        earlier.audioFileName = "earlier.m4a";
-        earlier.transcript = "earlier";
+        earlier.audioFileName = QStringLiteral("earlier.m4a");
+        earlier.transcript = QStringLiteral("earlier");
         d.recordings = {earlier};
-        d.nodes = {MapNode{"root", std::nullopt, title}};
-        d.note.overview = "overview";
+        d.nodes = {MapNode{QStringLiteral("root"), std::nullopt, title}};
+        d.note.overview = QStringLiteral("overview");
         d.builtRecordingIds = QList<QUuid>{earlier.id};
         if (trashed)
             d.deletedAt = startedAt;
@@ -93,7 +95,7 @@ class TestRecordingIntake : public QObject {
 private slots:
     void init() {
         UserDefaults::shared().clear();
-        m_rig = std::make_unique<StoreRig>("Quillory");
+        m_rig = std::make_unique<StoreRig>(QStringLiteral("Quillory"));
         m_rig->fake->instantTranscript = ScriptedServices::transcriptOf;
         m_rig->fake->instantNote = ScriptedServices::noteFor;
         QVERIFY(QDir().mkpath(systemTrash()));
@@ -104,22 +106,22 @@ private slots:
     // audio): its raw files are filed into one new document, one recording
     // each with half of the duration, and that document is built once.
     void rawFilesOfAFailedJoinMakeOneDocument() {
-        const RecordingSession s = session({"s1.caf", "s2.caf"});
-        QVERIFY(writeCaf(journalFile("s1.caf"), 2.0));
-        QVERIFY(writeBytes(journalFile("s2.caf"), QByteArray(9000, 'x')));
+        const RecordingSession s = session({QStringLiteral("s1.caf"), QStringLiteral("s2.caf")});
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s1.caf")), 2.0));
+        QVERIFY(writeBytes(journalFile(QStringLiteral("s2.caf")), QByteArray(9000, 'x')));
         store().setUnfinishedRecordings({s});
 
         Async::runToEnd(store().saveUnfinished(s));
         QVERIFY(store().unfinishedRecordings().isEmpty());
         QCOMPARE(store().maps().size(), 1);
         const MindMapDocument d = store().maps()[0];
-        QCOMPARE(d.title, "Untitled Quillory");
+        QCOMPARE(d.title, QStringLiteral("Untitled Quillory"));
         QCOMPARE(d.recordings.size(), 2);
         for (const Recording &r : d.recordings) {
             QCOMPARE(r.duration, 1.0); // the unreadable segment adds nothing
             QCOMPARE(r.date, startedAt);
-            QVERIFY(r.audioFileName.endsWith(".caf"));
-            QVERIFY(QFile::exists(store().audioDir() + "/" + r.audioFileName));
+            QVERIFY(r.audioFileName.endsWith(QStringLiteral(".caf")));
+            QVERIFY(QFile::exists(store().audioDir() + QStringLiteral("/") + r.audioFileName));
             QCOMPARE(r.transcript, QString());
         }
         QVERIFY(!recordExists(s));
@@ -139,12 +141,12 @@ private slots:
     void filingFollowsTheTarget() {
         QFETCH(QString, target);
         std::optional<MindMapDocument> before;
-        if (target != "none")
-            before = liveDocument("Ideas", target == "trashed");
+        if (target != QStringLiteral("none"))
+            before = liveDocument(QStringLiteral("Ideas"), target == QStringLiteral("trashed"));
         const RecordingSession s =
-            session({"s1.caf"}, before ? std::optional(before->id) : std::nullopt);
-        QVERIFY(writeCaf(journalFile("s1.caf"), 1.0));
-        const QString file = audioFile("JOINED.m4a");
+            session({QStringLiteral("s1.caf")}, before ? std::optional(before->id) : std::nullopt);
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s1.caf")), 1.0));
+        const QString file = audioFile(QStringLiteral("JOINED.m4a"));
 
         const auto id = store().fileSession(s, {file}, 7.5);
         QVERIFY(id);
@@ -152,10 +154,10 @@ private slots:
         QCOMPARE(filesIn(journal()), QStringList()); // the joined piece is deleted
         QCOMPARE(store().queue(), QList<QUuid>{*id});
         const MindMapDocument d = *store().findMap(*id);
-        QCOMPARE(d.recordings.last().audioFileName, "JOINED.m4a");
+        QCOMPARE(d.recordings.last().audioFileName, QStringLiteral("JOINED.m4a"));
         QCOMPARE(d.recordings.last().duration, 7.5);
         QVERIFY(d.updatedAt > startedAt);
-        if (target == "live") {
+        if (target == QStringLiteral("live")) {
             QCOMPARE(*id, before->id);
             QCOMPARE(d.title, before->title);
             QCOMPARE(d.nodes, before->nodes);
@@ -164,7 +166,7 @@ private slots:
             QCOMPARE(d.unbuiltRecordings(), QList<Recording>{d.recordings.last()});
             return;
         }
-        QCOMPARE(d.title, "Untitled Quillory");
+        QCOMPARE(d.title, QStringLiteral("Untitled Quillory"));
         QCOMPARE(d.recordings.size(), 1);
         QCOMPARE(store().maps().size(), 1);
         if (before)
@@ -185,23 +187,24 @@ private slots:
         QFETCH(QString, target);
         QFETCH(QString, title);
         std::optional<MindMapDocument> before;
-        if (target != "none")
-            before = liveDocument("Ideas", target == "trashed");
+        if (target != QStringLiteral("none"))
+            before = liveDocument(QStringLiteral("Ideas"), target == QStringLiteral("trashed"));
         const RecordingSession s =
-            session({"s1.caf"}, before ? std::optional(before->id) : std::nullopt);
-        QVERIFY(writeCaf(journalFile("s1.caf"), 1.0));
+            session({QStringLiteral("s1.caf")}, before ? std::optional(before->id) : std::nullopt);
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s1.caf")), 1.0));
         store().setUnfinishedRecordings({s});
         const int trashBefore = int(store().trash().size());
 
-        store().trashSession(s, {audioFile("A.caf"), audioFile("B.caf")}, 10.0);
+        store().trashSession(
+            s, {audioFile(QStringLiteral("A.caf")), audioFile(QStringLiteral("B.caf"))}, 10.0);
         QVERIFY(store().unfinishedRecordings().isEmpty());
         QCOMPARE(int(store().trash().size()), trashBefore + 1);
         const MindMapDocument d = store().trash()[0];
         QCOMPARE(d.title, title);
         QVERIFY(d.deletedAt);
         QCOMPARE(d.createdAt, startedAt);
-        QCOMPARE(d.state,
-                 ProcessingState::failed("This recording hasn't been turned into a mind map yet."));
+        QCOMPARE(d.state, ProcessingState::failed(QStringLiteral(
+                              "This recording hasn't been turned into a mind map yet.")));
         QCOMPARE(d.recordings.size(), 2);
         QCOMPARE(d.recordings[0].duration, 5.0);
         QCOMPARE(d.recordings[1].date, startedAt);
@@ -218,13 +221,13 @@ private slots:
     // Nothing usable was recorded: no document, and the session's files go
     // to the system Trash.
     void sessionWithoutAudio() {
-        const RecordingSession s = session({"s1.caf"});
-        QVERIFY(writeBytes(journalFile("s1.caf"), QByteArray(100, 'x')));
+        const RecordingSession s = session({QStringLiteral("s1.caf")});
+        QVERIFY(writeBytes(journalFile(QStringLiteral("s1.caf")), QByteArray(100, 'x')));
         store().setUnfinishedRecordings({s});
         QCOMPARE(store().fileSession(s, {}, 0), std::nullopt);
         QVERIFY(store().maps().isEmpty());
         QVERIFY(!recordExists(s));
-        QVERIFY(filesIn(systemTrash()).contains("s1.caf"));
+        QVERIFY(filesIn(systemTrash()).contains(QStringLiteral("s1.caf")));
         QCOMPARE(store().unfinishedRecordings().size(), 1); // filing does not drop it
 
         store().trashSession(s, {}, 0);
@@ -235,16 +238,17 @@ private slots:
     // A piece too small to be joined is not deleted with the session: it
     // goes to the system Trash, while the joined one is deleted.
     void unjoinedPiecesGoToTheTrash() {
-        const RecordingSession s = session({"big.caf", "tiny.caf"});
-        QVERIFY(writeCaf(journalFile("big.caf"), 1.0));
-        QVERIFY(writeCaf(journalFile("tiny.caf"), 0.05));
+        const RecordingSession s = session({QStringLiteral("big.caf"), QStringLiteral("tiny.caf")});
+        QVERIFY(writeCaf(journalFile(QStringLiteral("big.caf")), 1.0));
+        QVERIFY(writeCaf(journalFile(QStringLiteral("tiny.caf")), 0.05));
         Async::runToEnd(store().saveUnfinished(s));
         QCOMPARE(store().maps().size(), 1);
-        QVERIFY(store().maps()[0].recordings[0].audioFileName.endsWith(".m4a"));
+        QVERIFY(store().maps()[0].recordings[0].audioFileName.endsWith(QStringLiteral(".m4a")));
         QCOMPARE(filesIn(journal()), QStringList());
         const QStringList trashed = filesIn(systemTrash());
-        QVERIFY2(trashed.contains("tiny.caf") && !trashed.contains("big.caf"),
-                 qPrintable(trashed.join(", ")));
+        QVERIFY2(trashed.contains(QStringLiteral("tiny.caf")) &&
+                     !trashed.contains(QStringLiteral("big.caf")),
+                 qPrintable(trashed.join(QStringLiteral(", "))));
     }
 
     // The documents folder cannot be written while the session is filed
@@ -257,8 +261,8 @@ private slots:
     }
     void unwritableDocumentKeepsTheSession() {
         QFETCH(bool, build);
-        const RecordingSession s = session({"s1.caf"});
-        QVERIFY(writeCaf(journalFile("s1.caf"), 1.0));
+        const RecordingSession s = session({QStringLiteral("s1.caf")});
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s1.caf")), 1.0));
         // Even root cannot write into a folder that is a file.
         const QString maps = store().mapsDir();
         QVERIFY(QDir(maps).removeRecursively());
@@ -269,10 +273,11 @@ private slots:
         else
             Async::runToEnd(store().discardUnfinished(s));
         QVERIFY(recordExists(s));
-        QVERIFY(QFile::exists(journalFile("s1.caf")));
+        QVERIFY(QFile::exists(journalFile(QStringLiteral("s1.caf"))));
 
         QVERIFY(QFile::remove(maps));
-        const MindMapStore nextLaunch(m_rig->dir->filePath("Quillory"), *m_rig->sync);
+        const MindMapStore nextLaunch(m_rig->dir->filePath(QStringLiteral("Quillory")),
+                                      *m_rig->sync);
         QCOMPARE(nextLaunch.unfinishedRecordings().size(), 1);
         QCOMPARE(nextLaunch.unfinishedRecordings()[0].id, s.id);
     }

@@ -36,10 +36,11 @@ MindMapDocument builtDocument() {
     d.title = QStringLiteral("Ideas");
     d.createdAt = created;
     d.updatedAt = created;
-    d.recordings = {recording("one.m4a"), recording("two.m4a"), recording("three.m4a")};
+    d.recordings = {recording(QStringLiteral("one.m4a")), recording(QStringLiteral("two.m4a")),
+                    recording(QStringLiteral("three.m4a"))};
     d.builtRecordingIds = QList<QUuid>{d.recordings[0].id, d.recordings[1].id};
     d.note.overview = QStringLiteral("Overview");
-    d.nodes = {MapNode{"root", std::nullopt, "Ideas"}};
+    d.nodes = {MapNode{QStringLiteral("root"), std::nullopt, QStringLiteral("Ideas")}};
     return d;
 }
 
@@ -153,8 +154,9 @@ private slots:
                  MindMapStore::couldNotSaveTitle(operation == QLatin1String("new typed note")
                                                      ? QStringLiteral("Untitled Quillory")
                                                      : document.title));
-        QVERIFY2(store.saveProblemReason().startsWith(fullDisk ? "No space left on device"
-                                                               : "Read-only file system"),
+        QVERIFY2(store.saveProblemReason().startsWith(
+                     fullDisk ? QStringLiteral("No space left on device")
+                              : QStringLiteral("Read-only file system")),
                  qPrintable(store.saveProblemReason()));
         QCOMPARE(store.maps(), QList<MindMapDocument>{document});
         QVERIFY(store.trash().isEmpty());
@@ -164,7 +166,7 @@ private slots:
             QVERIFY(QFile::exists(QDir(store.audioDir()).filePath(r.audioFileName)));
         // No temporary file is left by the failed writes.
         QCOMPARE(QDir(store.mapsDir()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{DocumentCoding::uuidText(document.id) + ".json"});
+                 QStringList{DocumentCoding::uuidText(document.id) + QStringLiteral(".json")});
 
         store.dismissSaveProblem();
         QVERIFY(store.saveProblem().isEmpty());
@@ -239,8 +241,9 @@ private slots:
             QCoro::waitFor(rig.store->saveUnfinished(session));
             QVERIFY(rig.store->maps().isEmpty());
             QVERIFY(!rig.store->saveProblem().isEmpty());
-            QVERIFY2(rig.store->saveProblemReason().startsWith(fullDisk ? "No space left on device"
-                                                                        : "Read-only file system"),
+            QVERIFY2(rig.store->saveProblemReason().startsWith(
+                         fullDisk ? QStringLiteral("No space left on device")
+                                  : QStringLiteral("Read-only file system")),
                      qPrintable(rig.store->saveProblemReason()));
             QCOMPARE(QDir(journal).entryList(QDir::Files), journalFiles);
             QCOMPARE(QDir(rig.store->audioDir()).entryList(QDir::Files | QDir::Hidden),
@@ -300,21 +303,22 @@ private slots:
                 return ::mknod(name.constData(), S_IFCHR | 0644, makedev(1, 3)) == 0;
             return QFile::link(target, path);
         };
-        QVERIFY(make(maps + "/A.json", elsewhereFile));
+        QVERIFY(make(maps + QStringLiteral("/A.json"), elsewhereFile));
         // A session whose only segment is the odd entry.
         RecordingSession session;
         session.startedAt = created;
         session.segmentFiles = {QStringLiteral("part1.caf")};
-        QVERIFY(make(journal + "/part1.caf", elsewhereAudio));
+        QVERIFY(make(journal + QStringLiteral("/part1.caf"), elsewhereAudio));
         QVERIFY(RecordingJournal::saveSession(session, journal));
-        QVERIFY(make(journal + "/B.json", elsewhereFile));
+        QVERIFY(make(journal + QStringLiteral("/B.json"), elsewhereFile));
         // A document whose recording's audio is the odd entry.
         MindMapDocument withOddAudio = builtDocument();
-        withOddAudio.recordings = {recording("odd.caf")};
+        withOddAudio.recordings = {recording(QStringLiteral("odd.caf"))};
         withOddAudio.builtRecordingIds = QList<QUuid>{};
-        QVERIFY(make(audio + "/odd.caf", elsewhereAudio));
+        QVERIFY(make(audio + QStringLiteral("/odd.caf"), elsewhereAudio));
         {
-            QFile file(maps + "/" + DocumentCoding::uuidText(withOddAudio.id) + ".json");
+            QFile file(maps + QStringLiteral("/") + DocumentCoding::uuidText(withOddAudio.id) +
+                       QStringLiteral(".json"));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(*DocumentCoding::encode(withOddAudio, DocumentCoding::Layout::Pretty));
         }
@@ -325,12 +329,13 @@ private slots:
         QVERIFY(store.unfinishedRecordings().isEmpty());
         // Its addition discarded: the odd entry is not moved to the Trash.
         QVERIFY(!store.discardUnbuilt(withOddAudio.id));
-        QVERIFY(QFileInfo(audio + "/odd.caf").exists() ||
-                QFileInfo(audio + "/odd.caf").isSymLink());
+        QVERIFY(QFileInfo(audio + QStringLiteral("/odd.caf")).exists() ||
+                QFileInfo(audio + QStringLiteral("/odd.caf")).isSymLink());
         // What they point to is untouched.
         QVERIFY(QFile::exists(elsewhereFile));
         QCOMPARE(RecordingJournal::fileSize(elsewhereAudio), QFileInfo(elsewhereAudio).size());
-        QVERIFY(QFileInfo(maps + "/A.json").exists() || QFileInfo(maps + "/A.json").isSymLink());
+        QVERIFY(QFileInfo(maps + QStringLiteral("/A.json")).exists() ||
+                QFileInfo(maps + QStringLiteral("/A.json")).isSymLink());
         rig.store.reset();
     }
 
@@ -339,17 +344,20 @@ private slots:
         QTemporaryDir dir;
         const QString data = dir.filePath(QStringLiteral("Quillory"));
         const QString journal = RecordingJournal::journalFolderIn(data);
-        QVERIFY(QDir().mkpath(data + "/Maps") && QDir().mkpath(data + "/Audio"));
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/Maps")) &&
+                QDir().mkpath(data + QStringLiteral("/Audio")));
         const QStringList leftovers{
-            data + "/Maps/.A1000000-0000-4000-8000-000000000001.json.Ab3dE9.tmp",
-            data + "/Audio/.0F1E2D3C-0000-4000-8000-000000000001.m4a.partial",
-            data + "/Audio/.0F1E2D3C-0000-4000-8000-000000000002.m4a.partial.part",
-            data + "/Audio/.0F1E2D3C-0000-4000-8000-000000000003.wav.partial",
-            data + "/Audio/.0F1E2D3C-0000-4000-8000-000000000004.m4a.download",
-            journal + "/.5A1E0C2D-1111-4222-8333-444455556666.json.zZ9yX8.tmp"};
-        const QStringList others{data + "/Maps/.notes.tmp", data + "/Maps/draft.json.Ab3dE9.tmp",
-                                 data + "/Audio/talk.m4a.partial",
-                                 data + "/Audio/talk.m4a.download", journal + "/.keep"};
+            data + QStringLiteral("/Maps/.A1000000-0000-4000-8000-000000000001.json.Ab3dE9.tmp"),
+            data + QStringLiteral("/Audio/.0F1E2D3C-0000-4000-8000-000000000001.m4a.partial"),
+            data + QStringLiteral("/Audio/.0F1E2D3C-0000-4000-8000-000000000002.m4a.partial.part"),
+            data + QStringLiteral("/Audio/.0F1E2D3C-0000-4000-8000-000000000003.wav.partial"),
+            data + QStringLiteral("/Audio/.0F1E2D3C-0000-4000-8000-000000000004.m4a.download"),
+            journal + QStringLiteral("/.5A1E0C2D-1111-4222-8333-444455556666.json.zZ9yX8.tmp")};
+        const QStringList others{data + QStringLiteral("/Maps/.notes.tmp"),
+                                 data + QStringLiteral("/Maps/draft.json.Ab3dE9.tmp"),
+                                 data + QStringLiteral("/Audio/talk.m4a.partial"),
+                                 data + QStringLiteral("/Audio/talk.m4a.download"),
+                                 journal + QStringLiteral("/.keep")};
         for (const QString &path : leftovers + others) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -381,7 +389,8 @@ private slots:
         RecordingSession withClip;
         withClip.startedAt = created.addSecs(60);
         withClip.segmentFiles = {QStringLiteral("part1.caf")};
-        withClip.callClips = QList<CallClip>{{"part1.caf", "clip-notes.txt", 0}};
+        withClip.callClips =
+            QList<CallClip>{{QStringLiteral("part1.caf"), QStringLiteral("clip-notes.txt"), 0}};
         writeSegment(QDir(journal).filePath(withClip.segmentFiles[0]), 1);
         QVERIFY(RecordingJournal::saveSession(withClip, journal));
 
@@ -402,22 +411,22 @@ private slots:
     void twoFilesWithOneIdListTheNamedOne() {
         QTemporaryDir dir;
         const QString data = dir.filePath(QStringLiteral("Quillory"));
-        QVERIFY(QDir().mkpath(data + "/Maps"));
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/Maps")));
         MindMapDocument named = builtDocument();
         MindMapDocument copy = named;
         copy.title = QStringLiteral("Copy");
         for (const auto &[name, document] :
              {std::pair(QStringLiteral("0-copy.json"), copy),
-              std::pair(DocumentCoding::uuidText(named.id) + ".json", named),
+              std::pair(DocumentCoding::uuidText(named.id) + QStringLiteral(".json"), named),
               std::pair(QStringLiteral("z-copy.json"), copy)}) {
-            QFile file(data + "/Maps/" + name);
+            QFile file(data + QStringLiteral("/Maps/") + name);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(*DocumentCoding::encode(document, DocumentCoding::Layout::Pretty));
         }
         Rig rig(data);
         QCOMPARE(rig.store->maps(), QList<MindMapDocument>{named});
-        QVERIFY(QFile::exists(data + "/Maps/0-copy.json"));
-        QVERIFY(QFile::exists(data + "/Maps/z-copy.json"));
+        QVERIFY(QFile::exists(data + QStringLiteral("/Maps/0-copy.json")));
+        QVERIFY(QFile::exists(data + QStringLiteral("/Maps/z-copy.json")));
         rig.store.reset();
     }
 
@@ -445,7 +454,7 @@ private slots:
         };
         write(QStringLiteral("0-copy.json"), copy);
         for (const MindMapDocument &d : std::as_const(documents))
-            write(DocumentCoding::uuidText(d.id) + ".json", d);
+            write(DocumentCoding::uuidText(d.id) + QStringLiteral(".json"), d);
 
         QList<MindMapDocument> expected = documents;
         expected.move(40, 0);

@@ -31,7 +31,8 @@ MindMapDocument document(const QString &title, const QDateTime &updatedAt) {
     return d;
 }
 
-Recording recording(const QString &audioFileName, const QString &transcript = "words") {
+Recording recording(const QString &audioFileName,
+                    const QString &transcript = QStringLiteral("words")) {
     Recording r;
     r.date = created; // files keep whole seconds
     r.audioFileName = audioFileName;
@@ -44,10 +45,11 @@ Recording recording(const QString &audioFileName, const QString &transcript = "w
 
 // A document built from its recordings: one root node and a note.
 MindMapDocument built(const QList<Recording> &recordings) {
-    MindMapDocument d = document("Built", at(10));
+    MindMapDocument d = document(QStringLiteral("Built"), at(10));
     d.recordings = recordings;
-    d.note.overview = "Overview";
-    d.nodes = {MapNode{"root", std::nullopt, "Built"}, MapNode{"a", QString("root"), "A"}};
+    d.note.overview = QStringLiteral("Overview");
+    d.nodes = {MapNode{QStringLiteral("root"), std::nullopt, QStringLiteral("Built")},
+               MapNode{QStringLiteral("a"), QString(QStringLiteral("root")), QStringLiteral("A")}};
     return d;
 }
 
@@ -73,8 +75,8 @@ QJsonObject fileObject(const QString &path) {
 }
 
 QString trashedFile(const QString &name) {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files/" +
-           name;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Trash/files/") + name;
 }
 
 } // namespace
@@ -88,9 +90,12 @@ class TestStoreOperations : public QObject {
     // The data folder sits under $XDG_DATA_HOME, as in the app, so audio
     // sent to the system Trash lands in the sandbox's own Trash.
     static QString dataFolder() { return DataFolder::path(); }
-    static QString audioPath(const QString &name) { return dataFolder() + "/Audio/" + name; }
+    static QString audioPath(const QString &name) {
+        return dataFolder() + QStringLiteral("/Audio/") + name;
+    }
     static QString documentFile(const QUuid &id) {
-        return dataFolder() + "/Maps/" + DocumentCoding::uuidText(id) + ".json";
+        return dataFolder() + QStringLiteral("/Maps/") + DocumentCoding::uuidText(id) +
+               QStringLiteral(".json");
     }
 
     // Writes documents (and an audio file for each recording that names
@@ -100,7 +105,8 @@ class TestStoreOperations : public QObject {
         for (const MindMapDocument &d : documents) {
             writer.save(d);
             for (const Recording &r : d.recordings) {
-                const auto path = FileNames::pathIn(dataFolder() + "/Audio", r.audioFileName);
+                const auto path =
+                    FileNames::pathIn(dataFolder() + QStringLiteral("/Audio"), r.audioFileName);
                 if (!path)
                     continue;
                 QFile audio(*path);
@@ -116,7 +122,7 @@ class TestStoreOperations : public QObject {
 private slots:
     void init() {
         UserDefaults::shared().clear();
-        UserDefaults::shared().setValue("iCloudSyncEnabled", true);
+        UserDefaults::shared().setValue(QStringLiteral("iCloudSyncEnabled"), true);
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
             .removeRecursively();
         m_clock = new ManualClock;
@@ -145,11 +151,11 @@ private slots:
         QFETCH(bool, trashed);
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        MindMapDocument target = document("Weekly", at(8));
+        MindMapDocument target = document(QStringLiteral("Weekly"), at(8));
         if (trashed)
             target.deletedAt = at(9);
-        const MindMapDocument newer = document("Newer", at(11));
-        const MindMapDocument older = document("Older", at(7));
+        const MindMapDocument newer = document(QStringLiteral("Newer"), at(11));
+        const MindMapDocument older = document(QStringLiteral("Older"), at(7));
         seed({older, target, newer});
         const QByteArray fileBefore = contents(documentFile(target.id));
 
@@ -167,16 +173,17 @@ private slots:
         QCOMPARE(after.title, expected);
         QCOMPARE(after.titleLocked, true);
         QCOMPARE(after.updatedAt, target.updatedAt);
-        QCOMPARE(titles(store.maps()), (QStringList{"Newer", expected, "Older"}));
-        QCOMPARE(file.value("title").toString(), expected);
-        QCOMPARE(file.value("titleLocked").toBool(), true);
+        QCOMPARE(titles(store.maps()),
+                 (QStringList{QStringLiteral("Newer"), expected, QStringLiteral("Older")}));
+        QCOMPARE(file.value(QStringLiteral("title")).toString(), expected);
+        QCOMPARE(file.value(QStringLiteral("titleLocked")).toBool(), true);
         QCOMPARE(reports(), 1);
     }
 
     void maskingStoresEveryFoundDocumentAndUnmaskingDropsTheMember() {
-        const MindMapDocument a = document("A", at(8));
-        const MindMapDocument b = document("B", at(9));
-        MindMapDocument trashed = document("T", at(7));
+        const MindMapDocument a = document(QStringLiteral("A"), at(8));
+        const MindMapDocument b = document(QStringLiteral("B"), at(9));
+        MindMapDocument trashed = document(QStringLiteral("T"), at(7));
         trashed.deletedAt = at(10);
         seed({a, b, trashed});
         MindMapStore store(dataFolder(), *m_sync);
@@ -187,7 +194,8 @@ private slots:
         QCOMPARE(store.findMap(a.id)->masked, true);
         QCOMPARE(store.findMap(b.id)->masked, true);
         QCOMPARE(store.findDocument(trashed.id)->masked, std::nullopt);
-        QCOMPARE(fileObject(store.documentPath(a.id)).value("masked").toBool(), true);
+        QCOMPARE(fileObject(store.documentPath(a.id)).value(QStringLiteral("masked")).toBool(),
+                 true);
 
         // Masking again stores again, each store reporting on its own.
         store.setMasked({a.id}, true);
@@ -196,7 +204,7 @@ private slots:
         store.setMasked({a.id}, false);
         QCOMPARE(reports(), 4);
         QCOMPARE(store.findMap(a.id)->masked, std::nullopt);
-        QVERIFY(!fileObject(store.documentPath(a.id)).contains("masked"));
+        QVERIFY(!fileObject(store.documentPath(a.id)).contains(QStringLiteral("masked")));
         QCOMPARE(store.findMap(a.id)->updatedAt, a.updatedAt);
 
         // The burst still leads to a single pass, six seconds after its end.
@@ -233,7 +241,7 @@ private slots:
         const auto optional = [](const QVariant &v) {
             return v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
         };
-        MindMapDocument d = document("D", at(8));
+        MindMapDocument d = document(QStringLiteral("D"), at(8));
         d.coverColor = optional(vintageBefore);
         d.coverColorModern = optional(modernBefore);
         seed({d});
@@ -253,7 +261,7 @@ private slots:
     }
 
     void operationsOnTrashedOrUnknownDocumentsDoNothing() {
-        MindMapDocument trashed = built({recording("T1.m4a")});
+        MindMapDocument trashed = built({recording(QStringLiteral("T1.m4a"))});
         trashed.deletedAt = at(12);
         seed({trashed});
         MindMapStore store(dataFolder(), *m_sync);
@@ -262,14 +270,15 @@ private slots:
         QVERIFY(!store.discardUnbuilt(QUuid::createUuid()));
         store.removeDocument(QUuid::createUuid());
         QCOMPARE(store.trash(), QList<MindMapDocument>{trashed});
-        QVERIFY(QFile::exists(audioPath("T1.m4a")));
+        QVERIFY(QFile::exists(audioPath(QStringLiteral("T1.m4a"))));
         QCOMPARE(reports(), 0);
     }
 
     void discardOnBuiltDocumentWithoutBuiltIdsRemovesOnlyTheLast() {
         MindMapDocument d =
-            built({recording("One.m4a"), recording("Two.m4a"), recording("Three.m4a")});
-        d.state = ProcessingState::failed("The note writer returned no map.");
+            built({recording(QStringLiteral("One.m4a")), recording(QStringLiteral("Two.m4a")),
+                   recording(QStringLiteral("Three.m4a"))});
+        d.state = ProcessingState::failed(QStringLiteral("The note writer returned no map."));
         seed({d});
         MindMapStore store(dataFolder(), *m_sync);
 
@@ -282,10 +291,10 @@ private slots:
         QCOMPARE(after.nodes, d.nodes);
         QCOMPARE(after.note, d.note);
         QCOMPARE(after.updatedAt, d.updatedAt);
-        QVERIFY(!QFile::exists(audioPath("Three.m4a")));
-        QVERIFY(QFile::exists(trashedFile("Three.m4a")));
-        QVERIFY(QFile::exists(audioPath("One.m4a")));
-        QVERIFY(QFile::exists(audioPath("Two.m4a")));
+        QVERIFY(!QFile::exists(audioPath(QStringLiteral("Three.m4a"))));
+        QVERIFY(QFile::exists(trashedFile(QStringLiteral("Three.m4a"))));
+        QVERIFY(QFile::exists(audioPath(QStringLiteral("One.m4a"))));
+        QVERIFY(QFile::exists(audioPath(QStringLiteral("Two.m4a"))));
         QCOMPARE(reports(), 1);
         QCOMPARE(*MindMapStore(dataFolder(), *m_sync).findMap(d.id), after);
     }
@@ -294,14 +303,14 @@ private slots:
         // An addition of a typed note and a recording after a build of two;
         // the typed note has no audio, and only the last component of a
         // name with a folder part is ever used.
-        const Recording first = recording("First.m4a");
-        const Recording second = recording("Second.m4a");
-        const Recording typed = recording("");
-        const Recording escaping = recording("../Maps/Escape.m4a");
+        const Recording first = recording(QStringLiteral("First.m4a"));
+        const Recording second = recording(QStringLiteral("Second.m4a"));
+        const Recording typed = recording(QStringLiteral(""));
+        const Recording escaping = recording(QStringLiteral("../Maps/Escape.m4a"));
         MindMapDocument d = built({first, typed, second, escaping});
         d.builtRecordingIds = QList<QUuid>{second.id, first.id};
         seed({d});
-        QFile outside(dataFolder() + "/Maps/Escape.m4a");
+        QFile outside(dataFolder() + QStringLiteral("/Maps/Escape.m4a"));
         QVERIFY(outside.open(QIODevice::WriteOnly));
         outside.close();
         MindMapStore store(dataFolder(), *m_sync);
@@ -311,15 +320,16 @@ private slots:
         const MindMapDocument after = *store.findMap(d.id);
         QCOMPARE(ids(after.recordings), (QList<QUuid>{first.id, second.id}));
         QCOMPARE(after.builtRecordingIds, (QList<QUuid>{first.id, second.id}));
-        QVERIFY(QFile::exists(dataFolder() + "/Maps/Escape.m4a"));
-        QVERIFY(QFile::exists(trashedFile("Escape.m4a")));
-        QVERIFY(QFile::exists(audioPath("First.m4a")));
+        QVERIFY(QFile::exists(dataFolder() + QStringLiteral("/Maps/Escape.m4a")));
+        QVERIFY(QFile::exists(trashedFile(QStringLiteral("Escape.m4a"))));
+        QVERIFY(QFile::exists(audioPath(QStringLiteral("First.m4a"))));
     }
 
     void discardWithNothingUnbuiltStillStoresTheDocument() {
-        MindMapDocument d = built({recording("One.m4a")});
+        MindMapDocument d = built({recording(QStringLiteral("One.m4a"))});
         d.builtRecordingIds = QList<QUuid>{d.recordings[0].id, QUuid::createUuid()};
-        d.state = ProcessingState::failed("Claude declined to process this recording.");
+        d.state =
+            ProcessingState::failed(QStringLiteral("Claude declined to process this recording."));
         seed({d});
         MindMapStore store(dataFolder(), *m_sync);
         QCOMPARE(store.discardUnbuilt(d.id), false);
@@ -337,7 +347,8 @@ private slots:
     }
     void discardWhileProcessingChangesNothing() {
         QFETCH(bool, transcribing);
-        MindMapDocument d = built({recording("One.m4a"), recording("Two.m4a")});
+        MindMapDocument d =
+            built({recording(QStringLiteral("One.m4a")), recording(QStringLiteral("Two.m4a"))});
         seed({d});
         MindMapStore store(dataFolder(), *m_sync);
         // Loading repairs a processing state, so the job sets it afresh.
@@ -345,33 +356,34 @@ private slots:
         store.save(d);
         QCOMPARE(store.discardUnbuilt(d.id), false);
         QCOMPARE(*store.findMap(d.id), d);
-        QVERIFY(QFile::exists(audioPath("Two.m4a")));
+        QVERIFY(QFile::exists(audioPath(QStringLiteral("Two.m4a"))));
         QCOMPARE(reports(), 0);
     }
 
     void discardOnNeverBuiltDocumentTrashesItWhole() {
-        MindMapDocument d = document("Draft", at(8));
-        d.recordings = {recording("Draft.m4a", "")};
-        d.state = ProcessingState::failed("This recording hasn't been turned into a mind map yet.");
-        const MindMapDocument other = document("Other", at(9));
+        MindMapDocument d = document(QStringLiteral("Draft"), at(8));
+        d.recordings = {recording(QStringLiteral("Draft.m4a"), QStringLiteral(""))};
+        d.state = ProcessingState::failed(
+            QStringLiteral("This recording hasn't been turned into a mind map yet."));
+        const MindMapDocument other = document(QStringLiteral("Other"), at(9));
         seed({d, other});
         MindMapStore store(dataFolder(), *m_sync);
 
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
         QCOMPARE(store.discardUnbuilt(d.id), true);
 
-        QCOMPARE(titles(store.maps()), QStringList{"Other"});
+        QCOMPARE(titles(store.maps()), QStringList{QStringLiteral("Other")});
         QCOMPARE(store.trash().size(), 1);
         MindMapDocument trashed = store.trash().first();
         QVERIFY(trashed.deletedAt && *trashed.deletedAt >= before);
         trashed.deletedAt.reset();
         QCOMPARE(trashed, d); // state, recordings and all else as they were
-        QVERIFY(QFile::exists(audioPath("Draft.m4a")));
+        QVERIFY(QFile::exists(audioPath(QStringLiteral("Draft.m4a"))));
         QCOMPARE(reports(), 1);
     }
 
     void emptyingAnEmptyTrashStillRecordsDeletions() {
-        const MindMapDocument live = built({recording("Live.m4a")});
+        const MindMapDocument live = built({recording(QStringLiteral("Live.m4a"))});
         seed({live});
         MindMapStore store(dataFolder(), *m_sync);
         QSignalSpy trashChanged(&store, &MindMapStore::trashChanged);
@@ -380,17 +392,19 @@ private slots:
         QCOMPARE(reports(), 1);
         QVERIFY(m_sync->pendingDeletions().isEmpty());
         QCOMPARE(trashChanged.count(), 0);
-        QVERIFY(QFile::exists(audioPath("Live.m4a")));
+        QVERIFY(QFile::exists(audioPath(QStringLiteral("Live.m4a"))));
         QVERIFY(QFile::exists(store.documentPath(live.id)));
     }
 
     void emptyingTheTrashDeletesEveryTrashedFileOutright() {
-        MindMapDocument first = built({recording("A1.m4a"), recording(""), recording("A2.m4a")});
+        MindMapDocument first =
+            built({recording(QStringLiteral("A1.m4a")), recording(QStringLiteral("")),
+                   recording(QStringLiteral("A2.m4a"))});
         first.deletedAt = at(12);
-        MindMapDocument second = document("Second", at(8));
-        second.recordings = {recording("B1.m4a"), recording("..")};
+        MindMapDocument second = document(QStringLiteral("Second"), at(8));
+        second.recordings = {recording(QStringLiteral("B1.m4a")), recording(QStringLiteral(".."))};
         second.deletedAt = at(13);
-        const MindMapDocument live = built({recording("Live.m4a")});
+        const MindMapDocument live = built({recording(QStringLiteral("Live.m4a"))});
         seed({first, second, live});
         MindMapStore store(dataFolder(), *m_sync);
         QCOMPARE(store.trash().size(), 2);
@@ -399,19 +413,21 @@ private slots:
 
         QVERIFY(store.trash().isEmpty());
         QCOMPARE(store.maps(), QList<MindMapDocument>{live});
-        for (const QString &name : QStringList{"A1.m4a", "A2.m4a", "B1.m4a"}) {
+        for (const QString &name : QStringList{QStringLiteral("A1.m4a"), QStringLiteral("A2.m4a"),
+                                               QStringLiteral("B1.m4a")}) {
             QVERIFY2(!QFile::exists(audioPath(name)), qPrintable(name));
             QVERIFY2(!QFile::exists(trashedFile(name)), qPrintable(name));
         }
         QVERIFY(!QFile::exists(store.documentPath(first.id)));
         QVERIFY(!QFile::exists(store.documentPath(second.id)));
-        QVERIFY(QFile::exists(audioPath("Live.m4a")));
+        QVERIFY(QFile::exists(audioPath(QStringLiteral("Live.m4a"))));
         QVERIFY(QFile::exists(store.documentPath(live.id)));
 
-        QCOMPARE(m_sync->pendingDeletions().value(DocumentCoding::uuidText(first.id)),
-                 (QStringList{"A1.m4a", "", "A2.m4a"}));
+        QCOMPARE(
+            m_sync->pendingDeletions().value(DocumentCoding::uuidText(first.id)),
+            (QStringList{QStringLiteral("A1.m4a"), QStringLiteral(""), QStringLiteral("A2.m4a")}));
         QCOMPARE(m_sync->pendingDeletions().value(DocumentCoding::uuidText(second.id)),
-                 (QStringList{"B1.m4a", ""}));
+                 (QStringList{QStringLiteral("B1.m4a"), QStringLiteral("")}));
         QCOMPARE(reports(), 1);
         QVERIFY(MindMapStore(dataFolder(), *m_sync).trash().isEmpty());
     }
@@ -423,10 +439,10 @@ private slots:
     }
     void removeDocumentDeletesFilesWithoutReporting() {
         QFETCH(bool, trashed);
-        MindMapDocument gone = built({recording("Gone.m4a")});
+        MindMapDocument gone = built({recording(QStringLiteral("Gone.m4a"))});
         if (trashed)
             gone.deletedAt = at(12);
-        const MindMapDocument kept = document("Kept", at(9));
+        const MindMapDocument kept = document(QStringLiteral("Kept"), at(9));
         seed({gone, kept});
         MindMapStore store(dataFolder(), *m_sync);
 
@@ -435,23 +451,23 @@ private slots:
         QVERIFY(!store.findDocument(gone.id));
         QCOMPARE(store.maps(), QList<MindMapDocument>{kept});
         QVERIFY(store.trash().isEmpty());
-        QVERIFY(!QFile::exists(audioPath("Gone.m4a")));
+        QVERIFY(!QFile::exists(audioPath(QStringLiteral("Gone.m4a"))));
         QVERIFY(!QFile::exists(store.documentPath(gone.id)));
         QCOMPARE(reports(), 0);
         QVERIFY(m_sync->pendingDeletions().isEmpty());
     }
 
     void textIdsFromViewsReachTheSameOperations() {
-        MindMapDocument d = document("D", at(8));
+        MindMapDocument d = document(QStringLiteral("D"), at(8));
         d.coverColor = 4;
         seed({d});
         MindMapStore store(dataFolder(), *m_sync);
         const QString id = DocumentCoding::uuidText(d.id);
 
-        store.rename(id.toLower(), "Renamed");
-        store.setMasked(QStringList{id, "not an id"}, true);
+        store.rename(id.toLower(), QStringLiteral("Renamed"));
+        store.setMasked(QStringList{id, QStringLiteral("not an id")}, true);
         store.setCoverColor(id, QVariant()); // undefined from a view: no colour
-        store.setCoverColor("not an id", 2);
+        store.setCoverColor(QStringLiteral("not an id"), 2);
         QVERIFY(!store.discardUnbuilt(QStringLiteral("not an id")));
 
         const MindMapDocument after = *store.findMap(d.id);

@@ -58,13 +58,15 @@ public:
     // Unix socket; returns its path.
     QString serviceFile(const QString &role, const QString &password = QStringLiteral("pw"),
                         bool socket = false) {
-        const QString path = m_files.filePath(role + (socket ? "-socket" : "") + ".conf");
+        const QString path = m_files.filePath(
+            role + (socket ? QStringLiteral("-socket.conf") : QStringLiteral(".conf")));
         QFile file(path);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         file.write(QStringLiteral("[quillory]\nhost=%1\nport=%2\ndbname=quillory\nuser=%3\n"
                                   "password=%4\n")
-                       .arg(socket ? m_env.value("QUILLORY_PG_SOCKET") : "127.0.0.1",
-                            m_env.value("QUILLORY_PG_PORT"), role, password)
+                       .arg(socket ? m_env.value(QStringLiteral("QUILLORY_PG_SOCKET"))
+                                   : QStringLiteral("127.0.0.1"),
+                            m_env.value(QStringLiteral("QUILLORY_PG_PORT")), role, password)
                        .toUtf8());
         return path;
     }
@@ -83,18 +85,19 @@ public:
                          QStringLiteral("-A"), QStringLiteral("-t"),
                          QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1")};
         if (serviceFile.isEmpty()) {
-            env.insert(QStringLiteral("PGPASSWORD"), m_env.value("QUILLORY_PG_ADMIN_PASSWORD"));
-            args << QStringLiteral("-h") << m_env.value("QUILLORY_PG_SOCKET")
-                 << QStringLiteral("-p") << m_env.value("QUILLORY_PG_PORT") << QStringLiteral("-U")
-                 << m_env.value("QUILLORY_PG_ADMIN") << QStringLiteral("-d")
-                 << QStringLiteral("quillory");
+            env.insert(QStringLiteral("PGPASSWORD"),
+                       m_env.value(QStringLiteral("QUILLORY_PG_ADMIN_PASSWORD")));
+            args << QStringLiteral("-h") << m_env.value(QStringLiteral("QUILLORY_PG_SOCKET"))
+                 << QStringLiteral("-p") << m_env.value(QStringLiteral("QUILLORY_PG_PORT"))
+                 << QStringLiteral("-U") << m_env.value(QStringLiteral("QUILLORY_PG_ADMIN"))
+                 << QStringLiteral("-d") << QStringLiteral("quillory");
         } else {
             env.insert(QStringLiteral("PGSERVICEFILE"), serviceFile);
             args << QStringLiteral("service=quillory");
         }
         args << QStringLiteral("-c") << statements;
         psql.setProcessEnvironment(env);
-        psql.start(m_env.value("QUILLORY_PG_BIN") + QStringLiteral("/psql"), args);
+        psql.start(m_env.value(QStringLiteral("QUILLORY_PG_BIN")) + QStringLiteral("/psql"), args);
         if (!psql.waitForFinished(60000) || psql.exitStatus() != QProcess::NormalExit ||
             psql.exitCode() != 0) {
             qInfo().noquote() << "psql:" << psql.readAllStandardError().trimmed();

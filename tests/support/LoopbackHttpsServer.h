@@ -18,28 +18,38 @@ class TestCertificates {
 public:
     TestCertificates() {
         const QString d = m_dir.path() + QLatin1Char('/');
-        const QStringList ec = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                                "-nodes"};
-        QFile ext(d + "server.ext");
+        const QStringList ec = {
+            QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+            QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
+        QFile ext(d + QStringLiteral("server.ext"));
         ext.open(QIODevice::WriteOnly);
         ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
                   "extendedKeyUsage=serverAuth\n");
         ext.close();
         m_ok =
-            run(QStringList{"req", "-x509"} + ec +
-                QStringList{"-keyout", d + "ca.key", "-out", d + "ca.crt", "-days", "2", "-subj",
-                            "/CN=Loopback Test CA", "-addext", "basicConstraints=critical,CA:TRUE",
-                            "-addext", "keyUsage=critical,keyCertSign,cRLSign"}) &&
-            run(QStringList{"req"} + ec +
-                QStringList{"-keyout", d + "server.key", "-out", d + "server.csr", "-subj",
-                            "/CN=127.0.0.1"}) &&
-            run({"x509", "-req", "-in", d + "server.csr", "-CA", d + "ca.crt", "-CAkey",
-                 d + "ca.key", "-CAcreateserial", "-out", d + "server.crt", "-days", "2",
-                 "-extfile", d + "server.ext"});
+            run(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec +
+                QStringList{QStringLiteral("-keyout"), d + QStringLiteral("ca.key"),
+                            QStringLiteral("-out"), d + QStringLiteral("ca.crt"),
+                            QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                            QStringLiteral("/CN=Loopback Test CA"), QStringLiteral("-addext"),
+                            QStringLiteral("basicConstraints=critical,CA:TRUE"),
+                            QStringLiteral("-addext"),
+                            QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")}) &&
+            run(QStringList{QStringLiteral("req")} + ec +
+                QStringList{QStringLiteral("-keyout"), d + QStringLiteral("server.key"),
+                            QStringLiteral("-out"), d + QStringLiteral("server.csr"),
+                            QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")}) &&
+            run({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                 d + QStringLiteral("server.csr"), QStringLiteral("-CA"),
+                 d + QStringLiteral("ca.crt"), QStringLiteral("-CAkey"),
+                 d + QStringLiteral("ca.key"), QStringLiteral("-CAcreateserial"),
+                 QStringLiteral("-out"), d + QStringLiteral("server.crt"), QStringLiteral("-days"),
+                 QStringLiteral("2"), QStringLiteral("-extfile"),
+                 d + QStringLiteral("server.ext")});
         if (m_ok) {
-            m_ca = QSslCertificate::fromPath(d + "ca.crt").value(0);
-            m_server = QSslCertificate::fromPath(d + "server.crt").value(0);
-            QFile key(d + "server.key");
+            m_ca = QSslCertificate::fromPath(d + QStringLiteral("ca.crt")).value(0);
+            m_server = QSslCertificate::fromPath(d + QStringLiteral("server.crt")).value(0);
+            QFile key(d + QStringLiteral("server.key"));
             key.open(QIODevice::ReadOnly);
             m_key = QSslKey(key.readAll(), QSsl::Ec);
             m_ok = !m_ca.isNull() && !m_server.isNull() && !m_key.isNull();
@@ -56,7 +66,8 @@ private:
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral("openssl"), args);
         if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-            qWarning("openssl %s failed: %s", qPrintable(args.join(' ')), p.readAll().constData());
+            qWarning("openssl %s failed: %s", qPrintable(args.join(QLatin1Char(' '))),
+                     p.readAll().constData());
             return false;
         }
         return true;

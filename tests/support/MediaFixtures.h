@@ -24,12 +24,18 @@ inline bool run(const QString &program, const QStringList &args, QString *error 
 // ffmpeg with the given arguments, quiet, overwriting the output.
 inline bool ffmpeg(const QStringList &args, QString *error = nullptr) {
     return run(QStringLiteral("ffmpeg"),
-               QStringList{"-hide_banner", "-loglevel", "error", "-y", "-nostdin"} + args, error);
+               QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                           QStringLiteral("error"), QStringLiteral("-y"),
+                           QStringLiteral("-nostdin")} +
+                   args,
+               error);
 }
 
 // Speech in the voice the recognizer handles best, as a WAV file.
 inline bool speak(const QString &text, const QString &wavPath, QString *error = nullptr) {
-    return run(QStringLiteral("espeak-ng"), {"-v", "en-us+klatt", "-s", "150", "-w", wavPath, text},
+    return run(QStringLiteral("espeak-ng"),
+               {QStringLiteral("-v"), QStringLiteral("en-us+klatt"), QStringLiteral("-s"),
+                QStringLiteral("150"), QStringLiteral("-w"), wavPath, text},
                error);
 }
 
@@ -40,7 +46,10 @@ inline bool speakSentences(const QStringList &sentences, const QString &wavPath,
     QStringList parts;
     const QString silence = wavPath + QStringLiteral(".silence.wav");
     if (!run(QStringLiteral("sox"),
-             {"-n", "-r", "22050", "-c", "1", "-b", "16", silence, "trim", "0", "1"}, error))
+             {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"),
+              QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"),
+              silence, QStringLiteral("trim"), QStringLiteral("0"), QStringLiteral("1")},
+             error))
         return false;
     for (qsizetype i = 0; i < sentences.size(); ++i) {
         const QString part = wavPath + QStringLiteral(".%1.wav").arg(i);
@@ -58,8 +67,11 @@ inline bool speakSentences(const QStringList &sentences, const QString &wavPath,
 
 // Puts an audio file into an MP4 movie with a small video track and AAC sound.
 inline bool movieFrom(const QString &audioPath, const QString &mp4Path, QString *error = nullptr) {
-    return ffmpeg({"-f", "lavfi", "-i", "color=c=blue:s=64x48:r=5", "-i", audioPath, "-shortest",
-                   "-c:v", "mpeg4", "-c:a", "aac", "-b:a", "64k", mp4Path},
+    return ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                   QStringLiteral("color=c=blue:s=64x48:r=5"), QStringLiteral("-i"), audioPath,
+                   QStringLiteral("-shortest"), QStringLiteral("-c:v"), QStringLiteral("mpeg4"),
+                   QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"),
+                   QStringLiteral("64k"), mp4Path},
                   error);
 }
 

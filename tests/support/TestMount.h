@@ -15,30 +15,37 @@ public:
     TestMount &operator=(const TestMount &) = delete;
     ~TestMount() {
         if (m_mounted)
-            run({"umount", "-l", path()});
+            run({QStringLiteral("umount"), QStringLiteral("-l"), path()});
     }
 
     // A tmpfs of the given size in KiB.
     static std::unique_ptr<TestMount> smallDisk(int kib) {
         std::unique_ptr<TestMount> mount(new TestMount);
-        mount->m_mounted = run({"mount", "-t", "tmpfs", "-o", QStringLiteral("size=%1k").arg(kib),
-                                "tmpfs", mount->m_dir.path()});
+        mount->m_mounted =
+            run({QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                 QStringLiteral("-o"), QStringLiteral("size=%1k").arg(kib), QStringLiteral("tmpfs"),
+                 mount->m_dir.path()});
         return mount;
     }
 
     // folder, seen read-only at path().
     static std::unique_ptr<TestMount> readOnlyView(const QString &folder) {
         std::unique_ptr<TestMount> mount(new TestMount);
-        mount->m_mounted = run({"mount", "--bind", "-o", "ro", folder, mount->m_dir.path()}) &&
-                           run({"mount", "-o", "remount,bind,ro", mount->m_dir.path()});
+        mount->m_mounted =
+            run({QStringLiteral("mount"), QStringLiteral("--bind"), QStringLiteral("-o"),
+                 QStringLiteral("ro"), folder, mount->m_dir.path()}) &&
+            run({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,bind,ro"),
+                 mount->m_dir.path()});
         return mount;
     }
 
     // Makes folder itself read-only in place (a bind mount of it onto itself).
     static std::unique_ptr<TestMount> readOnlyInPlace(const QString &folder) {
         std::unique_ptr<TestMount> mount(new TestMount(folder));
-        mount->m_mounted = run({"mount", "--bind", folder, folder}) &&
-                           run({"mount", "-o", "remount,bind,ro", folder});
+        mount->m_mounted =
+            run({QStringLiteral("mount"), QStringLiteral("--bind"), folder, folder}) &&
+            run({QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,bind,ro"),
+                 folder});
         return mount;
     }
 

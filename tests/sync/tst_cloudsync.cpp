@@ -65,7 +65,7 @@ private slots:
     void requestsDoNothingUnlessEnabledAndAvailable() {
         QFETCH(bool, enabled);
         QFETCH(bool, available);
-        UserDefaults::shared().setValue("iCloudSyncEnabled", enabled);
+        UserDefaults::shared().setValue(QStringLiteral("iCloudSyncEnabled"), enabled);
         ManualClock clock;
         CloudSync sync(clock.factory(), available);
         LetPassesEnd settle{sync};
@@ -87,7 +87,7 @@ private slots:
         sync.scheduleSync();
         clock.advance(3000);
         sync.setEnabled(false);
-        QCOMPARE(UserDefaults::shared().value("iCloudSyncEnabled").toBool(), false);
+        QCOMPARE(UserDefaults::shared().value(QStringLiteral("iCloudSyncEnabled")).toBool(), false);
         clock.advance(10000);
         QCOMPARE(passes.count(), 0);
     }
@@ -100,24 +100,27 @@ private slots:
         QTRY_VERIFY(!sync.isSyncing()); // the pass switching on starts
         QSignalSpy changed(&sync, &CloudSync::isEnabledChanged);
         QSignalSpy passes(&sync, &CloudSync::passStarted);
-        UserDefaults::shared().remove("iCloudSyncEnabled");
+        UserDefaults::shared().remove(QStringLiteral("iCloudSyncEnabled"));
         sync.setEnabled(true);
         QTRY_VERIFY(!sync.isSyncing()); // the pass switching on starts
         QCOMPARE(changed.count(), 0);
         QCOMPARE(passes.count(), 1);
-        QVERIFY(UserDefaults::shared().boolean("iCloudSyncEnabled"));
+        QVERIFY(UserDefaults::shared().boolean(QStringLiteral("iCloudSyncEnabled")));
     }
 
     void recordDeletionsQueuesSafeNamesEvenWhileOff() {
         ManualClock clock;
         CloudSync sync(clock.factory(), true); // sync off, but available
         LetPassesEnd settle{sync};
-        const MindMapDocument a = documentWithAudio({"A.m4a", "..", "sub/B.caf", ""});
+        const MindMapDocument a =
+            documentWithAudio({QStringLiteral("A.m4a"), QStringLiteral(".."),
+                               QStringLiteral("sub/B.caf"), QStringLiteral("")});
         const MindMapDocument b = documentWithAudio({});
         sync.recordDeletions({a, b});
         QCOMPARE(sync.pendingDeletions().size(), 2);
         QCOMPARE(sync.pendingDeletions().value(a.id.toString(QUuid::WithoutBraces).toUpper()),
-                 (QStringList{"A.m4a", "", "B.caf", ""}));
+                 (QStringList{QStringLiteral("A.m4a"), QStringLiteral(""), QStringLiteral("B.caf"),
+                              QStringLiteral("")}));
         QVERIFY(sync.pendingDeletions().contains(b.id.toString(QUuid::WithoutBraces).toUpper()));
         QVERIFY(clock.calls.isEmpty()); // no pass while off
 
@@ -134,7 +137,7 @@ private slots:
         ManualClock clock;
         CloudSync sync(clock.factory(), false);
         LetPassesEnd settle{sync};
-        sync.recordDeletions({documentWithAudio({"A.m4a"})});
+        sync.recordDeletions({documentWithAudio({QStringLiteral("A.m4a")})});
         QVERIFY(sync.pendingDeletions().isEmpty());
     }
 };

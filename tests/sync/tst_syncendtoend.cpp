@@ -39,8 +39,8 @@ struct Computer {
         d.updatedAt = d.createdAt = QDateTime::currentDateTimeUtc().addSecs(-1000);
         if (!audio.isNull()) {
             Recording r;
-            r.audioFileName = d.id.toString(QUuid::WithoutBraces) + ".m4a";
-            QFile file(store->audioDir() + '/' + r.audioFileName);
+            r.audioFileName = d.id.toString(QUuid::WithoutBraces) + QStringLiteral(".m4a");
+            QFile file(store->audioDir() + QLatin1Char('/') + r.audioFileName);
             file.open(QIODevice::WriteOnly);
             file.write(audio);
             d.recordings.append(r);
@@ -102,7 +102,8 @@ private slots:
         const CloudAccount user = newUser();
         Computer a(user);
         Computer b(user);
-        const MindMapDocument note = a.addNote("Groceries", QByteArray(300000, 'a'));
+        const MindMapDocument note =
+            a.addNote(QStringLiteral("Groceries"), QByteArray(300000, 'a'));
         QCOMPARE(a.syncOnce(), QString());
         QCOMPARE(a.sync->lastCounts().pushed, 1);
         QCOMPARE(b.syncOnce(), QString());
@@ -112,17 +113,17 @@ private slots:
         QVERIFY(b.store->findMap(note.id));
         QVERIFY(b.sync->lastSynced());
         // What a pushed is not fetched back: its token is past it.
-        QVERIFY(
-            Async::runToEnd(CloudDatabase(user).recordZoneChanges("Maps", a.sync->state().token()))
-                .modifications.isEmpty());
+        QVERIFY(Async::runToEnd(CloudDatabase(user).recordZoneChanges(QStringLiteral("Maps"),
+                                                                      a.sync->state().token()))
+                    .modifications.isEmpty());
         // Nothing moves when nothing changed.
         QCOMPARE(a.syncOnce(), QString());
         QCOMPARE(a.sync->lastCounts().pushed, 0);
         QCOMPARE(a.sync->lastCounts().pulled, 0);
         // The first sync backed up the documents of each computer.
-        QVERIFY(
-            QDir(a.dir.filePath("Backups")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() ==
-            1);
+        QVERIFY(QDir(a.dir.filePath(QStringLiteral("Backups")))
+                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                    .size() == 1);
     }
 
     void editsOnBothSidesFollowTheConflictRule_data() {
@@ -140,12 +141,14 @@ private slots:
         const CloudAccount user = newUser();
         Computer a(user);
         Computer b(user);
-        const MindMapDocument note = a.addNote("Original");
+        const MindMapDocument note = a.addNote(QStringLiteral("Original"));
         QCOMPARE(a.syncOnce(), QString());
         QCOMPARE(b.syncOnce(), QString());
         const QDateTime when = QDateTime::currentDateTimeUtc();
-        MindMapDocument onA = edited(*a.store->findMap(note.id), "from A", aSecondsAgo);
-        MindMapDocument onB = edited(*b.store->findMap(note.id), "from B", bSecondsAgo);
+        MindMapDocument onA =
+            edited(*a.store->findMap(note.id), QStringLiteral("from A"), aSecondsAgo);
+        MindMapDocument onB =
+            edited(*b.store->findMap(note.id), QStringLiteral("from B"), bSecondsAgo);
         if (aSecondsAgo == bSecondsAgo)
             onA.updatedAt = onB.updatedAt = when.addSecs(-aSecondsAgo);
         a.store->save(onA);
@@ -162,13 +165,13 @@ private slots:
         const CloudAccount user = newUser();
         Computer a(user);
         Computer b(user);
-        const MindMapDocument kept = a.addNote("Kept", QByteArray(1000, 'k'));
-        const MindMapDocument dropped = a.addNote("Dropped", QByteArray(1000, 'd'));
+        const MindMapDocument kept = a.addNote(QStringLiteral("Kept"), QByteArray(1000, 'k'));
+        const MindMapDocument dropped = a.addNote(QStringLiteral("Dropped"), QByteArray(1000, 'd'));
         QCOMPARE(a.syncOnce(), QString());
         QCOMPARE(b.syncOnce(), QString());
         QCOMPARE(b.audio().size(), 2);
 
-        b.store->rename(kept.id, "Renamed on B");
+        b.store->rename(kept.id, QStringLiteral("Renamed on B"));
         MindMapDocument trashed = *a.store->findMap(dropped.id);
         trashed.deletedAt = QDateTime::currentDateTimeUtc();
         a.store->save(trashed);
@@ -188,7 +191,7 @@ private slots:
 
     void anotherUsersComputerSeesNothing() {
         Computer a(newUser());
-        a.addNote("Private", QByteArray(100, 'p'));
+        a.addNote(QStringLiteral("Private"), QByteArray(100, 'p'));
         QCOMPARE(a.syncOnce(), QString());
         Computer other(newUser());
         QCOMPARE(other.syncOnce(), QString());
@@ -221,7 +224,8 @@ private slots:
         QVERIFY(server->resume());
         QCOMPARE(a.syncOnce(), QString());
         QCOMPARE(a.sync->state().hashes.size(), 120);
-        QCOMPARE(server->sql("SELECT count(*) FROM quillory.records WHERE zone_name = 'Maps'"),
+        QCOMPARE(server->sql(QStringLiteral(
+                     "SELECT count(*) FROM quillory.records WHERE zone_name = 'Maps'")),
                  QStringLiteral("120"));
         Computer b(user);
         QCOMPARE(b.syncOnce(), QString());
@@ -256,7 +260,7 @@ private slots:
             SyncState::load(b.sync->stateFilePath(), CloudSync::currentEnvironment());
         QCOMPARE(QStringList(saved.audio.cbegin(), saved.audio.cend()).size(), 20);
         for (const QString &name : saved.audio)
-            QVERIFY(QFile::exists(b.store->audioDir() + '/' + name));
+            QVERIFY(QFile::exists(b.store->audioDir() + QLatin1Char('/') + name));
         QVERIFY(server->resume());
         QCOMPARE(b.syncOnce(), QString());
         QCOMPARE(b.audio(), a.audio());
@@ -271,13 +275,13 @@ private slots:
         {
             ManualClock clock;
             CloudSync quiet(clock.factory(), true);
-            MindMapStore store(data.filePath("Quillory"), quiet);
+            MindMapStore store(data.filePath(QStringLiteral("Quillory")), quiet);
             for (int i = 0; i < 300; ++i) {
                 MindMapDocument d;
                 d.title = QStringLiteral("Note %1").arg(i);
                 Recording r;
                 r.audioFileName = QStringLiteral("audio-%1.m4a").arg(i);
-                QFile audio(store.audioDir() + '/' + r.audioFileName);
+                QFile audio(store.audioDir() + QLatin1Char('/') + r.audioFileName);
                 audio.open(QIODevice::WriteOnly);
                 audio.write(QByteArray(20000, char('a' + i % 26)));
                 d.recordings.append(r);
@@ -285,32 +289,38 @@ private slots:
             }
         }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PGSERVICEFILE", serviceFile);
-        env.insert("XDG_RUNTIME_DIR", m_runtime.path());
+        env.insert(QStringLiteral("PGSERVICEFILE"), serviceFile);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         QProcess tool;
         tool.setProcessEnvironment(env);
-        tool.start(QStringLiteral(QUILLORY_TOOL), {"--data-dir", data.path(), "sync"});
+        tool.start(QStringLiteral(QUILLORY_TOOL),
+                   {QStringLiteral("--data-dir"), data.path(), QStringLiteral("sync")});
         QVERIFY(tool.waitForStarted());
         // Killed as soon as some audio is in the cloud and the push goes on.
-        const QString stateFile = data.filePath("Quillory/Sync/state.json");
+        const QString stateFile = data.filePath(QStringLiteral("Quillory/Sync/state.json"));
         QTRY_VERIFY_WITH_TIMEOUT(contents(stateFile).contains(".m4a"), 60000);
         ::kill(tool.processId(), SIGKILL);
         tool.waitForFinished();
 
         const ToolRun second =
-            runProgram(QStringLiteral(QUILLORY_TOOL), {"--data-dir", data.path(), "sync"}, env);
+            runProgram(QStringLiteral(QUILLORY_TOOL),
+                       {QStringLiteral("--data-dir"), data.path(), QStringLiteral("sync")}, env);
         QCOMPARE(second.status, 0);
-        QVERIFY2(second.out.startsWith("synced"), qPrintable(second.out + second.err));
+        QVERIFY2(second.out.startsWith(QStringLiteral("synced")),
+                 qPrintable(second.out + second.err));
         const ToolRun third =
-            runProgram(QStringLiteral(QUILLORY_TOOL), {"--data-dir", data.path(), "sync"}, env);
-        QVERIFY2(third.out.contains("0 pulled, 0 pushed, 0 deleted"), qPrintable(third.out));
+            runProgram(QStringLiteral(QUILLORY_TOOL),
+                       {QStringLiteral("--data-dir"), data.path(), QStringLiteral("sync")}, env);
+        QVERIFY2(third.out.contains(QStringLiteral("0 pulled, 0 pushed, 0 deleted")),
+                 qPrintable(third.out));
 
         Computer b(m_server->account(role));
         QCOMPARE(b.syncOnce(), QString());
         QCOMPARE(b.documents().size(), 300);
         QCOMPARE(b.audio().size(), 300);
         QCOMPARE(
-            m_server->sql("SELECT count(*) FROM quillory.records WHERE owner = '" + role + "'"),
+            m_server->sql(QStringLiteral("SELECT count(*) FROM quillory.records WHERE owner = '") +
+                          role + QStringLiteral("'")),
             QStringLiteral("600"));
     }
 
@@ -379,21 +389,24 @@ private slots:
                 // dropped its last writes): the next pass fills it again.
                 QCOMPARE(c.syncOnce(), QString()); // the batch to lose holds one note
                 const QString before = *m_server->sql(
-                    "SELECT coalesce(max(change_seq), 0) FROM (SELECT change_seq FROM "
-                    "quillory.records WHERE owner = '" +
+                    QStringLiteral(
+                        "SELECT coalesce(max(change_seq), 0) FROM (SELECT change_seq FROM "
+                        "quillory.records WHERE owner = '") +
                     role +
-                    "' UNION ALL SELECT change_seq FROM quillory.tombstones WHERE owner = '" +
-                    role + "') changes");
+                    QStringLiteral(
+                        "' UNION ALL SELECT change_seq FROM quillory.tombstones WHERE owner = '") +
+                    role + QStringLiteral("') changes"));
                 ++made;
                 c.addNote(QStringLiteral("Note %1").arg(made), QByteArray(1500, 'l'));
                 QCOMPARE(c.syncOnce(), QString());
                 QCOMPARE(c.sync->lastCounts().pushed, 1);
-                m_server->adminSql("DELETE FROM quillory.records WHERE owner = '" + role +
-                                   "' AND change_seq > " + before +
-                                   "; DELETE FROM quillory.assets a WHERE owner = '" + role +
-                                   "' AND NOT EXISTS (SELECT 1 FROM quillory.records r WHERE "
+                m_server->adminSql(
+                    QStringLiteral("DELETE FROM quillory.records WHERE owner = '") + role +
+                    QStringLiteral("' AND change_seq > ") + before +
+                    QStringLiteral("; DELETE FROM quillory.assets a WHERE owner = '") + role +
+                    QStringLiteral("' AND NOT EXISTS (SELECT 1 FROM quillory.records r WHERE "
                                    "r.owner = a.owner AND r.zone_name = a.zone_name AND "
-                                   "r.record_name = a.record_name)");
+                                   "r.record_name = a.record_name)"));
                 QCOMPARE(c.syncOnce(), QString());
                 QVERIFY(c.sync->lastCounts().pushed > 0);
                 break;
@@ -415,7 +428,8 @@ private slots:
                 for (const MindMapDocument &d : list)
                     for (const Recording &r : d.recordings)
                         if (!r.audioFileName.isEmpty())
-                            QVERIFY2(QFile::exists(c->store->audioDir() + '/' + r.audioFileName),
+                            QVERIFY2(QFile::exists(c->store->audioDir() + QLatin1Char('/') +
+                                                   r.audioFileName),
                                      qPrintable(r.audioFileName));
         }
         QVERIFY(made > 10);

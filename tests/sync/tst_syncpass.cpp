@@ -27,8 +27,8 @@ const QString removed = QStringLiteral(
     "Your copy on the sync server was removed. Quillory will upload your mind maps again.");
 
 struct Engine {
-    explicit Engine(const CloudAccount &account = CloudAccount{"quillory",
-                                                               "/nonexistent/service"}) {
+    explicit Engine(const CloudAccount &account = CloudAccount{
+                        QStringLiteral("quillory"), QStringLiteral("/nonexistent/service")}) {
         sync = std::make_unique<CloudSync>(clock.factory(), true);
         sync->setAccount(account);
         store = std::make_unique<MindMapStore>(dir.path(), *sync);
@@ -75,7 +75,8 @@ private slots:
             << 0 << int(SyncProblem::SomeFailed)
             << "Some mind maps couldn't be synced. Quillory will try again.";
         for (int code : {3, 4, 6, 7, 23})
-            QTest::newRow(qPrintable(QString("busy %1").arg(code))) << 1 << code << offline;
+            QTest::newRow(qPrintable(QString(QStringLiteral("busy %1")).arg(code)))
+                << 1 << code << offline;
         QTest::newRow("not authenticated") << 1 << 9 << wrongPassword;
         QTest::newRow("quota")
             << 1 << 25
@@ -96,7 +97,9 @@ private slots:
         else if (kind == 1)
             QCOMPARE(CloudSync::problemMessage(CloudError(CloudError::Code(code))), text);
         else
-            QCOMPARE(CloudSync::problemMessage(Failure("File", 0, "disk full")), text);
+            QCOMPARE(CloudSync::problemMessage(
+                         Failure(QStringLiteral("File"), 0, QStringLiteral("disk full"))),
+                     text);
     }
 
     void zoneGoneAlsoInsideAPartialFailure() {
@@ -105,41 +108,44 @@ private slots:
         QVERIFY(!CloudSync::isZoneGone(CloudError(CloudError::NetworkFailure)));
         QVERIFY(!CloudSync::isZoneGone(SyncProblem(SyncProblem::SomeFailed)));
         const CloudError partial =
-            CloudError::partialFailure({{{"Maps", "A"}, CloudError(CloudError::BatchRequestFailed)},
-                                        {{"Audio", "a"}, CloudError(CloudError::UserDeletedZone)}});
+            CloudError::partialFailure({{{QStringLiteral("Maps"), QStringLiteral("A")},
+                                         CloudError(CloudError::BatchRequestFailed)},
+                                        {{QStringLiteral("Audio"), QStringLiteral("a")},
+                                         CloudError(CloudError::UserDeletedZone)}});
         QVERIFY(CloudSync::isZoneGone(partial));
         QCOMPARE(CloudSync::problemMessage(partial),
                  QStringLiteral("Syncing didn't finish (2). Quillory will try again."));
-        QVERIFY(!CloudSync::isZoneGone(CloudError::partialFailure(
-            {{{"Maps", "A"}, CloudError(CloudError::ServerRecordChanged)}})));
+        QVERIFY(!CloudSync::isZoneGone(
+            CloudError::partialFailure({{{QStringLiteral("Maps"), QStringLiteral("A")},
+                                         CloudError(CloudError::ServerRecordChanged)}})));
     }
 
     void noAccountChangesNothing() {
         Engine e;
-        e.store->save(document("Kept here"));
+        e.store->save(document(QStringLiteral("Kept here")));
         QCOMPARE(e.syncOnce(), signIn);
         QVERIFY(!e.sync->state().zonesCreated);
-        QVERIFY(!QFile::exists(e.dir.filePath("Backups")));
+        QVERIFY(!QFile::exists(e.dir.filePath(QStringLiteral("Backups"))));
         QVERIFY(!e.sync->lastSynced());
         QVERIFY(!e.sync->isSyncing());
     }
 
     void wrongPasswordAndStoppedServer() {
-        Engine wrong(m_server->account(m_server->newUser(), "not-this"));
+        Engine wrong(m_server->account(m_server->newUser(), QStringLiteral("not-this")));
         QCOMPARE(wrong.syncOnce(), wrongPassword);
         Engine nowhere;
-        const QString file = QDir(m_runtime.path()).filePath("nowhere.conf");
+        const QString file = QDir(m_runtime.path()).filePath(QStringLiteral("nowhere.conf"));
         QFile conf(file);
         conf.open(QIODevice::WriteOnly);
         conf.write("[quillory]\nhost=127.0.0.1\nport=1\nuser=x\n");
         conf.close();
-        nowhere.sync->setAccount(CloudAccount{"quillory", file});
+        nowhere.sync->setAccount(CloudAccount{QStringLiteral("quillory"), file});
         QCOMPARE(nowhere.syncOnce(), offline);
     }
 
     void requestDuringAPassRunsItOnceMore() {
         Engine e(m_server->account(m_server->newUser()));
-        UserDefaults::shared().setValue("iCloudSyncEnabled", true);
+        UserDefaults::shared().setValue(QStringLiteral("iCloudSyncEnabled"), true);
         CloudSync &sync = *e.sync;
         QSignalSpy started(&sync, &CloudSync::passStarted);
         QSignalSpy ended(&sync, &CloudSync::passEnded);
@@ -151,10 +157,11 @@ private slots:
         QVERIFY(ended.wait(30000));
         QCOMPARE(started.count(), 2);
         QCOMPARE(sync.problem(), std::nullopt);
-        QCOMPARE(UserDefaults::shared().value("iCloudLastSynced").toDateTime(), *sync.lastSynced());
+        QCOMPARE(UserDefaults::shared().value(QStringLiteral("iCloudLastSynced")).toDateTime(),
+                 *sync.lastSynced());
 
         // After a failed pass a request made meanwhile is dropped.
-        sync.setAccount(CloudAccount{"quillory", "/nonexistent"});
+        sync.setAccount(CloudAccount{QStringLiteral("quillory"), QStringLiteral("/nonexistent")});
         started.clear();
         ended.clear();
         sync.startSyncNow();
@@ -168,7 +175,7 @@ private slots:
     }
 
     void periodicPassesUntilCancelled() {
-        UserDefaults::shared().setValue("iCloudSyncEnabled", true);
+        UserDefaults::shared().setValue(QStringLiteral("iCloudSyncEnabled"), true);
         Engine e;
         CloudSync &sync = *e.sync;
         QSignalSpy ended(&sync, &CloudSync::passEnded);
@@ -192,19 +199,21 @@ private slots:
     void removedZoneResetsTheStateButKeepsQueuedDeletions() {
         const CloudAccount user = m_server->account(m_server->newUser());
         Engine e(user);
-        const MindMapDocument first = document("First");
+        const MindMapDocument first = document(QStringLiteral("First"));
         e.store->save(first);
         QCOMPARE(e.syncOnce(), QString());
         CloudDatabase other(user);
-        runToEnd(other.modifyRecordZones({}, {"Maps"}));
+        runToEnd(other.modifyRecordZones({}, {QStringLiteral("Maps")}));
 
-        e.sync->recordDeletions({document("Deleted here")});
+        e.sync->recordDeletions({document(QStringLiteral("Deleted here"))});
         QCOMPARE(e.syncOnce(), removed);
         QVERIFY(!e.sync->state().zonesCreated);
         QVERIFY(e.sync->state().hashes.isEmpty());
         QVERIFY(!e.sync->state().tokenData);
         QCOMPARE(e.sync->pendingDeletions().size(), 1);
-        QCOMPARE(SyncState::load(e.sync->stateFilePath(), "Production").deletions.size(), 1);
+        QCOMPARE(
+            SyncState::load(e.sync->stateFilePath(), QStringLiteral("Production")).deletions.size(),
+            1);
 
         QCOMPARE(e.syncOnce(), QString());
         QVERIFY(e.sync->state().zonesCreated);
@@ -217,12 +226,12 @@ private slots:
         Engine e(user);
         QCOMPARE(e.syncOnce(), QString());
         CloudDatabase other(user);
-        runToEnd(other.modifyRecordZones({}, {"Audio"}));
-        MindMapDocument d = document("With audio");
+        runToEnd(other.modifyRecordZones({}, {QStringLiteral("Audio")}));
+        MindMapDocument d = document(QStringLiteral("With audio"));
         Recording r;
-        r.audioFileName = "take.m4a";
+        r.audioFileName = QStringLiteral("take.m4a");
         d.recordings.append(r);
-        QFile audio(e.store->audioDir() + "/take.m4a");
+        QFile audio(e.store->audioDir() + QStringLiteral("/take.m4a"));
         audio.open(QIODevice::WriteOnly);
         audio.write("sound");
         audio.close();
@@ -231,13 +240,13 @@ private slots:
                  QStringLiteral("Syncing didn't finish (2). Quillory will try again."));
         QVERIFY(!e.sync->state().zonesCreated);
         QCOMPARE(e.syncOnce(), QString());
-        QVERIFY(e.sync->state().audio.contains("take.m4a"));
+        QVERIFY(e.sync->state().audio.contains(QStringLiteral("take.m4a")));
     }
 
     void failedBackupCreatesNoZones() {
         const CloudAccount user = m_server->account(m_server->newUser());
         Engine e(user);
-        QFile blocker(e.dir.filePath("Backups"));
+        QFile blocker(e.dir.filePath(QStringLiteral("Backups")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         QCOMPARE(
@@ -246,7 +255,7 @@ private slots:
         QVERIFY(!e.sync->state().zonesCreated);
         CloudDatabase look(user);
         try {
-            runToEnd(look.recordZoneChanges("Maps", std::nullopt));
+            runToEnd(look.recordZoneChanges(QStringLiteral("Maps"), std::nullopt));
             QFAIL("the zone was created");
         } catch (const CloudError &error) {
             QCOMPARE(error.cloudCode(), CloudError::ZoneNotFound);
@@ -256,7 +265,7 @@ private slots:
     void anotherServerIsAnotherEnvironment() {
         const CloudAccount user = m_server->account(m_server->newUser());
         Engine e(user);
-        e.store->save(document("Here"));
+        e.store->save(document(QStringLiteral("Here")));
         QCOMPARE(e.syncOnce(), QString());
         auto server = CloudDbServer::startPrivate();
         QVERIFY(server);
@@ -284,62 +293,62 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(bool, applied);
         Engine e;
-        MindMapDocument local = document("Local", 100);
+        MindMapDocument local = document(QStringLiteral("Local"), 100);
         MindMapDocument incoming = local;
-        incoming.title = "Incoming";
-        if (setup == "exchanged") {
+        incoming.title = QStringLiteral("Incoming");
+        if (setup == QStringLiteral("exchanged")) {
             QVERIFY(e.sync->applyRemoteDocument(local)); // known on both sides now
             incoming.updatedAt = local.updatedAt.addSecs(-50);
-        } else if (setup != "none") {
+        } else if (setup != QStringLiteral("none")) {
             e.store->save(local);
         }
-        if (setup == "incoming busy")
+        if (setup == QStringLiteral("incoming busy"))
             incoming.state = ProcessingState::transcribing();
-        if (setup == "queued")
+        if (setup == QStringLiteral("queued"))
             e.sync->recordDeletions({local});
-        if (setup == "same")
+        if (setup == QStringLiteral("same"))
             incoming = local;
-        if (setup == "local busy") {
+        if (setup == QStringLiteral("local busy")) {
             local.state = ProcessingState::summarizing();
             e.store->save(local);
         }
-        if (setup == "local later")
+        if (setup == QStringLiteral("local later"))
             incoming.updatedAt = local.updatedAt.addSecs(-10);
-        if (setup == "incoming later")
+        if (setup == QStringLiteral("incoming later"))
             incoming.updatedAt = local.updatedAt.addSecs(10);
-        if (setup == "trashed")
+        if (setup == QStringLiteral("trashed"))
             incoming.deletedAt = local.updatedAt.addSecs(5);
         QCOMPARE(e.sync->applyRemoteDocument(incoming), applied);
         const auto now = e.store->findDocument(local.id);
         if (applied) {
             QCOMPARE(*now, incoming);
-            QCOMPARE(e.store->trash().size(), setup == "trashed" ? 1 : 0);
+            QCOMPARE(e.store->trash().size(), setup == QStringLiteral("trashed") ? 1 : 0);
         }
-        if (applied || setup == "same")
+        if (applied || setup == QStringLiteral("same"))
             QCOMPARE(e.sync->hashes().value(CloudForm::idText(local.id)),
                      CloudForm::documentHash(incoming));
-        if (!applied && now && setup != "same")
+        if (!applied && now && setup != QStringLiteral("same"))
             QCOMPARE(now->title, QStringLiteral("Local"));
     }
 
     void deletionsFromElsewhere() {
         Engine e;
-        const MindMapDocument exchanged = document("Exchanged");
+        const MindMapDocument exchanged = document(QStringLiteral("Exchanged"));
         QVERIFY(e.sync->applyRemoteDocument(exchanged));
-        MindMapDocument changed = document("Changed");
+        MindMapDocument changed = document(QStringLiteral("Changed"));
         Recording r;
-        r.audioFileName = "changed.m4a";
+        r.audioFileName = QStringLiteral("changed.m4a");
         changed.recordings.append(r);
         QVERIFY(e.sync->applyRemoteDocument(changed));
-        changed.title = "Changed here";
+        changed.title = QStringLiteral("Changed here");
         e.store->save(changed);
-        const MindMapDocument never = document("Never exchanged");
+        const MindMapDocument never = document(QStringLiteral("Never exchanged"));
         e.store->save(never);
 
         e.sync->applyRemoteDeletion(CloudForm::idText(exchanged.id));
         e.sync->applyRemoteDeletion(CloudForm::idText(changed.id));
         e.sync->applyRemoteDeletion(CloudForm::idText(never.id));
-        e.sync->applyRemoteDeletion("not-a-uuid");
+        e.sync->applyRemoteDeletion(QStringLiteral("not-a-uuid"));
         QVERIFY(!e.store->findDocument(exchanged.id));
         QVERIFY(e.store->findDocument(changed.id));
         QVERIFY(e.store->findDocument(never.id));
@@ -354,12 +363,12 @@ private slots:
         // one whose audio name leaves the audio folder, one that is fine.
         QTemporaryDir files;
         QList<CloudRecord> records;
-        MindMapDocument misnamed = document("Misnamed");
-        MindMapDocument escaping = document("Escaping");
+        MindMapDocument misnamed = document(QStringLiteral("Misnamed"));
+        MindMapDocument escaping = document(QStringLiteral("Escaping"));
         Recording r;
-        r.audioFileName = "../../outside.m4a";
+        r.audioFileName = QStringLiteral("../../outside.m4a");
         escaping.recordings.append(r);
-        const MindMapDocument fine = document("Fine");
+        const MindMapDocument fine = document(QStringLiteral("Fine"));
         for (const MindMapDocument &d : {misnamed, escaping, fine})
             records.append(*CloudLayout::mapRecord(d, files.path()));
         records[0].id.name = CloudForm::idText(QUuid::createUuid());
@@ -380,14 +389,16 @@ private slots:
         Engine a(user);
         QCOMPARE(a.syncOnce(), QString());
         QTemporaryDir files;
-        MindMapDocument longTitle = document("x");
+        MindMapDocument longTitle = document(QStringLiteral("x"));
         longTitle.title = QString(CloudSync::maxRecordBytes + 1024, QLatin1Char('t'));
-        MindMapDocument manyNodes = document("Many nodes");
+        MindMapDocument manyNodes = document(QStringLiteral("Many nodes"));
         manyNodes.nodes.reserve(CloudSync::maxRecordNodes + 1);
-        manyNodes.nodes.append(MapNode{"root", std::nullopt, "Root"});
+        manyNodes.nodes.append(
+            MapNode{QStringLiteral("root"), std::nullopt, QStringLiteral("Root")});
         for (qsizetype i = 0; i < CloudSync::maxRecordNodes; ++i)
-            manyNodes.nodes.append(MapNode{QString::number(i), QStringLiteral("root"), "n"});
-        const MindMapDocument fine = document("Fine");
+            manyNodes.nodes.append(
+                MapNode{QString::number(i), QStringLiteral("root"), QStringLiteral("n")});
+        const MindMapDocument fine = document(QStringLiteral("Fine"));
         QList<CloudRecord> records;
         for (const MindMapDocument &d : {longTitle, manyNodes, fine})
             records.append(*CloudLayout::mapRecord(d, files.path()));
@@ -404,7 +415,7 @@ private slots:
     void documentsThatFailedToApplyComeAgain() {
         const CloudAccount user = m_server->account(m_server->newUser());
         Engine a(user);
-        const MindMapDocument note = document("Comes later");
+        const MindMapDocument note = document(QStringLiteral("Comes later"));
         a.store->save(note);
         QCOMPARE(a.syncOnce(), QString());
 
@@ -431,17 +442,17 @@ private slots:
 
     void pushLeavesNoUploadFolder() {
         Engine e(m_server->account(m_server->newUser()));
-        e.store->save(document("One"));
+        e.store->save(document(QStringLiteral("One")));
         QCOMPARE(e.syncOnce(), QString());
-        QVERIFY(!QFile::exists(m_runtime.path() + "/quillory/MindMapSync"));
+        QVERIFY(!QFile::exists(m_runtime.path() + QStringLiteral("/quillory/MindMapSync")));
         // A folder left by a pass cut short is taken over and removed.
-        QDir().mkpath(m_runtime.path() + "/quillory/MindMapSync");
-        QFile stale(m_runtime.path() + "/quillory/MindMapSync/old.json");
+        QDir().mkpath(m_runtime.path() + QStringLiteral("/quillory/MindMapSync"));
+        QFile stale(m_runtime.path() + QStringLiteral("/quillory/MindMapSync/old.json"));
         stale.open(QIODevice::WriteOnly);
         stale.close();
-        e.store->save(document("Two"));
+        e.store->save(document(QStringLiteral("Two")));
         QCOMPARE(e.syncOnce(), QString());
-        QVERIFY(!QFile::exists(m_runtime.path() + "/quillory/MindMapSync"));
+        QVERIFY(!QFile::exists(m_runtime.path() + QStringLiteral("/quillory/MindMapSync")));
     }
 };
 

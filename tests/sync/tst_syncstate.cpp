@@ -25,14 +25,14 @@ class TestSyncState : public QObject {
     QTemporaryDir m_runtime;
 
     static SyncState sample() {
-        SyncState s = SyncState::fresh("Production");
+        SyncState s = SyncState::fresh(QStringLiteral("Production"));
         s.zonesCreated = true;
-        s.hashes.insert("A", "hash-a");
-        s.audio = {"one.m4a", "two.m4a"};
-        s.deletions.insert("B", {"b.m4a", ""});
+        s.hashes.insert(QStringLiteral("A"), QStringLiteral("hash-a"));
+        s.audio = {QStringLiteral("one.m4a"), QStringLiteral("two.m4a")};
+        s.deletions.insert(QStringLiteral("B"), {QStringLiteral("b.m4a"), QStringLiteral("")});
         s.tokenData = ChangeToken{2, 40}.toBytes();
-        s.server = "123/quillory";
-        s.retry = {"C"};
+        s.server = QStringLiteral("123/quillory");
+        s.retry = {QStringLiteral("C")};
         return s;
     }
 
@@ -42,12 +42,13 @@ private slots:
 
     void stateFileRoundTrip() {
         QTemporaryDir dir;
-        const QString path = dir.filePath("state.json");
+        const QString path = dir.filePath(QStringLiteral("state.json"));
         const SyncState s = sample();
         QVERIFY(s.save(path));
-        QCOMPARE(SyncState::load(path, "Production"), s);
+        QCOMPARE(SyncState::load(path, QStringLiteral("Production")), s);
         const QJsonObject o = QJsonDocument::fromJson(contents(path)).object();
-        QCOMPARE(o.value("tokenData").toString(), QString::fromLatin1(s.tokenData->toBase64()));
+        QCOMPARE(o.value(QStringLiteral("tokenData")).toString(),
+                 QString::fromLatin1(s.tokenData->toBase64()));
         QVERIFY(!contents(path).contains('\n')); // compact
     }
 
@@ -80,19 +81,19 @@ private slots:
         QFETCH(QString, environment);
         QFETCH(bool, kept);
         QTemporaryDir dir;
-        QFile file(dir.filePath("state.json"));
+        QFile file(dir.filePath(QStringLiteral("state.json")));
         file.open(QIODevice::WriteOnly);
         file.write(json);
         file.close();
         const SyncState s = SyncState::load(file.fileName(), environment);
         QCOMPARE(s.zonesCreated, kept);
-        QCOMPARE(s.hashes.value("A"), kept ? QStringLiteral("h") : QString());
+        QCOMPARE(s.hashes.value(QStringLiteral("A")), kept ? QStringLiteral("h") : QString());
         if (!kept)
             QCOMPARE(s, SyncState::fresh(environment));
     }
 
     void tokenThatIsNoTokenMeansAFullPull() {
-        SyncState s = SyncState::fresh("Production");
+        SyncState s = SyncState::fresh(QStringLiteral("Production"));
         s.tokenData = QByteArray("bplist00 not ours");
         QVERIFY(!s.token());
         s.setToken(ChangeToken{1, 5}.toBytes());
@@ -101,19 +102,19 @@ private slots:
 
     void cloudFormAndHash() {
         MindMapDocument d;
-        d.title = "Plan / \"quoted\"";
+        d.title = QStringLiteral("Plan / \"quoted\"");
         d.createdAt = QDateTime::fromMSecsSinceEpoch(1741341127345, Qt::UTC);
         d.updatedAt = d.createdAt.addMSecs(999);
         const QString hash = CloudForm::documentHash(d);
         QCOMPARE(hash.size(), 64);
-        QVERIFY(QRegularExpression("^[0-9a-f]{64}$").match(hash).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(hash).hasMatch());
         // Decoded back from its cloud form (whole seconds), it hashes the same.
         const auto back = DocumentCoding::decodeDocument(*CloudForm::uploadJSON(d));
         QVERIFY(back);
         QVERIFY(back->updatedAt != d.updatedAt);
         QCOMPARE(CloudForm::documentHash(*back), hash);
         QVERIFY(!CloudForm::uploadJSON(d)->contains('\n'));
-        d.title += "!";
+        d.title += QStringLiteral("!");
         QVERIFY(CloudForm::documentHash(d) != hash);
         // A document that cannot be encoded hashes to nothing.
         Recording bad;
@@ -123,10 +124,10 @@ private slots:
     }
 
     void safeNamesAndBatches() {
-        QCOMPARE(CloudForm::safeFileName("a/b/c.m4a"), QStringLiteral("c.m4a"));
-        QCOMPARE(CloudForm::safeFileName(".."), QString());
-        QCOMPARE(CloudForm::safeFileName("."), QString());
-        QCOMPARE(CloudForm::safeFileName(""), QString());
+        QCOMPARE(CloudForm::safeFileName(QStringLiteral("a/b/c.m4a")), QStringLiteral("c.m4a"));
+        QCOMPARE(CloudForm::safeFileName(QStringLiteral("..")), QString());
+        QCOMPARE(CloudForm::safeFileName(QStringLiteral(".")), QString());
+        QCOMPARE(CloudForm::safeFileName(QStringLiteral("")), QString());
         QList<int> items(45);
         const auto batches = CloudForm::chunked(items, 20);
         QCOMPARE(batches.size(), 3);
@@ -137,62 +138,72 @@ private slots:
     void recordLayout() {
         QTemporaryDir folder;
         MindMapDocument d;
-        d.updatedAt = QDateTime::fromString("2025-03-07T10:00:00Z", Qt::ISODate);
+        d.updatedAt = QDateTime::fromString(QStringLiteral("2025-03-07T10:00:00Z"), Qt::ISODate);
         const auto live = CloudLayout::mapRecord(d, folder.path());
         QCOMPARE(live->id.zone, QStringLiteral("Maps"));
         QCOMPARE(live->id.name, d.id.toString(QUuid::WithoutBraces).toUpper());
         QCOMPARE(live->type, QStringLiteral("Map"));
         QCOMPARE(live->fields.size(), 2);
-        QCOMPARE(live->date("updatedAt"), d.updatedAt);
-        QCOMPARE(live->asset("data")->fileURL, folder.filePath(live->id.name + ".json"));
-        QCOMPARE(contents(live->asset("data")->fileURL), *CloudForm::uploadJSON(d));
+        QCOMPARE(live->date(QStringLiteral("updatedAt")), d.updatedAt);
+        QCOMPARE(live->asset(QStringLiteral("data"))->fileURL,
+                 folder.filePath(live->id.name + QStringLiteral(".json")));
+        QCOMPARE(contents(live->asset(QStringLiteral("data"))->fileURL), *CloudForm::uploadJSON(d));
         d.deletedAt = d.updatedAt.addSecs(60);
-        QCOMPARE(CloudLayout::mapRecord(d, folder.path())->date("updatedAt"), *d.deletedAt);
+        QCOMPARE(CloudLayout::mapRecord(d, folder.path())->date(QStringLiteral("updatedAt")),
+                 *d.deletedAt);
 
-        const CloudRecord audio = CloudLayout::audioRecord("x.m4a", "/data/Audio");
+        const CloudRecord audio =
+            CloudLayout::audioRecord(QStringLiteral("x.m4a"), QStringLiteral("/data/Audio"));
         QCOMPARE(audio.id.zone, QStringLiteral("Audio"));
-        QCOMPARE(audio.asset("file")->fileURL, QStringLiteral("/data/Audio/x.m4a"));
+        QCOMPARE(audio.asset(QStringLiteral("file"))->fileURL, QStringLiteral("/data/Audio/x.m4a"));
 
-        const QList<RecordID> ids = CloudLayout::deletionIds("ID", {"a.m4a", "", "b.m4a"});
-        QCOMPARE(ids, (QList<RecordID>{{"Maps", "ID"}, {"Audio", "a.m4a"}, {"Audio", "b.m4a"}}));
+        const QList<RecordID> ids = CloudLayout::deletionIds(
+            QStringLiteral("ID"),
+            {QStringLiteral("a.m4a"), QStringLiteral(""), QStringLiteral("b.m4a")});
+        QCOMPARE(ids, (QList<RecordID>{{QStringLiteral("Maps"), QStringLiteral("ID")},
+                                       {QStringLiteral("Audio"), QStringLiteral("a.m4a")},
+                                       {QStringLiteral("Audio"), QStringLiteral("b.m4a")}}));
     }
 
     void uploadFolderIsPrivate() {
         const auto folder = CloudLayout::uploadFolder();
         QVERIFY(folder);
-        QCOMPARE(*folder, m_runtime.path() + "/quillory/MindMapSync");
+        QCOMPARE(*folder, m_runtime.path() + QStringLiteral("/quillory/MindMapSync"));
     }
 
     void backupOncePerUtcDay() {
         QTemporaryDir data;
-        QDir().mkpath(data.filePath("Maps"));
-        QFile doc(data.filePath("Maps/A.json"));
+        QDir().mkpath(data.filePath(QStringLiteral("Maps")));
+        QFile doc(data.filePath(QStringLiteral("Maps/A.json")));
         doc.open(QIODevice::WriteOnly);
         doc.write("first");
         doc.close();
         const QDate day(2025, 3, 7);
         QVERIFY(FirstSyncBackup::make(data.path(), day));
-        const QString backup = data.filePath("Backups/Before Cloud Sync 2025-03-07");
-        QCOMPARE(contents(backup + "/A.json"), QByteArray("first"));
+        const QString backup =
+            data.filePath(QStringLiteral("Backups/Before Cloud Sync 2025-03-07"));
+        QCOMPARE(contents(backup + QStringLiteral("/A.json")), QByteArray("first"));
         doc.open(QIODevice::WriteOnly);
         doc.write("second");
         doc.close();
         QVERIFY(FirstSyncBackup::make(data.path(), day));
-        QCOMPARE(contents(backup + "/A.json"), QByteArray("first")); // not made twice that day
+        QCOMPARE(contents(backup + QStringLiteral("/A.json")),
+                 QByteArray("first")); // not made twice that day
         QVERIFY(FirstSyncBackup::make(data.path(), day.addDays(1)));
-        QCOMPARE(contents(data.filePath("Backups/Before Cloud Sync 2025-03-08/A.json")),
-                 QByteArray("second"));
+        QCOMPARE(
+            contents(data.filePath(QStringLiteral("Backups/Before Cloud Sync 2025-03-08/A.json"))),
+            QByteArray("second"));
     }
 
     void failedBackupLeavesNoHalfCopy() {
         QTemporaryDir data;
-        QDir().mkpath(data.filePath("Maps/sub"));
-        QFile doc(data.filePath("Maps/sub/A.json"));
+        QDir().mkpath(data.filePath(QStringLiteral("Maps/sub")));
+        QFile doc(data.filePath(QStringLiteral("Maps/sub/A.json")));
         doc.open(QIODevice::WriteOnly);
         doc.write("x");
         doc.close();
         // "Backups" cannot hold folders: it is a file.
-        QFile blocker(data.filePath("Backups"));
+        QFile blocker(data.filePath(QStringLiteral("Backups")));
         blocker.open(QIODevice::WriteOnly);
         blocker.close();
         QString reason;
@@ -205,24 +216,28 @@ private slots:
     // folders are copied, and the backup is private to the user.
     void backupCopiesRegularFilesOnly() {
         QTemporaryDir data;
-        QDir().mkpath(data.filePath("Maps/sub"));
+        QDir().mkpath(data.filePath(QStringLiteral("Maps/sub")));
         for (const char *name : {"Maps/A.json", "Maps/sub/B.json"}) {
-            QFile doc(data.filePath(name));
+            QFile doc(data.filePath(QString::fromUtf8(name)));
             QVERIFY(doc.open(QIODevice::WriteOnly));
             doc.write(name);
         }
-        QVERIFY(::mkfifo(QFile::encodeName(data.filePath("Maps/pipe.json")).constData(), 0644) ==
-                0);
-        QVERIFY(QFile::link(data.filePath("Maps/A.json"), data.filePath("Maps/link.json")));
+        QVERIFY(
+            ::mkfifo(QFile::encodeName(data.filePath(QStringLiteral("Maps/pipe.json"))).constData(),
+                     0644) == 0);
+        QVERIFY(QFile::link(data.filePath(QStringLiteral("Maps/A.json")),
+                            data.filePath(QStringLiteral("Maps/link.json"))));
         QVERIFY(FirstSyncBackup::make(data.path(), QDate(2025, 3, 7)));
-        const QString backup = data.filePath("Backups/Before Cloud Sync 2025-03-07");
-        QCOMPARE(contents(backup + "/A.json"), QByteArray("Maps/A.json"));
-        QCOMPARE(contents(backup + "/sub/B.json"), QByteArray("Maps/sub/B.json"));
+        const QString backup =
+            data.filePath(QStringLiteral("Backups/Before Cloud Sync 2025-03-07"));
+        QCOMPARE(contents(backup + QStringLiteral("/A.json")), QByteArray("Maps/A.json"));
+        QCOMPARE(contents(backup + QStringLiteral("/sub/B.json")), QByteArray("Maps/sub/B.json"));
         QCOMPARE(QDir(backup).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
                                         QDir::NoDotAndDotDot),
-                 (QStringList{"A.json", "sub"}));
+                 (QStringList{QStringLiteral("A.json"), QStringLiteral("sub")}));
         QCOMPARE(QFileInfo(backup).permissions() & 0x0077, QFileDevice::Permissions());
-        QCOMPARE(QFileInfo(backup + "/A.json").permissions() & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(backup + QStringLiteral("/A.json")).permissions() & 0x0077,
+                 QFileDevice::Permissions());
     }
 
     void queuedDeletionsOutliveTheEngine() {
@@ -230,19 +245,21 @@ private slots:
         MindMapDocument d;
         Recording text;
         Recording audio;
-        audio.audioFileName = "sub/../x/take.m4a";
+        audio.audioFileName = QStringLiteral("sub/../x/take.m4a");
         Recording dots;
-        dots.audioFileName = "..";
+        dots.audioFileName = QStringLiteral("..");
         d.recordings = {text, audio, dots};
         rig.sync->recordDeletions({d});
         const QString key = CloudForm::idText(d.id);
-        QCOMPARE(rig.sync->pendingDeletions().value(key), (QStringList{"", "take.m4a", ""}));
+        QCOMPARE(rig.sync->pendingDeletions().value(key),
+                 (QStringList{QStringLiteral(""), QStringLiteral("take.m4a"), QStringLiteral("")}));
 
         // A new engine on the same data folder finds them.
         CloudSync again(rig.clock->factory(), true);
         again.setStore(rig.store.get());
-        QCOMPARE(again.pendingDeletions().value(key), (QStringList{"", "take.m4a", ""}));
-        QVERIFY(QFile::exists(rig.store->baseDir() + "/Sync/state.json"));
+        QCOMPARE(again.pendingDeletions().value(key),
+                 (QStringList{QStringLiteral(""), QStringLiteral("take.m4a"), QStringLiteral("")}));
+        QVERIFY(QFile::exists(rig.store->baseDir() + QStringLiteral("/Sync/state.json")));
     }
 
     void noDeletionsQueuedWithoutCloudSupport() {
@@ -252,7 +269,7 @@ private slots:
         MindMapStore store(dir.path(), sync);
         sync.recordDeletions({MindMapDocument()});
         QVERIFY(sync.pendingDeletions().isEmpty());
-        QVERIFY(!QFile::exists(dir.path() + "/Sync/state.json"));
+        QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/Sync/state.json")));
     }
 };
 

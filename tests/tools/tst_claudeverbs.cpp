@@ -25,7 +25,8 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const auto document = DocumentCoding::decodeDocument(file.readAll());
         QVERIFY(document);
-        const Run run = tool({"prompt", "--engine", "claude", golden},
+        const Run run = tool({QStringLiteral("prompt"), QStringLiteral("--engine"),
+                              QStringLiteral("claude"), golden},
                              QProcessEnvironment::systemEnvironment());
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, ClaudeClient::buildPrompt(*document) + QLatin1Char('\n'));
@@ -36,7 +37,9 @@ private slots:
         // is sent.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        const Run run = tool({"generate", "--engine", "claude", golden}, env);
+        const Run run = tool({QStringLiteral("generate"), QStringLiteral("--engine"),
+                              QStringLiteral("claude"), golden},
+                             env);
         QCOMPARE(run.status, 1);
         QCOMPARE(run.out, QString());
         QCOMPARE(run.err, ClaudeError::missingKey().description() + QLatin1Char('\n'));
@@ -44,10 +47,12 @@ private slots:
 
     void badLines_data() {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("no engine") << QStringList{"prompt", golden};
-        QTest::newRow("unknown engine") << QStringList{"generate", "--engine", "gpt", golden};
+        QTest::newRow("no engine") << QStringList{QStringLiteral("prompt"), golden};
+        QTest::newRow("unknown engine") << QStringList{
+            QStringLiteral("generate"), QStringLiteral("--engine"), QStringLiteral("gpt"), golden};
         QTest::newRow("missing file")
-            << QStringList{"prompt", "--engine", "claude", "/nonexistent"};
+            << QStringList{QStringLiteral("prompt"), QStringLiteral("--engine"),
+                           QStringLiteral("claude"), QStringLiteral("/nonexistent")};
     }
     void badLines() {
         QFETCH(QStringList, args);

@@ -34,11 +34,13 @@ MindMapDocument document(const QString &title, bool trashed = false) {
 }
 
 void writeDocument(const QString &dataFolder, const MindMapDocument &d) {
-    QVERIFY(QDir().mkpath(dataFolder + "/Maps") && QDir().mkpath(dataFolder + "/Audio"));
-    QFile file(dataFolder + "/Maps/" + DocumentCoding::uuidText(d.id) + ".json");
+    QVERIFY(QDir().mkpath(dataFolder + QStringLiteral("/Maps")) &&
+            QDir().mkpath(dataFolder + QStringLiteral("/Audio")));
+    QFile file(dataFolder + QStringLiteral("/Maps/") + DocumentCoding::uuidText(d.id) +
+               QStringLiteral(".json"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(*DocumentCoding::encode(d, DocumentCoding::Layout::Pretty));
-    QFile audio(dataFolder + "/Audio/" + d.recordings[0].audioFileName);
+    QFile audio(dataFolder + QStringLiteral("/Audio/") + d.recordings[0].audioFileName);
     QVERIFY(audio.open(QIODevice::WriteOnly));
 }
 
@@ -75,23 +77,26 @@ private slots:
         // LIVE and TRASHED stand for the ids, FILE for an audio file elsewhere
         QTest::addColumn<QStringList>("verb");
         const QList<QStringList> verbs{
-            {"store", "rename", "LIVE", "New title"},
-            {"store", "mask", "LIVE"},
-            {"store", "color", "LIVE", "2"},
-            {"store", "discard-unbuilt", "LIVE"},
-            {"store", "trash", "LIVE"},
-            {"store", "restore", "TRASHED"},
-            {"add-text", "A note"},
-            {"add-text", "A note", "--into", "LIVE"},
-            {"import", "FILE"},
+            {QStringLiteral("store"), QStringLiteral("rename"), QStringLiteral("LIVE"),
+             QStringLiteral("New title")},
+            {QStringLiteral("store"), QStringLiteral("mask"), QStringLiteral("LIVE")},
+            {QStringLiteral("store"), QStringLiteral("color"), QStringLiteral("LIVE"),
+             QStringLiteral("2")},
+            {QStringLiteral("store"), QStringLiteral("discard-unbuilt"), QStringLiteral("LIVE")},
+            {QStringLiteral("store"), QStringLiteral("trash"), QStringLiteral("LIVE")},
+            {QStringLiteral("store"), QStringLiteral("restore"), QStringLiteral("TRASHED")},
+            {QStringLiteral("add-text"), QStringLiteral("A note")},
+            {QStringLiteral("add-text"), QStringLiteral("A note"), QStringLiteral("--into"),
+             QStringLiteral("LIVE")},
+            {QStringLiteral("import"), QStringLiteral("FILE")},
         };
         for (const bool fullDisk : {true, false})
             for (const QStringList &verb : verbs)
                 QTest::addRow("%s: %s", fullDisk ? "full disk" : "read-only Maps",
-                              qPrintable(verb.join(' ')))
+                              qPrintable(verb.join(QLatin1Char(' '))))
                     << fullDisk << verb;
         QTest::addRow("read-only Maps: store empty-trash")
-            << false << QStringList{"store", "empty-trash"};
+            << false << QStringList{QStringLiteral("store"), QStringLiteral("empty-trash")};
     }
 
     void verbsThatCannotWriteFail() {
@@ -104,7 +109,8 @@ private slots:
         const MindMapDocument trashed = document(QStringLiteral("Trashed"), true);
         writeDocument(data, live);
         writeDocument(data, trashed);
-        QCOMPARE(runToolIn(disk->path(), {"store", "list"}).status, 0); // folders made
+        QCOMPARE(runToolIn(disk->path(), {QStringLiteral("store"), QStringLiteral("list")}).status,
+                 0); // folders made
         verb.replaceInStrings(QStringLiteral("LIVE"), DocumentCoding::uuidText(live.id));
         verb.replaceInStrings(QStringLiteral("TRASHED"), DocumentCoding::uuidText(trashed.id));
         QTemporaryDir elsewhere;
@@ -120,19 +126,23 @@ private slots:
         if (fullDisk)
             QVERIFY(fill(disk->path()));
         else
-            QVERIFY((readOnly = TestMount::readOnlyInPlace(data + "/Maps"))->isMounted());
-        const auto maps = snapshot(data + "/Maps");
-        const auto audio = snapshot(data + "/Audio");
+            QVERIFY((readOnly = TestMount::readOnlyInPlace(data + QStringLiteral("/Maps")))
+                        ->isMounted());
+        const auto maps = snapshot(data + QStringLiteral("/Maps"));
+        const auto audio = snapshot(data + QStringLiteral("/Audio"));
 
         const ToolRun run = runToolIn(disk->path(), verb);
         QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains(fullDisk ? "No space left on device" : "Read-only file system"),
+        QVERIFY2(run.err.contains(fullDisk ? QStringLiteral("No space left on device")
+                                           : QStringLiteral("Read-only file system")),
                  qPrintable(run.err));
-        QVERIFY2(!run.out.contains("changed") && !run.out.contains("trashed") &&
-                     !run.out.contains("restored") && !run.out.contains("deleted 1"),
+        QVERIFY2(!run.out.contains(QStringLiteral("changed")) &&
+                     !run.out.contains(QStringLiteral("trashed")) &&
+                     !run.out.contains(QStringLiteral("restored")) &&
+                     !run.out.contains(QStringLiteral("deleted 1")),
                  qPrintable(run.out));
-        QCOMPARE(snapshot(data + "/Maps"), maps);
-        QCOMPARE(snapshot(data + "/Audio"), audio);
+        QCOMPARE(snapshot(data + QStringLiteral("/Maps")), maps);
+        QCOMPARE(snapshot(data + QStringLiteral("/Audio")), audio);
     }
 
     // The data folder is made the user's alone: a new one at once, an
@@ -151,14 +161,17 @@ private slots:
             QVERIFY(QDir().mkpath(data));
             QVERIFY(::chmod(QFile::encodeName(data).constData(), 0755) == 0);
         }
-        const ToolRun run = runToolIn(home.path(), {"add-text", "A note"});
+        const ToolRun run =
+            runToolIn(home.path(), {QStringLiteral("add-text"), QStringLiteral("A note")});
         QCOMPARE(run.status, 0);
         struct stat st {};
         QVERIFY(::stat(QFile::encodeName(data).constData(), &st) == 0);
         QCOMPARE(int(st.st_mode & 0777), 0700);
-        const QStringList documents = QDir(data + "/Maps").entryList(QDir::Files);
+        const QStringList documents = QDir(data + QStringLiteral("/Maps")).entryList(QDir::Files);
         QCOMPARE(documents.size(), 1);
-        QVERIFY(::stat(QFile::encodeName(data + "/Maps/" + documents[0]).constData(), &st) == 0);
+        QVERIFY(
+            ::stat(QFile::encodeName(data + QStringLiteral("/Maps/") + documents[0]).constData(),
+                   &st) == 0);
         QCOMPARE(int(st.st_mode & 0777), 0600);
     }
 
@@ -173,14 +186,14 @@ private slots:
         // A holder of the same kind of lock that writes its process id first,
         // as the program does.
         QProcess holder;
-        holder.start(
-            QStringLiteral("sh"),
-            {"-c", QStringLiteral("echo $$ > '%1' && exec flock -o '%1' sleep 120").arg(lock)});
+        holder.start(QStringLiteral("sh"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("echo $$ > '%1' && exec flock -o '%1' sleep 120").arg(lock)});
         QVERIFY(holder.waitForStarted());
         ToolRun refused;
         QVERIFY(QTest::qWaitFor(
             [&] {
-                refused = runToolIn(home.path(), {"store", "list"});
+                refused = runToolIn(home.path(), {QStringLiteral("store"), QStringLiteral("list")});
                 return refused.status == 1;
             },
             10000));
@@ -189,7 +202,8 @@ private slots:
 
         ::kill(pid_t(holder.processId()), SIGKILL);
         QVERIFY(holder.waitForFinished());
-        const ToolRun taken = runToolIn(home.path(), {"store", "list"});
+        const ToolRun taken =
+            runToolIn(home.path(), {QStringLiteral("store"), QStringLiteral("list")});
         QCOMPARE(taken.status, 0);
     }
 };

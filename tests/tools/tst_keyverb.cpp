@@ -36,52 +36,62 @@ private slots:
     void initTestCase() { QUILLORY_REQUIRE_SECRET_SERVICE(); }
 
     void setGetClear() {
-        Run run = tool({"key", "set", "sk-test-123"});
+        Run run =
+            tool({QStringLiteral("key"), QStringLiteral("set"), QStringLiteral("sk-test-123")});
         QCOMPARE(run.status, 0);
-        QVERIFY(!run.out.contains("sk-test-123") && !run.err.contains("sk-test-123"));
+        QVERIFY(!run.out.contains(QStringLiteral("sk-test-123")) &&
+                !run.err.contains(QStringLiteral("sk-test-123")));
 
-        run = tool({"key", "get"});
+        run = tool({QStringLiteral("key"), QStringLiteral("get")});
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, QStringLiteral("saved sk-test\n"));
 
         // The key is in the keyring only: not in the data or config folders.
-        const QString home = qEnvironmentVariable("XDG_CONFIG_HOME").section('/', 0, -2);
+        const QString home =
+            qEnvironmentVariable("XDG_CONFIG_HOME").section(QLatin1Char('/'), 0, -2);
         QCOMPARE(filesHolding(home, "sk-test-123"), QStringList());
 
-        run = tool({"key", "clear"});
+        run = tool({QStringLiteral("key"), QStringLiteral("clear")});
         QCOMPARE(run.status, 0);
-        run = tool({"key", "get"});
+        run = tool({QStringLiteral("key"), QStringLiteral("get")});
         QCOMPARE(run.status, 1);
         QCOMPARE(run.out, QStringLiteral("none\n"));
     }
 
     void setFromStandardInputIsTrimmedLikeTheSettingsField() {
-        QCOMPARE(
-            tool({"key", "set"}, QProcessEnvironment::systemEnvironment(), "  sk-from-stdin \n")
-                .status,
-            0);
-        QCOMPARE(tool({"key", "get"}).out, QStringLiteral("saved sk-from\n"));
+        QCOMPARE(tool({QStringLiteral("key"), QStringLiteral("set")},
+                      QProcessEnvironment::systemEnvironment(), "  sk-from-stdin \n")
+                     .status,
+                 0);
+        QCOMPARE(tool({QStringLiteral("key"), QStringLiteral("get")}).out,
+                 QStringLiteral("saved sk-from\n"));
         // Blank input removes the key, as an emptied field does.
-        QCOMPARE(tool({"key", "set", "  "}).status, 0);
-        QCOMPARE(tool({"key", "get"}).out, QStringLiteral("none\n"));
+        QCOMPARE(tool({QStringLiteral("key"), QStringLiteral("set"), QStringLiteral("  ")}).status,
+                 0);
+        QCOMPARE(tool({QStringLiteral("key"), QStringLiteral("get")}).out,
+                 QStringLiteral("none\n"));
     }
 
     void withoutASecretServiceNothingIsStoredAnywhere() {
         QTemporaryDir dir;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir.path() + "/no-bus");
-        env.remove("DISPLAY"); // no bus started on the side either
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=") + dir.path() + QStringLiteral("/no-bus"));
+        env.remove(QStringLiteral("DISPLAY")); // no bus started on the side either
 
-        const Run set = tool({"key", "set", "sk-test-456"}, env);
+        const Run set = tool(
+            {QStringLiteral("key"), QStringLiteral("set"), QStringLiteral("sk-test-456")}, env);
         QCOMPARE(set.status, 1);
-        QVERIFY(set.err.startsWith("The key could not be saved in the keyring."));
-        QVERIFY(!set.err.contains("sk-test-456") && !set.out.contains("sk-test-456"));
+        QVERIFY(set.err.startsWith(QStringLiteral("The key could not be saved in the keyring.")));
+        QVERIFY(!set.err.contains(QStringLiteral("sk-test-456")) &&
+                !set.out.contains(QStringLiteral("sk-test-456")));
 
-        const Run get = tool({"key", "get"}, env);
+        const Run get = tool({QStringLiteral("key"), QStringLiteral("get")}, env);
         QCOMPARE(get.status, 1);
         QCOMPARE(get.out, QStringLiteral("none\n"));
 
-        const QString home = qEnvironmentVariable("XDG_CONFIG_HOME").section('/', 0, -2);
+        const QString home =
+            qEnvironmentVariable("XDG_CONFIG_HOME").section(QLatin1Char('/'), 0, -2);
         QCOMPARE(filesHolding(home, "sk-test-456"), QStringList());
     }
 };

@@ -18,9 +18,9 @@ private:
 private slots:
     void initTestCase() {
         MindMapDocument document;
-        document.nodes = {{"r", std::nullopt, "Hello"},
-                          {"a", QStringLiteral("r"), "First"},
-                          {"b", QStringLiteral("r"), "Next"}};
+        document.nodes = {{QStringLiteral("r"), std::nullopt, QStringLiteral("Hello")},
+                          {QStringLiteral("a"), QStringLiteral("r"), QStringLiteral("First")},
+                          {QStringLiteral("b"), QStringLiteral("r"), QStringLiteral("Next")}};
         m_path = m_dir.filePath(QStringLiteral("doc.json"));
         QFile file(m_path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -54,11 +54,16 @@ private slots:
             "{\"points\":[[184,151.4],[436,151.4]],\"heavy\":true}],"
             "\"size\":[616,284.9]}\n");
         QTest::newRow("default horizontal") << QStringList{} << QString() << horizontal;
-        QTest::newRow("stored vertical") << QStringList{"--width", "616"} << "vertical" << vertical;
+        QTest::newRow("stored vertical")
+            << QStringList{QStringLiteral("--width"), QStringLiteral("616")}
+            << QStringLiteral("vertical") << vertical;
         QTest::newRow("option wins over the stored choice")
-            << QStringList{"--orientation", "horizontal"} << "vertical" << horizontal;
+            << QStringList{QStringLiteral("--orientation"), QStringLiteral("horizontal")}
+            << QStringLiteral("vertical") << horizontal;
         QTest::newRow("option vertical")
-            << QStringList{"--orientation", "vertical", "--width", "616"} << QString() << vertical;
+            << QStringList{QStringLiteral("--orientation"), QStringLiteral("vertical"),
+                           QStringLiteral("--width"), QStringLiteral("616")}
+            << QString() << vertical;
     }
     void prints() {
         QFETCH(QStringList, options);
@@ -67,7 +72,7 @@ private slots:
         UserDefaults::shared().clear();
         if (!stored.isEmpty())
             UserDefaults::shared().setValue(QStringLiteral("mapOrientation"), stored);
-        const ToolRun run = runTool(QStringList{"layout", m_path} + options);
+        const ToolRun run = runTool(QStringList{QStringLiteral("layout"), m_path} + options);
         QCOMPARE(run.err, QString());
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, expected);
@@ -76,11 +81,17 @@ private slots:
     void refuses_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("status");
-        QTest::newRow("no file") << QStringList{"layout"} << 2;
+        QTest::newRow("no file") << QStringList{QStringLiteral("layout")} << 2;
         QTest::newRow("unknown orientation")
-            << QStringList{"layout", "DOC", "--orientation", "diagonal"} << 2;
-        QTest::newRow("width not a number") << QStringList{"layout", "DOC", "--width", "wide"} << 2;
-        QTest::newRow("missing file") << QStringList{"layout", "/nonexistent/doc.json"} << 1;
+            << QStringList{QStringLiteral("layout"), QStringLiteral("DOC"),
+                           QStringLiteral("--orientation"), QStringLiteral("diagonal")}
+            << 2;
+        QTest::newRow("width not a number")
+            << QStringList{QStringLiteral("layout"), QStringLiteral("DOC"),
+                           QStringLiteral("--width"), QStringLiteral("wide")}
+            << 2;
+        QTest::newRow("missing file")
+            << QStringList{QStringLiteral("layout"), QStringLiteral("/nonexistent/doc.json")} << 1;
     }
     void refuses() {
         QFETCH(QStringList, args);

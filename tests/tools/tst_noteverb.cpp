@@ -25,11 +25,19 @@ private slots:
                 &status);
         QCOMPARE(status, 0);
         const QJsonObject note = QJsonDocument::fromJson(out).object();
-        QVERIFY(!note.value("title").toString().isEmpty());
-        const QJsonArray actions = note.value("note").toObject().value("actionItems").toArray();
+        QVERIFY(!note.value(QStringLiteral("title")).toString().isEmpty());
+        const QJsonArray actions = note.value(QStringLiteral("note"))
+                                       .toObject()
+                                       .value(QStringLiteral("actionItems"))
+                                       .toArray();
         QVERIFY(actions.contains(
             QJsonValue(QStringLiteral("Sign the contract with Ray by next Friday"))));
-        QCOMPARE(note.value("nodes").toArray().first().toObject().value("id").toString(),
+        QCOMPARE(note.value(QStringLiteral("nodes"))
+                     .toArray()
+                     .first()
+                     .toObject()
+                     .value(QStringLiteral("id"))
+                     .toString(),
                  QStringLiteral("root"));
     }
 
@@ -42,14 +50,15 @@ private slots:
         QCOMPARE(status, 0);
         const QJsonObject note = QJsonDocument::fromJson(out).object();
         // The existing note's title and first section are kept.
-        QCOMPARE(note.value("title").toString(), QStringLiteral("Launch plan / Q3"));
-        QCOMPARE(note.value("note")
+        QCOMPARE(note.value(QStringLiteral("title")).toString(),
+                 QStringLiteral("Launch plan / Q3"));
+        QCOMPARE(note.value(QStringLiteral("note"))
                      .toObject()
-                     .value("sections")
+                     .value(QStringLiteral("sections"))
                      .toArray()
                      .first()
                      .toObject()
-                     .value("heading")
+                     .value(QStringLiteral("heading"))
                      .toString(),
                  QStringLiteral("Timeline"));
 

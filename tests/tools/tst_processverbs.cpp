@@ -21,51 +21,65 @@ private slots:
     void init() { m_home = std::make_unique<QTemporaryDir>(); }
 
     void addTextThenProcess() {
-        const Run added = tool({"add-text", "  We ship the beta on Monday. Maria tests it.\n"});
+        const Run added = tool({QStringLiteral("add-text"),
+                                QStringLiteral("  We ship the beta on Monday. Maria tests it.\n")});
         QCOMPARE(added.status, 0);
         const QString id = added.out.trimmed();
         QVERIFY(!QUuid::fromString(id).isNull());
-        QCOMPARE(tool({"add-text", "Tom writes the release notes.", "--into", id}).status, 0);
-        const Run blank = tool({"add-text", " \n "});
+        QCOMPARE(tool({QStringLiteral("add-text"), QStringLiteral("Tom writes the release notes."),
+                       QStringLiteral("--into"), id})
+                     .status,
+                 0);
+        const Run blank = tool({QStringLiteral("add-text"), QStringLiteral(" \n ")});
         QCOMPARE(blank.status, 1);
-        QCOMPARE(tool({"add-text", "x", "--into", QUuid::createUuid().toString()}).status, 1);
+        QCOMPARE(tool({QStringLiteral("add-text"), QStringLiteral("x"), QStringLiteral("--into"),
+                       QUuid::createUuid().toString()})
+                     .status,
+                 1);
 
-        const Run processed = tool({"process", "--engine", "apple"});
+        const Run processed =
+            tool({QStringLiteral("process"), QStringLiteral("--engine"), QStringLiteral("apple")});
         QCOMPARE(processed.status, 0);
-        const QStringList lines = processed.out.split('\n', Qt::SkipEmptyParts);
+        const QStringList lines = processed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
-        QVERIFY(lines[0].startsWith(id + "\tsummarizing\t"));
-        QVERIFY(lines[1].startsWith(id + "\tidle\t"));
+        QVERIFY(lines[0].startsWith(id + QStringLiteral("\tsummarizing\t")));
+        QVERIFY(lines[1].startsWith(id + QStringLiteral("\tidle\t")));
 
-        MindMapStore store(m_home->path() + "/Quillory");
+        MindMapStore store(m_home->path() + QStringLiteral("/Quillory"));
         const auto document = store.findMap(QUuid::fromString(id));
         QVERIFY(document);
         QCOMPARE(document->recordings.size(), 2);
-        QCOMPARE(document->recordings[0].transcript, "We ship the beta on Monday. Maria tests it.");
+        QCOMPARE(document->recordings[0].transcript,
+                 QStringLiteral("We ship the beta on Monday. Maria tests it."));
         QVERIFY(document->unbuiltRecordings().isEmpty());
         QCOMPARE(document->rootNode()->label, document->title);
-        QCOMPARE(tool({"process"}).out, "nothing to process\n");
+        QCOMPARE(tool({QStringLiteral("process")}).out, QStringLiteral("nothing to process\n"));
     }
 
     void importThenProcess() {
-        const QString wav = m_home->filePath("Stand-up.wav");
+        const QString wav = m_home->filePath(QStringLiteral("Stand-up.wav"));
         QString error;
-        QVERIFY2(MediaFixtures::speak("The release is ready. We test it tomorrow.", wav, &error),
+        QVERIFY2(MediaFixtures::speak(QStringLiteral("The release is ready. We test it tomorrow."),
+                                      wav, &error),
                  qPrintable(error));
-        const Run imported = tool({"import", wav, m_home->filePath("missing.m4a")});
+        const Run imported =
+            tool({QStringLiteral("import"), wav, m_home->filePath(QStringLiteral("missing.m4a"))});
         QCOMPARE(imported.status, 0);
-        const QStringList lines = imported.out.split('\n', Qt::SkipEmptyParts);
+        const QStringList lines = imported.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
-        const QString id = lines[0].section('\t', 0, 0);
-        QCOMPARE(lines[0].section('\t', 1), "Stand-up");
-        QVERIFY(lines[1].section('\t', 0, 0).endsWith(".wav"));
-        QVERIFY(lines[1].section('\t', 1).toDouble() > 1);
-        QCOMPARE(tool({"import", m_home->filePath("missing.m4a")}).status, 1);
+        const QString id = lines[0].section(QLatin1Char('\t'), 0, 0);
+        QCOMPARE(lines[0].section(QLatin1Char('\t'), 1), QStringLiteral("Stand-up"));
+        QVERIFY(lines[1].section(QLatin1Char('\t'), 0, 0).endsWith(QStringLiteral(".wav")));
+        QVERIFY(lines[1].section(QLatin1Char('\t'), 1).toDouble() > 1);
+        QCOMPARE(tool({QStringLiteral("import"), m_home->filePath(QStringLiteral("missing.m4a"))})
+                     .status,
+                 1);
 
-        const Run processed = tool({"process", "--engine", "apple"});
+        const Run processed =
+            tool({QStringLiteral("process"), QStringLiteral("--engine"), QStringLiteral("apple")});
         QCOMPARE(processed.status, 0);
-        QVERIFY(processed.out.startsWith(id + "\ttranscribing\tStand-up\n"));
-        QVERIFY(processed.out.endsWith(id + "\tidle\tStand-up\n"));
+        QVERIFY(processed.out.startsWith(id + QStringLiteral("\ttranscribing\tStand-up\n")));
+        QVERIFY(processed.out.endsWith(id + QStringLiteral("\tidle\tStand-up\n")));
     }
 };
 

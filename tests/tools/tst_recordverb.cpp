@@ -239,17 +239,24 @@ private slots:
 
     void rejectsBadArguments_data() {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("no seconds") << QStringList{"record"};
-        QTest::newRow("zero") << QStringList{"record", "--seconds", "0"};
-        QTest::newRow("not a number") << QStringList{"record", "--seconds", "ten"};
-        QTest::newRow("unknown option") << QStringList{"record", "--seconds", "2", "--loud"};
-        QTest::newRow("into no id") << QStringList{"record", "--seconds", "2", "--into", "x"};
+        QTest::newRow("no seconds") << QStringList{QStringLiteral("record")};
+        QTest::newRow("zero") << QStringList{QStringLiteral("record"), QStringLiteral("--seconds"),
+                                             QStringLiteral("0")};
+        QTest::newRow("not a number") << QStringList{
+            QStringLiteral("record"), QStringLiteral("--seconds"), QStringLiteral("ten")};
+        QTest::newRow("unknown option")
+            << QStringList{QStringLiteral("record"), QStringLiteral("--seconds"),
+                           QStringLiteral("2"), QStringLiteral("--loud")};
+        QTest::newRow("into no id")
+            << QStringList{QStringLiteral("record"), QStringLiteral("--seconds"),
+                           QStringLiteral("2"), QStringLiteral("--into"), QStringLiteral("x")};
     }
     void rejectsBadArguments() {
         QFETCH(QStringList, args);
         QTemporaryDir data;
         QProcess tool;
-        tool.start(QStringLiteral(QUILLORY_TOOL), QStringList{"--data-dir", data.path()} + args);
+        tool.start(QStringLiteral(QUILLORY_TOOL),
+                   QStringList{QStringLiteral("--data-dir"), data.path()} + args);
         QVERIFY(tool.waitForFinished());
         QCOMPARE(tool.exitCode(), 2);
         QVERIFY(!QDir(data.filePath(QStringLiteral("Quillory/In Progress"))).exists());

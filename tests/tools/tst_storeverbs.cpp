@@ -21,7 +21,7 @@ Recording recording(const QString &audioFileName) {
     Recording r;
     r.date = at(7);
     r.audioFileName = audioFileName;
-    r.transcript = "words";
+    r.transcript = QStringLiteral("words");
     r.duration = 3;
     return r;
 }
@@ -34,10 +34,13 @@ class TestStoreVerbs : public QObject {
     Q_OBJECT
 
     QTemporaryDir *m_home = nullptr;
-    QString dataFolder() const { return m_home->filePath("Quillory"); }
-    QString audioPath(const QString &name) const { return dataFolder() + "/Audio/" + name; }
+    QString dataFolder() const { return m_home->filePath(QStringLiteral("Quillory")); }
+    QString audioPath(const QString &name) const {
+        return dataFolder() + QStringLiteral("/Audio/") + name;
+    }
     QString documentFile(const QUuid &id) const {
-        return dataFolder() + "/Maps/" + DocumentCoding::uuidText(id) + ".json";
+        return dataFolder() + QStringLiteral("/Maps/") + DocumentCoding::uuidText(id) +
+               QStringLiteral(".json");
     }
 
     Run tool(const QStringList &args) const { return runToolIn(m_home->path(), args); }
@@ -65,18 +68,29 @@ private slots:
 
     void renameMaskAndColourReportWhatChanged() {
         MindMapDocument d;
-        d.title = "Weekly";
+        d.title = QStringLiteral("Weekly");
         d.createdAt = d.updatedAt = at(8);
         d.coverColor = 2;
         seed({d});
         const QString id = DocumentCoding::uuidText(d.id);
-        UserDefaults::shared().setValue("appTheme", "modern");
+        UserDefaults::shared().setValue(QStringLiteral("appTheme"), QStringLiteral("modern"));
 
-        QCOMPARE(tool({"store", "rename", id, "  Plans \n"}).out, id + "\tchanged\n");
-        QCOMPARE(tool({"store", "rename", id, "Plans"}).out, id + "\tunchanged\n");
-        QCOMPARE(tool({"store", "color", id, "3"}).out, id + "\tchanged\n");
-        QCOMPARE(tool({"store", "color", id, "3"}).out, id + "\tunchanged\n");
-        QCOMPARE(tool({"store", "mask", id}).out, id + "\tchanged\n");
+        QCOMPARE(tool({QStringLiteral("store"), QStringLiteral("rename"), id,
+                       QStringLiteral("  Plans \n")})
+                     .out,
+                 id + QStringLiteral("\tchanged\n"));
+        QCOMPARE(
+            tool({QStringLiteral("store"), QStringLiteral("rename"), id, QStringLiteral("Plans")})
+                .out,
+            id + QStringLiteral("\tunchanged\n"));
+        QCOMPARE(
+            tool({QStringLiteral("store"), QStringLiteral("color"), id, QStringLiteral("3")}).out,
+            id + QStringLiteral("\tchanged\n"));
+        QCOMPARE(
+            tool({QStringLiteral("store"), QStringLiteral("color"), id, QStringLiteral("3")}).out,
+            id + QStringLiteral("\tunchanged\n"));
+        QCOMPARE(tool({QStringLiteral("store"), QStringLiteral("mask"), id}).out,
+                 id + QStringLiteral("\tchanged\n"));
 
         MindMapDocument after = *load().findMap(d.id);
         QCOMPARE(after.title, QStringLiteral("Plans"));
@@ -86,9 +100,12 @@ private slots:
         QCOMPARE(after.masked, true);
         QCOMPARE(after.updatedAt, d.updatedAt);
 
-        QCOMPARE(tool({"store", "unmask", id}).status, 0);
+        QCOMPARE(tool({QStringLiteral("store"), QStringLiteral("unmask"), id}).status, 0);
         QVERIFY(!contents(documentFile(d.id)).contains("\"masked\""));
-        QCOMPARE(tool({"store", "color", id, "none"}).status, 0);
+        QCOMPARE(
+            tool({QStringLiteral("store"), QStringLiteral("color"), id, QStringLiteral("none")})
+                .status,
+            0);
         QCOMPARE(load().findMap(d.id)->coverColorModern, std::nullopt);
     }
 
@@ -96,12 +113,22 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("status");
         const QString unknown = DocumentCoding::uuidText(QUuid::createUuid());
-        QTest::newRow("unknown id") << QStringList{"rename", unknown, "X"} << 1;
-        QTest::newRow("one bad id of two") << QStringList{"mask", "@known", "nonsense"} << 1;
-        QTest::newRow("trashed document") << QStringList{"color", "@trashed", "1"} << 1;
-        QTest::newRow("restore a live one") << QStringList{"restore", "@known"} << 1;
-        QTest::newRow("negative colour") << QStringList{"color", "@known", "-1"} << 2;
-        QTest::newRow("missing title") << QStringList{"rename", "@known"} << 2;
+        QTest::newRow("unknown id")
+            << QStringList{QStringLiteral("rename"), unknown, QStringLiteral("X")} << 1;
+        QTest::newRow("one bad id of two")
+            << QStringList{QStringLiteral("mask"), QStringLiteral("@known"),
+                           QStringLiteral("nonsense")}
+            << 1;
+        QTest::newRow("trashed document")
+            << QStringList{QStringLiteral("color"), QStringLiteral("@trashed"), QStringLiteral("1")}
+            << 1;
+        QTest::newRow("restore a live one")
+            << QStringList{QStringLiteral("restore"), QStringLiteral("@known")} << 1;
+        QTest::newRow("negative colour")
+            << QStringList{QStringLiteral("color"), QStringLiteral("@known"), QStringLiteral("-1")}
+            << 2;
+        QTest::newRow("missing title")
+            << QStringList{QStringLiteral("rename"), QStringLiteral("@known")} << 2;
     }
     void badIdsChangeNothing() {
         QFETCH(QStringList, args);
@@ -112,12 +139,12 @@ private slots:
         trashed.id = QUuid::createUuid();
         trashed.deletedAt = at(9);
         seed({known, trashed});
-        args.replaceInStrings("@known", DocumentCoding::uuidText(known.id));
-        args.replaceInStrings("@trashed", DocumentCoding::uuidText(trashed.id));
+        args.replaceInStrings(QStringLiteral("@known"), DocumentCoding::uuidText(known.id));
+        args.replaceInStrings(QStringLiteral("@trashed"), DocumentCoding::uuidText(trashed.id));
         const QByteArray knownBefore = contents(documentFile(known.id));
         const QByteArray trashedBefore = contents(documentFile(trashed.id));
 
-        const Run run = tool(QStringList{"store"} + args);
+        const Run run = tool(QStringList{QStringLiteral("store")} + args);
         QCOMPARE(run.status, status);
         QVERIFY(!run.err.isEmpty());
         QCOMPARE(contents(documentFile(known.id)), knownBefore);
@@ -126,36 +153,41 @@ private slots:
 
     void discardTrashRestoreAndEmptyTrash() {
         MindMapDocument builtDoc;
-        builtDoc.title = "Built";
+        builtDoc.title = QStringLiteral("Built");
         builtDoc.createdAt = builtDoc.updatedAt = at(8);
-        builtDoc.recordings = {recording("One.m4a"), recording("Two.m4a")};
-        builtDoc.nodes = {MapNode{"root", std::nullopt, "Built"}};
+        builtDoc.recordings = {recording(QStringLiteral("One.m4a")),
+                               recording(QStringLiteral("Two.m4a"))};
+        builtDoc.nodes = {MapNode{QStringLiteral("root"), std::nullopt, QStringLiteral("Built")}};
         MindMapDocument draft;
-        draft.title = "Draft";
+        draft.title = QStringLiteral("Draft");
         draft.createdAt = draft.updatedAt = at(9);
-        draft.recordings = {recording("Draft.m4a")};
+        draft.recordings = {recording(QStringLiteral("Draft.m4a"))};
         seed({builtDoc, draft});
         const QString builtId = DocumentCoding::uuidText(builtDoc.id);
         const QString draftId = DocumentCoding::uuidText(draft.id);
 
-        QCOMPARE(tool({"store", "discard-unbuilt", builtId}).out, QStringLiteral("kept\n"));
-        QVERIFY(!QFile::exists(audioPath("Two.m4a")));
-        QVERIFY(QFile::exists(m_home->filePath("Trash/files/Two.m4a")));
+        QCOMPARE(tool({QStringLiteral("store"), QStringLiteral("discard-unbuilt"), builtId}).out,
+                 QStringLiteral("kept\n"));
+        QVERIFY(!QFile::exists(audioPath(QStringLiteral("Two.m4a"))));
+        QVERIFY(QFile::exists(m_home->filePath(QStringLiteral("Trash/files/Two.m4a"))));
         QCOMPARE(load().findMap(builtDoc.id)->recordings.size(), 1);
 
-        QCOMPARE(tool({"store", "discard-unbuilt", draftId}).out, QStringLiteral("trashed\n"));
+        QCOMPARE(tool({QStringLiteral("store"), QStringLiteral("discard-unbuilt"), draftId}).out,
+                 QStringLiteral("trashed\n"));
         QCOMPARE(load().trash().size(), 1);
-        QCOMPARE(tool({"store", "restore", draftId}).out, draftId + "\trestored\n");
+        QCOMPARE(tool({QStringLiteral("store"), QStringLiteral("restore"), draftId}).out,
+                 draftId + QStringLiteral("\trestored\n"));
         QVERIFY(load().trash().isEmpty());
-        QCOMPARE(tool({"store", "trash", draftId}).out, draftId + "\ttrashed\n");
+        QCOMPARE(tool({QStringLiteral("store"), QStringLiteral("trash"), draftId}).out,
+                 draftId + QStringLiteral("\ttrashed\n"));
 
-        const Run empty = tool({"store", "empty-trash"});
+        const Run empty = tool({QStringLiteral("store"), QStringLiteral("empty-trash")});
         QCOMPARE(empty.status, 0);
         QCOMPARE(empty.out, QStringLiteral("deleted 1\n"));
         QVERIFY(!QFile::exists(documentFile(draft.id)));
-        QVERIFY(!QFile::exists(audioPath("Draft.m4a")));
-        QVERIFY(!QFile::exists(m_home->filePath("Trash/files/Draft.m4a")));
-        QVERIFY(QFile::exists(audioPath("One.m4a")));
+        QVERIFY(!QFile::exists(audioPath(QStringLiteral("Draft.m4a"))));
+        QVERIFY(!QFile::exists(m_home->filePath(QStringLiteral("Trash/files/Draft.m4a"))));
+        QVERIFY(QFile::exists(audioPath(QStringLiteral("One.m4a"))));
         QCOMPARE(load().maps().size(), 1);
     }
 };

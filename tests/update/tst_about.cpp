@@ -45,8 +45,10 @@ private slots:
         StoreRig rig;
         rig.store->setAppTheme(AppTheme::Modern);
         AboutViewModel about(rig.store.get());
-        QCOMPARE(about.versionLine(), QStringLiteral("Version ") + newest +
-                                          (build.isEmpty() ? QString() : " (" + build + ")"));
+        QCOMPARE(
+            about.versionLine(),
+            QStringLiteral("Version ") + newest +
+                (build.isEmpty() ? QString() : QStringLiteral(" (") + build + QStringLiteral(")")));
         QCOMPARE(about.whatsNewLabel(), QStringLiteral("What's New in ") + newest);
         QCOMPARE(SettingsPanel::versionText(), newest);
         QCOMPARE(UpdateTexts::currentVersion(), newest);
@@ -79,8 +81,8 @@ private slots:
         QCOMPARE(about.whatsNewLabel(), whatsNew);
         QVERIFY(about.versionLine().startsWith(QStringLiteral("Version ")));
         const QVariantMap older = about.olderReleases().constFirst().toMap();
-        QCOMPARE(older.value("version").toString(), olderVersion);
-        QCOMPARE(older.value("summary").toString(),
+        QCOMPARE(older.value(QStringLiteral("version")).toString(), olderVersion);
+        QCOMPARE(older.value(QStringLiteral("summary")).toString(),
                  QStringLiteral("Meeting Mode, a floating recorder, and recordings that are never "
                                 "lost."));
     }
@@ -90,7 +92,8 @@ private slots:
         AboutViewModel about(rig.store.get());
         const QVariantList older = about.olderReleases();
         QCOMPARE(older.size(), Changelog::releases().size() - 1);
-        const QStringList lines = older.constLast().toMap().value("changes").toStringList();
+        const QStringList lines =
+            older.constLast().toMap().value(QStringLiteral("changes")).toStringList();
         QCOMPARE(lines, QStringList{QStringLiteral("\u2013  Speak freely and get a structured note "
                                                    "and a mind map, transcribed privately on "
                                                    "your computer")});

@@ -42,9 +42,12 @@ private slots:
         QVERIFY(S::downloadingAt(std::nullopt) == S::downloadingAt(std::nullopt));
         QVERIFY(!(S::downloadingAt(std::nullopt) == S::downloadingAt(0.0)));
         QVERIFY(S::downloadingAt(0.5) == S::downloadingAt(0.5));
-        QVERIFY(!(S::failedWith("a") == S::failedWith("b")));
-        QVERIFY(S::foundRelease({"2.0", {"a"}}) == S::foundRelease({"2.0", {"a"}}));
-        QVERIFY(!(S::foundRelease({"2.0", {"a"}}) == S::foundRelease({"2.0", {"a", "b"}})));
+        QVERIFY(!(S::failedWith(QStringLiteral("a")) == S::failedWith(QStringLiteral("b"))));
+        QVERIFY(S::foundRelease({QStringLiteral("2.0"), {QStringLiteral("a")}}) ==
+                S::foundRelease({QStringLiteral("2.0"), {QStringLiteral("a")}}));
+        QVERIFY(!(
+            S::foundRelease({QStringLiteral("2.0"), {QStringLiteral("a")}}) ==
+            S::foundRelease({QStringLiteral("2.0"), {QStringLiteral("a"), QStringLiteral("b")}})));
         QVERIFY(!(S::of(S::idle) == S::of(S::checking)));
     }
 
@@ -71,7 +74,8 @@ private slots:
         updater->setUserInitiated(userInitiated);
         updater->setWasDownloading(wasDownloading);
         const UpdateError error =
-            code ? offline(code) : UpdateError::update(UpdateError::feedUnreadable, "Bad feed.");
+            code ? offline(code)
+                 : UpdateError::update(UpdateError::feedUnreadable, QStringLiteral("Bad feed."));
         bool acknowledged = false;
         updater->updaterFailed(error, [&] { acknowledged = true; });
         QCOMPARE(updater->stage().name(), stage);
@@ -126,7 +130,9 @@ private slots:
         UpdateItem item{QStringLiteral("2.1"), 7,
                         QStringLiteral("<ul><li>One</li><li>Two &amp; three</li></ul>")};
         updater->updateFound(item, {}, [&](UpdateChoice c) { answers.append(c); });
-        QCOMPARE(updater->stage(), Updater::Stage::foundRelease({"2.1", {"One", "Two & three"}}));
+        QCOMPARE(updater->stage(), Updater::Stage::foundRelease(
+                                       {QStringLiteral("2.1"),
+                                        {QStringLiteral("One"), QStringLiteral("Two & three")}}));
         QVERIFY(updater->hasChoice());
         updater->install();
         QCOMPARE(answers, QList<UpdateChoice>{UpdateChoice::install});
@@ -160,7 +166,8 @@ private slots:
         QVERIFY(!updater->wasDownloading());
         QCOMPARE(updater->stage().name(), QStringLiteral("idle"));
         // A later error is not shown as a failed download.
-        updater->updaterFailed(UpdateError::update(UpdateError::downloadIncomplete, "x"), {});
+        updater->updaterFailed(
+            UpdateError::update(UpdateError::downloadIncomplete, QStringLiteral("x")), {});
         QCOMPARE(updater->stage().name(), QStringLiteral("idle"));
     }
 
@@ -183,11 +190,12 @@ private slots:
         QFETCH(QString, after);
         auto updater = makeUpdater();
         using S = Updater::Stage;
-        const QHash<QString, S> stages{{"upToDate", S::of(S::upToDate)},
-                                       {"offline", S::of(S::offline)},
-                                       {"failed", S::failedWith("x")},
-                                       {"found", S::foundRelease({"2", {}})},
-                                       {"downloading", S::downloadingAt(0.3)}};
+        const QHash<QString, S> stages{
+            {QStringLiteral("upToDate"), S::of(S::upToDate)},
+            {QStringLiteral("offline"), S::of(S::offline)},
+            {QStringLiteral("failed"), S::failedWith(QStringLiteral("x"))},
+            {QStringLiteral("found"), S::foundRelease({QStringLiteral("2"), {}})},
+            {QStringLiteral("downloading"), S::downloadingAt(0.3)}};
         updater->setStage(stages[before]);
         updater->setUserInitiated(true);
         updater->installationDismissed();
@@ -230,14 +238,22 @@ private slots:
         QTest::addColumn<QString>("html");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("none") << "" << QStringList{};
-        QTest::newRow("upper-case item") << "<UL><LI>Big</LI></UL>" << QStringList{"Big"};
-        QTest::newRow("blank item dropped") << "<li>  </li><li>x</li>" << QStringList{"x"};
-        QTest::newRow("ampersand") << "<li>A &amp; B</li>" << QStringList{"A & B"};
-        QTest::newRow("escaped tag survives") << "<li>use &lt;b&gt;</li>" << QStringList{"use <b>"};
-        QTest::newRow("double escape") << "<li>&amp;lt;</li>" << QStringList{"<"};
-        QTest::newRow("attributes do not open") << "<li class=\"a\">x</li>" << QStringList{"x"};
-        QTest::newRow("lines") << "<p>One<br>\nTwo</p>\n\n" << QStringList{"One", "Two"};
-        QTest::newRow("unclosed item") << "<li>open" << QStringList{"open"};
+        QTest::newRow("upper-case item")
+            << QStringLiteral("<UL><LI>Big</LI></UL>") << QStringList{QStringLiteral("Big")};
+        QTest::newRow("blank item dropped")
+            << QStringLiteral("<li>  </li><li>x</li>") << QStringList{QStringLiteral("x")};
+        QTest::newRow("ampersand")
+            << QStringLiteral("<li>A &amp; B</li>") << QStringList{QStringLiteral("A & B")};
+        QTest::newRow("escaped tag survives")
+            << QStringLiteral("<li>use &lt;b&gt;</li>") << QStringList{QStringLiteral("use <b>")};
+        QTest::newRow("double escape")
+            << QStringLiteral("<li>&amp;lt;</li>") << QStringList{QStringLiteral("<")};
+        QTest::newRow("attributes do not open")
+            << QStringLiteral("<li class=\"a\">x</li>") << QStringList{QStringLiteral("x")};
+        QTest::newRow("lines") << QStringLiteral("<p>One<br>\nTwo</p>\n\n")
+                               << QStringList{QStringLiteral("One"), QStringLiteral("Two")};
+        QTest::newRow("unclosed item")
+            << QStringLiteral("<li>open") << QStringList{QStringLiteral("open")};
     }
     void releaseNotes() {
         QFETCH(QString, html);
@@ -261,8 +277,8 @@ private slots:
                                   << "" << false;
         QTest::newRow("found") << int(S::found) << "offer"
                                << "A new version is available: Quillory 9.9"
-                               << "You have version " + v +
-                                      ". Your mind maps stay exactly as they are."
+                               << QStringLiteral("You have version ") + v +
+                                      QStringLiteral(". Your mind maps stay exactly as they are.")
                                << false;
         QTest::newRow("downloading") << int(S::downloading) << "progress"
                                      << "Downloading Quillory…"
@@ -272,15 +288,17 @@ private slots:
                                     << "" << false;
         QTest::newRow("upToDate") << int(S::upToDate) << "message"
                                   << "You're on the latest version"
-                                  << "Quillory " + v +
-                                         " is the newest version. There's nothing to update."
+                                  << QStringLiteral("Quillory ") + v +
+                                         QStringLiteral(
+                                             " is the newest version. There's nothing to update.")
                                   << false;
-        QTest::newRow("offline") << int(S::offline) << "message"
-                                 << "Couldn't check for updates"
-                                 << "Quillory couldn't reach the internet. Check your connection "
-                                    "and try again from Settings. You have version " +
-                                        v + "."
-                                 << false;
+        QTest::newRow("offline")
+            << int(S::offline) << QStringLiteral("message")
+            << QStringLiteral("Couldn't check for updates")
+            << QStringLiteral("Quillory couldn't reach the internet. Check your connection "
+                              "and try again from Settings. You have version ") +
+                   v + QStringLiteral(".")
+            << false;
         QTest::newRow("failed") << int(S::failed) << "message"
                                 << "The update didn't download"
                                 << "The disk is full. You can try again from Settings." << false;
@@ -308,7 +326,7 @@ private slots:
         QStringList notes;
         for (int i = 1; i <= 12; ++i)
             notes.append(QString::number(i));
-        updater->setStage(Updater::Stage::foundRelease({"2", notes}));
+        updater->setStage(Updater::Stage::foundRelease({QStringLiteral("2"), notes}));
         UpdatePromptModel prompt(*updater);
         QCOMPARE(prompt.notes(), notes.mid(0, 8));
         updater->setStage(Updater::Stage::downloadingAt(0.42));

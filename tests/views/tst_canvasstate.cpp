@@ -17,16 +17,16 @@ MapNode node(const QString &id, const QString &parent, const QString &label) {
 // A root alone: 340 × 169.4 horizontally, its centre at y 84.7.
 MindMapDocument smallMap() {
     MindMapDocument document;
-    document.nodes = {node("r", QString(), "Hello")};
+    document.nodes = {node(QStringLiteral("r"), QString(), QStringLiteral("Hello"))};
     return document;
 }
 
 // A root with six leaves: 612 × 483 horizontally.
 MindMapDocument sixLeaves() {
     MindMapDocument document;
-    document.nodes = {node("r", QString(), "Root")};
+    document.nodes = {node(QStringLiteral("r"), QString(), QStringLiteral("Root"))};
     for (const char *id : {"A", "B", "C", "D", "E", "F"})
-        document.nodes.append(node(QLatin1String(id), "r", QLatin1String(id)));
+        document.nodes.append(node(QLatin1String(id), QStringLiteral("r"), QLatin1String(id)));
     return document;
 }
 
@@ -323,12 +323,12 @@ private slots:
         state.viewportAppeared(QSizeF(800, 150));
         state.viewportChanged(QSizeF(800, 400));
         QVERIFY2(near(state.pan(), QPointF(0, 200 - 241.5)), qPrintable(text(state.pan())));
-        if (move == "drag") {
+        if (move == QStringLiteral("drag")) {
             state.dragChanged(QPointF(0, 30));
             state.dragEnded();
-        } else if (move == "zoom") {
+        } else if (move == QStringLiteral("zoom")) {
             state.zoomTo(1.5);
-        } else if (move == "scroll") {
+        } else if (move == QStringLiteral("scroll")) {
             state.hoverChanged(QPointF(100, 100));
             state.handleScroll({false, false, 0, 1, false, false});
         }
@@ -385,10 +385,10 @@ private slots:
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<bool>("vertical");
         QTest::newRow("absent") << QVariant() << false;
-        QTest::newRow("horizontal") << QVariant("horizontal") << false;
-        QTest::newRow("vertical") << QVariant("vertical") << true;
-        QTest::newRow("capitalised") << QVariant("Vertical") << false;
-        QTest::newRow("other text") << QVariant("diagonal") << false;
+        QTest::newRow("horizontal") << QVariant(QStringLiteral("horizontal")) << false;
+        QTest::newRow("vertical") << QVariant(QStringLiteral("vertical")) << true;
+        QTest::newRow("capitalised") << QVariant(QStringLiteral("Vertical")) << false;
+        QTest::newRow("other text") << QVariant(QStringLiteral("diagonal")) << false;
     }
     void storedOrientation() {
         QFETCH(QVariant, stored);

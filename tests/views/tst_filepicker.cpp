@@ -61,7 +61,7 @@ private slots:
     void initTestCase() {
         QVERIFY(m_home.isValid());
         qputenv("HOME", m_home.path().toUtf8());
-        QVERIFY(QDir(home()).mkpath("Talks"));
+        QVERIFY(QDir(home()).mkpath(QStringLiteral("Talks")));
         for (const char *name : {"b.m4a", "a.wav", "notes.txt", ".hidden.wav", "Talks/c.mp3"}) {
             QFile file(home(QLatin1String(name)));
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -71,7 +71,8 @@ private slots:
     void startsAtHomeWithFoldersThenImportableFiles() {
         FilePicker picker;
         QCOMPARE(picker.folder(), QDir(home()).absolutePath());
-        QCOMPARE(names(picker), (QStringList{"Talks", "a.wav", "b.m4a"}));
+        QCOMPARE(names(picker), (QStringList{QStringLiteral("Talks"), QStringLiteral("a.wav"),
+                                             QStringLiteral("b.m4a")}));
         QVERIFY(!picker.canOpen());
     }
 
@@ -82,15 +83,17 @@ private slots:
         QTest::addColumn<QList<int>>("modifiers");
         QTest::addColumn<QStringList>("chosen");
         const int none = Qt::NoModifier, ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
-        QTest::newRow("one") << QList<int>{1} << QList<int>{none} << QStringList{"a.wav"};
+        QTest::newRow("one") << QList<int>{1} << QList<int>{none}
+                             << QStringList{QStringLiteral("a.wav")};
         QTest::newRow("another replaces it")
-            << QList<int>{1, 2} << QList<int>{none, none} << QStringList{"b.m4a"};
-        QTest::newRow("ctrl adds")
-            << QList<int>{1, 2} << QList<int>{none, ctrl} << QStringList{"a.wav", "b.m4a"};
-        QTest::newRow("ctrl again removes")
-            << QList<int>{1, 2, 1} << QList<int>{none, ctrl, ctrl} << QStringList{"b.m4a"};
+            << QList<int>{1, 2} << QList<int>{none, none} << QStringList{QStringLiteral("b.m4a")};
+        QTest::newRow("ctrl adds") << QList<int>{1, 2} << QList<int>{none, ctrl}
+                                   << QStringList{QStringLiteral("a.wav"), QStringLiteral("b.m4a")};
+        QTest::newRow("ctrl again removes") << QList<int>{1, 2, 1} << QList<int>{none, ctrl, ctrl}
+                                            << QStringList{QStringLiteral("b.m4a")};
         QTest::newRow("shift takes the range, not the folder")
-            << QList<int>{0, 2} << QList<int>{none, shift} << QStringList{"a.wav", "b.m4a"};
+            << QList<int>{0, 2} << QList<int>{none, shift}
+            << QStringList{QStringLiteral("a.wav"), QStringLiteral("b.m4a")};
         QTest::newRow("a folder is not chosen")
             << QList<int>{1, 0} << QList<int>{none, none} << QStringList{};
     }
@@ -120,10 +123,10 @@ private slots:
                                         << "Talks" << QStringList{} << false;
         QTest::newRow("relative folder") << "Talks/"
                                          << "Talks" << QStringList{} << false;
-        QTest::newRow("file") << "a.wav"
-                              << "" << QStringList{"a.wav"} << false;
-        QTest::newRow("file in a folder") << " Talks/c.mp3 "
-                                          << "" << QStringList{"Talks/c.mp3"} << false;
+        QTest::newRow("file") << "a.wav" << QStringLiteral("")
+                              << QStringList{QStringLiteral("a.wav")} << false;
+        QTest::newRow("file in a folder") << " Talks/c.mp3 " << QStringLiteral("")
+                                          << QStringList{QStringLiteral("Talks/c.mp3")} << false;
         QTest::newRow("missing") << "gone.wav"
                                  << "" << QStringList{} << true;
     }
@@ -146,8 +149,9 @@ private slots:
     void doubleClickOpensAFolderAndUpComesBack() {
         FilePicker picker;
         QCOMPARE(picker.activate(0), QList<QUrl>{});
-        QCOMPARE(names(picker), QStringList{"c.mp3"});
-        QCOMPARE(picker.activate(0), QList<QUrl>{QUrl::fromLocalFile(home("Talks/c.mp3"))});
+        QCOMPARE(names(picker), QStringList{QStringLiteral("c.mp3")});
+        QCOMPARE(picker.activate(0),
+                 QList<QUrl>{QUrl::fromLocalFile(home(QStringLiteral("Talks/c.mp3")))});
         picker.goUp();
         QCOMPARE(picker.folder(), QDir(home()).absolutePath());
     }
@@ -187,9 +191,9 @@ private slots:
         clickOn(QStringLiteral("fileRow_b.m4a"), Qt::ControlModifier);
         clickOn(QStringLiteral("openButton"));
         QTRY_COMPARE(picked.count(), 1);
-        QCOMPARE(
-            picked.constFirst().constFirst().value<QList<QUrl>>(),
-            (QList<QUrl>{QUrl::fromLocalFile(home("a.wav")), QUrl::fromLocalFile(home("b.m4a"))}));
+        QCOMPARE(picked.constFirst().constFirst().value<QList<QUrl>>(),
+                 (QList<QUrl>{QUrl::fromLocalFile(home(QStringLiteral("a.wav"))),
+                              QUrl::fromLocalFile(home(QStringLiteral("b.m4a")))}));
         QTRY_VERIFY(!dialog->property("visible").toBool());
 
         QMetaObject::invokeMethod(dialog, "open");
@@ -199,7 +203,8 @@ private slots:
             QTest::keyClick(&window, c.toLatin1());
         QTest::keyClick(&window, Qt::Key_Return);
         QTRY_COMPARE(picked.count(), 2);
-        QCOMPARE(urlsOf(picked.constLast()), QList<QUrl>{QUrl::fromLocalFile(home("Talks/c.mp3"))});
+        QCOMPARE(urlsOf(picked.constLast()),
+                 QList<QUrl>{QUrl::fromLocalFile(home(QStringLiteral("Talks/c.mp3")))});
     }
 
     // A platform theme the user names wins; one without a file dialog

@@ -117,7 +117,7 @@ class TestFloatingRecorder : public QObject {
 private slots:
     void initTestCase() {
         QUILLORY_REQUIRE_PULSE();
-        QVERIFY2(QGuiApplication::platformName() == "xcb",
+        QVERIFY2(QGuiApplication::platformName() == QStringLiteral("xcb"),
                  "run on an X display (scripts/test starts Xvfb)");
         QString error;
         QVERIFY2(m_desktop.start(&error), qPrintable(error));
@@ -192,22 +192,22 @@ private slots:
         QCOMPARE(widget.statusText(), RecordingTexts::saving);
         QVERIFY(!widget.canControl());
         Async::runToEnd(r->start());
-        QCOMPARE(widget.statusLabel(), "RECORDING");
+        QCOMPARE(widget.statusLabel(), QStringLiteral("RECORDING"));
         QVERIFY(widget.isActive());
         QCOMPARE(widget.ringDiameter(), 16.0 + 14.0 * r->level());
         UserDefaults::shared().setValue(QStringLiteral("recordCallAudio"), true);
-        QCOMPARE(widget.statusText(), "Rec · Mic (Speakers)");
+        QCOMPARE(widget.statusText(), QStringLiteral("Rec · Mic (Speakers)"));
         QVERIFY(pactl({QStringLiteral("set-default-sink"), QStringLiteral("headphones")}));
         r->chooseOutput(Recorder::Output::headphones);
         QVERIFY(r->recordingCallAudio());
-        QCOMPARE(widget.statusText(), "Rec · Mic + Call");
+        QCOMPARE(widget.statusText(), QStringLiteral("Rec · Mic + Call"));
         widget.togglePause();
         QVERIFY(r->isPaused());
-        QCOMPARE(widget.statusLabel(), "PAUSED");
+        QCOMPARE(widget.statusLabel(), QStringLiteral("PAUSED"));
         QVERIFY(!widget.isActive());
         QCOMPARE(widget.pauseTooltip(), RecordingTexts::resumeRecording);
         store.setAppTheme(AppTheme::Modern);
-        QCOMPARE(widget.statusLabel(), "Paused");
+        QCOMPARE(widget.statusLabel(), QStringLiteral("Paused"));
         QCOMPARE(widget.statusTracking(), 0.0);
         r->discard();
     }
@@ -339,7 +339,7 @@ private slots:
 
 int main(int argc, char *argv[]) {
     for (int i = 1; i < argc; ++i)
-        if (argv[i] == thiefArgument)
+        if (QString::fromUtf8(argv[i]) == thiefArgument)
             return runFocusThief(argc, argv);
     TestSandbox sandbox;
     QGuiApplication app(argc, argv);

@@ -66,9 +66,9 @@ private slots:
     }
 
     void nonMediaIsRefused() {
-        QDir().mkpath(m_files.filePath("folder.mp3"));
-        QVERIFY(!drop({file("notes.txt"), file("readme"),
-                       QUrl::fromLocalFile(m_files.filePath("folder.mp3"))}));
+        QDir().mkpath(m_files.filePath(QStringLiteral("folder.mp3")));
+        QVERIFY(!drop({file(QStringLiteral("notes.txt")), file(QStringLiteral("readme")),
+                       QUrl::fromLocalFile(m_files.filePath(QStringLiteral("folder.mp3")))}));
         QVERIFY(!m_highlight->isVisible());
         QTest::qWait(50);
         QCOMPARE(MindMapStore::shared().maps().size(), 0);
@@ -77,15 +77,18 @@ private slots:
     // Audio and movies go into one new document in drop order, the text
     // file is left out, and the document is queued and processed.
     void mediaBecomeOneDocument() {
-        QVERIFY(drop({file("first.mp3"), file("notes.txt"), file("second.mov")}));
+        QVERIFY(drop({file(QStringLiteral("first.mp3")), file(QStringLiteral("notes.txt")),
+                      file(QStringLiteral("second.mov"))}));
         MindMapStore &store = MindMapStore::shared();
         QTRY_COMPARE(store.maps().size(), 1);
         // Queued: the queue writes its note from both files.
         QTRY_VERIFY(!store.maps().first().nodes.isEmpty());
         const QList<Recording> recordings = store.maps().first().recordings;
         QCOMPARE(recordings.size(), 2);
-        QCOMPARE(QFileInfo(recordings.at(0).audioFileName).suffix(), QString("mp3"));
-        QCOMPARE(QFileInfo(recordings.at(1).audioFileName).suffix(), QString("mov"));
+        QCOMPARE(QFileInfo(recordings.at(0).audioFileName).suffix(),
+                 QString(QStringLiteral("mp3")));
+        QCOMPARE(QFileInfo(recordings.at(1).audioFileName).suffix(),
+                 QString(QStringLiteral("mov")));
     }
 };
 

@@ -40,8 +40,12 @@ private slots:
     void orderAndSearch_data() {
         QTest::addColumn<QString>("search");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("all") << "" << QStringList{"Alpha plan", "Beta", "Gamma plan", "Delta"};
-        QTest::newRow("some") << "PLAN" << QStringList{"Alpha plan", "Gamma plan"};
+        QTest::newRow("all") << QStringLiteral("")
+                             << QStringList{QStringLiteral("Alpha plan"), QStringLiteral("Beta"),
+                                            QStringLiteral("Gamma plan"), QStringLiteral("Delta")};
+        QTest::newRow("some") << QStringLiteral("PLAN")
+                              << QStringList{QStringLiteral("Alpha plan"),
+                                             QStringLiteral("Gamma plan")};
         QTest::newRow("none") << "zzz" << QStringList{};
     }
     void orderAndSearch() {
@@ -50,7 +54,8 @@ private slots:
         HomeListModel model;
         QAbstractItemModelTester tester(&model);
         model.setDocuments(
-            {document("Alpha plan"), document("Beta"), document("Gamma plan"), document("Delta")});
+            {document(QStringLiteral("Alpha plan")), document(QStringLiteral("Beta")),
+             document(QStringLiteral("Gamma plan")), document(QStringLiteral("Delta"))});
         QSignalSpy counts(&model, &HomeListModel::countChanged);
         model.setSearch(search);
         QCOMPARE(titles(model), listed);
@@ -78,8 +83,9 @@ private slots:
         QFETCH(QList<int>, swatches);
         HomeListModel model;
         const qint64 big = (qint64(1) << 33) + 1; // 8589934593 = 22 × 390451572 + 9
-        model.setDocuments(
-            {document("A"), document("b", 5), document("C"), document("cD", big, 10)});
+        model.setDocuments({document(QStringLiteral("A")), document(QStringLiteral("b"), 5),
+                            document(QStringLiteral("C")),
+                            document(QStringLiteral("cD"), big, 10)});
         model.setSearch(search);
         QCOMPARE(model.count(), swatches.size());
         for (int row = 0; row < model.count(); ++row) {
@@ -96,33 +102,37 @@ private slots:
     void rowsKeepIdentity() {
         HomeListModel model;
         QAbstractItemModelTester tester(&model);
-        QList<MindMapDocument> documents{document("one"), document("two"), document("three"),
-                                         document("four")};
+        QList<MindMapDocument> documents{
+            document(QStringLiteral("one")), document(QStringLiteral("two")),
+            document(QStringLiteral("three")), document(QStringLiteral("four"))};
         model.setDocuments(documents);
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
         QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
         QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
 
-        model.setSearch("t");
-        QCOMPARE(titles(model), (QStringList{"two", "three"}));
+        model.setSearch(QStringLiteral("t"));
+        QCOMPARE(titles(model), (QStringList{QStringLiteral("two"), QStringLiteral("three")}));
         QCOMPARE(removed.size(), 2); // "one", then "four": two runs
-        model.setSearch("");
-        QCOMPARE(titles(model), (QStringList{"one", "two", "three", "four"}));
+        model.setSearch(QStringLiteral(""));
+        QCOMPARE(titles(model), (QStringList{QStringLiteral("one"), QStringLiteral("two"),
+                                             QStringLiteral("three"), QStringLiteral("four")}));
         QCOMPARE(inserted.size(), 2);
 
         // "three" saved anew goes first.
         documents.move(2, 0);
-        documents[0].title = "three";
+        documents[0].title = QStringLiteral("three");
         model.setDocuments(documents);
-        QCOMPARE(titles(model), (QStringList{"three", "one", "two", "four"}));
+        QCOMPARE(titles(model), (QStringList{QStringLiteral("three"), QStringLiteral("one"),
+                                             QStringLiteral("two"), QStringLiteral("four")}));
         QCOMPARE(moved.size(), 1);
 
         // One gone, one new.
         documents.removeAt(1);
-        documents.insert(2, document("five"));
+        documents.insert(2, document(QStringLiteral("five")));
         model.setDocuments(documents);
-        QCOMPARE(titles(model), (QStringList{"three", "two", "five", "four"}));
+        QCOMPARE(titles(model), (QStringList{QStringLiteral("three"), QStringLiteral("two"),
+                                             QStringLiteral("five"), QStringLiteral("four")}));
         QCOMPARE(resets.size(), 0);
     }
 
@@ -130,31 +140,35 @@ private slots:
     // remaining row with its own document, never another one's or none.
     void rowsReadWhileRemoved() {
         HomeListModel model;
-        QList<MindMapDocument> documents{document("one"), document("two"), document("three"),
-                                         document("four")};
+        QList<MindMapDocument> documents{
+            document(QStringLiteral("one")), document(QStringLiteral("two")),
+            document(QStringLiteral("three")), document(QStringLiteral("four"))};
         model.setDocuments(documents);
         QList<QStringList> seen;
         connect(&model, &QAbstractItemModel::rowsRemoved, this,
                 [&] { seen.append(titles(model)); });
 
         documents.remove(0, 2);
-        documents[0].title = "three again";
+        documents[0].title = QStringLiteral("three again");
         model.setDocuments(documents);
-        QCOMPARE(seen, (QList<QStringList>{{"three again", "four"}}));
-        QCOMPARE(titles(model), (QStringList{"three again", "four"}));
+        QCOMPARE(seen,
+                 (QList<QStringList>{{QStringLiteral("three again"), QStringLiteral("four")}}));
+        QCOMPARE(titles(model),
+                 (QStringList{QStringLiteral("three again"), QStringLiteral("four")}));
     }
 
     // Contents change with the document: a rename shows at once.
     void changedDocumentIsRead() {
         HomeListModel model;
-        QList<MindMapDocument> documents{document("old")};
+        QList<MindMapDocument> documents{document(QStringLiteral("old"))};
         model.setDocuments(documents);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-        documents[0].title = "new";
+        documents[0].title = QStringLiteral("new");
         documents[0].masked = true;
         model.setDocuments(documents);
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(model.data(model.index(0), HomeListModel::TitleRole).toString(), QString("new"));
+        QCOMPARE(model.data(model.index(0), HomeListModel::TitleRole).toString(),
+                 QString(QStringLiteral("new")));
         QCOMPARE(model.data(model.index(0), HomeListModel::ShownTitleRole).toString(),
                  QString(10, QChar(0x2731)));
     }
@@ -185,32 +199,35 @@ private slots:
         QFETCH(QList<int>, roles);
         HomeListModel model;
         QAbstractItemModelTester tester(&model);
-        QList<MindMapDocument> documents{document("one"), document("two"), document("three")};
+        QList<MindMapDocument> documents{document(QStringLiteral("one")),
+                                         document(QStringLiteral("two")),
+                                         document(QStringLiteral("three"))};
         for (MindMapDocument &d : documents) {
-            d.nodes.append({"root", std::nullopt, d.title});
+            d.nodes.append({QStringLiteral("root"), std::nullopt, d.title});
             d.recordings.append(Recording());
         }
         model.setDocuments(documents);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         MindMapDocument &d = documents[1];
-        if (change == "title")
-            d.title = "zwei";
-        else if (change == "masked")
+        if (change == QStringLiteral("title"))
+            d.title = QStringLiteral("zwei");
+        else if (change == QStringLiteral("masked"))
             d.masked = true;
-        else if (change == "updatedAt")
+        else if (change == QStringLiteral("updatedAt"))
             d.updatedAt = d.updatedAt.addSecs(60);
-        else if (change == "recording")
+        else if (change == QStringLiteral("recording"))
             d.recordings.append(Recording());
-        else if (change == "colors")
+        else if (change == QStringLiteral("colors"))
             d.coverColor = 3, d.coverColorModern = 4;
-        else if (change == "state")
-            d.state = ProcessingState::failed("No.");
-        else if (change == "node")
-            d.nodes.append({"child", "root", "Child"});
-        else if (change == "label")
-            d.nodes[0].label = "another";
-        else if (change == "transcript")
-            d.recordings[0].transcript = "Words.";
+        else if (change == QStringLiteral("state"))
+            d.state = ProcessingState::failed(QStringLiteral("No."));
+        else if (change == QStringLiteral("node"))
+            d.nodes.append(
+                {QStringLiteral("child"), QStringLiteral("root"), QStringLiteral("Child")});
+        else if (change == QStringLiteral("label"))
+            d.nodes[0].label = QStringLiteral("another");
+        else if (change == QStringLiteral("transcript"))
+            d.recordings[0].transcript = QStringLiteral("Words.");
         model.setDocuments(documents);
         if (roles.isEmpty()) {
             QCOMPARE(changed.size(), 0);
@@ -230,11 +247,13 @@ private slots:
     void searchAndSelectionAnnounceLittle() {
         HomeListModel model;
         QAbstractItemModelTester tester(&model);
-        QList<MindMapDocument> documents{document("one"), document("two"), document("three")};
+        QList<MindMapDocument> documents{document(QStringLiteral("one")),
+                                         document(QStringLiteral("two")),
+                                         document(QStringLiteral("three"))};
         model.setDocuments(documents);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-        model.setSearch("t");
-        model.setSearch("");
+        model.setSearch(QStringLiteral("t"));
+        model.setSearch(QStringLiteral(""));
         documents.move(2, 0);
         model.setDocuments(documents);
         QCOMPARE(changed.size(), 0);
@@ -254,13 +273,13 @@ private slots:
 
     void selectedRole() {
         HomeListModel model;
-        const MindMapDocument a = document("a");
-        model.setDocuments({a, document("b")});
+        const MindMapDocument a = document(QStringLiteral("a"));
+        model.setDocuments({a, document(QStringLiteral("b"))});
         model.setSelected({DocumentCoding::uuidText(a.id)});
         QVERIFY(model.data(model.index(0), HomeListModel::SelectedRole).toBool());
         QVERIFY(!model.data(model.index(1), HomeListModel::SelectedRole).toBool());
         QCOMPARE(model.indexOf(DocumentCoding::uuidText(a.id)), 0);
-        QCOMPARE(model.indexOf("not an id"), -1);
+        QCOMPARE(model.indexOf(QStringLiteral("not an id")), -1);
     }
 };
 

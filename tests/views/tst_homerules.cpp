@@ -17,20 +17,22 @@ MindMapDocument document(const QString &title, const QString &overview = QString
     d.title = title;
     d.note.overview = overview;
     for (int i = 0; i < labels.size(); ++i)
-        d.nodes.append(
-            MapNode{QString::number(i), i == 0 ? std::nullopt : std::optional("0"), labels.at(i)});
+        d.nodes.append(MapNode{QString::number(i),
+                               i == 0 ? std::nullopt : std::optional(QStringLiteral("0")),
+                               labels.at(i)});
     return d;
 }
 
 // A root with the given number of grandchildren under each of its children.
 MindMapDocument tree(const QList<int> &grandchildren) {
     MindMapDocument d;
-    d.nodes.append(MapNode{"root", std::nullopt, "Root"});
+    d.nodes.append(MapNode{QStringLiteral("root"), std::nullopt, QStringLiteral("Root")});
     for (int c = 0; c < grandchildren.size(); ++c) {
         const QString child = QStringLiteral("c%1").arg(c);
-        d.nodes.append(MapNode{child, QString("root"), child});
+        d.nodes.append(MapNode{child, QString(QStringLiteral("root")), child});
         for (int g = 0; g < grandchildren.at(c); ++g)
-            d.nodes.append(MapNode{QStringLiteral("%1g%2").arg(child).arg(g), child, "leaf"});
+            d.nodes.append(
+                MapNode{QStringLiteral("%1g%2").arg(child).arg(g), child, QStringLiteral("leaf")});
     }
     return d;
 }
@@ -75,19 +77,21 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(bool, listed);
         const MindMapDocument d =
-            document("Café Plans", "Budget review for Q3", {"Root", "Hiring  pipeline"});
+            document(QStringLiteral("Café Plans"), QStringLiteral("Budget review for Q3"),
+                     {QStringLiteral("Root"), QStringLiteral("Hiring  pipeline")});
         QCOMPARE(MapFilter(search, QLocale(locale)).matches(d), listed);
     }
 
     // The store's order is kept, and a masked document is found by its
     // hidden title.
     void filterKeepsOrderAndFindsMasked() {
-        MindMapDocument masked = document("Secret launch");
+        MindMapDocument masked = document(QStringLiteral("Secret launch"));
         masked.masked = true;
-        const QList<MindMapDocument> documents{document("Launch day"), document("Groceries"),
-                                               masked, document("Other", "launch notes")};
-        QCOMPARE(MapFilter("launch").apply(documents), (QList<int>{0, 2, 3}));
-        QCOMPARE(MapFilter("").apply(documents), (QList<int>{0, 1, 2, 3}));
+        const QList<MindMapDocument> documents{
+            document(QStringLiteral("Launch day")), document(QStringLiteral("Groceries")), masked,
+            document(QStringLiteral("Other"), QStringLiteral("launch notes"))};
+        QCOMPARE(MapFilter(QStringLiteral("launch")).apply(documents), (QList<int>{0, 2, 3}));
+        QCOMPARE(MapFilter(QStringLiteral("")).apply(documents), (QList<int>{0, 1, 2, 3}));
     }
 
     void shownTitle_data() {
@@ -105,7 +109,7 @@ private slots:
         QFETCH(std::optional<bool>, masked);
         QFETCH(QString, title);
         QFETCH(QString, accessible);
-        MindMapDocument d = document("Plans");
+        MindMapDocument d = document(QStringLiteral("Plans"));
         d.masked = masked;
         QCOMPARE(CardRules::shownTitle(d), title);
         QCOMPARE(CardRules::accessibleName(d), accessible);
@@ -126,9 +130,11 @@ private slots:
 
     void dateText() {
         const QDateTime date(QDate(2025, 3, 5), QTime(12, 0));
-        QCOMPARE(CardRules::dateText(date, QLocale("en_US")), QString("Mar 5, 2025"));
-        const QString german = CardRules::dateText(date, QLocale("de_DE"));
-        QVERIFY2(german.contains("5") && german.contains("2025") && german.contains("Mär"),
+        QCOMPARE(CardRules::dateText(date, QLocale(QStringLiteral("en_US"))),
+                 QString(QStringLiteral("Mar 5, 2025")));
+        const QString german = CardRules::dateText(date, QLocale(QStringLiteral("de_DE")));
+        QVERIFY2(german.contains(QStringLiteral("5")) && german.contains(QStringLiteral("2025")) &&
+                     german.contains(QStringLiteral("Mär")),
                  qPrintable(german));
     }
 
@@ -142,15 +148,16 @@ private slots:
             << ProcessingState::transcribing() << "Transcribing\u2026" << int(T::Blue);
         QTest::newRow("summarizing")
             << ProcessingState::summarizing() << "Building mind map\u2026" << int(T::Blue);
-        QTest::newRow("not built")
-            << ProcessingState::failed("This recording hasn't been turned into a mind map yet.")
-            << "Not built yet" << int(T::Blue);
+        QTest::newRow("not built") << ProcessingState::failed(QStringLiteral(
+                                          "This recording hasn't been turned into a mind map yet."))
+                                   << "Not built yet" << int(T::Blue);
         QTest::newRow("not built, one blank more")
-            << ProcessingState::failed("This recording hasn't been turned into a mind map yet. ")
+            << ProcessingState::failed(
+                   QStringLiteral("This recording hasn't been turned into a mind map yet. "))
             << "Needs attention" << int(T::Red);
-        QTest::newRow("interrupted")
-            << ProcessingState::failed("Processing was interrupted. Retry to finish it.")
-            << "Needs attention" << int(T::Red);
+        QTest::newRow("interrupted") << ProcessingState::failed(QStringLiteral(
+                                            "Processing was interrupted. Retry to finish it."))
+                                     << "Needs attention" << int(T::Red);
     }
     void status() {
         QFETCH(ProcessingState, state);
@@ -162,9 +169,10 @@ private slots:
     }
 
     void statusCase() {
-        QCOMPARE(HomeStyle::label(AppTheme::Vintage, "Transcribing\u2026"),
-                 QString("TRANSCRIBING\u2026"));
-        QCOMPARE(HomeStyle::label(AppTheme::Modern, "Not built yet"), QString("Not built yet"));
+        QCOMPARE(HomeStyle::label(AppTheme::Vintage, QStringLiteral("Transcribing\u2026")),
+                 QString(QStringLiteral("TRANSCRIBING\u2026")));
+        QCOMPARE(HomeStyle::label(AppTheme::Modern, QStringLiteral("Not built yet")),
+                 QString(QStringLiteral("Not built yet")));
     }
 
     void miniMapBars_data() {
@@ -177,7 +185,9 @@ private slots:
         QTest::newRow("first five of eight")
             << tree({0, 1, 2, 3, 4, 5, 6, 7}) << QList<qreal>{30, 44, 58, 72, 86};
         MindMapDocument orphaned;
-        orphaned.nodes = {MapNode{"a", QString("missing"), "A"}, MapNode{"b", QString("a"), "B"}};
+        orphaned.nodes = {
+            MapNode{QStringLiteral("a"), QString(QStringLiteral("missing")), QStringLiteral("A")},
+            MapNode{QStringLiteral("b"), QString(QStringLiteral("a")), QStringLiteral("B")}};
         QTest::newRow("every node has a parent") << orphaned << QList<qreal>{};
     }
     void miniMapBars() {
@@ -202,12 +212,13 @@ private slots:
         QFETCH(HomeLayout, loaded);
         QCOMPARE(homeLayoutFromRawValue(stored), parsed);
         if (stored.isNull())
-            UserDefaults::shared().remove("homeLayout");
+            UserDefaults::shared().remove(QStringLiteral("homeLayout"));
         else
-            UserDefaults::shared().setValue("homeLayout", stored);
+            UserDefaults::shared().setValue(QStringLiteral("homeLayout"), stored);
         QCOMPARE(loadHomeLayout(), loaded);
         storeHomeLayout(HomeLayout::List);
-        QCOMPARE(UserDefaults::shared().string("homeLayout"), std::optional<QString>("list"));
+        QCOMPARE(UserDefaults::shared().string(QStringLiteral("homeLayout")),
+                 std::optional<QString>(QStringLiteral("list")));
     }
 
     void menuPoints() {
@@ -243,11 +254,16 @@ private slots:
         QTest::addColumn<Set>("listed");
         QTest::addColumn<bool>("readsNone");
         QTest::addColumn<Set>("after");
-        QTest::newRow("nothing selected") << Set{} << Set{"a", "b"} << false << Set{"a", "b"};
-        QTest::newRow("all listed") << Set{"a", "b"} << Set{"a", "b"} << true << Set{};
+        QTest::newRow("nothing selected") << Set{} << Set{QStringLiteral("a"), QStringLiteral("b")}
+                                          << false << Set{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("all listed")
+            << Set{QStringLiteral("a"), QStringLiteral("b")}
+            << Set{QStringLiteral("a"), QStringLiteral("b")} << true << Set{};
         QTest::newRow("hidden ones dropped")
-            << Set{"a", "x"} << Set{"a", "b"} << false << Set{"a", "b"};
-        QTest::newRow("nothing listed") << Set{"x"} << Set{} << false << Set{};
+            << Set{QStringLiteral("a"), QStringLiteral("x")}
+            << Set{QStringLiteral("a"), QStringLiteral("b")} << false
+            << Set{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("nothing listed") << Set{QStringLiteral("x")} << Set{} << false << Set{};
         QTest::newRow("nothing at all") << Set{} << Set{} << false << Set{};
     }
     void selectAll() {
@@ -268,11 +284,11 @@ private slots:
 
     void texts() {
         QCOMPARE(HomeTexts::noteHelp(),
-                 QString("Start a mind map by typing or pasting text (Ctrl+T)"));
-        QCOMPARE(HomeTexts::selectedCount(3), QString("3 selected"));
-        QCOMPARE(HomeTexts::maskEntry(true), QString("Unmask Title"));
-        QCOMPARE(HomeTexts::maskEntry(false), QString("Mask Title"));
-        QCOMPARE(HomeTexts::renameItem(), QString("Rename\u2026"));
+                 QString(QStringLiteral("Start a mind map by typing or pasting text (Ctrl+T)")));
+        QCOMPARE(HomeTexts::selectedCount(3), QString(QStringLiteral("3 selected")));
+        QCOMPARE(HomeTexts::maskEntry(true), QString(QStringLiteral("Unmask Title")));
+        QCOMPARE(HomeTexts::maskEntry(false), QString(QStringLiteral("Mask Title")));
+        QCOMPARE(HomeTexts::renameItem(), QString(QStringLiteral("Rename\u2026")));
     }
 };
 

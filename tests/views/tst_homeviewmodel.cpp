@@ -43,13 +43,13 @@ private slots:
     void init() {
         UserDefaults::shared().clear();
         // Sync is on, so each stored change asks the rig's clock for a pass.
-        UserDefaults::shared().setValue("iCloudSyncEnabled", true);
+        UserDefaults::shared().setValue(QStringLiteral("iCloudSyncEnabled"), true);
     }
 
     void startValues() {
         StoreRig rig;
-        add(rig, "One", 1);
-        UserDefaults::shared().setValue("homeLayout", "list");
+        add(rig, QStringLiteral("One"), 1);
+        UserDefaults::shared().setValue(QStringLiteral("homeLayout"), QStringLiteral("list"));
         HomeViewModel home;
         home.setStore(rig.store.get());
         QCOMPARE(home.layout(), HomeLayout::List);
@@ -63,10 +63,12 @@ private slots:
         HomeViewModel home;
         QSignalSpy changes(&home, &HomeViewModel::layoutChanged);
         home.setLayout(HomeLayout::List);
-        QCOMPARE(UserDefaults::shared().string("homeLayout"), std::optional<QString>("list"));
-        UserDefaults::shared().remove("homeLayout");
+        QCOMPARE(UserDefaults::shared().string(QStringLiteral("homeLayout")),
+                 std::optional<QString>(QStringLiteral("list")));
+        UserDefaults::shared().remove(QStringLiteral("homeLayout"));
         home.setLayout(HomeLayout::List); // the same again is still written
-        QCOMPARE(UserDefaults::shared().string("homeLayout"), std::optional<QString>("list"));
+        QCOMPARE(UserDefaults::shared().string(QStringLiteral("homeLayout")),
+                 std::optional<QString>(QStringLiteral("list")));
         QCOMPARE(changes.size(), 1);
     }
 
@@ -74,21 +76,21 @@ private slots:
     // documents are not counted.
     void countIgnoresSearch() {
         StoreRig rig;
-        add(rig, "Alpha", 1);
-        add(rig, "Beta", 2);
-        MindMapDocument trashed = add(rig, "Gone", 3);
+        add(rig, QStringLiteral("Alpha"), 1);
+        add(rig, QStringLiteral("Beta"), 2);
+        MindMapDocument trashed = add(rig, QStringLiteral("Gone"), 3);
         trashed.deletedAt = at(4);
         rig.store->save(trashed);
         HomeViewModel home;
         home.setStore(rig.store.get());
-        home.setSearch("alp");
+        home.setSearch(QStringLiteral("alp"));
         QCOMPARE(home.maps()->count(), 1);
         QCOMPARE(home.liveCount(), 2);
     }
 
     void tapOpensOrToggles() {
         StoreRig rig;
-        const MindMapDocument a = add(rig, "A", 1);
+        const MindMapDocument a = add(rig, QStringLiteral("A"), 1);
         HomeViewModel home;
         home.setStore(rig.store.get());
         QSignalSpy opened(&home, &HomeViewModel::openRequested);
@@ -112,7 +114,7 @@ private slots:
 
     void menuEntriesAct() {
         StoreRig rig;
-        const MindMapDocument a = add(rig, "A", 1);
+        const MindMapDocument a = add(rig, QStringLiteral("A"), 1);
         HomeViewModel home;
         home.setStore(rig.store.get());
         home.openMenuAtPoint(idOf(a), {40, 200}, {12, 30});
@@ -140,19 +142,19 @@ private slots:
     // at once; Cancel restores the starting colour, Rename keeps the pick.
     void renameWithColours() {
         StoreRig rig;
-        add(rig, "Other", 3);
-        const MindMapDocument a = add(rig, "Target plan", 2);
-        add(rig, "Another plan", 1);
+        add(rig, QStringLiteral("Other"), 3);
+        const MindMapDocument a = add(rig, QStringLiteral("Target plan"), 2);
+        add(rig, QStringLiteral("Another plan"), 1);
         rig.store->setAppTheme(AppTheme::Modern);
         HomeViewModel home;
         home.setStore(rig.store.get());
-        home.setSearch("plan");
+        home.setSearch(QStringLiteral("plan"));
         home.openMenuAtPoint(idOf(a), {}, {});
         home.dismissMenu();
         home.startRename();
         QVERIFY(home.renameOpen());
         QCOMPARE(home.renamePosition(), 0);
-        QCOMPARE(home.renameTitle(), QString("Target plan"));
+        QCOMPARE(home.renameTitle(), QString(QStringLiteral("Target plan")));
         QVERIFY(!home.renameChosenColor().isValid());
 
         const int saves = rig.clock->requested;
@@ -169,8 +171,8 @@ private slots:
 
         home.startRename();
         home.pickCoverColor(6);
-        home.commitRename("  Renamed  ");
-        QCOMPARE(current(rig, a).title, QString("Renamed"));
+        home.commitRename(QStringLiteral("  Renamed  "));
+        QCOMPARE(current(rig, a).title, QString(QStringLiteral("Renamed")));
         QCOMPARE(current(rig, a).coverColorModern, std::optional<qint64>(6));
         QCOMPARE(current(rig, a).titleLocked, std::optional<bool>(true));
 
@@ -188,7 +190,7 @@ private slots:
     // holds it now; one that has left meanwhile stays gone.
     void actsOnTheStoresDocument() {
         StoreRig rig;
-        const MindMapDocument a = add(rig, "A", 1);
+        const MindMapDocument a = add(rig, QStringLiteral("A"), 1);
         HomeViewModel home;
         home.setStore(rig.store.get());
         home.openMenuAtPoint(idOf(a), {}, {});
@@ -198,7 +200,7 @@ private slots:
 
         // Processing finishes meanwhile.
         MindMapDocument built = current(rig, a);
-        built.nodes = {MapNode{"root", std::nullopt, "Built"}};
+        built.nodes = {MapNode{QStringLiteral("root"), std::nullopt, QStringLiteral("Built")}};
         built.state = ProcessingState::idle();
         rig.store->save(built);
 
@@ -212,7 +214,7 @@ private slots:
         QCOMPARE(rig.clock->requested, requests + 1);
 
         // A document gone meanwhile is neither revived nor recoloured.
-        const MindMapDocument b = add(rig, "B", 2);
+        const MindMapDocument b = add(rig, QStringLiteral("B"), 2);
         home.openMenuAtPoint(idOf(b), {}, {});
         home.dismissMenu();
         home.startRename();
@@ -226,12 +228,12 @@ private slots:
 
     void cancelDeleteKeepsDocument() {
         StoreRig rig;
-        const MindMapDocument a = add(rig, "A", 1);
+        const MindMapDocument a = add(rig, QStringLiteral("A"), 1);
         HomeViewModel home;
         home.setStore(rig.store.get());
         home.openMenuAtPoint(idOf(a), {}, {});
         home.askDelete();
-        QCOMPARE(home.deleteTitle(), QString("A"));
+        QCOMPARE(home.deleteTitle(), QString(QStringLiteral("A")));
         home.cancelDelete();
         QVERIFY(!home.deleteOpen());
         QVERIFY(rig.store->findMap(a.id));
@@ -254,7 +256,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(bool, wanted);
         StoreRig rig;
-        const MindMapDocument a = add(rig, "A", 1);
+        const MindMapDocument a = add(rig, QStringLiteral("A"), 1);
         HomeViewModel home;
         home.setStore(rig.store.get());
         QVERIFY(!home.popupsWanted());
@@ -265,21 +267,22 @@ private slots:
             home.cancelDelete();
             home.setShowImporter(false);
         };
-        if (action == "menu" || action == "rename" || action == "delete")
+        if (action == QStringLiteral("menu") || action == QStringLiteral("rename") ||
+            action == QStringLiteral("delete"))
             home.openMenuAtPoint(idOf(a), {}, {});
-        if (action == "rename")
+        if (action == QStringLiteral("rename"))
             home.startRename();
-        if (action == "delete")
+        if (action == QStringLiteral("delete"))
             home.askDelete();
-        if (action == "import")
+        if (action == QStringLiteral("import"))
             home.openImporter();
-        if (action == "select") {
+        if (action == QStringLiteral("select")) {
             home.beginSelecting();
             home.tapCard(idOf(a));
         }
-        if (action == "hover")
+        if (action == QStringLiteral("hover"))
             home.trackHover(idOf(a), true);
-        if (action == "drop")
+        if (action == QStringLiteral("drop"))
             home.setDropTargeted(true);
         QCOMPARE(home.popupsWanted(), wanted);
         close();
@@ -295,14 +298,14 @@ private slots:
     // whole selection, hidden ones included, and saves each every time.
     void selectionAndMasking() {
         StoreRig rig;
-        const MindMapDocument a = add(rig, "Plan A", 3);
-        const MindMapDocument b = add(rig, "Plan B", 2);
-        const MindMapDocument c = add(rig, "Notes", 1);
+        const MindMapDocument a = add(rig, QStringLiteral("Plan A"), 3);
+        const MindMapDocument b = add(rig, QStringLiteral("Plan B"), 2);
+        const MindMapDocument c = add(rig, QStringLiteral("Notes"), 1);
         HomeViewModel home;
         home.setStore(rig.store.get());
         home.beginSelecting();
         home.tapCard(idOf(c));
-        home.setSearch("plan");
+        home.setSearch(QStringLiteral("plan"));
         QCOMPARE(home.selectedCount(), 1);
         QVERIFY(!home.selectsNone());
         home.toggleSelectAll();
@@ -315,9 +318,9 @@ private slots:
         QCOMPARE(current(rig, a).masked, std::optional<bool>());
 
         home.tapCard(idOf(a));
-        home.setSearch("");
+        home.setSearch(QStringLiteral(""));
         home.tapCard(idOf(c));
-        home.setSearch("zzz"); // both hidden now
+        home.setSearch(QStringLiteral("zzz")); // both hidden now
         QCOMPARE(home.selectedCount(), 2);
         const int requests = rig.clock->requested;
         home.maskSelected(true);
@@ -334,11 +337,11 @@ private slots:
 
     void hoverFollowsEnterAndLeave() {
         HomeViewModel home;
-        home.trackHover("A", true);
-        home.trackHover("B", true);
-        home.trackHover("A", false);
-        QCOMPARE(home.hoveredCard(), QString("B"));
-        home.trackHover("B", false);
+        home.trackHover(QStringLiteral("A"), true);
+        home.trackHover(QStringLiteral("B"), true);
+        home.trackHover(QStringLiteral("A"), false);
+        QCOMPARE(home.hoveredCard(), QString(QStringLiteral("B")));
+        home.trackHover(QStringLiteral("B"), false);
         QCOMPARE(home.hoveredCard(), QString());
     }
 
@@ -350,7 +353,7 @@ private slots:
         QVERIFY(rig.store->showSettings());
         home.openImporter();
         QVERIFY(home.showImporter());
-        home.setSearch(" ");
+        home.setSearch(QStringLiteral(" "));
         home.clearSearch();
         QCOMPARE(home.search(), QString());
     }
@@ -361,12 +364,18 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("taken");
         QTest::newRow("audio, text, movie")
-            << QStringList{"a.mp3", "notes.txt", "clip.mp4"} << QStringList{"a.mp3", "clip.mp4"};
+            << QStringList{QStringLiteral("a.mp3"), QStringLiteral("notes.txt"),
+                           QStringLiteral("clip.mp4")}
+            << QStringList{QStringLiteral("a.mp3"), QStringLiteral("clip.mp4")};
         QTest::newRow("other movie and audio types")
-            << QStringList{"b.MKV", "c.wav", "d.m4a", "e.mov"}
-            << QStringList{"b.MKV", "c.wav", "d.m4a", "e.mov"};
+            << QStringList{QStringLiteral("b.MKV"), QStringLiteral("c.wav"),
+                           QStringLiteral("d.m4a"), QStringLiteral("e.mov")}
+            << QStringList{QStringLiteral("b.MKV"), QStringLiteral("c.wav"),
+                           QStringLiteral("d.m4a"), QStringLiteral("e.mov")};
         QTest::newRow("nothing usable")
-            << QStringList{"readme", "folder.mp3/", "doc.pdf", "x."} << QStringList{};
+            << QStringList{QStringLiteral("readme"), QStringLiteral("folder.mp3/"),
+                           QStringLiteral("doc.pdf"), QStringLiteral("x.")}
+            << QStringList{};
     }
     void dropTakesMediaOnly() {
         QFETCH(QStringList, names);
@@ -375,7 +384,7 @@ private slots:
         QList<QUrl> urls;
         for (const QString &name : names) {
             const QString path = dir.filePath(name);
-            if (name.endsWith('/')) {
+            if (name.endsWith(QLatin1Char('/'))) {
                 QDir().mkpath(path);
             } else {
                 QFile file(path);

@@ -17,10 +17,14 @@ MindMapDocument sample(bool masked) {
     MindMapDocument document;
     document.title = QStringLiteral("Garden");
     document.masked = masked ? std::optional<bool>(true) : std::nullopt;
-    document.nodes = {node("root", "", "Garden"),    node("a", "root", "Beds"),
-                      node("b", "root", "Paths"),    node("a1", "a", "Tomatoes"),
-                      node("b1", "b", "Gravel"),     node("a2", "a", "Beans"),
-                      node("stray", "gone", "Stray")};
+    document.nodes = {
+        node(QStringLiteral("root"), QStringLiteral(""), QStringLiteral("Garden")),
+        node(QStringLiteral("a"), QStringLiteral("root"), QStringLiteral("Beds")),
+        node(QStringLiteral("b"), QStringLiteral("root"), QStringLiteral("Paths")),
+        node(QStringLiteral("a1"), QStringLiteral("a"), QStringLiteral("Tomatoes")),
+        node(QStringLiteral("b1"), QStringLiteral("b"), QStringLiteral("Gravel")),
+        node(QStringLiteral("a2"), QStringLiteral("a"), QStringLiteral("Beans")),
+        node(QStringLiteral("stray"), QStringLiteral("gone"), QStringLiteral("Stray"))};
     return document;
 }
 
@@ -52,7 +56,9 @@ private slots:
         QTest::addColumn<TreeOrientation>("orientation");
         QTest::addColumn<bool>("masked");
         QTest::addColumn<QStringList>("expected");
-        const QStringList plain = {"Garden", "Beds", "Tomatoes", "Beans", "Paths", "Gravel"};
+        const QStringList plain = {QStringLiteral("Garden"),   QStringLiteral("Beds"),
+                                   QStringLiteral("Tomatoes"), QStringLiteral("Beans"),
+                                   QStringLiteral("Paths"),    QStringLiteral("Gravel")};
         QStringList hidden = plain;
         hidden[0] = QStringLiteral("Masked mind map");
         QTest::newRow("horizontal") << TreeOrientation::Horizontal << false << plain;

@@ -19,11 +19,16 @@ MindMapDocument document(const QString &title, const QString &overview = {},
 // sigmas, Deseret (outside the basic plane), the dotted and dotless i, and
 // a text holding the separator character the search uses between fields.
 QList<MindMapDocument> library() {
-    return {document("Straße plans", "Budget review"),
-            document("ΣΟΦΙΑ", "λόγος", {"Root", "Hiring  pipeline"}),
-            document(QString::fromUcs4(U"\U00010400\U00010401 notes"), "", {"İstanbul trip"}),
-            document("Idle", QStringLiteral("one") + QChar(u'\0') + QStringLiteral("two"), {"ıı"}),
-            document("plan B", "", {"Another PLAN"})};
+    return {
+        document(QStringLiteral("Straße plans"), QStringLiteral("Budget review")),
+        document(QStringLiteral("ΣΟΦΙΑ"), QStringLiteral("λόγος"),
+                 {QStringLiteral("Root"), QStringLiteral("Hiring  pipeline")}),
+        document(QString::fromUcs4(U"\U00010400\U00010401 notes"), QStringLiteral(""),
+                 {QStringLiteral("İstanbul trip")}),
+        document(QStringLiteral("Idle"),
+                 QStringLiteral("one") + QChar(u'\0') + QStringLiteral("two"),
+                 {QStringLiteral("ıı")}),
+        document(QStringLiteral("plan B"), QStringLiteral(""), {QStringLiteral("Another PLAN")})};
 }
 
 } // namespace
@@ -36,24 +41,25 @@ private slots:
     void sameAsFilter_data() {
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("locale");
-        const QStringList searches{"",
-                                   "PLAN",
-                                   "straße",
-                                   "STRASSE",
-                                   "σοφια",
-                                   "ΛΌΓΟΣ",
+        const QStringList searches{QStringLiteral(""),
+                                   QStringLiteral("PLAN"),
+                                   QStringLiteral("straße"),
+                                   QStringLiteral("STRASSE"),
+                                   QStringLiteral("σοφια"),
+                                   QStringLiteral("ΛΌΓΟΣ"),
                                    QString::fromUcs4(U"\U00010428\U00010429"),
-                                   "istanbul",
-                                   "İSTANBUL",
-                                   "II",
-                                   "hiring  pipe",
+                                   QStringLiteral("istanbul"),
+                                   QStringLiteral("İSTANBUL"),
+                                   QStringLiteral("II"),
+                                   QStringLiteral("hiring  pipe"),
                                    QStringLiteral("one") + QChar(u'\0') + QStringLiteral("two"),
                                    QStringLiteral("plans") + QChar(u'\0') +
                                        QStringLiteral("budget"),
-                                   "zebra"};
+                                   QStringLiteral("zebra")};
         for (const char *locale : {"en_US", "tr_TR"}) {
             for (const QString &search : searches)
-                QTest::addRow("%s %s", locale, qPrintable(search)) << search << QString(locale);
+                QTest::addRow("%s %s", locale, qPrintable(search))
+                    << search << QString::fromUtf8(locale);
         }
     }
     void sameAsFilter() {
@@ -70,11 +76,13 @@ private slots:
     // earlier results; each step still lists what the filter lists, also
     // after a document's title or labels change between keystrokes.
     void typingAndChanges() {
-        QList<MindMapDocument> documents{document("plan one"), document("planet"),
-                                         document("other", "", {"plant"}), document("Plan")};
+        QList<MindMapDocument> documents{
+            document(QStringLiteral("plan one")), document(QStringLiteral("planet")),
+            document(QStringLiteral("other"), QStringLiteral(""), {QStringLiteral("plant")}),
+            document(QStringLiteral("Plan"))};
         MapSearch prepared;
         prepared.setDocuments(documents);
-        const QString typed = "plant";
+        const QString typed = QStringLiteral("plant");
         QStringList steps;
         for (qsizetype i = 1; i <= typed.size(); ++i)
             steps.append(typed.left(i));
@@ -83,14 +91,14 @@ private slots:
         for (const QString &step : steps)
             QCOMPARE(prepared.matches(step), MapFilter(step).apply(documents));
 
-        QCOMPARE(prepared.matches("plan"), (QList<int>{0, 1, 2, 3}));
-        documents[1].title = "moon";
-        documents[2].nodes[0].label = "tree";
-        documents.append(document("plane"));
+        QCOMPARE(prepared.matches(QStringLiteral("plan")), (QList<int>{0, 1, 2, 3}));
+        documents[1].title = QStringLiteral("moon");
+        documents[2].nodes[0].label = QStringLiteral("tree");
+        documents.append(document(QStringLiteral("plane")));
         prepared.setDocuments(documents);
-        QCOMPARE(prepared.matches("plan"), (QList<int>{0, 3, 4}));
-        QCOMPARE(prepared.matches("plane"), (QList<int>{4}));
-        QCOMPARE(prepared.matches("moo"), (QList<int>{1}));
+        QCOMPARE(prepared.matches(QStringLiteral("plan")), (QList<int>{0, 3, 4}));
+        QCOMPARE(prepared.matches(QStringLiteral("plane")), (QList<int>{4}));
+        QCOMPARE(prepared.matches(QStringLiteral("moo")), (QList<int>{1}));
     }
 };
 

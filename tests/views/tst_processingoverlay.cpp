@@ -50,22 +50,27 @@ private slots:
         QCOMPARE(model.currentRow(), 0);
         QVariantList rows = model.rows();
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows[0].toMap().value("title").toString(), QStringLiteral("Alpha"));
-        QCOMPARE(rows[0].toMap().value("label").toString(),
+        QCOMPARE(rows[0].toMap().value(QStringLiteral("title")).toString(),
+                 QStringLiteral("Alpha"));
+        QCOMPARE(rows[0].toMap().value(QStringLiteral("label")).toString(),
                  QStringLiteral("Building mind map\u2026"));
-        QCOMPARE(rows[0].toMap().value("labelColor").toString(), QStringLiteral("ink"));
-        QVERIFY(rows[0].toMap().value("current").toBool());
-        QCOMPARE(rows[1].toMap().value("label").toString(), QStringLiteral("Waiting"));
+        QCOMPARE(rows[0].toMap().value(QStringLiteral("labelColor")).toString(),
+                 QStringLiteral("ink"));
+        QVERIFY(rows[0].toMap().value(QStringLiteral("current")).toBool());
+        QCOMPARE(rows[1].toMap().value(QStringLiteral("label")).toString(),
+                 QStringLiteral("Waiting"));
 
         // The vintage theme writes the short labels in upper case.
         rig.store->setAppTheme(AppTheme::Vintage);
         QCOMPARE(model.title(), QStringLiteral("PROCESSING"));
         rows = model.rows();
-        QCOMPARE(rows[1].toMap().value("label").toString(), QStringLiteral("WAITING"));
+        QCOMPARE(rows[1].toMap().value(QStringLiteral("label")).toString(),
+                 QStringLiteral("WAITING"));
 
         // A document removed meanwhile keeps its row as "Recording".
         rig.store->removeDocument(c);
-        QCOMPARE(model.rows()[2].toMap().value("title").toString(), QStringLiteral("Recording"));
+        QCOMPARE(model.rows()[2].toMap().value(QStringLiteral("title")).toString(),
+                 QStringLiteral("Recording"));
 
         // The first job ends: the second becomes current.
         QSignalSpy currentRow(&model, &ProcessingOverlayModel::currentRowChanged);
@@ -114,27 +119,27 @@ private slots:
         QVERIFY(model);
         model->setStore(rig.store.get());
 
-        QVERIFY(view.find("explanation")->isVisible());
-        QVERIFY(!view.find("confirmation")->isVisible());
+        QVERIFY(view.find(QStringLiteral("explanation"))->isVisible());
+        QVERIFY(!view.find(QStringLiteral("confirmation"))->isVisible());
 
         // A click on the dim layer changes nothing.
         QTest::mouseClick(&view.view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QVERIFY(!model->confirmingCancel());
 
-        QVERIFY(view.click("stopButton"));
-        QTRY_VERIFY(view.find("confirmation")->isVisible());
-        QVERIFY(!view.find("explanation")->isVisible());
-        QVERIFY(!view.find("stopButton")->isEnabled());
+        QVERIFY(view.click(QStringLiteral("stopButton")));
+        QTRY_VERIFY(view.find(QStringLiteral("confirmation"))->isVisible());
+        QVERIFY(!view.find(QStringLiteral("explanation"))->isVisible());
+        QVERIFY(!view.find(QStringLiteral("stopButton"))->isEnabled());
 
         // Keep Going closes the confirmation and stops nothing.
-        QVERIFY(view.click("keepGoingButton"));
-        QTRY_VERIFY(!view.find("confirmation")->isVisible());
+        QVERIFY(view.click(QStringLiteral("keepGoingButton")));
+        QTRY_VERIFY(!view.find(QStringLiteral("confirmation"))->isVisible());
         QCOMPARE(rig.store->queue().size(), 2);
 
-        QVERIFY(view.click("stopButton"));
-        QTRY_VERIFY(view.find("confirmation")->isVisible());
-        QVERIFY(view.click("confirmStopButton"));
-        QTRY_VERIFY(view.find("explanation")->isVisible());
+        QVERIFY(view.click(QStringLiteral("stopButton")));
+        QTRY_VERIFY(view.find(QStringLiteral("confirmation"))->isVisible());
+        QVERIFY(view.click(QStringLiteral("confirmStopButton")));
+        QTRY_VERIFY(view.find(QStringLiteral("explanation"))->isVisible());
 
         // The waiting documents are failed as cancelled at once; the job in
         // progress ends as cancelled when it notices.

@@ -182,10 +182,12 @@ private slots:
         QFETCH(double, seconds);
         QFETCH(QString, text);
         QCOMPARE(RecordingTexts::formatElapsed(seconds), text);
-        QCOMPARE(RecordingTexts::discardMessage(seconds),
-                 "The " + text +
-                     " recorded goes to Quillory's Trash. You can restore it from there and build "
-                     "the mind map later.");
+        QCOMPARE(
+            RecordingTexts::discardMessage(seconds),
+            QStringLiteral("The ") + text +
+                QStringLiteral(
+                    " recorded goes to Quillory's Trash. You can restore it from there and build "
+                    "the mind map later."));
     }
 
     // The title names a live target document, in the theme's case.
@@ -211,12 +213,12 @@ private slots:
         store().setAppTheme(modern ? AppTheme::Modern : AppTheme::Vintage);
         MindMapDocument document;
         document.title = QStringLiteral("Garden plan");
-        if (where == "trashed")
+        if (where == QStringLiteral("trashed"))
             document.deletedAt = QDateTime::currentDateTimeUtc();
-        if (where != "missing" && where != "none")
+        if (where != QStringLiteral("missing") && where != QStringLiteral("none"))
             QVERIFY(store().save(document));
         auto view = screen();
-        if (where != "none")
+        if (where != QStringLiteral("none"))
             view->setTarget(RecordingTarget::newRecording(document.id));
         QCOMPARE(view->titleLabel(), label);
         QCOMPARE(view->titleTracking(), tracking);
@@ -234,7 +236,7 @@ private slots:
         double clock = 0;
         auto view = screen(&clock);
         QSignalSpy finished(view.get(), &RecordingViewModel::finished);
-        QCOMPARE(view->statusLabel(), "STARTING…");
+        QCOMPARE(view->statusLabel(), QStringLiteral("STARTING…"));
         QCOMPARE(view->levelDiameter(), 140.0);
         QVERIFY(!view->dotActive());
 
@@ -250,7 +252,7 @@ private slots:
         QVERIFY(view->levelDiameter() <= 230);
 
         view->togglePause();
-        QCOMPARE(view->statusLabel(), "PAUSED");
+        QCOMPARE(view->statusLabel(), QStringLiteral("PAUSED"));
         QVERIFY(view->isPaused());
         QVERIFY(!view->dotActive());
         QCOMPARE(view->levelDiameter(), 140.0);
@@ -287,8 +289,8 @@ private slots:
         QCOMPARE(document.recordings.size(), 1);
         QVERIFY2(std::fabs(document.recordings[0].duration - recorded) < 0.2,
                  qPrintable(QString::number(document.recordings[0].duration)));
-        const auto duration =
-            AudioDuration::probe(store().audioDir() + "/" + document.recordings[0].audioFileName);
+        const auto duration = AudioDuration::probe(store().audioDir() + QStringLiteral("/") +
+                                                   document.recordings[0].audioFileName);
         QVERIFY(duration);
         QVERIFY2(std::fabs(*duration - recorded) < 0.2, qPrintable(QString::number(*duration)));
         QCOMPARE(filesIn(store().journalDir()), QStringList());
@@ -371,7 +373,8 @@ private slots:
         QCOMPARE(kept.title, MindMapStore::unsavedRecordingTitle);
         QCOMPARE(kept.state, ProcessingState::failed(MindMapStore::unbuiltRecordingMessage));
         QCOMPARE(kept.recordings.size(), 1);
-        QVERIFY(QFile::exists(store().audioDir() + "/" + kept.recordings[0].audioFileName));
+        QVERIFY(QFile::exists(store().audioDir() + QStringLiteral("/") +
+                              kept.recordings[0].audioFileName));
         QCOMPARE(filesIn(store().journalDir()), QStringList());
         QCOMPARE(filesIn(systemTrash()), QStringList());
     }
@@ -497,7 +500,8 @@ private slots:
     // audio away as too short); then it asks, and the Trash keeps it all.
     void resumedRecording() {
         RecordingSession session;
-        session.segmentFiles = {DocumentCoding::uuidText(session.id) + "-part1.caf"};
+        session.segmentFiles = {DocumentCoding::uuidText(session.id) +
+                                QStringLiteral("-part1.caf")};
         {
             CafWriter writer;
             QVERIFY(writer.open(RecordingJournal::segmentURLs(session).first()));
@@ -524,7 +528,7 @@ private slots:
 
         QCOMPARE(view->statusText(), RecordingTexts::paused);
         QCOMPARE(view->pauseReason(), Recorder::recoveredReason);
-        QCOMPARE(view->elapsedText(), "00:04");
+        QCOMPARE(view->elapsedText(), QStringLiteral("00:04"));
         QVERIFY(store().activeRecording());
         QVERIFY(view->widgetRunning());
         view->cancelRecording();
@@ -559,17 +563,18 @@ private slots:
         QVERIFY(recorder.recordingCallAudio());
         QCOMPARE(meeting.caption(), RecordingTexts::captionRecordingCall);
         const QVariantList options = meeting.options();
-        QCOMPARE(options[0].toMap()["key"].toString(), "headphones");
-        QVERIFY(options[0].toMap()["selected"].toBool());
-        QVERIFY(options[0].toMap()["detected"].toBool());
-        QVERIFY(!options[1].toMap()["selected"].toBool());
+        QCOMPARE(options[0].toMap()[QStringLiteral("key")].toString(),
+                 QStringLiteral("headphones"));
+        QVERIFY(options[0].toMap()[QStringLiteral("selected")].toBool());
+        QVERIFY(options[0].toMap()[QStringLiteral("detected")].toBool());
+        QVERIFY(!options[1].toMap()[QStringLiteral("selected")].toBool());
 
         // Speakers: no capture, the detection stays marked.
         meeting.choose(QStringLiteral("speakers"));
         QVERIFY(!recorder.recordingCallAudio());
         QCOMPARE(meeting.caption(), RecordingTexts::captionSpeakers);
-        QVERIFY(meeting.options()[1].toMap()["selected"].toBool());
-        QVERIFY(meeting.options()[0].toMap()["detected"].toBool());
+        QVERIFY(meeting.options()[1].toMap()[QStringLiteral("selected")].toBool());
+        QVERIFY(meeting.options()[0].toMap()[QStringLiteral("detected")].toBool());
         meeting.choose(QStringLiteral("headphones"));
         QCOMPARE(recorder.chosenOutput(), std::nullopt);
         QVERIFY(recorder.recordingCallAudio());
@@ -623,8 +628,9 @@ private slots:
         QTest::newRow("mixed Indian languages")
             << "mul-IN"
             << "Spoken: Mixed Indian languages (e.g. Hindi + English)";
-        QTest::newRow("US English") << "en-US"
-                                    << "Spoken: " + Transcriber::languageName("en-US");
+        QTest::newRow("US English")
+            << "en-US"
+            << QStringLiteral("Spoken: ") + Transcriber::languageName(QStringLiteral("en-US"));
     }
     void spokenLanguage() {
         QFETCH(QString, id);
@@ -632,19 +638,20 @@ private slots:
         UserDefaults::shared().setValue(QStringLiteral("speechLanguage"), QStringLiteral("fr-FR"));
         auto view = screen();
         SpokenLanguageChoice &language = *view->language();
-        QCOMPARE(language.spokenName(), Transcriber::languageName("fr-FR"));
+        QCOMPARE(language.spokenName(), Transcriber::languageName(QStringLiteral("fr-FR")));
         language.choose(id);
         QCOMPARE(UserDefaults::shared().string(QStringLiteral("speechLanguage")), id);
         QCOMPARE(language.label(), label.isNull() ? RecordingTexts::spokenPrefix +
                                                         Transcriber::currentSpeechLanguageName()
                                                   : label);
-        QVERIFY(language.label() != "Spoken: " + Transcriber::languageName("fr-FR"));
+        QVERIFY(language.label() !=
+                QStringLiteral("Spoken: ") + Transcriber::languageName(QStringLiteral("fr-FR")));
 
         Async::runToEnd(language.loadLanguages());
         QStringList ids;
         for (const QVariant &entry : language.languages())
-            ids << entry.toMap()["id"].toString();
-        QVERIFY2(ids.contains("en-US"), qPrintable(ids.join(',')));
+            ids << entry.toMap()[QStringLiteral("id")].toString();
+        QVERIFY2(ids.contains(QStringLiteral("en-US")), qPrintable(ids.join(QLatin1Char(','))));
     }
 
     // The screen as QML lays it out: Esc cancels or keeps recording, Space

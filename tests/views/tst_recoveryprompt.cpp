@@ -100,13 +100,14 @@ private slots:
         rig.store->setAppTheme(AppTheme::Modern);
         QCOMPARE(model.title(), QStringLiteral("2 Unfinished Recordings Found"));
         QCOMPARE(model.rows().size(), 2);
-        QCOMPARE(model.rows()[0].toMap().value("durationText").toString(), QString());
-        QVERIFY(!model.rows()[0].toMap().value("startText").toString().isEmpty());
+        QCOMPARE(model.rows()[0].toMap().value(QStringLiteral("durationText")).toString(),
+                 QString());
+        QVERIFY(!model.rows()[0].toMap().value(QStringLiteral("startText")).toString().isEmpty());
 
         model.loadDurations();
-        QTRY_COMPARE(model.rows()[1].toMap().value("durationText").toString(),
+        QTRY_COMPARE(model.rows()[1].toMap().value(QStringLiteral("durationText")).toString(),
                      QStringLiteral("0:02 recorded"));
-        QCOMPARE(model.rows()[0].toMap().value("durationText").toString(),
+        QCOMPARE(model.rows()[0].toMap().value(QStringLiteral("durationText")).toString(),
                  QStringLiteral("0:04 recorded"));
         rig.store->setAppTheme(AppTheme::Vintage);
         QCOMPARE(model.title(), QStringLiteral("2 UNFINISHED RECORDINGS FOUND"));

@@ -66,7 +66,8 @@ class TestSettingsKeyWait : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
-        const QString address = QStringLiteral("unix:path=") + m_dir.filePath("bus");
+        const QString address =
+            QStringLiteral("unix:path=") + m_dir.filePath(QStringLiteral("bus"));
         m_daemon.start(QStringLiteral("dbus-daemon"),
                        {QStringLiteral("--session"), QStringLiteral("--nofork"),
                         QStringLiteral("--address=") + address, QStringLiteral("--print-address")});
@@ -118,12 +119,13 @@ private slots:
         QCOMPARE(model.key(), QStringLiteral("typed meanwhile"));
         QVERIFY(model.canSaveKey());
 
-        const Keychain::SaveOutcome outcome = Async::runToEnd(
-            Keychain::saveLater(QString::fromLatin1(Keychain::claudeAccount), "sk-ant-2"));
+        const Keychain::SaveOutcome outcome = Async::runToEnd(Keychain::saveLater(
+            QString::fromLatin1(Keychain::claudeAccount), QStringLiteral("sk-ant-2")));
         QVERIFY(!outcome.ok);
-        QVERIFY2(outcome.failure.startsWith("The key could not be saved in the keyring."),
+        QVERIFY2(outcome.failure.startsWith(
+                     QStringLiteral("The key could not be saved in the keyring.")),
                  qPrintable(outcome.failure));
-        QVERIFY(!outcome.failure.contains("sk-ant-2"));
+        QVERIFY(!outcome.failure.contains(QStringLiteral("sk-ant-2")));
     }
 };
 

@@ -52,9 +52,10 @@ private slots:
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("engine");
         QTest::newRow("absent") << QVariant() << "apple";
-        QTest::newRow("claude") << QVariant("claude") << "claude";
-        QTest::newRow("other case") << QVariant("Claude") << "apple";
-        QTest::newRow("unknown") << QVariant("gpt") << "apple";
+        QTest::newRow("claude") << QVariant(QStringLiteral("claude")) << QStringLiteral("claude");
+        QTest::newRow("other case")
+            << QVariant(QStringLiteral("Claude")) << QStringLiteral("apple");
+        QTest::newRow("unknown") << QVariant(QStringLiteral("gpt")) << QStringLiteral("apple");
     }
     void engineFollowsTheSetting() {
         QFETCH(QVariant, stored);

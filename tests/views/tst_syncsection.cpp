@@ -10,7 +10,9 @@
 class TestSyncSection : public QObject {
     Q_OBJECT
 
-    static QDateTime now() { return QDateTime::fromString("2025-03-07T12:00:00Z", Qt::ISODate); }
+    static QDateTime now() {
+        return QDateTime::fromString(QStringLiteral("2025-03-07T12:00:00Z"), Qt::ISODate);
+    }
 
 private slots:
     void init() { UserDefaults::shared().clear(); }
@@ -43,14 +45,14 @@ private slots:
     void looksFollowTheEngine() {
         ManualClock clock;
         CloudSync sync(clock.factory(), true);
-        sync.setAccount(CloudAccount{"quillory", "/nonexistent"});
+        sync.setAccount(CloudAccount{QStringLiteral("quillory"), QStringLiteral("/nonexistent")});
         SyncSectionModel section(sync, &TestSyncSection::now);
         QVERIFY(section.available());
         QVERIFY(!section.showsHeaderControls()); // off: heading only
         QSignalSpy changed(&section, &SyncSectionModel::changed);
 
         section.setEnabled(true); // the engine starts a pass at once
-        QVERIFY(UserDefaults::shared().boolean("iCloudSyncEnabled"));
+        QVERIFY(UserDefaults::shared().boolean(QStringLiteral("iCloudSyncEnabled")));
         QVERIFY(section.showsHeaderControls());
         QCOMPARE(section.buttonTitle(), QStringLiteral("Syncing…"));
         QVERIFY(!section.buttonEnabled());
@@ -71,7 +73,7 @@ private slots:
     }
 
     void withoutCloudSupportOnlyTheNotice() {
-        UserDefaults::shared().setValue("iCloudSyncEnabled", true);
+        UserDefaults::shared().setValue(QStringLiteral("iCloudSyncEnabled"), true);
         ManualClock clock;
         CloudSync sync(clock.factory(), false);
         SyncSectionModel section(sync, &TestSyncSection::now);

@@ -127,18 +127,20 @@ private slots:
         QTest::addColumn<QList<Connector>>("connectors");
         QTest::addColumn<QSizeF>("size");
 
-        const MapNode root = node("r", QString(), "Hello");
+        const MapNode root = node(QStringLiteral("r"), QString(), QStringLiteral("Hello"));
         QTest::newRow("horizontal root alone")
             << QList<MapNode>{root} << "horizontal" << 1200.0
-            << QList<PlacedNode>{placed("r", 0, -1, 60, 60, 220, 49.4)} << QList<Connector>{}
-            << QSizeF(340, 169.4);
+            << QList<PlacedNode>{placed(QStringLiteral("r"), 0, -1, 60, 60, 220, 49.4)}
+            << QList<Connector>{} << QSizeF(340, 169.4);
 
-        const QList<MapNode> two{root, node("a", "r", "First"), node("b", "r", "Next")};
+        const QList<MapNode> two{
+            root, node(QStringLiteral("a"), QStringLiteral("r"), QStringLiteral("First")),
+            node(QStringLiteral("b"), QStringLiteral("r"), QStringLiteral("Next"))};
         QTest::newRow("horizontal two leaves")
             << two << "horizontal" << 1200.0
-            << QList<PlacedNode>{placed("a", 1, 0, 352, 60, 200, 45.5),
-                                 placed("b", 1, 1, 352, 123.5, 200, 45.5),
-                                 placed("r", 0, -1, 60, 89.8, 220, 49.4)}
+            << QList<PlacedNode>{placed(QStringLiteral("a"), 1, 0, 352, 60, 200, 45.5),
+                                 placed(QStringLiteral("b"), 1, 1, 352, 123.5, 200, 45.5),
+                                 placed(QStringLiteral("r"), 0, -1, 60, 89.8, 220, 49.4)}
             << QList<Connector>{line({{280, 114.5}, {316, 114.5}, {316, 82.75}, {352, 82.75}},
                                      true),
                                 line({{280, 114.5}, {316, 114.5}, {316, 146.25}, {352, 146.25}},
@@ -146,11 +148,13 @@ private slots:
             << QSizeF(612, 229);
 
         QTest::newRow("horizontal with a grandchild")
-            << (two + QList<MapNode>{node("g", "a", "x")}) << "horizontal" << 1200.0
-            << QList<PlacedNode>{placed("g", 2, 0, 624, 60, 180, 42.9),
-                                 placed("a", 1, 0, 352, 58.7, 200, 45.5),
-                                 placed("b", 1, 1, 352, 140.2, 200, 45.5),
-                                 placed("r", 0, -1, 60, 97.5, 220, 49.4)}
+            << (two +
+                QList<MapNode>{node(QStringLiteral("g"), QStringLiteral("a"), QStringLiteral("x"))})
+            << QStringLiteral("horizontal") << 1200.0
+            << QList<PlacedNode>{placed(QStringLiteral("g"), 2, 0, 624, 60, 180, 42.9),
+                                 placed(QStringLiteral("a"), 1, 0, 352, 58.7, 200, 45.5),
+                                 placed(QStringLiteral("b"), 1, 1, 352, 140.2, 200, 45.5),
+                                 placed(QStringLiteral("r"), 0, -1, 60, 97.5, 220, 49.4)}
             << QList<Connector>{line({{552, 81.45}, {588, 81.45}, {588, 81.45}, {624, 81.45}},
                                      false),
                                 line({{280, 122.2}, {316, 122.2}, {316, 81.45}, {352, 81.45}},
@@ -159,14 +163,16 @@ private slots:
                                      true)}
             << QSizeF(864, 245.7);
 
-        QList<MapNode> six{node("r", QString(), "Root")};
+        QList<MapNode> six{node(QStringLiteral("r"), QString(), QStringLiteral("Root"))};
         for (const char *id : {"A", "B", "C", "D", "E", "F"})
-            six.append(node(QLatin1String(id), "r", QLatin1String(id)));
-        const QList<PlacedNode> sixPlaced{
-            placed("r", 0, -1, 362, 60, 420, 49.4),   placed("A", 1, 0, 84, 179.4, 220, 45.5),
-            placed("B", 1, 1, 336, 179.4, 220, 45.5), placed("C", 1, 2, 588, 179.4, 220, 45.5),
-            placed("D", 1, 3, 840, 179.4, 220, 45.5), placed("E", 1, 4, 84, 322.9, 220, 45.5),
-            placed("F", 1, 5, 336, 322.9, 220, 45.5)};
+            six.append(node(QLatin1String(id), QStringLiteral("r"), QLatin1String(id)));
+        const QList<PlacedNode> sixPlaced{placed(QStringLiteral("r"), 0, -1, 362, 60, 420, 49.4),
+                                          placed(QStringLiteral("A"), 1, 0, 84, 179.4, 220, 45.5),
+                                          placed(QStringLiteral("B"), 1, 1, 336, 179.4, 220, 45.5),
+                                          placed(QStringLiteral("C"), 1, 2, 588, 179.4, 220, 45.5),
+                                          placed(QStringLiteral("D"), 1, 3, 840, 179.4, 220, 45.5),
+                                          placed(QStringLiteral("E"), 1, 4, 84, 322.9, 220, 45.5),
+                                          placed(QStringLiteral("F"), 1, 5, 336, 322.9, 220, 45.5)};
         const QList<Connector> sixConnectors{line({{184, 151.4}, {184, 179.4}}, true),
                                              line({{436, 151.4}, {436, 179.4}}, true),
                                              line({{688, 151.4}, {688, 179.4}}, true),
@@ -184,10 +190,11 @@ private slots:
             << six << "vertical" << 0.0 << sixPlaced << sixConnectors << QSizeF(1120, 428.4);
 
         QTest::newRow("vertical, one child")
-            << QList<MapNode>{node("r", QString(), "Root"), node("A", "r", "A")} << "vertical"
-            << 1200.0
-            << QList<PlacedNode>{placed("r", 0, -1, 84, 60, 260, 49.4),
-                                 placed("A", 1, 0, 84, 179.4, 220, 45.5)}
+            << QList<MapNode>{node(QStringLiteral("r"), QString(), QStringLiteral("Root")),
+                              node(QStringLiteral("A"), QStringLiteral("r"), QStringLiteral("A"))}
+            << QStringLiteral("vertical") << 1200.0
+            << QList<PlacedNode>{placed(QStringLiteral("r"), 0, -1, 84, 60, 260, 49.4),
+                                 placed(QStringLiteral("A"), 1, 0, 84, 179.4, 220, 45.5)}
             << QList<Connector>{line({{184, 151.4}, {184, 179.4}}, true),
                                 line({{214, 109.4}, {214, 151.4}}, true),
                                 line({{184, 151.4}, {214, 151.4}}, true)}
@@ -195,15 +202,15 @@ private slots:
 
         // A column outline: each node 10 below the one before, indented 26
         // per depth down to 130 wide; the size is not widened for it.
-        QList<MapNode> chain{node("r", QString(), "Root")};
+        QList<MapNode> chain{node(QStringLiteral("r"), QString(), QStringLiteral("Root"))};
         QString parent = QStringLiteral("r");
         for (int depth = 1; depth <= 6; ++depth) {
             const QString id = QString::number(depth);
             chain.append(node(id, parent, QStringLiteral("x")));
             parent = id;
         }
-        QList<PlacedNode> chainPlaced{placed("r", 0, -1, 84, 60, 260, 49.4),
-                                      placed("1", 1, 0, 84, 179.4, 220, 45.5)};
+        QList<PlacedNode> chainPlaced{placed(QStringLiteral("r"), 0, -1, 84, 60, 260, 49.4),
+                                      placed(QStringLiteral("1"), 1, 0, 84, 179.4, 220, 45.5)};
         QList<Connector> chainConnectors;
         double y = 179.4 + 45.5 + 10;
         QRectF parentFrame(84, 179.4, 220, 45.5);
@@ -228,12 +235,15 @@ private slots:
             << QSizeF(404, parentFrame.bottom() + 60);
 
         QTest::newRow("no parentless node")
-            << QList<MapNode>{node("a", "b", "A"), node("b", "a", "B")} << "horizontal" << 1200.0
-            << QList<PlacedNode>{} << QList<Connector>{} << QSizeF(0, 0);
+            << QList<MapNode>{node(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("A")),
+                              node(QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("B"))}
+            << QStringLiteral("horizontal") << 1200.0 << QList<PlacedNode>{} << QList<Connector>{}
+            << QSizeF(0, 0);
         QTest::newRow("vertical root alone")
-            << QList<MapNode>{node("r", QString(), "Root")} << "vertical" << 1200.0
-            << QList<PlacedNode>{placed("r", 0, -1, 84, 60, 260, 49.4)} << QList<Connector>{}
-            << QSizeF(404, 169.4);
+            << QList<MapNode>{node(QStringLiteral("r"), QString(), QStringLiteral("Root"))}
+            << QStringLiteral("vertical") << 1200.0
+            << QList<PlacedNode>{placed(QStringLiteral("r"), 0, -1, 84, 60, 260, 49.4)}
+            << QList<Connector>{} << QSizeF(404, 169.4);
     }
     void layouts() {
         QFETCH(QList<MapNode>, nodes);
@@ -291,36 +301,63 @@ private slots:
         QTest::addColumn<QStringList>("placed");
 
         QTest::newRow("orphan and its subtree left out")
-            << QList<MapNode>{node("r", QString(), "R"), node("a", "r", "A"),
-                              node("o", "missing", "O"), node("p", "o", "P")}
-            << "r:a" << QStringList{"a", "r"};
+            << QList<MapNode>{node(QStringLiteral("r"), QString(), QStringLiteral("R")),
+                              node(QStringLiteral("a"), QStringLiteral("r"), QStringLiteral("A")),
+                              node(QStringLiteral("o"), QStringLiteral("missing"),
+                                   QStringLiteral("O")),
+                              node(QStringLiteral("p"), QStringLiteral("o"), QStringLiteral("P"))}
+            << QStringLiteral("r:a") << QStringList{QStringLiteral("a"), QStringLiteral("r")};
         QTest::newRow("second parentless node is not a root")
-            << QList<MapNode>{node("r", QString(), "R"), node("s", QString(), "S"),
-                              node("a", "s", "A"), node("b", "r", "B")}
-            << "r:b" << QStringList{"b", "r"};
+            << QList<MapNode>{node(QStringLiteral("r"), QString(), QStringLiteral("R")),
+                              node(QStringLiteral("s"), QString(), QStringLiteral("S")),
+                              node(QStringLiteral("a"), QStringLiteral("s"), QStringLiteral("A")),
+                              node(QStringLiteral("b"), QStringLiteral("r"), QStringLiteral("B"))}
+            << QStringLiteral("r:b") << QStringList{QStringLiteral("b"), QStringLiteral("r")};
         QTest::newRow("cycle away from the root")
-            << QList<MapNode>{node("r", QString(), "R"), node("a", "b", "A"), node("b", "a", "B")}
-            << "" << QStringList{"r"};
+            << QList<MapNode>{node(QStringLiteral("r"), QString(), QStringLiteral("R")),
+                              node(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("A")),
+                              node(QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("B"))}
+            << QStringLiteral("") << QStringList{QStringLiteral("r")};
         QTest::newRow("repeated sibling id: first wins, children pooled")
-            << QList<MapNode>{node("r", QString(), "R"), node("x", "r", "X1"), node("x", "r", "X2"),
-                              node("k", "x", "K")}
-            << "r:x;x:k" << QStringList{"k", "x", "r"};
+            << QList<MapNode>{node(QStringLiteral("r"), QString(), QStringLiteral("R")),
+                              node(QStringLiteral("x"), QStringLiteral("r"), QStringLiteral("X1")),
+                              node(QStringLiteral("x"), QStringLiteral("r"), QStringLiteral("X2")),
+                              node(QStringLiteral("k"), QStringLiteral("x"), QStringLiteral("K"))}
+            << QStringLiteral("r:x;x:k")
+            << QStringList{QStringLiteral("k"), QStringLiteral("x"), QStringLiteral("r")};
         QTest::newRow("a node repeating the root's id")
-            << QList<MapNode>{node("r", QString(), "R"), node("r", "r", "again"),
-                              node("a", "r", "A")}
-            << "r:a" << QStringList{"a", "r"};
+            << QList<MapNode>{node(QStringLiteral("r"), QString(), QStringLiteral("R")),
+                              node(QStringLiteral("r"), QStringLiteral("r"),
+                                   QStringLiteral("again")),
+                              node(QStringLiteral("a"), QStringLiteral("r"), QStringLiteral("A"))}
+            << QStringLiteral("r:a") << QStringList{QStringLiteral("a"), QStringLiteral("r")};
         QTest::newRow("a deeper repeat of a reached id is dropped")
-            << QList<MapNode>{node("r", QString(), "R"), node("a", "r", "A"), node("b", "r", "B"),
-                              node("a", "b", "A again"), node("c", "a", "C")}
-            << "a:c;r:a,b" << QStringList{"c", "a", "b", "r"};
+            << QList<MapNode>{node(QStringLiteral("r"), QString(), QStringLiteral("R")),
+                              node(QStringLiteral("a"), QStringLiteral("r"), QStringLiteral("A")),
+                              node(QStringLiteral("b"), QStringLiteral("r"), QStringLiteral("B")),
+                              node(QStringLiteral("a"), QStringLiteral("b"),
+                                   QStringLiteral("A again")),
+                              node(QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("C"))}
+            << QStringLiteral("a:c;r:a,b")
+            << QStringList{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b"),
+                           QStringLiteral("r")};
         QTest::newRow("children listed before their parent")
-            << QList<MapNode>{node("k", "x", "K"), node("r", QString(), "R"), node("j", "x", "J"),
-                              node("x", "r", "X")}
-            << "r:x;x:k,j" << QStringList{"k", "j", "x", "r"};
+            << QList<MapNode>{node(QStringLiteral("k"), QStringLiteral("x"), QStringLiteral("K")),
+                              node(QStringLiteral("r"), QString(), QStringLiteral("R")),
+                              node(QStringLiteral("j"), QStringLiteral("x"), QStringLiteral("J")),
+                              node(QStringLiteral("x"), QStringLiteral("r"), QStringLiteral("X"))}
+            << QStringLiteral("r:x;x:k,j")
+            << QStringList{QStringLiteral("k"), QStringLiteral("j"), QStringLiteral("x"),
+                           QStringLiteral("r")};
         QTest::newRow("breadth first: the shallower copy wins")
-            << QList<MapNode>{node("r", QString(), "R"), node("p", "r", "P"),
-                              node("d", "p", "deep"), node("d", "r", "shallow")}
-            << "r:p,d" << QStringList{"p", "d", "r"};
+            << QList<MapNode>{node(QStringLiteral("r"), QString(), QStringLiteral("R")),
+                              node(QStringLiteral("p"), QStringLiteral("r"), QStringLiteral("P")),
+                              node(QStringLiteral("d"), QStringLiteral("p"),
+                                   QStringLiteral("deep")),
+                              node(QStringLiteral("d"), QStringLiteral("r"),
+                                   QStringLiteral("shallow"))}
+            << QStringLiteral("r:p,d")
+            << QStringList{QStringLiteral("p"), QStringLiteral("d"), QStringLiteral("r")};
     }
     void walk() {
         QFETCH(QList<MapNode>, nodes);
@@ -350,9 +387,11 @@ private slots:
         QFETCH(bool, chain);
         QFETCH(QString, orientation);
         const int count = 100000;
-        QList<MapNode> nodes{node("0", QString(), "root")};
+        QList<MapNode> nodes{node(QStringLiteral("0"), QString(), QStringLiteral("root"))};
         for (int i = 1; i < count; ++i)
-            nodes.append(node(QString::number(i), chain ? QString::number(i - 1) : "0", "n"));
+            nodes.append(node(QString::number(i),
+                              chain ? QString::number(i - 1) : QStringLiteral("0"),
+                              QStringLiteral("n")));
         const auto vertical = orientation == QLatin1String("vertical");
         const LayoutResult result = TreeLayout::layoutDocument(
             documentOf(nodes), vertical ? TreeOrientation::Vertical : TreeOrientation::Horizontal,

@@ -52,7 +52,8 @@ QString resultJson(const LayoutResult &result) {
                 text += QLatin1Char(',');
             text += point(connector.points.at(j));
         }
-        text += QStringLiteral("],\"heavy\":%1}").arg(connector.heavy ? "true" : "false");
+        text += QStringLiteral("],\"heavy\":%1}")
+                    .arg(connector.heavy ? QStringLiteral("true") : QStringLiteral("false"));
     }
     text += QStringLiteral("],\"size\":[%1,%2]}")
                 .arg(number(result.size.width()), number(result.size.height()));

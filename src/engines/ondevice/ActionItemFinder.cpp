@@ -21,40 +21,50 @@ qsizetype matchWords(const QStringList &words, qsizetype i, const QStringList &p
 // Words that may stand between the subject and the modal, or the modal and
 // the verb, without changing the commitment.
 bool isAdverb(const QString &w) {
-    static const QSet<QString> words = {"probably", "really",     "definitely", "also",
-                                        "still",    "just",       "actually",   "then",
-                                        "all",      "absolutely", "both",       "first",
-                                        "totally",  "seriously",  "honestly",   "quickly"};
+    static const QSet<QString> words = {
+        QStringLiteral("probably"),   QStringLiteral("really"),    QStringLiteral("definitely"),
+        QStringLiteral("also"),       QStringLiteral("still"),     QStringLiteral("just"),
+        QStringLiteral("actually"),   QStringLiteral("then"),      QStringLiteral("all"),
+        QStringLiteral("absolutely"), QStringLiteral("both"),      QStringLiteral("first"),
+        QStringLiteral("totally"),    QStringLiteral("seriously"), QStringLiteral("honestly"),
+        QStringLiteral("quickly")};
     return words.contains(w);
 }
 
 // The modal forms after a subject, longest first.
 const QList<QStringList> &modals() {
-    static const QList<QStringList> list = {{"am", "going", "to"},
-                                            {"are", "going", "to"},
-                                            {"is", "going", "to"},
-                                            {"will", "need", "to"},
-                                            {"will", "have", "to"},
-                                            {"need", "to"},
-                                            {"needs", "to"},
-                                            {"have", "to"},
-                                            {"has", "to"},
-                                            {"got", "to"},
-                                            {"ought", "to"},
-                                            {"had", "better"},
-                                            {"should"},
-                                            {"must"},
-                                            {"will"},
-                                            {"gonna"},
-                                            {"gotta"}};
+    static const QList<QStringList> list = {
+        {QStringLiteral("am"), QStringLiteral("going"), QStringLiteral("to")},
+        {QStringLiteral("are"), QStringLiteral("going"), QStringLiteral("to")},
+        {QStringLiteral("is"), QStringLiteral("going"), QStringLiteral("to")},
+        {QStringLiteral("will"), QStringLiteral("need"), QStringLiteral("to")},
+        {QStringLiteral("will"), QStringLiteral("have"), QStringLiteral("to")},
+        {QStringLiteral("need"), QStringLiteral("to")},
+        {QStringLiteral("needs"), QStringLiteral("to")},
+        {QStringLiteral("have"), QStringLiteral("to")},
+        {QStringLiteral("has"), QStringLiteral("to")},
+        {QStringLiteral("got"), QStringLiteral("to")},
+        {QStringLiteral("ought"), QStringLiteral("to")},
+        {QStringLiteral("had"), QStringLiteral("better")},
+        {QStringLiteral("should")},
+        {QStringLiteral("must")},
+        {QStringLiteral("will")},
+        {QStringLiteral("gonna")},
+        {QStringLiteral("gotta")}};
     return list;
 }
 
 const QSet<QString> &notNextSteps() {
     static const QSet<QString> verbs = {
-        "say",    "tell", "admit", "guess", "think",   "be",      "see",      "have",  "like",
-        "love",   "hate", "bet",   "know",  "believe", "notice",  "probably", "never", "not",
-        "wonder", "hope", "want",  "feel",  "agree",   "mention", "talk",     "happen"};
+        QStringLiteral("say"),      QStringLiteral("tell"),    QStringLiteral("admit"),
+        QStringLiteral("guess"),    QStringLiteral("think"),   QStringLiteral("be"),
+        QStringLiteral("see"),      QStringLiteral("have"),    QStringLiteral("like"),
+        QStringLiteral("love"),     QStringLiteral("hate"),    QStringLiteral("bet"),
+        QStringLiteral("know"),     QStringLiteral("believe"), QStringLiteral("notice"),
+        QStringLiteral("probably"), QStringLiteral("never"),   QStringLiteral("not"),
+        QStringLiteral("wonder"),   QStringLiteral("hope"),    QStringLiteral("want"),
+        QStringLiteral("feel"),     QStringLiteral("agree"),   QStringLiteral("mention"),
+        QStringLiteral("talk"),     QStringLiteral("happen")};
     return verbs;
 }
 
@@ -111,8 +121,12 @@ Clause clauseOf(const QStringList &tokens) {
 // ("send it to the newsletter, the newsletter has 2,400 subscribers"), not
 // at one inside a list or before a time ("by Friday").
 qsizetype stepEnd(const Clause &c, qsizetype at) {
-    static const QSet<QString> continuing = {"and", "or",    "then",  "by", "before", "on",  "at",
-                                             "in",  "after", "until", "to", "with",   "for", "so"};
+    static const QSet<QString> continuing = {
+        QStringLiteral("and"),   QStringLiteral("or"),     QStringLiteral("then"),
+        QStringLiteral("by"),    QStringLiteral("before"), QStringLiteral("on"),
+        QStringLiteral("at"),    QStringLiteral("in"),     QStringLiteral("after"),
+        QStringLiteral("until"), QStringLiteral("to"),     QStringLiteral("with"),
+        QStringLiteral("for"),   QStringLiteral("so")};
     for (qsizetype i = at + 3; i < c.words.size(); ++i) {
         if (c.words[i] != QLatin1String(","))
             continue;
@@ -120,14 +134,19 @@ qsizetype stepEnd(const Clause &c, qsizetype at) {
         while (next < c.words.size() && c.words[next] != QLatin1String(","))
             ++next;
         // "ask Jana, ..., how she handled refunds": the question is the object.
-        static const QSet<QString> asked = {"how",   "what",    "why", "when",
-                                            "where", "whether", "if",  "who"};
+        static const QSet<QString> asked = {QStringLiteral("how"),   QStringLiteral("what"),
+                                            QStringLiteral("why"),   QStringLiteral("when"),
+                                            QStringLiteral("where"), QStringLiteral("whether"),
+                                            QStringLiteral("if"),    QStringLiteral("who")};
         if (next >= c.words.size() && asked.contains(c.words.value(i + 1)))
             return c.words.size();
         if (next - (i + 1) >= 3 && !continuing.contains(c.words.value(i + 1)))
             return i;
         // ", and the school said ...": a new subject starts a new clause.
-        static const QSet<QString> subjects = {"the", "we", "i", "they", "it", "she", "he", "you"};
+        static const QSet<QString> subjects = {QStringLiteral("the"), QStringLiteral("we"),
+                                               QStringLiteral("i"),   QStringLiteral("they"),
+                                               QStringLiteral("it"),  QStringLiteral("she"),
+                                               QStringLiteral("he"),  QStringLiteral("you")};
         if (c.words.value(i + 1) == QLatin1String("and") && next - (i + 2) >= 3 &&
             subjects.contains(c.words.value(i + 2)))
             return i;
@@ -182,10 +201,16 @@ std::optional<Found> find(const Utterance &sentence, const QStringList &speakers
     Clause c = clauseOf(sentence.tokens);
     // Openers that do not change the meaning.
     static const QSet<QString> openers = {
-        "so",    "and",      "but",     "also",  "then",      "okay",    "oh",    "now",
-        "well",  "plus",     "finally", "first", "second",    "lastly",  ",",     "yes",
-        "yeah",  "sure",     "great",   "fine",  "perfect",   "alright", "right", "ok",
-        "today", "tomorrow", "tonight", "later", "afterwards"};
+        QStringLiteral("so"),      QStringLiteral("and"),       QStringLiteral("but"),
+        QStringLiteral("also"),    QStringLiteral("then"),      QStringLiteral("okay"),
+        QStringLiteral("oh"),      QStringLiteral("now"),       QStringLiteral("well"),
+        QStringLiteral("plus"),    QStringLiteral("finally"),   QStringLiteral("first"),
+        QStringLiteral("second"),  QStringLiteral("lastly"),    QStringLiteral(","),
+        QStringLiteral("yes"),     QStringLiteral("yeah"),      QStringLiteral("sure"),
+        QStringLiteral("great"),   QStringLiteral("fine"),      QStringLiteral("perfect"),
+        QStringLiteral("alright"), QStringLiteral("right"),     QStringLiteral("ok"),
+        QStringLiteral("today"),   QStringLiteral("tomorrow"),  QStringLiteral("tonight"),
+        QStringLiteral("later"),   QStringLiteral("afterwards")};
     qsizetype at = 0;
     while (at < c.words.size() && openers.contains(c.words[at]))
         ++at;
@@ -208,12 +233,13 @@ std::optional<Found> find(const Utterance &sentence, const QStringList &speakers
     };
 
     // Requests.
-    for (const QStringList &p : QList<QStringList>{{"can", "you"},
-                                                   {"could", "you"},
-                                                   {"would", "you"},
-                                                   {"will", "you"},
-                                                   {"can", "someone"},
-                                                   {"could", "someone"}}) {
+    for (const QStringList &p :
+         QList<QStringList>{{QStringLiteral("can"), QStringLiteral("you")},
+                            {QStringLiteral("could"), QStringLiteral("you")},
+                            {QStringLiteral("would"), QStringLiteral("you")},
+                            {QStringLiteral("will"), QStringLiteral("you")},
+                            {QStringLiteral("can"), QStringLiteral("someone")},
+                            {QStringLiteral("could"), QStringLiteral("someone")}}) {
         const qsizetype end = matchWords(c.words, at, p);
         if (end > 0) {
             const QString who = vocative.isEmpty() && p[1] == QLatin1String("you")
@@ -229,21 +255,26 @@ std::optional<Found> find(const Utterance &sentence, const QStringList &speakers
         return std::nullopt;
 
     // Imperative lead-ins.
-    static const QList<QStringList> leadIns = {{"let's"},
-                                               {"let", "us"},
-                                               {"remember", "to"},
-                                               {"don't", "forget", "to"},
-                                               {"be", "sure", "to"},
-                                               {"please"},
-                                               {"make", "sure", "to"},
-                                               {"todo"},
-                                               {"to", "do"},
-                                               {"action", "item"},
-                                               {"next", "step", "is", "to"},
-                                               {"the", "next", "step", "is", "to"},
-                                               {"next", "steps", "are", "to"},
-                                               {"the", "next", "step", "is"},
-                                               {"next", "step"}};
+    static const QList<QStringList> leadIns = {
+        {QStringLiteral("let's")},
+        {QStringLiteral("let"), QStringLiteral("us")},
+        {QStringLiteral("remember"), QStringLiteral("to")},
+        {QStringLiteral("don't"), QStringLiteral("forget"), QStringLiteral("to")},
+        {QStringLiteral("be"), QStringLiteral("sure"), QStringLiteral("to")},
+        {QStringLiteral("please")},
+        {QStringLiteral("make"), QStringLiteral("sure"), QStringLiteral("to")},
+        {QStringLiteral("todo")},
+        {QStringLiteral("to"), QStringLiteral("do")},
+        {QStringLiteral("action"), QStringLiteral("item")},
+        {QStringLiteral("next"), QStringLiteral("step"), QStringLiteral("is"),
+         QStringLiteral("to")},
+        {QStringLiteral("the"), QStringLiteral("next"), QStringLiteral("step"),
+         QStringLiteral("is"), QStringLiteral("to")},
+        {QStringLiteral("next"), QStringLiteral("steps"), QStringLiteral("are"),
+         QStringLiteral("to")},
+        {QStringLiteral("the"), QStringLiteral("next"), QStringLiteral("step"),
+         QStringLiteral("is")},
+        {QStringLiteral("next"), QStringLiteral("step")}};
     for (const QStringList &p : leadIns) {
         const qsizetype end = matchWords(c.words, at, p);
         if (end > 0)
@@ -252,23 +283,36 @@ std::optional<Found> find(const Utterance &sentence, const QStringList &speakers
     // A bare imperative of a common errand verb ("Order the softboxes this
     // week.", "Email Foto Brandt about the partnership.").
     static const QSet<QString> errands = {
-        "order", "email",    "call",   "send",   "book",    "buy",      "ask",     "check",
-        "write", "schedule", "finish", "update", "review",  "confirm",  "contact", "prepare",
-        "fix",   "create",   "set",    "text",   "message", "pay",      "sign",    "submit",
-        "draft", "share",    "invite", "reply",  "follow",  "register", "renew",   "cancel",
-        "print", "pick",     "record", "test",   "clean"};
+        QStringLiteral("order"),    QStringLiteral("email"),   QStringLiteral("call"),
+        QStringLiteral("send"),     QStringLiteral("book"),    QStringLiteral("buy"),
+        QStringLiteral("ask"),      QStringLiteral("check"),   QStringLiteral("write"),
+        QStringLiteral("schedule"), QStringLiteral("finish"),  QStringLiteral("update"),
+        QStringLiteral("review"),   QStringLiteral("confirm"), QStringLiteral("contact"),
+        QStringLiteral("prepare"),  QStringLiteral("fix"),     QStringLiteral("create"),
+        QStringLiteral("set"),      QStringLiteral("text"),    QStringLiteral("message"),
+        QStringLiteral("pay"),      QStringLiteral("sign"),    QStringLiteral("submit"),
+        QStringLiteral("draft"),    QStringLiteral("share"),   QStringLiteral("invite"),
+        QStringLiteral("reply"),    QStringLiteral("follow"),  QStringLiteral("register"),
+        QStringLiteral("renew"),    QStringLiteral("cancel"),  QStringLiteral("print"),
+        QStringLiteral("pick"),     QStringLiteral("record"),  QStringLiteral("test"),
+        QStringLiteral("clean")};
     if ((at == 0 && c.original[at].at(0).isUpper()) ||
         (at > 0 && openers.contains(c.words[at - 1]))) {
         if (errands.contains(c.words[at]) && c.words.size() - at >= 3)
             return item(vocative, at);
     }
     // "Make sure the demo works": the check itself is the step.
-    if (matchWords(c.words, at, {"make", "sure"}) > 0)
+    if (matchWords(c.words, at, {QStringLiteral("make"), QStringLiteral("sure")}) > 0)
         return item(vocative, at);
-    for (const QStringList &p : QList<QStringList>{{"thing", "we", "need", "to", "do", "is"},
-                                                   {"thing", "i", "need", "to", "do", "is"},
-                                                   {"thing", "we", "have", "to", "do", "is"},
-                                                   {"thing", "i", "have", "to", "do", "is"}}) {
+    for (const QStringList &p :
+         QList<QStringList>{{QStringLiteral("thing"), QStringLiteral("we"), QStringLiteral("need"),
+                             QStringLiteral("to"), QStringLiteral("do"), QStringLiteral("is")},
+                            {QStringLiteral("thing"), QStringLiteral("i"), QStringLiteral("need"),
+                             QStringLiteral("to"), QStringLiteral("do"), QStringLiteral("is")},
+                            {QStringLiteral("thing"), QStringLiteral("we"), QStringLiteral("have"),
+                             QStringLiteral("to"), QStringLiteral("do"), QStringLiteral("is")},
+                            {QStringLiteral("thing"), QStringLiteral("i"), QStringLiteral("have"),
+                             QStringLiteral("to"), QStringLiteral("do"), QStringLiteral("is")}}) {
         for (qsizetype i = at; i <= std::min<qsizetype>(at + 3, c.words.size()); ++i) {
             qsizetype end = matchWords(c.words, i, p);
             if (end > 0) {

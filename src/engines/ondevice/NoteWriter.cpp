@@ -33,10 +33,19 @@ struct Material {
 
 bool isDecision(const QStringList &tokens) {
     static const QList<QStringList> phrases = {
-        {"we", "decided"},          {"we've", "decided"},    {"we", "agreed"},
-        {"we've", "agreed"},        {"decision", "is"},      {"agreed", "on"},
-        {"we're", "going", "with"}, {"we'll", "go", "with"}, {"we", "will", "go", "with"},
-        {"final", "answer"},        {"it's", "decided"},     {"decided", "to"}};
+        {QStringLiteral("we"), QStringLiteral("decided")},
+        {QStringLiteral("we've"), QStringLiteral("decided")},
+        {QStringLiteral("we"), QStringLiteral("agreed")},
+        {QStringLiteral("we've"), QStringLiteral("agreed")},
+        {QStringLiteral("decision"), QStringLiteral("is")},
+        {QStringLiteral("agreed"), QStringLiteral("on")},
+        {QStringLiteral("we're"), QStringLiteral("going"), QStringLiteral("with")},
+        {QStringLiteral("we'll"), QStringLiteral("go"), QStringLiteral("with")},
+        {QStringLiteral("we"), QStringLiteral("will"), QStringLiteral("go"),
+         QStringLiteral("with")},
+        {QStringLiteral("final"), QStringLiteral("answer")},
+        {QStringLiteral("it's"), QStringLiteral("decided")},
+        {QStringLiteral("decided"), QStringLiteral("to")}};
     for (qsizetype i = 0; i < tokens.size(); ++i)
         for (const QStringList &p : phrases) {
             if (i + p.size() > tokens.size())

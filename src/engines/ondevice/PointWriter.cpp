@@ -79,9 +79,11 @@ const QList<QStringList> &tails() {
 }
 
 bool isPadding(const QString &f) {
-    static const QSet<QString> words = {"really",    "very",       "just",      "actually",
-                                        "basically", "definitely", "totally",   "quite",
-                                        "super",     "truly",      "certainly", "literally"};
+    static const QSet<QString> words = {
+        QStringLiteral("really"),   QStringLiteral("very"),      QStringLiteral("just"),
+        QStringLiteral("actually"), QStringLiteral("basically"), QStringLiteral("definitely"),
+        QStringLiteral("totally"),  QStringLiteral("quite"),     QStringLiteral("super"),
+        QStringLiteral("truly"),    QStringLiteral("certainly"), QStringLiteral("literally")};
     return words.contains(f);
 }
 
@@ -127,8 +129,11 @@ QStringList withoutTail(QStringList tokens) {
     }
     // ", which is great": praise that adds no idea.
     static const QSet<QString> praise = {
-        "great",    "nice",    "cool", "good", "awesome", "important", "interesting",
-        "exciting", "amazing", "fine", "fun",  "helpful", "useful",    "neat"};
+        QStringLiteral("great"),       QStringLiteral("nice"),     QStringLiteral("cool"),
+        QStringLiteral("good"),        QStringLiteral("awesome"),  QStringLiteral("important"),
+        QStringLiteral("interesting"), QStringLiteral("exciting"), QStringLiteral("amazing"),
+        QStringLiteral("fine"),        QStringLiteral("fun"),      QStringLiteral("helpful"),
+        QStringLiteral("useful"),      QStringLiteral("neat")};
     for (qsizetype i = 1; i + 2 < tokens.size(); ++i) {
         if (tokens[i] != QLatin1String(",") || (folded(tokens[i + 1]) != QLatin1String("which") &&
                                                 folded(tokens[i + 1]) != QLatin1String("that's") &&
@@ -146,10 +151,19 @@ QStringList withoutTail(QStringList tokens) {
 // "we're going to launch" -> "we'll launch"; "in order to" -> "to".
 QStringList withPlainPhrases(const QStringList &tokens) {
     static const QHash<QString, QString> future = {
-        {"i'm", "I'll"},   {"we're", "we'll"}, {"you're", "you'll"}, {"they're", "they'll"},
-        {"it's", "it'll"}, {"he's", "he'll"},  {"she's", "she'll"},  {"that's", "that'll"}};
-    static const QSet<QString> determiners = {"the",   "a",    "an",   "my",  "our", "your",
-                                              "their", "this", "that", "his", "her", "be"};
+        {QStringLiteral("i'm"), QStringLiteral("I'll")},
+        {QStringLiteral("we're"), QStringLiteral("we'll")},
+        {QStringLiteral("you're"), QStringLiteral("you'll")},
+        {QStringLiteral("they're"), QStringLiteral("they'll")},
+        {QStringLiteral("it's"), QStringLiteral("it'll")},
+        {QStringLiteral("he's"), QStringLiteral("he'll")},
+        {QStringLiteral("she's"), QStringLiteral("she'll")},
+        {QStringLiteral("that's"), QStringLiteral("that'll")}};
+    static const QSet<QString> determiners = {
+        QStringLiteral("the"),   QStringLiteral("a"),    QStringLiteral("an"),
+        QStringLiteral("my"),    QStringLiteral("our"),  QStringLiteral("your"),
+        QStringLiteral("their"), QStringLiteral("this"), QStringLiteral("that"),
+        QStringLiteral("his"),   QStringLiteral("her"),  QStringLiteral("be")};
     QStringList out;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         const QString f = folded(tokens[i]);
@@ -195,8 +209,13 @@ QStringList withPlainPhrases(const QStringList &tokens) {
 // words each.
 QList<QStringList> clauses(const QStringList &tokens) {
     static const QSet<QString> subjects = {
-        "we",    "i",       "it",    "they", "you",  "he",      "she",   "that", "we'll", "i'll",
-        "it'll", "they'll", "we're", "i'm",  "it's", "there's", "we've", "i've", "this"};
+        QStringLiteral("we"),      QStringLiteral("i"),     QStringLiteral("it"),
+        QStringLiteral("they"),    QStringLiteral("you"),   QStringLiteral("he"),
+        QStringLiteral("she"),     QStringLiteral("that"),  QStringLiteral("we'll"),
+        QStringLiteral("i'll"),    QStringLiteral("it'll"), QStringLiteral("they'll"),
+        QStringLiteral("we're"),   QStringLiteral("i'm"),   QStringLiteral("it's"),
+        QStringLiteral("there's"), QStringLiteral("we've"), QStringLiteral("i've"),
+        QStringLiteral("this")};
     QList<QStringList> parts;
     QStringList current;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
@@ -256,8 +275,11 @@ QList<QStringList> enumeration(const QStringList &tokens) {
         tailItems.append(last.mid(0, join));
     tailItems.append(last.mid(join + 1));
     // "... and the web in March": a closing phrase that belongs to every item.
-    static const QSet<QString> closers = {"in",   "on",   "by",   "at",  "before", "after",
-                                          "next", "this", "from", "for", "until"};
+    static const QSet<QString> closers = {
+        QStringLiteral("in"),   QStringLiteral("on"),     QStringLiteral("by"),
+        QStringLiteral("at"),   QStringLiteral("before"), QStringLiteral("after"),
+        QStringLiteral("next"), QStringLiteral("this"),   QStringLiteral("from"),
+        QStringLiteral("for"),  QStringLiteral("until")};
     QStringList suffix;
     QStringList &lastItem = tailItems.last();
     auto inOtherItems = [&](const QString &word) {
@@ -285,9 +307,14 @@ QList<QStringList> enumeration(const QStringList &tokens) {
     if (middle.size() + tailItems.size() < 2)
         return {};
     // Items of a list are short noun phrases of about the same length.
-    static const QSet<QString> allowed = {"the", "a",    "an",    "one",  "of",  "on",    "for",
-                                          "in",  "to",   "with",  "my",   "our", "their", "your",
-                                          "new", "more", "other", "some", "two", "three"};
+    static const QSet<QString> allowed = {
+        QStringLiteral("the"),   QStringLiteral("a"),     QStringLiteral("an"),
+        QStringLiteral("one"),   QStringLiteral("of"),    QStringLiteral("on"),
+        QStringLiteral("for"),   QStringLiteral("in"),    QStringLiteral("to"),
+        QStringLiteral("with"),  QStringLiteral("my"),    QStringLiteral("our"),
+        QStringLiteral("their"), QStringLiteral("your"),  QStringLiteral("new"),
+        QStringLiteral("more"),  QStringLiteral("other"), QStringLiteral("some"),
+        QStringLiteral("two"),   QStringLiteral("three")};
     qsizetype shortest = 99, longest = 0;
     for (const QStringList &item : middle + tailItems) {
         for (const QString &t : item)

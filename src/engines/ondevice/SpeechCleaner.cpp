@@ -27,30 +27,33 @@ struct Marker {
 const QList<Marker> &markers() {
     // Longest first, so "no wait" wins over "no" inside it.
     static const QList<Marker> list = {
-        {{"let", "me", "rephrase"}, Kind::Restart},
-        {{"scratch", "that"}, Kind::Restart},
-        {{"no", "no", "wait"}, Kind::Strong},
-        {{"sorry", "i", "mean"}, Kind::Strong},
-        {{"no", "i", "mean"}, Kind::Strong},
-        {{"no", "wait"}, Kind::Strong},
-        {{"wait", "no"}, Kind::Strong},
-        {{"actually", "no"}, Kind::Strong},
-        {{"no", "actually"}, Kind::Strong},
-        {{"or", "rather"}, Kind::Strong},
-        {{"make", "that"}, Kind::Strong},
-        {{"i", "meant"}, Kind::Strong},
-        {{"correction"}, Kind::Strong},
-        {{"sorry"}, Kind::Polite},
-        {{"no"}, Kind::Bare},
-        {{"i", "mean"}, Kind::Soft},
-        {{"actually"}, Kind::Soft},
+        {{QStringLiteral("let"), QStringLiteral("me"), QStringLiteral("rephrase")}, Kind::Restart},
+        {{QStringLiteral("scratch"), QStringLiteral("that")}, Kind::Restart},
+        {{QStringLiteral("no"), QStringLiteral("no"), QStringLiteral("wait")}, Kind::Strong},
+        {{QStringLiteral("sorry"), QStringLiteral("i"), QStringLiteral("mean")}, Kind::Strong},
+        {{QStringLiteral("no"), QStringLiteral("i"), QStringLiteral("mean")}, Kind::Strong},
+        {{QStringLiteral("no"), QStringLiteral("wait")}, Kind::Strong},
+        {{QStringLiteral("wait"), QStringLiteral("no")}, Kind::Strong},
+        {{QStringLiteral("actually"), QStringLiteral("no")}, Kind::Strong},
+        {{QStringLiteral("no"), QStringLiteral("actually")}, Kind::Strong},
+        {{QStringLiteral("or"), QStringLiteral("rather")}, Kind::Strong},
+        {{QStringLiteral("make"), QStringLiteral("that")}, Kind::Strong},
+        {{QStringLiteral("i"), QStringLiteral("meant")}, Kind::Strong},
+        {{QStringLiteral("correction")}, Kind::Strong},
+        {{QStringLiteral("sorry")}, Kind::Polite},
+        {{QStringLiteral("no")}, Kind::Bare},
+        {{QStringLiteral("i"), QStringLiteral("mean")}, Kind::Soft},
+        {{QStringLiteral("actually")}, Kind::Soft},
     };
     return list;
 }
 
 bool isHesitation(const QString &f) {
-    static const QSet<QString> words = {"um",  "umm", "uh", "uhh", "uhm", "erm", "er", "ah",
-                                        "ahh", "hmm", "hm", "mm",  "mhm", "eh",  "mmm"};
+    static const QSet<QString> words = {
+        QStringLiteral("um"),  QStringLiteral("umm"), QStringLiteral("uh"), QStringLiteral("uhh"),
+        QStringLiteral("uhm"), QStringLiteral("erm"), QStringLiteral("er"), QStringLiteral("ah"),
+        QStringLiteral("ahh"), QStringLiteral("hmm"), QStringLiteral("hm"), QStringLiteral("mm"),
+        QStringLiteral("mhm"), QStringLiteral("eh"),  QStringLiteral("mmm")};
     return words.contains(f);
 }
 
@@ -87,7 +90,12 @@ Category categoryOf(const QString &token) {
 // "no wait, make it Thursday", "actually it's 45".
 QStringList withoutLeadIn(const QStringList &after) {
     static const QList<QStringList> leadIns = {
-        {"make", "it"}, {"it's"}, {"it", "is"}, {"that's"}, {"it", "should", "be"}, {"i", "mean"}};
+        {QStringLiteral("make"), QStringLiteral("it")},
+        {QStringLiteral("it's")},
+        {QStringLiteral("it"), QStringLiteral("is")},
+        {QStringLiteral("that's")},
+        {QStringLiteral("it"), QStringLiteral("should"), QStringLiteral("be")},
+        {QStringLiteral("i"), QStringLiteral("mean")}};
     for (const QStringList &lead : leadIns) {
         const qsizetype end = matchPhrase(after, 0, lead);
         if (end > 0 && end < after.size() && categoryOf(after[end]) != Category::None)
@@ -138,7 +146,9 @@ std::optional<QStringList> applyCorrection(QStringList before, QStringList after
     if (kind == Kind::Bare && categoryOf(after.first()) == Category::None)
         return std::nullopt;
 
-    static const QSet<QString> weakAnchors = {"and", "so", "but", "then", "or", "also"};
+    static const QSet<QString> weakAnchors = {QStringLiteral("and"), QStringLiteral("so"),
+                                              QStringLiteral("but"), QStringLiteral("then"),
+                                              QStringLiteral("or"),  QStringLiteral("also")};
     // A name said again in full replaces the name it corrects, and the words
     // after that name stay: "have Jonah Reyes as a guest" + "Jonah Park".
     auto nameRun = [](const QStringList &t, qsizetype at) {
@@ -197,9 +207,12 @@ std::optional<QStringList> applyCorrection(QStringList before, QStringList after
     case Kind::Strong: {
         // A new clause replaces the false start; a phrase replaces the
         // phrase of content words that ended the sentence.
-        static const QSet<QString> subjects = {"we",    "i",     "you",   "they", "it",
-                                               "let's", "we'll", "i'll",  "it's", "there",
-                                               "he",    "she",   "we're", "i'm"};
+        static const QSet<QString> subjects = {
+            QStringLiteral("we"),    QStringLiteral("i"),    QStringLiteral("you"),
+            QStringLiteral("they"),  QStringLiteral("it"),   QStringLiteral("let's"),
+            QStringLiteral("we'll"), QStringLiteral("i'll"), QStringLiteral("it's"),
+            QStringLiteral("there"), QStringLiteral("he"),   QStringLiteral("she"),
+            QStringLiteral("we're"), QStringLiteral("i'm")};
         if (subjects.contains(folded(after.first())) || wordCount(after) >= 5)
             return restated(before, after);
         // "three of them, no wait, only two work": the new number replaces
@@ -332,43 +345,71 @@ bool isSentenceEdge(const QStringList &tokens, qsizetype start, qsizetype end) {
 }
 
 QStringList withoutFillerPhrases(const QStringList &tokens) {
-    static const QSet<QString> knowKeepers = {"do", "did",   "don't", "didn't", "if",
-                                              "as", "would", "you'd", "to",     "let"};
-    static const QSet<QString> kindKeepers = {"what", "a",     "this",  "that",  "the",
-                                              "some", "any",   "which", "every", "same",
-                                              "one",  "these", "those", "no",    "different"};
+    static const QSet<QString> knowKeepers = {QStringLiteral("do"),    QStringLiteral("did"),
+                                              QStringLiteral("don't"), QStringLiteral("didn't"),
+                                              QStringLiteral("if"),    QStringLiteral("as"),
+                                              QStringLiteral("would"), QStringLiteral("you'd"),
+                                              QStringLiteral("to"),    QStringLiteral("let")};
+    static const QSet<QString> kindKeepers = {
+        QStringLiteral("what"),  QStringLiteral("a"),     QStringLiteral("this"),
+        QStringLiteral("that"),  QStringLiteral("the"),   QStringLiteral("some"),
+        QStringLiteral("any"),   QStringLiteral("which"), QStringLiteral("every"),
+        QStringLiteral("same"),  QStringLiteral("one"),   QStringLiteral("these"),
+        QStringLiteral("those"), QStringLiteral("no"),    QStringLiteral("different")};
     static const QSet<QString> likeKeepers = {
-        "look",  "looks", "looked", "feel",    "feels",    "felt",    "would",     "i'd",
-        "we'd",  "you'd", "i",      "we",      "they",     "you",     "something", "things",
-        "stuff", "seems", "seem",   "sound",   "sounds",   "don't",   "didn't",    "really",
-        "just",  "much",  "more",   "exactly", "anything", "nothing", "people",    "he",
-        "she",   "also",  "who",    "not"};
-    static const QSet<QString> likeDroppers = {"was", "is", "it's", "were", "that's", "and",
-                                               "but", "so", "like", "um",   "there's"};
-    static const QList<QStringList> always = {{"you", "know", "what", "i", "mean"},
-                                              {"if", "that", "makes", "sense"},
-                                              {"you", "know", "what"},
-                                              {"and", "stuff", "like", "that"},
-                                              {"and", "all", "that"},
-                                              {"and", "stuff"},
-                                              {"or", "something", "like", "that"},
-                                              {"or", "something"},
-                                              {"or", "whatever"},
-                                              {"i", "guess"},
-                                              {"you", "see"},
-                                              {"so", "yeah"},
-                                              {"i", "mean"},
-                                              {"basically"},
-                                              {"literally"},
-                                              {"kinda"},
-                                              {"sorta"},
-                                              {"yeah"},
-                                              {"yep"},
-                                              {"anyway"},
-                                              {"anyways"}};
-    static const QList<QStringList> atEdges = {{"okay", "so"}, {"ok", "so"}, {"okay"}, {"ok"},
-                                               {"alright"},    {"right"},    {"well"}, {"so"},
-                                               {"oh"},         {"like"}};
+        QStringLiteral("look"),    QStringLiteral("looks"),    QStringLiteral("looked"),
+        QStringLiteral("feel"),    QStringLiteral("feels"),    QStringLiteral("felt"),
+        QStringLiteral("would"),   QStringLiteral("i'd"),      QStringLiteral("we'd"),
+        QStringLiteral("you'd"),   QStringLiteral("i"),        QStringLiteral("we"),
+        QStringLiteral("they"),    QStringLiteral("you"),      QStringLiteral("something"),
+        QStringLiteral("things"),  QStringLiteral("stuff"),    QStringLiteral("seems"),
+        QStringLiteral("seem"),    QStringLiteral("sound"),    QStringLiteral("sounds"),
+        QStringLiteral("don't"),   QStringLiteral("didn't"),   QStringLiteral("really"),
+        QStringLiteral("just"),    QStringLiteral("much"),     QStringLiteral("more"),
+        QStringLiteral("exactly"), QStringLiteral("anything"), QStringLiteral("nothing"),
+        QStringLiteral("people"),  QStringLiteral("he"),       QStringLiteral("she"),
+        QStringLiteral("also"),    QStringLiteral("who"),      QStringLiteral("not")};
+    static const QSet<QString> likeDroppers = {
+        QStringLiteral("was"),  QStringLiteral("is"),     QStringLiteral("it's"),
+        QStringLiteral("were"), QStringLiteral("that's"), QStringLiteral("and"),
+        QStringLiteral("but"),  QStringLiteral("so"),     QStringLiteral("like"),
+        QStringLiteral("um"),   QStringLiteral("there's")};
+    static const QList<QStringList> always = {
+        {QStringLiteral("you"), QStringLiteral("know"), QStringLiteral("what"), QStringLiteral("i"),
+         QStringLiteral("mean")},
+        {QStringLiteral("if"), QStringLiteral("that"), QStringLiteral("makes"),
+         QStringLiteral("sense")},
+        {QStringLiteral("you"), QStringLiteral("know"), QStringLiteral("what")},
+        {QStringLiteral("and"), QStringLiteral("stuff"), QStringLiteral("like"),
+         QStringLiteral("that")},
+        {QStringLiteral("and"), QStringLiteral("all"), QStringLiteral("that")},
+        {QStringLiteral("and"), QStringLiteral("stuff")},
+        {QStringLiteral("or"), QStringLiteral("something"), QStringLiteral("like"),
+         QStringLiteral("that")},
+        {QStringLiteral("or"), QStringLiteral("something")},
+        {QStringLiteral("or"), QStringLiteral("whatever")},
+        {QStringLiteral("i"), QStringLiteral("guess")},
+        {QStringLiteral("you"), QStringLiteral("see")},
+        {QStringLiteral("so"), QStringLiteral("yeah")},
+        {QStringLiteral("i"), QStringLiteral("mean")},
+        {QStringLiteral("basically")},
+        {QStringLiteral("literally")},
+        {QStringLiteral("kinda")},
+        {QStringLiteral("sorta")},
+        {QStringLiteral("yeah")},
+        {QStringLiteral("yep")},
+        {QStringLiteral("anyway")},
+        {QStringLiteral("anyways")}};
+    static const QList<QStringList> atEdges = {{QStringLiteral("okay"), QStringLiteral("so")},
+                                               {QStringLiteral("ok"), QStringLiteral("so")},
+                                               {QStringLiteral("okay")},
+                                               {QStringLiteral("ok")},
+                                               {QStringLiteral("alright")},
+                                               {QStringLiteral("right")},
+                                               {QStringLiteral("well")},
+                                               {QStringLiteral("so")},
+                                               {QStringLiteral("oh")},
+                                               {QStringLiteral("like")}};
 
     QStringList out;
     for (qsizetype i = 0; i < tokens.size();) {
@@ -377,13 +418,16 @@ QStringList withoutFillerPhrases(const QStringList &tokens) {
         const QString next = i + 1 < tokens.size() ? folded(tokens[i + 1]) : QString();
         qsizetype skip = 0;
         // "you know the content side" is meant.
-        static const QSet<QString> knownThings = {"the", "a",    "an",    "this",  "that",
-                                                  "how", "what", "about", "where", "why",
-                                                  "who", "him",  "her",   "them"};
+        static const QSet<QString> knownThings = {
+            QStringLiteral("the"),  QStringLiteral("a"),     QStringLiteral("an"),
+            QStringLiteral("this"), QStringLiteral("that"),  QStringLiteral("how"),
+            QStringLiteral("what"), QStringLiteral("about"), QStringLiteral("where"),
+            QStringLiteral("why"),  QStringLiteral("who"),   QStringLiteral("him"),
+            QStringLiteral("her"),  QStringLiteral("them")};
         const QString afterKnow = i + 2 < tokens.size() ? folded(tokens[i + 2]) : QString();
         if (f == QLatin1String("you") && next == QLatin1String("know") &&
             !knowKeepers.contains(prev) && !knownThings.contains(afterKnow))
-            skip = matchPhrase(tokens, i, {"you", "know"}) - i;
+            skip = matchPhrase(tokens, i, {QStringLiteral("you"), QStringLiteral("know")}) - i;
         else if ((f == QLatin1String("sort") || f == QLatin1String("kind")) &&
                  next == QLatin1String("of") && !kindKeepers.contains(prev))
             skip = 2;
@@ -408,9 +452,11 @@ QStringList withoutFillerPhrases(const QStringList &tokens) {
             for (const QStringList &p : atEdges) {
                 const qsizetype end = matchPhrase(tokens, i, p);
                 // "small but okay" is a judgement, not filler.
-                static const QSet<QString> judged = {"but",    "is",    "was", "be",
-                                                     "seems",  "looks", "and", "it's",
-                                                     "that's", "are",   "were"};
+                static const QSet<QString> judged = {
+                    QStringLiteral("but"), QStringLiteral("is"),    QStringLiteral("was"),
+                    QStringLiteral("be"),  QStringLiteral("seems"), QStringLiteral("looks"),
+                    QStringLiteral("and"), QStringLiteral("it's"),  QStringLiteral("that's"),
+                    QStringLiteral("are"), QStringLiteral("were")};
                 if (end > 0 && !(end >= tokens.size() && judged.contains(prev)) &&
                     (out.isEmpty() || prev == QLatin1String(",") || end >= tokens.size() ||
                      tokens[end] == QLatin1String(",")) &&

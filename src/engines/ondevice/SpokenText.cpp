@@ -126,15 +126,19 @@ bool isNumber(const QString &token) {
 }
 
 bool isWeekday(const QString &token) {
-    static const QSet<QString> days = {"monday", "tuesday",  "wednesday", "thursday",
-                                       "friday", "saturday", "sunday"};
+    static const QSet<QString> days = {QStringLiteral("monday"),    QStringLiteral("tuesday"),
+                                       QStringLiteral("wednesday"), QStringLiteral("thursday"),
+                                       QStringLiteral("friday"),    QStringLiteral("saturday"),
+                                       QStringLiteral("sunday")};
     return days.contains(folded(token));
 }
 
 bool isMonth(const QString &token) {
-    static const QSet<QString> months = {"january", "february", "march",   "april",
-                                         "june",    "july",     "august",  "september",
-                                         "october", "november", "december"};
+    static const QSet<QString> months = {
+        QStringLiteral("january"),  QStringLiteral("february"),  QStringLiteral("march"),
+        QStringLiteral("april"),    QStringLiteral("june"),      QStringLiteral("july"),
+        QStringLiteral("august"),   QStringLiteral("september"), QStringLiteral("october"),
+        QStringLiteral("november"), QStringLiteral("december")};
     return months.contains(folded(token));
 }
 

@@ -28,13 +28,22 @@ bool isThemeWord(const QString &stem) {
             return false;
     // Units measure a theme; they do not name one.
     static const QSet<QString> units = {
-        "dollar",  "euro", "pound", "percent", "minut",   "second",   "hour",
-        "month",   "year", "week",  "people",  "person",  "plan",     "idea",
-        "point",   "bit",  "take",  "thank",   "morning", "everyone", "yesterday",
-        "tonight", "fine", "night", "quarter", "talk",    "work",     "mean"};
+        QStringLiteral("dollar"),  QStringLiteral("euro"),     QStringLiteral("pound"),
+        QStringLiteral("percent"), QStringLiteral("minut"),    QStringLiteral("second"),
+        QStringLiteral("hour"),    QStringLiteral("month"),    QStringLiteral("year"),
+        QStringLiteral("week"),    QStringLiteral("people"),   QStringLiteral("person"),
+        QStringLiteral("plan"),    QStringLiteral("idea"),     QStringLiteral("point"),
+        QStringLiteral("bit"),     QStringLiteral("take"),     QStringLiteral("thank"),
+        QStringLiteral("morning"), QStringLiteral("everyone"), QStringLiteral("yesterday"),
+        QStringLiteral("tonight"), QStringLiteral("fine"),     QStringLiteral("night"),
+        QStringLiteral("quarter"), QStringLiteral("talk"),     QStringLiteral("work"),
+        QStringLiteral("mean")};
     // Sounds a recogniser writes for breath and noise name nothing either.
-    static const QSet<QString> fillers = {"ahh", "uhh", "umm", "uhm",  "hmm", "mmm", "ooh",
-                                          "huh", "hey", "wow", "whoa", "oop", "aha", "yep"};
+    static const QSet<QString> fillers = {
+        QStringLiteral("ahh"), QStringLiteral("uhh"), QStringLiteral("umm"),  QStringLiteral("uhm"),
+        QStringLiteral("hmm"), QStringLiteral("mmm"), QStringLiteral("ooh"),  QStringLiteral("huh"),
+        QStringLiteral("hey"), QStringLiteral("wow"), QStringLiteral("whoa"), QStringLiteral("oop"),
+        QStringLiteral("aha"), QStringLiteral("yep")};
     return stem.size() >= 3 && !units.contains(stem) && !fillers.contains(stem) &&
            !SpokenText::isNumber(stem);
 }

@@ -13,7 +13,10 @@ const int kLongRun = 30; // words before a run without punctuation is cut
 const int kMinPiece = 8; // a cut never leaves a piece shorter than this
 
 bool opensThought(const QStringList &tokens, qsizetype i) {
-    static const QSet<QString> openers = {"so", "also", "okay", "anyway", "but", "now", "then"};
+    static const QSet<QString> openers = {QStringLiteral("so"),   QStringLiteral("also"),
+                                          QStringLiteral("okay"), QStringLiteral("anyway"),
+                                          QStringLiteral("but"),  QStringLiteral("now"),
+                                          QStringLiteral("then")};
     const QString f = SpokenText::folded(tokens[i]);
     if (openers.contains(f))
         return true;
@@ -68,7 +71,9 @@ QList<Utterance> read(const QString &transcript) {
             ++labelCount[m.captured(1)];
     }
 
-    static const QSet<QString> abbreviations = {"Mr", "Mrs", "Ms", "Dr", "St", "vs", "etc", "Prof"};
+    static const QSet<QString> abbreviations = {
+        QStringLiteral("Mr"), QStringLiteral("Mrs"), QStringLiteral("Ms"),  QStringLiteral("Dr"),
+        QStringLiteral("St"), QStringLiteral("vs"),  QStringLiteral("etc"), QStringLiteral("Prof")};
     QList<Utterance> out;
     QString speaker;
     for (const QString &line : lines) {

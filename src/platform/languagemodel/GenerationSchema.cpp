@@ -18,7 +18,8 @@ QJsonObject schemaObject(const GenerationSchema &schema) {
             break;
         case GenerationSchema::Type::TextList:
             property[QStringLiteral("type")] = QStringLiteral("array");
-            property[QStringLiteral("items")] = QJsonObject{{"type", "string"}};
+            property[QStringLiteral("items")] =
+                QJsonObject{{QStringLiteral("type"), QStringLiteral("string")}};
             break;
         case GenerationSchema::Type::Record:
             property = p.record ? schemaObject(*p.record) : QJsonObject{};
@@ -34,11 +35,11 @@ QJsonObject schemaObject(const GenerationSchema &schema) {
         order.append(p.name);
         required.append(p.name);
     }
-    return {{"title", schema.typeName},
-            {"type", "object"},
-            {"properties", properties},
-            {"x-order", order},
-            {"required", required}};
+    return {{QStringLiteral("title"), schema.typeName},
+            {QStringLiteral("type"), QStringLiteral("object")},
+            {QStringLiteral("properties"), properties},
+            {QStringLiteral("x-order"), order},
+            {QStringLiteral("required"), required}};
 }
 
 } // namespace
