@@ -5,12 +5,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJSValue>
+#include <QLibraryInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+
+#include <optional>
 
 // The import dialog the home screen shows where the desktop has none of its
 // own: it starts in the home folder, lists folders and the files Import
@@ -205,6 +209,61 @@ private slots:
         QTRY_COMPARE(picked.count(), 2);
         QCOMPARE(urlsOf(picked.constLast()),
                  QList<QUrl>{QUrl::fromLocalFile(home(QStringLiteral("Talks/c.mp3")))});
+    }
+
+    // GTK ends the process where it finds no display, so its dialog is
+    // chosen only where the application shows on X11 or Wayland.
+    void gtkOnlyWithADisplay_data() {
+        QTest::addColumn<QByteArray>("platform");
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<QByteArray>("wayland");
+        QTest::addColumn<bool>("mayChooseGtk");
+        QTest::newRow("offscreen")
+            << QByteArray("offscreen") << QByteArray(":99") << QByteArray() << false;
+        QTest::newRow("minimal") << QByteArray("minimal") << QByteArray(":99") << QByteArray()
+                                 << false;
+        QTest::newRow("no display") << QByteArray() << QByteArray() << QByteArray() << false;
+        QTest::newRow("xcb without a display")
+            << QByteArray("xcb") << QByteArray() << QByteArray() << false;
+        QTest::newRow("X11") << QByteArray() << QByteArray(":99") << QByteArray() << true;
+        QTest::newRow("xcb") << QByteArray("xcb") << QByteArray(":99") << QByteArray() << true;
+        QTest::newRow("Wayland") << QByteArray("wayland;xcb") << QByteArray()
+                                 << QByteArray("wayland-0") << true;
+    }
+    void gtkOnlyWithADisplay() {
+        QFETCH(QByteArray, platform);
+        QFETCH(QByteArray, display);
+        QFETCH(QByteArray, wayland);
+        QFETCH(bool, mayChooseGtk);
+        const QList<QByteArray> names = {"QT_QPA_PLATFORMTHEME", "QT_QPA_PLATFORM", "DISPLAY",
+                                         "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"};
+        QList<std::optional<QByteArray>> saved;
+        for (const QByteArray &name : names)
+            saved.append(qEnvironmentVariableIsSet(name.constData())
+                             ? std::optional<QByteArray>(qgetenv(name.constData()))
+                             : std::nullopt);
+        // No bus: the portal is out of the choice.
+        qunsetenv("QT_QPA_PLATFORMTHEME");
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        const auto set = [](const char *name, const QByteArray &value) {
+            if (value.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        };
+        set("QT_QPA_PLATFORM", platform);
+        set("DISPLAY", display);
+        set("WAYLAND_DISPLAY", wayland);
+        const QString chosen = DesktopFileDialog::chosenPlatformTheme();
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (saved[i])
+                qputenv(names[i].constData(), *saved[i]);
+            else
+                qunsetenv(names[i].constData());
+        }
+        const bool gtkInstalled = QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                                                    QStringLiteral("/platformthemes/libqgtk3.so"));
+        QCOMPARE(chosen, mayChooseGtk && gtkInstalled ? QStringLiteral("gtk3") : QString());
     }
 
     // A platform theme the user names wins; one without a file dialog

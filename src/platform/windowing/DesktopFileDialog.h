@@ -11,8 +11,9 @@ namespace DesktopFileDialog {
 
 // The platform theme to ask for: "xdgdesktopportal" when the portal's
 // service is on the session bus and its plugin is installed, else "gtk3"
-// when that plugin is installed, else nothing. A theme the user names in
-// QT_QPA_PLATFORMTHEME wins.
+// when that plugin is installed and the application shows on a display GTK
+// can open, else nothing. A theme the user names in QT_QPA_PLATFORMTHEME
+// wins.
 QString chosenPlatformTheme();
 
 // Sets QT_QPA_PLATFORMTHEME to the chosen theme; call before the
