@@ -155,8 +155,10 @@ bool spokenInputs() {
         if (!text.open(QIODevice::ReadOnly) || !facts.open(QIODevice::ReadOnly))
             continue;
         const QString script = QString::fromUtf8(text.readAll()).trimmed();
-        const QJsonArray stated =
-            QJsonDocument::fromJson(facts.readAll()).object().value("actions").toArray();
+        const QJsonArray stated = QJsonDocument::fromJson(facts.readAll())
+                                      .object()
+                                      .value(QStringLiteral("actions"))
+                                      .toArray();
         const int spoken = int(script.count(QRegularExpression(QStringLiteral("[.!?]"))));
 
         QStringList paths;
@@ -167,8 +169,8 @@ bool spokenInputs() {
                                                  .arg(v.wordsPerMinute));
             QProcess espeak;
             espeak.start(QStringLiteral("espeak-ng"),
-                         {"-v", QLatin1String(v.name), "-s", QString::number(v.wordsPerMinute),
-                          "-w", wav, script});
+                         {QStringLiteral("-v"), QLatin1String(v.name), QStringLiteral("-s"),
+                          QString::number(v.wordsPerMinute), QStringLiteral("-w"), wav, script});
             if (!espeak.waitForFinished(120000) || espeak.exitCode() != 0) {
                 std::fprintf(stderr, "espeak-ng failed\n");
                 return false;

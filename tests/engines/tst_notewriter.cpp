@@ -175,25 +175,29 @@ private slots:
         QTest::addColumn<int>("sections");
         QTest::addColumn<int>("actionItems");
         const QStringList garden = {
-            "okay so this is the plan for the garden this spring",
-            "the compost bin is full and it needs turning every week until the end of april",
-            "we want to grow tomatoes along the south fence because that side gets the most sun "
-            "in the afternoon",
-            "last year the tomatoes split after the heavy rain so this year we will water them "
-            "less and we will put straw around the plants to keep the soil even",
-            "there is a leaking pipe under the outside tap and the water runs straight into the "
-            "path",
-            "the whole budget for the garden is two hundred dollars",
-            "most of that goes on seeds and soil and a new hose",
-            "the beans can go in the raised bed next to the shed",
-            "i need to call the plumber about the leaking pipe on monday",
-            "we should buy the tomato seeds this weekend",
-            "remember to order ten bags of soil before the end of the month"};
-        QTest::newRow("one unpunctuated run") << garden.join(' ') << 2 << 4;
+            QStringLiteral("okay so this is the plan for the garden this spring"),
+            QStringLiteral(
+                "the compost bin is full and it needs turning every week until the end of april"),
+            QStringLiteral("we want to grow tomatoes along the south fence because that side gets "
+                           "the most sun "
+                           "in the afternoon"),
+            QStringLiteral(
+                "last year the tomatoes split after the heavy rain so this year we will water them "
+                "less and we will put straw around the plants to keep the soil even"),
+            QStringLiteral("there is a leaking pipe under the outside tap and the water runs "
+                           "straight into the "
+                           "path"),
+            QStringLiteral("the whole budget for the garden is two hundred dollars"),
+            QStringLiteral("most of that goes on seeds and soil and a new hose"),
+            QStringLiteral("the beans can go in the raised bed next to the shed"),
+            QStringLiteral("i need to call the plumber about the leaking pipe on monday"),
+            QStringLiteral("we should buy the tomato seeds this weekend"),
+            QStringLiteral("remember to order ten bags of soil before the end of the month")};
+        QTest::newRow("one unpunctuated run") << garden.join(QLatin1Char(' ')) << 2 << 4;
         QStringList sentences;
         for (const QString &s : garden)
-            sentences.append(SpokenText::capitalizedFirst(s) + '.');
-        QTest::newRow("one sentence per utterance") << sentences.join(' ') << 2 << 3;
+            sentences.append(SpokenText::capitalizedFirst(s) + QLatin1Char('.'));
+        QTest::newRow("one sentence per utterance") << sentences.join(QLatin1Char(' ')) << 2 << 3;
         QTest::newRow("a run without joints")
             << "the new hose from the garden centre on the corner of the high street near the "
                "station costs forty dollars with the brass fittings for the outside tap at the "
@@ -231,7 +235,7 @@ private slots:
         for (const QString &s : said)
             if (!kept.contains(s) && s != QLatin1String("ahh"))
                 lost.append(s);
-        QVERIFY2(lost.size() <= said.size() / 10, qPrintable(lost.join(' ')));
+        QVERIFY2(lost.size() <= said.size() / 10, qPrintable(lost.join(QLatin1Char(' '))));
 
         const QList<MapNode> nodes =
             AppleModelClient::buildNodeTree(note.title, noteSections, note.actionItems);
@@ -242,8 +246,10 @@ private slots:
         QVERIFY2(branches.size() > 1 || !branches.contains(note.title.toLower()),
                  qPrintable(note.title));
         for (const QString &label : branches + QStringList{note.title.toLower()})
-            for (const QString &word : label.split(' '))
-                QVERIFY2(!QStringList({"ah", "ahh", "oh", "hmm"}).contains(word),
+            for (const QString &word : label.split(QLatin1Char(' ')))
+                QVERIFY2(!QStringList({QStringLiteral("ah"), QStringLiteral("ahh"),
+                                       QStringLiteral("oh"), QStringLiteral("hmm")})
+                              .contains(word),
                          qPrintable(label));
     }
 

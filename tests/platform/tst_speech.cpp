@@ -140,30 +140,38 @@ private slots:
         QTest::addColumn<QStringList>("utterances");
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("transcript");
-        QTest::newRow("none") << QStringList{} << "en-US"
-                              << "";
-        QTest::newRow("empty utterance") << QStringList{"", "  "} << "en-US"
-                                         << "";
-        QTest::newRow("one word") << QStringList{"hello"} << "en-US"
-                                  << "Hello.";
+        QTest::newRow("none") << QStringList{} << QStringLiteral("en-US") << QStringLiteral("");
+        QTest::newRow("empty utterance") << QStringList{QStringLiteral(""), QStringLiteral("  ")}
+                                         << QStringLiteral("en-US") << QStringLiteral("");
+        QTest::newRow("one word") << QStringList{QStringLiteral("hello")} << QStringLiteral("en-US")
+                                  << QStringLiteral("Hello.");
         QTest::newRow("one sentence each")
-            << QStringList{"the compost bin is full", "we need tomato seeds", "okay"} << "en-US"
-            << "The compost bin is full. We need tomato seeds. Okay.";
-        QTest::newRow("spaces inside") << QStringList{"  the   leaking  pipe "} << "en-US"
-                                       << "The leaking pipe.";
+            << QStringList{QStringLiteral("the compost bin is full"),
+                           QStringLiteral("we need tomato seeds"), QStringLiteral("okay")}
+            << QStringLiteral("en-US")
+            << QStringLiteral("The compost bin is full. We need tomato seeds. Okay.");
+        QTest::newRow("spaces inside")
+            << QStringList{QStringLiteral("  the   leaking  pipe ")} << QStringLiteral("en-US")
+            << QStringLiteral("The leaking pipe.");
         QTest::newRow("pronoun I in English")
-            << QStringList{"i think i'll call the plumber", "ask him if i'm right"} << "en-US"
-            << "I think I'll call the plumber. Ask him if I'm right.";
-        QTest::newRow("no pronoun rule elsewhere") << QStringList{"i libri sono qui"} << "it-IT"
-                                                   << "I libri sono qui.";
+            << QStringList{QStringLiteral("i think i'll call the plumber"),
+                           QStringLiteral("ask him if i'm right")}
+            << QStringLiteral("en-US")
+            << QStringLiteral("I think I'll call the plumber. Ask him if I'm right.");
+        QTest::newRow("no pronoun rule elsewhere")
+            << QStringList{QStringLiteral("i libri sono qui")} << QStringLiteral("it-IT")
+            << QStringLiteral("I libri sono qui.");
         QTest::newRow("hesitation alone is no sentence")
-            << QStringList{"uh", "the budget is two hundred dollars", "um ah", "oh"} << "en-US"
-            << "The budget is two hundred dollars.";
+            << QStringList{QStringLiteral("uh"),
+                           QStringLiteral("the budget is two hundred dollars"),
+                           QStringLiteral("um ah"), QStringLiteral("oh")}
+            << QStringLiteral("en-US") << QStringLiteral("The budget is two hundred dollars.");
         QTest::newRow("hesitation inside stays for the cleaner")
-            << QStringList{"um we need soil", "the hose uh leaks"} << "en-US"
-            << "Um we need soil. The hose uh leaks.";
-        QTest::newRow("punctuation kept") << QStringList{"is it ready?"} << "en-US"
-                                          << "Is it ready?";
+            << QStringList{QStringLiteral("um we need soil"), QStringLiteral("the hose uh leaks")}
+            << QStringLiteral("en-US") << QStringLiteral("Um we need soil. The hose uh leaks.");
+        QTest::newRow("punctuation kept")
+            << QStringList{QStringLiteral("is it ready?")} << QStringLiteral("en-US")
+            << QStringLiteral("Is it ready?");
     }
     void utterancesBecomeSentences() {
         QFETCH(QStringList, utterances);
@@ -172,7 +180,8 @@ private slots:
         QString joined;
         for (const QString &u : utterances) {
             const QString text = UtteranceText::resultText(u, locale);
-            QVERIFY(text.isEmpty() || (text.startsWith(' ') && !text.startsWith("  ")));
+            QVERIFY(text.isEmpty() ||
+                    (text.startsWith(QLatin1Char(' ')) && !text.startsWith(QLatin1String("  "))));
             joined += text;
         }
         QCOMPARE(joined.trimmed(), transcript);
@@ -193,13 +202,15 @@ private slots:
         const QString path =
             m_dir.filePath(QStringLiteral("fluent-%1-%2.wav").arg(voice).arg(wordsPerMinute));
         QString error;
-        QVERIFY2(MediaFixtures::run("espeak-ng",
-                                    {"-v", voice, "-s", QString::number(wordsPerMinute), "-w", path,
-                                     "The compost bin is full and it needs turning every week. We "
+        QVERIFY2(MediaFixtures::run(
+                     QStringLiteral("espeak-ng"),
+                     {QStringLiteral("-v"), voice, QStringLiteral("-s"),
+                      QString::number(wordsPerMinute), QStringLiteral("-w"), path,
+                      QStringLiteral("The compost bin is full and it needs turning every week. We "
                                      "want to grow tomatoes along the south fence. There is a "
                                      "leaking pipe under the outside tap. The whole budget for the "
-                                     "garden is two hundred dollars."},
-                                    &error),
+                                     "garden is two hundred dollars.")},
+                     &error),
                  qPrintable(error));
         const Run run = analyze(path);
         QVERIFY(!run.failure);
@@ -210,7 +221,7 @@ private slots:
         static const QRegularExpression sentence(QStringLiteral("^ [A-Z][^.]*\\.$"));
         for (const QString &f : finals)
             QVERIFY2(sentence.match(f).hasMatch(), qPrintable(f));
-        QVERIFY2(finals.size() == 4, qPrintable(finals.join('|')));
+        QVERIFY2(finals.size() == 4, qPrintable(finals.join(QLatin1Char('|'))));
     }
 
     // Real speech through the real recognizer: results come in order, finals

@@ -385,10 +385,17 @@ QList<QStringList> enumeration(const QStringList &tokens) {
 // a pause first, a conjunction next, a preposition last.
 int cutRank(const QStringList &tokens, qsizetype i) {
     static const QSet<QString> conjunctions = {
-        "and",   "but",   "so",       "or",     "because", "then",  "while",  "when",
-        "which", "where", "although", "though", "since",   "until", "unless", "whereas"};
-    static const QSet<QString> prepositions = {"in",   "on",     "at",    "for",  "with",
-                                               "from", "before", "after", "into", "about"};
+        QStringLiteral("and"),    QStringLiteral("but"),      QStringLiteral("so"),
+        QStringLiteral("or"),     QStringLiteral("because"),  QStringLiteral("then"),
+        QStringLiteral("while"),  QStringLiteral("when"),     QStringLiteral("which"),
+        QStringLiteral("where"),  QStringLiteral("although"), QStringLiteral("though"),
+        QStringLiteral("since"),  QStringLiteral("until"),    QStringLiteral("unless"),
+        QStringLiteral("whereas")};
+    static const QSet<QString> prepositions = {QStringLiteral("in"),     QStringLiteral("on"),
+                                               QStringLiteral("at"),     QStringLiteral("for"),
+                                               QStringLiteral("with"),   QStringLiteral("from"),
+                                               QStringLiteral("before"), QStringLiteral("after"),
+                                               QStringLiteral("into"),   QStringLiteral("about")};
     const QString f = folded(tokens[i]);
     if (f == QLatin1String(",") || f == QLatin1String(";") || isDash(tokens[i]))
         return 0;

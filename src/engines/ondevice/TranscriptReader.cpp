@@ -25,10 +25,16 @@ bool opensThought(const QStringList &tokens, qsizetype i) {
         return true;
     // A commitment or a statement opens with its subject and verb: "i need
     // to", "we should", "there is".
-    static const QSet<QString> asks = {"remember", "please", "let's"};
-    static const QSet<QString> subjects = {"i", "we", "you", "they", "there"};
-    static const QSet<QString> verbs = {"need", "should", "will", "want", "have",
-                                        "must", "can",    "is",   "are",  "'ll"};
+    static const QSet<QString> asks = {QStringLiteral("remember"), QStringLiteral("please"),
+                                       QStringLiteral("let's")};
+    static const QSet<QString> subjects = {QStringLiteral("i"), QStringLiteral("we"),
+                                           QStringLiteral("you"), QStringLiteral("they"),
+                                           QStringLiteral("there")};
+    static const QSet<QString> verbs = {QStringLiteral("need"), QStringLiteral("should"),
+                                        QStringLiteral("will"), QStringLiteral("want"),
+                                        QStringLiteral("have"), QStringLiteral("must"),
+                                        QStringLiteral("can"),  QStringLiteral("is"),
+                                        QStringLiteral("are"),  QStringLiteral("'ll")};
     return asks.contains(f) || (subjects.contains(f) && verbs.contains(next)) ||
            f == QLatin1String("i'll") || f == QLatin1String("we'll");
 }

@@ -8,8 +8,11 @@
 namespace {
 
 bool isHesitation(const QString &word) {
-    static const QSet<QString> sounds = {"uh",  "uhh", "um",  "umm", "uhm", "er",  "erm", "ah",
-                                         "ahh", "oh",  "hmm", "hm",  "mm",  "mmm", "mhm", "eh"};
+    static const QSet<QString> sounds = {
+        QStringLiteral("uh"),  QStringLiteral("uhh"), QStringLiteral("um"),  QStringLiteral("umm"),
+        QStringLiteral("uhm"), QStringLiteral("er"),  QStringLiteral("erm"), QStringLiteral("ah"),
+        QStringLiteral("ahh"), QStringLiteral("oh"),  QStringLiteral("hmm"), QStringLiteral("hm"),
+        QStringLiteral("mm"),  QStringLiteral("mmm"), QStringLiteral("mhm"), QStringLiteral("eh")};
     return sounds.contains(word.toLower());
 }
 
