@@ -18,6 +18,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QtQuickTest/quicktest.h>
 #include <vector>
 
@@ -272,11 +273,18 @@ private slots:
         type(QStringLiteral("Our garden needs a new layout. The vegetable beds move to "
                             "the south side where there is more sun. We should buy "
                             "compost before spring and ask Maria about the fence."));
+        auto *processing = m_window->findChild<QQuickItem *>(QStringLiteral("processingOverlay"));
+        QVERIFY(processing);
+        QSignalSpy processingShown(processing, SIGNAL(shownChanged()));
         press(QKeySequence(Qt::CTRL | Qt::Key_Return));
 
-        // Processing covers the window, then the new document's map shows.
-        QTRY_VERIFY(findText(QStringLiteral("Processing")));
-        QTRY_VERIFY_WITH_TIMEOUT(!findText(QStringLiteral("Processing")), 60000);
+        // Processing covers the window, then the new document's map shows. A
+        // typed note can be done between two looks, so the panel's coming is
+        // counted rather than looked for.
+        QTRY_VERIFY(!processingShown.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!processing->property("shown").toBool() &&
+                                     !findText(QStringLiteral("Processing")),
+                                 60000);
         const QJsonObject built = documentOnDisk();
         QVERIFY(!built.isEmpty());
         const QJsonArray nodes = built.value(QStringLiteral("nodes")).toArray();
