@@ -31,6 +31,17 @@ bool pactl(const QStringList &args) {
            process.exitCode() == 0;
 }
 
+// The sound server's default sink or source ("sink", "source") as it
+// answers now; PipeWire's session manager applies a new default a moment
+// after pactl returns.
+QString defaultDevice(const QString &kind) {
+    QProcess process;
+    process.start(QStringLiteral("pactl"), {QStringLiteral("get-default-") + kind});
+    if (!process.waitForFinished() || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
 QString journalPath(const QString &name) {
     return QDir(RecordingJournal::journalFolder()).filePath(name);
 }
@@ -168,6 +179,10 @@ private slots:
         }
         pactl({QStringLiteral("set-default-sink"), QStringLiteral("speaker")});
         pactl({QStringLiteral("set-default-source"), QStringLiteral("mic")});
+        // The next case starts from these defaults, and its own change must
+        // be a change.
+        QTRY_COMPARE(defaultDevice(QStringLiteral("sink")), QStringLiteral("speaker"));
+        QTRY_COMPARE(defaultDevice(QStringLiteral("source")), QStringLiteral("mic"));
         // A recorder that a failed check left behind releases as it goes.
         QTRY_COMPARE(m_desktop.inhibitors(), QStringList());
     }
