@@ -1,3 +1,4 @@
+#include "SessionRow.h"
 #include "TestMain.h"
 #include "app/ContentViewModel.h"
 #include "app/QuilloryApp.h"
@@ -68,20 +69,6 @@ class TestMainWindow : public QObject {
     }
 
     void press(const QKeySequence &keys) { QTest::keySequence(m_window, keys); }
-
-    // The recovery prompt's row of the session id.
-    static QQuickItem *sessionRow(QQuickItem *item, const QUuid &id) {
-        if (item->objectName() == QStringLiteral("session") &&
-            QUuid(item->property("sessionId").toString()) == id)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = sessionRow(child, id))
-                return found;
-        return nullptr;
-    }
-    QQuickItem *sessionRow(const QUuid &id) const {
-        return sessionRow(m_window->contentItem(), id);
-    }
 
     QObject *layerItem(const QString &layer) const {
         QQuickItem *loader = findIn(m_window->contentItem(), layer);
@@ -349,7 +336,7 @@ private slots:
         QTRY_VERIFY(shown(QStringLiteral("recoveryOverlay")));
 
         QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = sessionRow(second.id)) != nullptr);
+        QTRY_VERIFY((row = sessionRow(m_window->contentItem(), second.id)) != nullptr);
         QQuickItem *resume = findIn(row, QStringLiteral("resumeButton"));
         QVERIFY(resume);
         QTRY_COMPARE(findIn(m_window->contentItem(), QStringLiteral("recoveryOverlay"))->opacity(),

@@ -1,4 +1,5 @@
 #include "MediaFixtures.h"
+#include "SessionRow.h"
 #include "TestMain.h"
 #include "app/QuilloryApp.h"
 #include "app/QuitController.h"
@@ -20,6 +21,8 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtQuickTest/quicktest.h>
+
+#include <optional>
 #include <vector>
 
 // The whole application on a real window, driven by keys and clicks the way
@@ -131,14 +134,20 @@ class TestJourney : public QObject {
 
     // Not for QTRY_VERIFY (see clickText).
     bool xclickText(const QString &text) {
+        const std::optional<QPoint> at = screenCentreOf(text);
+        return at &&
+               xdotool({QStringLiteral("mousemove"), QString::number(at->x()),
+                        QString::number(at->y()), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    // Where on the screen the middle of the shown text is, once the window
+    // has laid itself out.
+    std::optional<QPoint> screenCentreOf(const QString &text) {
         QQuickTest::qWaitForPolish(m_window);
         QQuickItem *item = findText(text);
         if (!item)
-            return false;
-        const QPoint at =
-            item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        return xdotool({QStringLiteral("mousemove"), QString::number(at.x()),
-                        QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+            return std::nullopt;
+        return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
 
     // The recording screen's title as the model words it; empty while no
@@ -162,27 +171,11 @@ class TestJourney : public QObject {
         QTRY_VERIFY(!panel->isVisible());
     }
 
-    // The recovery prompt's row of the session id.
-    static QQuickItem *sessionRow(QQuickItem *item, const QUuid &id) {
-        if (item->objectName() == QStringLiteral("session") &&
-            QUuid(item->property("sessionId").toString()) == id)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = sessionRow(child, id))
-                return found;
-        return nullptr;
-    }
-
     // Moves the pointer over the text.
     bool xhoverText(const QString &text) {
-        QQuickTest::qWaitForPolish(m_window);
-        QQuickItem *item = findText(text);
-        if (!item)
-            return false;
-        const QPoint at =
-            item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        return xdotool(
-            {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        const std::optional<QPoint> at = screenCentreOf(text);
+        return at && xdotool({QStringLiteral("mousemove"), QString::number(at->x()),
+                              QString::number(at->y())});
     }
 
     // Speech into the virtual microphone that scripts/test sets up.
