@@ -13,9 +13,11 @@
 #include <QDir>
 #include <QFile>
 #include <QJSEngine>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -32,11 +34,14 @@ const QString notKeptSuffix = QStringLiteral(". The change wasn\u2019t kept.");
 const QString notDeletedSuffix = QStringLiteral(". It wasn\u2019t deleted.");
 
 // Removes the regular files in folder that only a crash leaves: our own
-// temporary names, nothing else.
-void removeLeftovers(const QString &folder) {
+// temporary names, nothing else. In the audio folder an import's hidden copy
+// waits until the documents are read: its document may already refer to it.
+void removeLeftovers(const QString &folder, bool isAudioFolder) {
     const QStringList hidden =
         QDir(folder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : hidden) {
+        if (isAudioFolder && MindMapStore::isPartialImportName(name))
+            continue;
         if (DurableFile::isTemporaryName(name) || RecordingJournal::isPartialJoinName(name) ||
             MindMapStore::isPartialImportName(name) || CloudLayout::isPartialDownloadName(name)) {
             const QString path = QDir(folder).filePath(name);
@@ -79,14 +84,41 @@ MindMapStore::MindMapStore(const QString &dataFolder, CloudSync &sync, QObject *
     DataFolder::makePrivate(m_baseDir);
     const QString journal = RecordingJournal::journalFolderIn(m_baseDir);
     for (const QString &folder : {journal, mapsDir(), m_audioDir})
-        removeLeftovers(folder);
+        removeLeftovers(folder, folder == m_audioDir);
     // The journal is read, and its sessions without audio deleted, before
     // any folder of the store is made or any document read.
     m_unfinishedRecordings = RecordingJournal::loadAll(journal);
     QDir().mkpath(m_audioDir);
     loadDocuments();
+    finishInterruptedImports();
     // The sync engine keeps its state in this store's data folder.
     m_sync->setStore(this);
+}
+
+void MindMapStore::finishInterruptedImports() {
+    QSet<QString> referenced;
+    for (const QList<MindMapDocument> *documents : {&m_maps, &m_trash})
+        for (const MindMapDocument &d : *documents)
+            for (const Recording &r : d.recordings)
+                referenced.insert(r.audioFileName);
+    const QStringList hidden =
+        QDir(m_audioDir)
+            .entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : hidden) {
+        if (!isPartialImportName(name))
+            continue;
+        const QString path = m_audioDir + QLatin1Char('/') + name;
+        if (!RegularFile::exists(path))
+            continue;
+        const QString copyName = name.mid(1, name.size() - 1 - qsizetype(qstrlen(".partial")));
+        const QString copyPath = m_audioDir + QLatin1Char('/') + copyName;
+        // The document was written before the crash: the copy was whole.
+        if (referenced.contains(copyName) && !RegularFile::exists(copyPath) &&
+            ::rename(QFile::encodeName(path).constData(),
+                     QFile::encodeName(copyPath).constData()) == 0)
+            continue;
+        RegularFile::remove(path);
+    }
 }
 
 MindMapStore::~MindMapStore() {

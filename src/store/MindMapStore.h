@@ -314,6 +314,9 @@ private:
     // returns true, leaving it whole in the journal; false otherwise.
     bool keepUnplacedSession(const RecordingSession &session, const QString &title);
     void loadDocuments();
+    // Gives the copies of imports cut short after their document was written
+    // their real name, and removes the other hidden copies.
+    void finishInterruptedImports();
     void reportProblem(const QString &heading, const QString &reason);
     // The queue's parts (MindMapStoreQueue.cpp).
     void startWorker();

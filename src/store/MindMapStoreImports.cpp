@@ -37,7 +37,7 @@ QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
         const QString copyPath = m_audioDir + QLatin1Char('/') + copyName;
         // Copied under a hidden name that takes the real one only once the
         // copy is whole, so a crash in the middle leaves nothing that looks
-        // like a recording (start-up removes such leftovers).
+        // like a recording (start-up finishes or removes it).
         const QString partialPath = partialImportPath(m_audioDir, copyName);
         int error = 0;
         if (!FileCopy::copyToNew(source, partialPath, &error)) {
@@ -49,14 +49,6 @@ QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
         const double duration = co_await std::move(measuring);
         if (!self)
             co_return std::nullopt;
-        // The real name only now, right before the document that refers to
-        // it is written.
-        if (::rename(QFile::encodeName(partialPath).constData(),
-                     QFile::encodeName(copyPath).constData()) != 0) {
-            m_importFailure = RegularFile::reasonText(errno);
-            QFile::remove(partialPath);
-            continue;
-        }
 
         Recording recording;
         const QDateTime created = info.birthTime();
@@ -64,25 +56,39 @@ QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
         recording.duration = duration;
         recording.audioFileName = copyName;
 
-        std::optional<MindMapDocument> document;
+        std::optional<MindMapDocument> previous;
         if (target)
-            document = findMap(*target);
-        if (!document)
-            document = MindMapDocument();
-        if (document->nodes.isEmpty()) {
-            document->title = info.completeBaseName();
-            document->titleLocked = true;
+            previous = findMap(*target);
+        MindMapDocument document = previous.value_or(MindMapDocument());
+        if (document.nodes.isEmpty()) {
+            document.title = info.completeBaseName();
+            document.titleLocked = true;
         }
-        document->recordings.append(recording);
-        document->updatedAt = QDateTime::currentDateTimeUtc();
-        if (!saveAndReport(*document)) {
-            // No document refers to the copy: it goes, and so does the rest
-            // of the import, which would meet the same full or locked folder.
-            QFile::remove(copyPath);
+        document.recordings.append(recording);
+        document.updatedAt = QDateTime::currentDateTimeUtc();
+        // The document is written while its copy still has the hidden name,
+        // and the copy takes its real name right after: a crash in between
+        // leaves a document whose copy start-up finishes, never a copy that
+        // no document refers to.
+        if (!saveAndReport(document)) {
+            // The rest of the import would meet the same full or locked
+            // folder.
+            QFile::remove(partialPath);
             break;
         }
-        enqueue(document->id);
-        target = document->id;
+        if (::rename(QFile::encodeName(partialPath).constData(),
+                     QFile::encodeName(copyPath).constData()) != 0) {
+            m_importFailure = RegularFile::reasonText(errno);
+            QFile::remove(partialPath);
+            // The document goes back to what it was without this copy.
+            if (previous)
+                saveAndReport(*previous);
+            else
+                removeDocument(document.id);
+            continue;
+        }
+        enqueue(document.id);
+        target = document.id;
     }
     setImportingFiles(m_importingFiles - count);
     co_return target;

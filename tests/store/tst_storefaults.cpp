@@ -370,6 +370,59 @@ private slots:
         rig.store.reset();
     }
 
+    // An import writes its document before its copy takes the real name:
+    // a crash in between leaves a hidden copy that the document refers to.
+    void importCutShortAfterItsDocumentIsFinished_data() {
+        QTest::addColumn<bool>("referenced");
+        QTest::addColumn<bool>("inTrash");
+        QTest::addColumn<QByteArray>("existing"); // at the real name; empty: none
+        QTest::addColumn<QByteArray>("expected"); // at the real name; empty: none
+        QTest::newRow("live document") << true << false << QByteArray() << QByteArray("copy");
+        QTest::newRow("document in the Trash")
+            << true << true << QByteArray() << QByteArray("copy");
+        QTest::newRow("no document") << false << false << QByteArray() << QByteArray();
+        QTest::newRow("real name taken")
+            << true << false << QByteArray("kept") << QByteArray("kept");
+    }
+    void importCutShortAfterItsDocumentIsFinished() {
+        QFETCH(bool, referenced);
+        QFETCH(bool, inTrash);
+        QFETCH(QByteArray, existing);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("Quillory"));
+        const QString audio = data + QStringLiteral("/Audio");
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/Maps")) && QDir().mkpath(audio));
+        const QString copyName = QStringLiteral("0F1E2D3C-0000-4000-8000-00000000000A.m4a");
+        const QString copyPath = audio + QLatin1Char('/') + copyName;
+        const QString partialPath = MindMapStore::partialImportPath(audio, copyName);
+        auto write = [](const QString &path, const QByteArray &bytes) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        QVERIFY(write(partialPath, "copy"));
+        if (!existing.isEmpty())
+            QVERIFY(write(copyPath, existing));
+        MindMapDocument document = builtDocument();
+        document.recordings.append(recording(referenced ? copyName : QStringLiteral("other.m4a")));
+        if (inTrash)
+            document.deletedAt = created;
+        QVERIFY(write(data + QStringLiteral("/Maps/") + DocumentCoding::uuidText(document.id) +
+                          QStringLiteral(".json"),
+                      *DocumentCoding::encode(document, DocumentCoding::Layout::Pretty)));
+
+        Rig rig(data);
+        QVERIFY(!QFile::exists(partialPath));
+        if (expected.isEmpty()) {
+            QVERIFY(!QFile::exists(copyPath));
+        } else {
+            QFile file(copyPath);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), expected);
+        }
+        rig.store.reset();
+    }
+
     // A record written by hand names other files of the journal folder:
     // neither start-up nor discarding the session touches them.
     void journalRecordsNameOnlyOurOwnAudio() {
