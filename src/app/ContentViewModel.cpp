@@ -18,35 +18,24 @@ ContentViewModel::ContentViewModel(QObject *parent)
     : ContentViewModel(&MindMapStore::shared(), parent) {}
 
 ContentViewModel::ContentViewModel(MindMapStore *store, QObject *parent) : QObject(parent) {
-    setStore(store);
-}
-
-void ContentViewModel::setStore(MindMapStore *store) {
-    if (store == m_store)
-        return;
-    for (const QMetaObject::Connection &c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    m_store = store;
-    if (store) {
-        m_connections.append(connect(store, &MindMapStore::isBusyChanged, this,
-                                     [this] { overlayInputChanged(busyFade()); }));
-        m_connections.append(connect(store, &MindMapStore::showSettingsChanged, this,
-                                     [this] { overlayInputChanged(settingsFade()); }));
-        for (auto signal :
-             {&MindMapStore::unfinishedRecordingsChanged, &MindMapStore::recoveryPostponedChanged})
-            m_connections.append(connect(store, signal, this, [this] { overlayInputChanged(0); }));
-        // The open document may leave or re-enter the live list.
-        m_connections.append(
-            connect(store, &MindMapStore::mapsChanged, this, [this] { emit navigationChanged(); }));
-        m_connections.append(connect(store, &MindMapStore::requestNewRecordingChanged, this,
-                                     &ContentViewModel::newRecordingRequested));
-    }
-    emit storeChanged();
-    emit navigationChanged();
-    emit overlayChanged();
-    // A request made before this view existed is answered now.
-    newRecordingRequested();
+    m_store.listen(&MindMapStore::isBusyChanged, [this] { overlayInputChanged(busyFade()); });
+    m_store.listen(&MindMapStore::showSettingsChanged,
+                   [this] { overlayInputChanged(settingsFade()); });
+    for (auto signal :
+         {&MindMapStore::unfinishedRecordingsChanged, &MindMapStore::recoveryPostponedChanged})
+        m_store.listen(signal, [this] { overlayInputChanged(0); });
+    // The open document may leave or re-enter the live list.
+    m_store.listen(&MindMapStore::mapsChanged, &ContentViewModel::navigationChanged);
+    m_store.listen(&MindMapStore::requestNewRecordingChanged,
+                   &ContentViewModel::newRecordingRequested);
+    connect(&m_store, &StoreConnection::storeChanged, this, [this] {
+        emit storeChanged();
+        emit navigationChanged();
+        emit overlayChanged();
+        // A request made before this view existed is answered now.
+        newRecordingRequested();
+    });
+    m_store.set(store);
 }
 
 QString ContentViewModel::openMapIdText() const {

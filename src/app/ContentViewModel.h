@@ -3,9 +3,9 @@
 #include "app/OverlaySlot.h"
 #include "app/RecordingTarget.h"
 #include "store/MindMapStore.h"
+#include "views/StoreConnection.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUuid>
 #include <QVariant>
@@ -64,7 +64,7 @@ public:
     explicit ContentViewModel(MindMapStore *store, QObject *parent = nullptr);
 
     MindMapStore *store() const { return m_store; }
-    void setStore(MindMapStore *store);
+    void setStore(MindMapStore *store) { m_store.set(store); }
 
     std::optional<QUuid> openMapId() const { return m_openMapId; }
     QString openMapIdText() const;
@@ -132,7 +132,7 @@ private:
     // Announces an overlay change, which animates over fade ms.
     void overlayInputChanged(int fade);
 
-    QPointer<MindMapStore> m_store;
+    StoreConnection m_store{this};
     std::optional<QUuid> m_openMapId;
     std::optional<RecordingTarget> m_recordingTarget;
     RecordingTarget m_screenTarget;
@@ -141,5 +141,4 @@ private:
     // Before the first measurement the root counts as wide.
     qreal m_width = 1000;
     QString m_updateStage = QStringLiteral("idle");
-    QList<QMetaObject::Connection> m_connections;
 };

@@ -5,18 +5,10 @@
 MenuCommands::MenuCommands(QObject *parent) : MenuCommands(&MindMapStore::shared(), parent) {}
 
 MenuCommands::MenuCommands(MindMapStore *store, QObject *parent) : QObject(parent) {
-    setStore(store);
-}
-
-void MenuCommands::setStore(MindMapStore *store) {
-    if (store == m_store)
-        return;
-    disconnect(m_busy);
-    m_store = store;
-    if (store)
-        m_busy = connect(store, &MindMapStore::isBusyChanged, this, &MenuCommands::enabledChanged);
-    emit storeChanged();
-    emit enabledChanged();
+    m_store.listen(&MindMapStore::isBusyChanged, &MenuCommands::enabledChanged);
+    connect(&m_store, &StoreConnection::storeChanged, this, &MenuCommands::storeChanged);
+    connect(&m_store, &StoreConnection::storeChanged, this, &MenuCommands::enabledChanged);
+    m_store.set(store);
 }
 
 bool MenuCommands::notBusy() const {

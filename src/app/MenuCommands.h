@@ -1,8 +1,8 @@
 #pragma once
 
 #include "store/MindMapStore.h"
+#include "views/StoreConnection.h"
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <qqmlintegration.h>
 
@@ -32,7 +32,7 @@ public:
     explicit MenuCommands(MindMapStore *store, QObject *parent = nullptr);
 
     MindMapStore *store() const { return m_store; }
-    void setStore(MindMapStore *store);
+    void setStore(MindMapStore *store) { m_store.set(store); }
 
     bool newRecordingEnabled() const { return notBusy(); }
     bool settingsEnabled() const { return notBusy(); }
@@ -59,6 +59,5 @@ signals:
 private:
     bool notBusy() const;
 
-    QPointer<MindMapStore> m_store;
-    QMetaObject::Connection m_busy;
+    StoreConnection m_store{this};
 };

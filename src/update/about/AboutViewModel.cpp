@@ -8,18 +8,10 @@
 AboutViewModel::AboutViewModel(QObject *parent) : AboutViewModel(&MindMapStore::shared(), parent) {}
 
 AboutViewModel::AboutViewModel(MindMapStore *store, QObject *parent) : QObject(parent) {
-    setStore(store);
-}
-
-void AboutViewModel::setStore(MindMapStore *store) {
-    if (store == m_store)
-        return;
-    disconnect(m_theme);
-    m_store = store;
-    if (store)
-        m_theme = connect(store, &MindMapStore::appThemeChanged, this, &AboutViewModel::changed);
-    emit storeChanged();
-    emit changed();
+    m_store.listen(&MindMapStore::appThemeChanged, &AboutViewModel::changed);
+    connect(&m_store, &StoreConnection::storeChanged, this, &AboutViewModel::storeChanged);
+    connect(&m_store, &StoreConnection::storeChanged, this, &AboutViewModel::changed);
+    m_store.set(store);
 }
 
 QString AboutViewModel::versionText(const QString &version, const QString &build) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "store/MindMapStore.h"
+#include "views/StoreConnection.h"
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
@@ -39,7 +39,7 @@ public:
     explicit AboutViewModel(MindMapStore *store, QObject *parent = nullptr);
 
     MindMapStore *store() const { return m_store; }
-    void setStore(MindMapStore *store);
+    void setStore(MindMapStore *store) { m_store.set(store); }
 
     // "1.4 (57)"; the version alone without a build; "1.0" without a version.
     static QString versionText(const QString &version, const QString &build);
@@ -71,6 +71,5 @@ signals:
 private:
     QString themed(const QString &text) const;
 
-    QPointer<MindMapStore> m_store;
-    QMetaObject::Connection m_theme;
+    StoreConnection m_store{this};
 };

@@ -32,21 +32,11 @@ HomeViewModel::HomeViewModel(QObject *parent) : QObject(parent), m_layout(loadHo
     connect(this, &HomeViewModel::renamingChanged, this, wantPopups);
     connect(this, &HomeViewModel::pendingDeleteChanged, this, wantPopups);
     connect(this, &HomeViewModel::showImporterChanged, this, wantPopups);
-}
-
-void HomeViewModel::setStore(MindMapStore *store) {
-    if (store == m_store)
-        return;
-    if (m_store)
-        m_store->disconnect(this);
-    m_store = store;
-    if (m_store) {
-        connect(m_store, &MindMapStore::mapsChanged, this, &HomeViewModel::storeMapsChanged);
-        connect(m_store, &MindMapStore::appThemeChanged, this,
-                &HomeViewModel::renameChosenColorChanged);
-    }
-    storeMapsChanged();
-    emit storeChanged();
+    // No store until the view sets one.
+    m_store.listen(&MindMapStore::mapsChanged, &HomeViewModel::storeMapsChanged);
+    m_store.listen(&MindMapStore::appThemeChanged, &HomeViewModel::renameChosenColorChanged);
+    connect(&m_store, &StoreConnection::storeChanged, this, &HomeViewModel::storeMapsChanged);
+    connect(&m_store, &StoreConnection::storeChanged, this, &HomeViewModel::storeChanged);
 }
 
 void HomeViewModel::storeMapsChanged() {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "model/Models.h"
+#include "views/StoreConnection.h"
 #include "views/home/HomeLayout.h"
 #include "views/home/HomeListModel.h"
 
 #include <QObject>
 #include <QPointF>
-#include <QPointer>
 #include <QRectF>
 #include <QSet>
 #include <QString>
@@ -60,7 +60,7 @@ public:
     explicit HomeViewModel(QObject *parent = nullptr);
 
     MindMapStore *store() const { return m_store; }
-    void setStore(MindMapStore *store);
+    void setStore(MindMapStore *store) { m_store.set(store); }
     HomeListModel *maps() { return &m_list; }
     int liveCount() const;
 
@@ -172,7 +172,7 @@ private:
     void setSelected(const QSet<QString> &ids);
     std::optional<qint64> activeColor(const MindMapDocument &document) const;
 
-    QPointer<MindMapStore> m_store;
+    StoreConnection m_store{this};
     HomeListModel m_list;
     int m_liveCount = 0;
     QString m_search;

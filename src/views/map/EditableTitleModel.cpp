@@ -4,36 +4,21 @@
 #include "views/home/HomeTexts.h"
 #include "views/map/MapScreenTexts.h"
 
-#include <QUuid>
-
-EditableTitleModel::EditableTitleModel(QObject *parent) : QObject(parent) {}
-
-MindMapStore &EditableTitleModel::store() {
-    if (!m_store)
-        setStore(&MindMapStore::shared());
-    return *m_store;
+EditableTitleModel::EditableTitleModel(QObject *parent) : QObject(parent) {
+    connect(&m_follower, &DocumentFollower::idChanged, this, &EditableTitleModel::mapIdChanged);
+    connect(&m_follower, &DocumentFollower::documentChanged, this, &EditableTitleModel::refresh);
 }
 
-void EditableTitleModel::setStore(MindMapStore *store) {
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store)
-        connect(m_store, &MindMapStore::mapsChanged, this, &EditableTitleModel::refresh);
-    refresh();
+MindMapStore &EditableTitleModel::store() {
+    return m_store.orShared();
 }
 
 void EditableTitleModel::setMapId(const QString &id) {
-    if (id == m_mapId)
-        return;
-    m_mapId = id;
-    emit mapIdChanged();
-    refresh();
+    m_follower.setId(id);
 }
 
 void EditableTitleModel::refresh() {
-    const QUuid id(m_mapId);
-    const auto document = id.isNull() ? std::nullopt : store().findMap(id);
+    const std::optional<MindMapDocument> &document = m_follower.document();
     const QString title = document ? document->title : QString();
     const bool masked = document && document->masked.value_or(false);
     if (title != m_title || masked != m_masked) {
@@ -63,7 +48,7 @@ QString EditableTitleModel::placeholder() {
 }
 
 void EditableTitleModel::beginEditing() {
-    refresh();
+    m_follower.refresh();
     setText(m_title);
     setEditing(true);
 }
@@ -73,7 +58,7 @@ void EditableTitleModel::commitTitle() {
         return;
     // The store trims the text and ignores a blank or unchanged one, or a
     // document that has left the list meanwhile.
-    store().rename(m_mapId, m_text);
+    store().rename(m_follower.id(), m_text);
     setEditing(false);
 }
 

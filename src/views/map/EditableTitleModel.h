@@ -1,7 +1,9 @@
 #pragma once
 
+#include "views/DocumentFollower.h"
+#include "views/StoreConnection.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <qqmlintegration.h>
 
@@ -29,9 +31,9 @@ public:
 
     // The shared store unless a test sets one before the first use.
     MindMapStore &store();
-    void setStore(MindMapStore *store);
+    void setStore(MindMapStore *store) { m_store.set(store); }
 
-    QString mapId() const { return m_mapId; }
+    QString mapId() const { return m_follower.id(); }
     void setMapId(const QString &id);
     // The live document's title now; empty once it has left the list.
     QString title() const { return m_title; }
@@ -58,8 +60,8 @@ private:
     void refresh();
     void setEditing(bool editing);
 
-    QPointer<MindMapStore> m_store;
-    QString m_mapId;
+    StoreConnection m_store{this};
+    DocumentFollower m_follower{m_store};
     QString m_title;
     QString m_text;
     bool m_masked = false;

@@ -8,40 +8,26 @@
 
 #include <algorithm>
 
-MindMapDetailViewModel::MindMapDetailViewModel(QObject *parent) : QObject(parent) {}
-
-MindMapStore &MindMapDetailViewModel::store() {
-    if (!m_store)
-        setStore(&MindMapStore::shared());
-    return *m_store;
+MindMapDetailViewModel::MindMapDetailViewModel(QObject *parent) : QObject(parent) {
+    connect(&m_follower, &DocumentFollower::idChanged, this, &MindMapDetailViewModel::mapIdChanged);
+    connect(&m_follower, &DocumentFollower::documentChanged, this,
+            &MindMapDetailViewModel::refresh);
 }
 
-void MindMapDetailViewModel::setStore(MindMapStore *store) {
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store)
-        connect(m_store, &MindMapStore::mapsChanged, this, &MindMapDetailViewModel::refresh);
-    refresh();
+MindMapStore &MindMapDetailViewModel::store() {
+    return m_store.orShared();
 }
 
 void MindMapDetailViewModel::setMapId(const QString &id) {
-    if (id == m_mapId)
-        return;
-    m_mapId = id;
-    emit mapIdChanged();
-    refresh();
+    m_follower.setId(id);
 }
 
 std::optional<MindMapDocument> MindMapDetailViewModel::document() {
-    const QUuid id(m_mapId);
-    if (id.isNull())
-        return std::nullopt;
-    return store().findMap(id);
+    return m_follower.lookUp();
 }
 
 void MindMapDetailViewModel::refresh() {
-    m_shown = document();
+    m_shown = m_follower.document();
     m_status = m_shown ? MapStatus::of(*m_shown) : MapStatus();
     emit documentChanged();
     const Content content = m_shown && m_shown->nodes.isEmpty() ? PlaceholderContent
@@ -179,7 +165,7 @@ void MindMapDetailViewModel::selectTab(int tab) {
         return;
     m_tab = tab;
     emit tabChanged();
-    refresh();
+    m_follower.refresh();
 }
 
 void MindMapDetailViewModel::requestAddNote() {
@@ -193,7 +179,7 @@ void MindMapDetailViewModel::addNote(const QString &text) {
         return;
     setOverlayFlags(false, m_confirmingDiscard);
     // The store files it only into a document that is still live.
-    store().addText(text, QUuid(m_mapId));
+    store().addText(text, QUuid(m_follower.id()));
 }
 
 void MindMapDetailViewModel::cancelAddNote() {

@@ -2,11 +2,12 @@
 
 #include "model/AppTheme.h"
 #include "model/Models.h"
+#include "views/DocumentFollower.h"
+#include "views/StoreConnection.h"
 #include "views/map/MapLook.h"
 #include "views/map/MapStatus.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <qqmlintegration.h>
 
@@ -71,9 +72,9 @@ public:
     // The shared store unless one is set (tests set their own) before the
     // first use.
     MindMapStore &store();
-    void setStore(MindMapStore *store);
+    void setStore(MindMapStore *store) { m_store.set(store); }
 
-    QString mapId() const { return m_mapId; }
+    QString mapId() const { return m_follower.id(); }
     void setMapId(const QString &id);
 
     // The live document as the store holds it now.
@@ -156,8 +157,8 @@ private:
     // The live document when the screen takes input for it.
     std::optional<MindMapDocument> actionTarget();
 
-    QPointer<MindMapStore> m_store;
-    QString m_mapId;
+    StoreConnection m_store{this};
+    DocumentFollower m_follower{m_store};
     // The document as the properties last showed it; actions never use it.
     std::optional<MindMapDocument> m_shown;
     MapStatus m_status;

@@ -39,7 +39,7 @@ bool isOrdinary(const QWindow *window) {
 FloatingRecorder::FloatingRecorder(Recorder &recorder, std::function<void()> onStop,
                                    QQmlEngine *engine, MindMapStore *store, QObject *parent)
     : QObject(parent), m_recorder(recorder), m_onStop(std::move(onStop)), m_engine(engine),
-      m_store(store) {
+      m_store(this) {
     for (auto signal :
          {&Recorder::isRecordingChanged, &Recorder::isPausedChanged, &Recorder::pauseReasonChanged,
           &Recorder::elapsedChanged, &Recorder::recordingCallAudioChanged})
@@ -49,8 +49,8 @@ FloatingRecorder::FloatingRecorder(Recorder &recorder, std::function<void()> onS
         if (key == QLatin1String("recordCallAudio"))
             emit changed();
     });
-    if (store)
-        connect(store, &MindMapStore::appThemeChanged, this, &FloatingRecorder::changed);
+    m_store.listen(&MindMapStore::appThemeChanged, &FloatingRecorder::changed);
+    m_store.set(store);
 }
 
 FloatingRecorder::~FloatingRecorder() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/Recorder.h"
+#include "views/StoreConnection.h"
 
 #include <QObject>
 #include <QPoint>
@@ -116,7 +117,7 @@ private:
     Recorder &m_recorder;
     std::function<void()> m_onStop;
     QPointer<QQmlEngine> m_engine;
-    QPointer<MindMapStore> m_store;
+    StoreConnection m_store;
     QPointer<QQuickWindow> m_panel;
     // A dropped panel whose deletion waits for the event loop (it may be
     // the one whose button stopped this controller).

@@ -15,15 +15,15 @@ const QString engineKey = QStringLiteral("aiEngine");
 SettingsViewModel::SettingsViewModel(QObject *parent)
     : SettingsViewModel(MindMapStore::shared(), parent) {}
 
-SettingsViewModel::SettingsViewModel(MindMapStore &store, QObject *parent)
-    : QObject(parent), m_store(&store) {
+SettingsViewModel::SettingsViewModel(MindMapStore &store, QObject *parent) : QObject(parent) {
+    m_store.set(&store);
     askForSavedKey();
     readEngine();
     connect(&UserDefaults::shared(), &UserDefaults::valueChanged, this, [this](const QString &key) {
         if (key == engineKey)
             readEngine();
     });
-    connect(&store, &MindMapStore::trashChanged, this, &SettingsViewModel::trashChanged);
+    m_store.listen(&MindMapStore::trashChanged, &SettingsViewModel::trashChanged);
 }
 
 void SettingsViewModel::readEngine() {

@@ -2,6 +2,7 @@
 
 #include "engines/AIEngine.h"
 #include "model/AppTheme.h"
+#include "views/StoreConnection.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -109,7 +110,7 @@ private:
     QCoro::Task<> askForSavedKey();
     QCoro::Task<> storeKey(QString value);
 
-    QPointer<MindMapStore> m_store;
+    StoreConnection m_store{this};
     AIEngine m_engine = AIEngine::apple;
     QString m_key;
     bool m_hasSavedKey = false;

@@ -10,7 +10,6 @@
 #include <QKeySequence>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QUuid>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -79,8 +78,10 @@ CanvasController::CanvasController(QObject *parent)
         if (m_state.sharpen())
             emit renderZoomChanged();
     });
-    connect(&MindMapStore::shared(), &MindMapStore::mapsChanged, this,
+    connect(&m_follower, &DocumentFollower::idChanged, this, &CanvasController::docChanged);
+    connect(&m_follower, &DocumentFollower::documentChanged, this,
             &CanvasController::reloadFromStore);
+    m_store.set(&MindMapStore::shared());
 }
 
 CanvasController::~CanvasController() {
@@ -88,19 +89,14 @@ CanvasController::~CanvasController() {
 }
 
 void CanvasController::setDoc(const QString &id) {
-    if (id == m_docId)
-        return;
-    m_docId = id;
-    emit docChanged();
-    reloadFromStore();
+    m_follower.setId(id);
 }
 
 void CanvasController::reloadFromStore() {
-    if (m_docId.isEmpty())
+    if (m_follower.id().isEmpty())
         return;
     // A document that is gone shows nothing.
-    const MindMapDocument document =
-        MindMapStore::shared().findMap(QUuid::fromString(m_docId)).value_or(MindMapDocument{});
+    const MindMapDocument document = m_follower.document().value_or(MindMapDocument{});
     // Masking renames the root for assistive technology.
     if (document.nodes != m_state.doc().nodes || document.masked != m_state.doc().masked)
         setDocument(document);

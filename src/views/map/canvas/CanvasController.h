@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/DocumentFollower.h"
+#include "views/StoreConnection.h"
 #include "views/map/canvas/CanvasState.h"
 #include "views/map/canvas/ConnectorLayer.h"
 #include "views/map/canvas/MapOutlineModel.h"
@@ -54,7 +56,7 @@ public:
     explicit CanvasController(QObject *parent = nullptr);
     ~CanvasController() override;
 
-    QString doc() const { return m_docId; }
+    QString doc() const { return m_follower.id(); }
     void setDoc(const QString &id);
     // Shows this document as it is (for callers outside the store).
     void setDocument(const MindMapDocument &document);
@@ -139,8 +141,9 @@ private:
     void setShown(qreal scale, QPointF pan);
     void updateRealizedArea();
 
+    StoreConnection m_store{this};
+    DocumentFollower m_follower{m_store};
     CanvasState m_state;
-    QString m_docId;
     PlacedNodeModel m_nodes;
     MapOutlineModel m_outline;
     QPointer<ConnectorLayer> m_connectorLayer;

@@ -7,65 +7,46 @@
 #include "views/map/notes/NotesFormat.h"
 #include "views/map/notes/NotesTexts.h"
 
-#include <QUuid>
-
 NotesViewModel::NotesViewModel(QObject *parent)
-    : QObject(parent), m_dates(std::make_unique<DateTimeText>()) {}
+    : QObject(parent), m_dates(std::make_unique<DateTimeText>()) {
+    connect(&m_follower, &DocumentFollower::idChanged, this, &NotesViewModel::mapIdChanged);
+    connect(&m_follower, &DocumentFollower::documentChanged, this,
+            &NotesViewModel::documentChanged);
+}
 
 NotesViewModel::~NotesViewModel() = default;
 
 MindMapStore &NotesViewModel::store() {
-    if (!m_store)
-        setStore(&MindMapStore::shared());
-    return *m_store;
-}
-
-void NotesViewModel::setStore(MindMapStore *store) {
-    if (m_store)
-        disconnect(m_store, nullptr, this, nullptr);
-    m_store = store;
-    if (m_store)
-        connect(m_store, &MindMapStore::mapsChanged, this, &NotesViewModel::refresh);
-    refresh();
+    return m_store.orShared();
 }
 
 void NotesViewModel::setMapId(const QString &id) {
-    if (id == m_mapId)
-        return;
-    m_mapId = id;
-    emit mapIdChanged();
-    refresh();
-}
-
-void NotesViewModel::refresh() {
-    const QUuid id(m_mapId);
-    m_document = id.isNull() ? std::nullopt : store().findMap(id);
-    emit documentChanged();
+    m_follower.setId(id);
 }
 
 QString NotesViewModel::overview() const {
-    return m_document ? m_document->note.overview : QString();
+    return document() ? document()->note.overview : QString();
 }
 
 QVariantList NotesViewModel::sections() const {
     QVariantList list;
-    if (!m_document)
+    if (!document())
         return list;
-    for (const NoteSection &section : m_document->note.sections)
+    for (const NoteSection &section : document()->note.sections)
         list.append(QVariantMap{{QStringLiteral("heading"), section.heading},
                                 {QStringLiteral("points"), section.points}});
     return list;
 }
 
 QStringList NotesViewModel::actionItems() const {
-    return m_document ? m_document->note.actionItems : QStringList();
+    return document() ? document()->note.actionItems : QStringList();
 }
 
 QVariantList NotesViewModel::recordings() const {
     QVariantList list;
-    if (!m_document)
+    if (!document())
         return list;
-    const QList<Recording> &recordings = m_document->recordings;
+    const QList<Recording> &recordings = document()->recordings;
     for (auto it = recordings.crbegin(); it != recordings.crend(); ++it)
         list.append(QVariantMap{{QStringLiteral("id"), DocumentCoding::uuidText(it->id)},
                                 {QStringLiteral("date"), m_dates->format(it->date)},
@@ -76,9 +57,9 @@ QVariantList NotesViewModel::recordings() const {
 }
 
 bool NotesViewModel::addNoteEnabled() const {
-    if (!m_document)
+    if (!document())
         return false;
-    const ProcessingState::Case kind = m_document->state.kind();
+    const ProcessingState::Case kind = document()->state.kind();
     return kind != ProcessingState::Case::Transcribing &&
            kind != ProcessingState::Case::Summarizing;
 }

@@ -2,11 +2,12 @@
 
 #include "model/AppTheme.h"
 #include "model/Models.h"
+#include "views/DocumentFollower.h"
+#include "views/StoreConnection.h"
 #include "views/map/notes/NotesLook.h"
 
 #include <QColor>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QVariantList>
 #include <qqmlintegration.h>
@@ -53,12 +54,12 @@ public:
 
     // The shared store unless a test sets one before the first use.
     MindMapStore &store();
-    void setStore(MindMapStore *store);
+    void setStore(MindMapStore *store) { m_store.set(store); }
 
-    QString mapId() const { return m_mapId; }
+    QString mapId() const { return m_follower.id(); }
     void setMapId(const QString &id);
 
-    bool live() const { return m_document.has_value(); }
+    bool live() const { return m_follower.document().has_value(); }
     QString overview() const;
     QVariantList sections() const;
     QStringList actionItems() const;
@@ -94,11 +95,10 @@ signals:
     void expandedIdsChanged();
 
 private:
-    void refresh();
+    const std::optional<MindMapDocument> &document() const { return m_follower.document(); }
 
-    QPointer<MindMapStore> m_store;
-    QString m_mapId;
-    std::optional<MindMapDocument> m_document;
+    StoreConnection m_store{this};
+    DocumentFollower m_follower{m_store};
     QStringList m_expanded;
     std::unique_ptr<DateTimeText> m_dates;
 };

@@ -15,30 +15,20 @@ ProcessingOverlayModel::ProcessingOverlayModel(MindMapStore *store, QObject *par
         if (key == QLatin1String("aiEngine"))
             emit changed();
     });
-    setStore(store);
-}
-
-void ProcessingOverlayModel::setStore(MindMapStore *store) {
-    if (store == m_store)
-        return;
-    for (const QMetaObject::Connection &c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    m_store = store;
-    if (store) {
-        const auto refresh = [this] { emit changed(); };
-        for (auto signal : {&MindMapStore::batchChanged, &MindMapStore::finishedChanged,
-                            &MindMapStore::stepProgressChanged, &MindMapStore::mapsChanged,
-                            &MindMapStore::importingFilesChanged, &MindMapStore::appThemeChanged})
-            m_connections.append(connect(store, signal, this, refresh));
-        m_connections.append(connect(store, &MindMapStore::currentJobChanged, this, [this] {
-            emit changed();
-            emit currentRowChanged();
-        }));
-    }
-    emit storeChanged();
-    emit changed();
-    emit currentRowChanged();
+    for (auto signal : {&MindMapStore::batchChanged, &MindMapStore::finishedChanged,
+                        &MindMapStore::stepProgressChanged, &MindMapStore::mapsChanged,
+                        &MindMapStore::importingFilesChanged, &MindMapStore::appThemeChanged})
+        m_store.listen(signal, &ProcessingOverlayModel::changed);
+    m_store.listen(&MindMapStore::currentJobChanged, [this] {
+        emit changed();
+        emit currentRowChanged();
+    });
+    connect(&m_store, &StoreConnection::storeChanged, this, [this] {
+        emit storeChanged();
+        emit changed();
+        emit currentRowChanged();
+    });
+    m_store.set(store);
 }
 
 QString ProcessingOverlayModel::themed(const QString &text) const {

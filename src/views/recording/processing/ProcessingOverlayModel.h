@@ -1,8 +1,8 @@
 #pragma once
 
 #include "store/MindMapStore.h"
+#include "views/StoreConnection.h"
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <qqmlintegration.h>
@@ -44,7 +44,7 @@ public:
     explicit ProcessingOverlayModel(MindMapStore *store, QObject *parent = nullptr);
 
     MindMapStore *store() const { return m_store; }
-    void setStore(MindMapStore *store);
+    void setStore(MindMapStore *store) { m_store.set(store); }
 
     QString title() const;
     QString counterText() const;
@@ -86,7 +86,6 @@ private:
     // In the vintage theme short labels are upper case.
     QString themed(const QString &text) const;
 
-    QPointer<MindMapStore> m_store;
+    StoreConnection m_store{this};
     bool m_confirmingCancel = false;
-    QList<QMetaObject::Connection> m_connections;
 };

@@ -21,28 +21,18 @@ RecoveryPromptModel::RecoveryPromptModel(QObject *parent)
 
 RecoveryPromptModel::RecoveryPromptModel(MindMapStore *store, QObject *parent)
     : QObject(parent), m_dates(std::make_unique<DateTimeText>(startSkeleton)) {
-    setStore(store);
+    for (auto signal : {&MindMapStore::unfinishedRecordingsChanged, &MindMapStore::mapsChanged,
+                        &MindMapStore::appThemeChanged})
+        m_store.listen(signal, &RecoveryPromptModel::changed);
+    connect(&m_store, &StoreConnection::storeChanged, this, [this] {
+        emit storeChanged();
+        emit changed();
+    });
+    m_store.set(store);
 }
 
 RecoveryPromptModel::~RecoveryPromptModel() {
     *m_alive = false;
-}
-
-void RecoveryPromptModel::setStore(MindMapStore *store) {
-    if (store == m_store)
-        return;
-    for (const QMetaObject::Connection &c : std::as_const(m_connections))
-        disconnect(c);
-    m_connections.clear();
-    m_store = store;
-    if (store) {
-        const auto refresh = [this] { emit changed(); };
-        for (auto signal : {&MindMapStore::unfinishedRecordingsChanged, &MindMapStore::mapsChanged,
-                            &MindMapStore::appThemeChanged})
-            m_connections.append(connect(store, signal, this, refresh));
-    }
-    emit storeChanged();
-    emit changed();
 }
 
 QString RecoveryPromptModel::titleText(qsizetype count) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "store/MindMapStore.h"
+#include "views/StoreConnection.h"
 #include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QUuid>
@@ -44,7 +44,7 @@ public:
     ~RecoveryPromptModel() override;
 
     MindMapStore *store() const { return m_store; }
-    void setStore(MindMapStore *store);
+    void setStore(MindMapStore *store) { m_store.set(store); }
 
     // "Unfinished Recording Found" for one, else "3 Unfinished Recordings
     // Found" (as written; the view's theme decides the case).
@@ -95,11 +95,10 @@ private:
     std::optional<RecordingSession> session(const QString &sessionId) const;
     QString themed(const QString &text) const;
 
-    QPointer<MindMapStore> m_store;
+    StoreConnection m_store{this};
     QHash<QUuid, double> m_durations;
     QSet<QUuid> m_saving;
     std::unique_ptr<DateTimeText> m_dates;
-    QList<QMetaObject::Connection> m_connections;
     // Whether this model still exists when a measurement comes back.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
