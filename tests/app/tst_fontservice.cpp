@@ -1,6 +1,6 @@
 #include "TestMain.h"
 
-#include "app/theme/FontService.h"
+#include "ui/theme/FontService.h"
 
 #include <QDir>
 #include <QFile>

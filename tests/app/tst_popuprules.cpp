@@ -1,11 +1,11 @@
 #include "TestMain.h"
 
-#include "app/popups/PopupMenuItem.h"
-#include "app/popups/PopupMenuState.h"
-#include "app/popups/PopupRules.h"
-#include "app/popups/PopupTexts.h"
-#include "app/popups/Popups.h"
-#include "app/theme/ThemeColors.h"
+#include "ui/popups/PopupMenuItem.h"
+#include "ui/popups/PopupMenuState.h"
+#include "ui/popups/PopupRules.h"
+#include "ui/popups/PopupTexts.h"
+#include "ui/popups/Popups.h"
+#include "ui/theme/ThemeColors.h"
 
 #include <QJSEngine>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "TestMain.h"
 
-#include "app/theme/ThemeColors.h"
+#include "ui/theme/ThemeColors.h"
 
 using namespace ThemeColors;
 

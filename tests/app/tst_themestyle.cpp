@@ -1,10 +1,10 @@
 #include "TestMain.h"
 
-#include "app/theme/BlockButtonStyle.h"
-#include "app/theme/Theme.h"
-#include "app/theme/ThemeColors.h"
-#include "app/theme/ThemeStyle.h"
 #include "store/MindMapStore.h"
+#include "ui/theme/BlockButtonStyle.h"
+#include "ui/theme/Theme.h"
+#include "ui/theme/ThemeColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QSignalSpy>
 

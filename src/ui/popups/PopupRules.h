@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/popups/PopupLook.h"
 #include "model/AppTheme.h"
+#include "ui/popups/PopupLook.h"
 
 #include <QColor>
 #include <QPointF>

@@ -1,6 +1,6 @@
-#include "app/popups/PopupRules.h"
+#include "ui/popups/PopupRules.h"
 
-#include "app/theme/ThemeColors.h"
+#include "ui/theme/ThemeColors.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "app/theme/PaintedSymbol.h"
+#include "ui/theme/PaintedSymbol.h"
 
-#include "app/theme/ThemeStyle.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QPainter>
 #include <QPen>

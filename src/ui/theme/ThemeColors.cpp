@@ -1,4 +1,4 @@
-#include "app/theme/ThemeColors.h"
+#include "ui/theme/ThemeColors.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "app/theme/ThemeStyle.h"
+#include "ui/theme/ThemeStyle.h"
 
-#include "app/theme/ThemeColors.h"
+#include "ui/theme/ThemeColors.h"
 
 #include <QtMath>
 

@@ -1,4 +1,4 @@
-#include "app/popups/PopupMenuItem.h"
+#include "ui/popups/PopupMenuItem.h"
 
 #include "model/DocumentCoding.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/theme/ThemeSwatch.h"
 #include "model/AppTheme.h"
+#include "ui/theme/ThemeSwatch.h"
 
 #include <QColor>
 #include <QList>

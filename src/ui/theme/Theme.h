@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/theme/BlockButtonStyle.h"
-#include "app/theme/ThemeSwatch.h"
 #include "model/AppTheme.h"
+#include "ui/theme/BlockButtonStyle.h"
+#include "ui/theme/ThemeSwatch.h"
 
 #include <QColor>
 #include <QFont>

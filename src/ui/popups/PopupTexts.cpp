@@ -1,4 +1,4 @@
-#include "app/popups/PopupTexts.h"
+#include "ui/popups/PopupTexts.h"
 
 namespace PopupTexts {
 

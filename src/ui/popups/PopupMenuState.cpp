@@ -1,7 +1,7 @@
-#include "app/popups/PopupMenuState.h"
+#include "ui/popups/PopupMenuState.h"
 
-#include "app/popups/PopupMenuItem.h"
-#include "app/popups/PopupRules.h"
+#include "ui/popups/PopupMenuItem.h"
+#include "ui/popups/PopupRules.h"
 
 #include <QJSValue>
 

@@ -1,6 +1,6 @@
-#include "app/theme/PaintedShape.h"
+#include "ui/theme/PaintedShape.h"
 
-#include "app/theme/ThemeStyle.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QPainter>
 #include <QPen>

@@ -1,4 +1,4 @@
 # User-interface toolkit services.
 list(APPEND core_sources
-  app/toolkit/Toolkit.cpp
-  app/toolkit/Toolkit.h)
+  ui/toolkit/Toolkit.cpp
+  ui/toolkit/Toolkit.h)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/theme/FontStyles.h"
 #include "model/AppTheme.h"
 #include "platform/fonts/FontPlatform.h"
+#include "ui/theme/FontStyles.h"
 
 #include <QFont>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "app/popups/Popups.h"
+#include "ui/popups/Popups.h"
 
-#include "app/popups/PopupRules.h"
-#include "app/popups/PopupTexts.h"
+#include "ui/popups/PopupRules.h"
+#include "ui/popups/PopupTexts.h"
 
 #include <QColor>
 #include <QSizeF>

@@ -1,7 +1,7 @@
-#include "app/theme/BlockButtonStyle.h"
+#include "ui/theme/BlockButtonStyle.h"
 
-#include "app/theme/FontService.h"
-#include "app/theme/ThemeColors.h"
+#include "ui/theme/FontService.h"
+#include "ui/theme/ThemeColors.h"
 
 BlockButtonStyle BlockButtonStyle::forTheme(AppTheme theme, FontStyle style, bool stretch) {
     BlockButtonStyle s;

@@ -1,10 +1,10 @@
-#include "app/theme/Theme.h"
+#include "ui/theme/Theme.h"
 
-#include "app/theme/FontService.h"
-#include "app/theme/FontStyles.h"
-#include "app/theme/ThemeColors.h"
-#include "app/theme/ThemeStyle.h"
 #include "store/MindMapStore.h"
+#include "ui/theme/FontService.h"
+#include "ui/theme/FontStyles.h"
+#include "ui/theme/ThemeColors.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>

@@ -1,4 +1,4 @@
-#include "app/theme/FontService.h"
+#include "ui/theme/FontService.h"
 
 #include "platform/fonts/FontLibrary.h"
 

@@ -1,4 +1,4 @@
-#include "app/theme/FontStyles.h"
+#include "ui/theme/FontStyles.h"
 
 #include <array>
 

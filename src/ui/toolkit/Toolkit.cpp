@@ -1,4 +1,4 @@
-#include "app/toolkit/Toolkit.h"
+#include "ui/toolkit/Toolkit.h"
 
 #include <cmath>
 
