@@ -1,10 +1,10 @@
 #include "StoreRig.h"
 #include "TestMain.h"
 #include "store/MindMapStore.h"
-#include "update/UpdateTexts.h"
-#include "update/about/AboutViewModel.h"
-#include "update/about/Changelog.h"
 #include "views/settings/SettingsPanel.h"
+#include "views/update/UpdateTexts.h"
+#include "views/update/about/AboutViewModel.h"
+#include "views/update/about/Changelog.h"
 
 #include <BuildInfo.h>
 

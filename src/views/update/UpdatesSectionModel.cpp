@@ -1,9 +1,9 @@
-#include "update/UpdatesSectionModel.h"
+#include "views/update/UpdatesSectionModel.h"
 
 #include "platform/locale/RelativeDateText.h"
 #include "store/MindMapStore.h"
-#include "update/UpdateTexts.h"
 #include "update/Updater.h"
+#include "views/update/UpdateTexts.h"
 
 UpdatesSectionModel::UpdatesSectionModel(QObject *parent)
     : UpdatesSectionModel(Updater::shared(), MindMapStore::shared(), parent) {}

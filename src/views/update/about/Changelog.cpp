@@ -1,4 +1,4 @@
-#include "update/about/Changelog.h"
+#include "views/update/about/Changelog.h"
 
 namespace Changelog {
 

@@ -1,7 +1,7 @@
-#include "update/about/AboutViewModel.h"
+#include "views/update/about/AboutViewModel.h"
 
 #include "store/MindMapStore.h"
-#include "update/about/Changelog.h"
+#include "views/update/about/Changelog.h"
 
 #include <BuildInfo.h>
 

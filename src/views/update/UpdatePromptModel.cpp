@@ -1,7 +1,7 @@
-#include "update/UpdatePromptModel.h"
+#include "views/update/UpdatePromptModel.h"
 
-#include "update/UpdateTexts.h"
 #include "update/Updater.h"
+#include "views/update/UpdateTexts.h"
 
 #include <QVariantMap>
 

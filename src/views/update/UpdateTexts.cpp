@@ -1,4 +1,4 @@
-#include "update/UpdateTexts.h"
+#include "views/update/UpdateTexts.h"
 
 #include "BuildInfo.h"
 
