@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/OverlaySlot.h"
-#include "app/RecordingTarget.h"
 #include "store/MindMapStore.h"
+#include "views/recording/RecordingTarget.h"
 
 #include <QObject>
 #include <QPointer>

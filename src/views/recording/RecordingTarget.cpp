@@ -1,4 +1,4 @@
-#include "app/RecordingTarget.h"
+#include "views/recording/RecordingTarget.h"
 
 namespace {
 
