@@ -6,7 +6,7 @@
 // Goals: 2,000 nodes — first frame ≤ 300 ms, panning ≤ 16 ms a frame
 // (median); 10,000 nodes — panning ≤ 33 ms a frame, memory ≤ 300 MB.
 
-#include "app/theme/FontService.h"
+#include "ui/theme/FontService.h"
 #include "views/map/canvas/CanvasController.h"
 
 #include <QElapsedTimer>

@@ -8,11 +8,11 @@
 //   bench_home               runs 1,000 documents in each theme and 10,000 in the
 //                            vintage one, each in its own process
 //   bench_home COUNT [THEME] runs COUNT documents in THEME (vintage or modern)
-#include "app/theme/FontService.h"
 #include "model/DocumentCoding.h"
 #include "platform/files/DataFolder.h"
 #include "platform/settings/UserDefaults.h"
 #include "store/MindMapStore.h"
+#include "ui/theme/FontService.h"
 #include "views/home/HomeViewModel.h"
 
 #include <QDeadlineTimer>

@@ -175,7 +175,7 @@ Item {
         shown: root.model.overlay === OverlaySlot.Update
         duration: root.model.promptFade
         animated: root.settled
-        source: "../update/UpdatePrompt.qml"
+        source: "../views/update/UpdatePrompt.qml"
     }
 
     // A change the store could not write, above everything until dismissed.

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/OverlaySlot.h"
-#include "app/RecordingTarget.h"
 #include "store/MindMapStore.h"
 #include "views/StoreConnection.h"
+#include "views/recording/RecordingTarget.h"
 
 #include <QObject>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "app/QuilloryApp.h"
 
 #include "app/SettingsMigration.h"
-#include "app/theme/FontService.h"
 #include "platform/windowing/WindowActivation.h"
 #include "store/MindMapStore.h"
+#include "ui/theme/FontService.h"
 
 namespace QuilloryApp {
 

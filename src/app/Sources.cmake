@@ -18,8 +18,6 @@ list(APPEND core_sources
   app/QuilloryApp.h
   app/QuitController.cpp
   app/QuitController.h
-  app/RecordingTarget.cpp
-  app/RecordingTarget.h
   app/ScreenRoute.cpp
   app/ScreenRoute.h
   app/SettingsMigration.cpp

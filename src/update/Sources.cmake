@@ -1,5 +1,4 @@
-# The updater that drives the update layer, its prompt and the Updates
-# section of the settings panel.
+# The updater that drives the update layer; its screens are in views/update.
 set(QUILLORY_UPDATE_FEED "https://quillory.app/updates/feed.json" CACHE STRING
   "Address of the update feed (https)")
 # The maker's Ed25519 public key (32 bytes, base64); the private key never
@@ -13,14 +12,5 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/UpdateBuildInfo.h.in
 list(APPEND core_sources
   update/UpdateConfig.cpp
   update/UpdateConfig.h
-  update/UpdatePromptModel.cpp
-  update/UpdatePromptModel.h
-  update/UpdateTexts.cpp
-  update/UpdateTexts.h
   update/Updater.cpp
-  update/Updater.h
-  update/UpdatesSectionModel.cpp
-  update/UpdatesSectionModel.h)
-list(APPEND core_qml
-  update/UpdatePrompt.qml
-  update/UpdatesSection.qml)
+  update/Updater.h)

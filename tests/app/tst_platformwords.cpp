@@ -4,10 +4,10 @@
 #include "engines/ClaudeError.h"
 #include "platform/clouddb/CloudError.h"
 #include "sync/CloudSync.h"
-#include "update/about/Changelog.h"
 #include "views/recording/RecordingTexts.h"
 #include "views/settings/SettingsTexts.h"
 #include "views/settings/sync/SyncSectionModel.h"
+#include "views/update/about/Changelog.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "update/about/Changelog.h"
+#include "views/update/about/Changelog.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "TestMain.h"
 
-#include "app/theme/FontService.h"
 #include "platform/fonts/FontLibrary.h"
+#include "ui/theme/FontService.h"
 
 #include <QFile>
 #include <QFontInfo>

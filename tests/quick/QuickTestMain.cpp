@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "app/theme/FontService.h"
+#include "ui/theme/FontService.h"
 
 #include "platform/files/DataFolder.h"
 

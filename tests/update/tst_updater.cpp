@@ -3,9 +3,9 @@
 #include "BuildInfo.h"
 #include "platform/updates/SoftwareUpdater.h"
 #include "store/MindMapStore.h"
-#include "update/UpdatePromptModel.h"
 #include "update/Updater.h"
-#include "update/UpdatesSectionModel.h"
+#include "views/update/UpdatePromptModel.h"
+#include "views/update/UpdatesSectionModel.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

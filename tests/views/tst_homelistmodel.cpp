@@ -1,7 +1,7 @@
 #include "TestMain.h"
 
-#include "app/theme/ThemeColors.h"
 #include "model/DocumentCoding.h"
+#include "ui/theme/ThemeColors.h"
 #include "views/home/HomeListModel.h"
 
 #include <QAbstractItemModelTester>

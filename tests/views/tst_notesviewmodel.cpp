@@ -1,7 +1,7 @@
 #include "StoreRig.h"
 #include "TestMain.h"
-#include "app/theme/ThemeColors.h"
 #include "model/DocumentCoding.h"
+#include "ui/theme/ThemeColors.h"
 #include "views/map/notes/NotesLook.h"
 #include "views/map/notes/NotesViewModel.h"
 

@@ -1,6 +1,6 @@
 #include "views/home/HomeStyle.h"
 
-#include "app/theme/ThemeColors.h"
+#include "ui/theme/ThemeColors.h"
 #include "views/home/HomeRules.h"
 
 #include <algorithm>

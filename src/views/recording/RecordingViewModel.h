@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/RecordingTarget.h"
 #include "capture/Recorder.h"
 #include "views/recording/FloatingRecorder.h"
 #include "views/recording/MeetingModeControls.h"
+#include "views/recording/RecordingTarget.h"
 #include "views/recording/SpokenLanguageChoice.h"
 
 #include <QObject>

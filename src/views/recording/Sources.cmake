@@ -6,6 +6,8 @@ list(APPEND core_sources
   views/recording/FloatingRecorder.h
   views/recording/MeetingModeControls.cpp
   views/recording/MeetingModeControls.h
+  views/recording/RecordingTarget.cpp
+  views/recording/RecordingTarget.h
   views/recording/RecordingTexts.cpp
   views/recording/RecordingTexts.h
   views/recording/RecordingViewModel.cpp

@@ -1,7 +1,7 @@
 #include "ScriptedServices.h"
 #include "TestMain.h"
-#include "app/theme/FontService.h"
 #include "store/MindMapStore.h"
+#include "ui/theme/FontService.h"
 
 #include <QQmlEngine>
 #include <QtQuickTest>

@@ -1,7 +1,7 @@
 #include "views/map/canvas/NodeBoxLook.h"
 
-#include "app/theme/FontService.h"
-#include "app/theme/ThemeColors.h"
+#include "ui/theme/FontService.h"
+#include "ui/theme/ThemeColors.h"
 
 NodeBoxLook NodeBoxLook::of(AppTheme theme, FontStyle style, qint64 depth, qint64 branch,
                             qreal zoom) {

@@ -1,9 +1,9 @@
 #include "views/map/notes/NotesViewModel.h"
 
-#include "app/theme/ThemeColors.h"
 #include "model/DocumentCoding.h"
 #include "platform/locale/DateTimeText.h"
 #include "store/MindMapStore.h"
+#include "ui/theme/ThemeColors.h"
 #include "views/map/notes/NotesFormat.h"
 #include "views/map/notes/NotesTexts.h"
 

@@ -1,0 +1,69 @@
+#include "ui/theme/ThemeStyle.h"
+
+#include "ui/theme/ThemeColors.h"
+
+#include <QtMath>
+
+namespace ThemeStyle {
+
+namespace {
+
+// How far along each edge a corner reaches, in radii. The control points
+// are placed so that the curve's midpoint lies where the circular arc of the
+// radius has its own: 1 - 1/sqrt(2) radii in from both edges.
+constexpr qreal reachFactor = 1.528;
+constexpr qreal arcInset = 1 - M_SQRT1_2;
+
+} // namespace
+
+qreal radius(AppTheme theme) {
+    return theme == AppTheme::Modern ? 10 : 0;
+}
+
+qreal cardBorderWidth(AppTheme theme, qreal lineWidth) {
+    if (theme == AppTheme::Modern)
+        return lineWidth >= 4 ? 2 : 1;
+    return lineWidth;
+}
+
+bool clips(AppTheme theme) {
+    return theme == AppTheme::Modern;
+}
+
+PanelShadow panelShadow(AppTheme theme, qreal offset) {
+    if (theme == AppTheme::Modern)
+        return {true, QColor::fromRgbF(0, 0, 0, 0.1f), 24, 0, 10};
+    return {false, ThemeColors::ink(theme), 0, offset, offset};
+}
+
+QPainterPath shapePath(const QRectF &rect, qreal radius) {
+    QPainterPath path;
+    if (radius <= 0 || rect.isEmpty()) {
+        path.addRect(rect);
+        return path;
+    }
+    // On a small rectangle the corners meet mid-edge and the shape rounds off.
+    const qreal half = qMin(rect.width(), rect.height()) / 2;
+    const qreal a = qMin(radius * reachFactor, half);
+    // Distance of both control points from the corner itself; the midpoint
+    // of the cubic lies (a + 3k) / 8 in from each edge.
+    const qreal k = qBound(0.0, (8 * arcInset * qMin(radius, half) - a) / 3, a);
+    const qreal l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
+    path.moveTo(l + a, t);
+    path.lineTo(r - a, t);
+    path.cubicTo(r - k, t, r, t + k, r, t + a);
+    path.lineTo(r, b - a);
+    path.cubicTo(r, b - k, r - k, b, r - a, b);
+    path.lineTo(l + a, b);
+    path.cubicTo(l + k, b, l, b - k, l, b - a);
+    path.lineTo(l, t + a);
+    path.cubicTo(l, t + k, l + k, t, l + a, t);
+    path.closeSubpath();
+    return path;
+}
+
+QPolygonF triangle(const QRectF &rect) {
+    return QPolygonF{QPointF(rect.center().x(), rect.top()), rect.bottomRight(), rect.bottomLeft()};
+}
+
+} // namespace ThemeStyle

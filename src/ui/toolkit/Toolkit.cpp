@@ -1,0 +1,28 @@
+#include "ui/toolkit/Toolkit.h"
+
+#include <cmath>
+
+int Toolkit::fitIndex(const QList<qreal> &naturalWidths, qreal offered, int count) {
+    for (int i = 0; i < naturalWidths.size() && i < count; ++i) {
+        if (naturalWidths.at(i) <= offered)
+            return i;
+    }
+    return count - 1;
+}
+
+int Toolkit::adaptiveColumnCount(qreal width, qreal minimum, qreal spacing) {
+    if (minimum + spacing <= 0)
+        return 1;
+    return qMax(1, int(std::floor((width + spacing) / (minimum + spacing))));
+}
+
+qreal Toolkit::adaptiveColumnWidth(qreal width, qreal minimum, qreal maximum, qreal spacing) {
+    const int columns = adaptiveColumnCount(width, minimum, spacing);
+    const qreal share = (width - spacing * (columns - 1)) / columns;
+    return qMax(minimum, qMin(maximum, share));
+}
+
+QVariantList Toolkit::easeOutCurve() {
+    // The standard ease-out timing function, cubic-bezier(0, 0, 0.58, 1).
+    return {0.0, 0.0, 0.58, 1.0, 1.0, 1.0};
+}
