@@ -1,6 +1,6 @@
 #include "views/recording/FloatingRecorder.h"
 
-#include "platform/settings/UserDefaults.h"
+#include "model/AppSettings.h"
 #include "platform/windowing/StickyWindow.h"
 #include "store/MindMapStore.h"
 #include "views/recording/RecordingTexts.h"
@@ -15,8 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-const QString FloatingRecorder::originKey = QStringLiteral("recordingWidgetOrigin");
 
 namespace {
 
@@ -45,10 +43,8 @@ FloatingRecorder::FloatingRecorder(Recorder &recorder, std::function<void()> onS
           &Recorder::elapsedChanged, &Recorder::recordingCallAudioChanged})
         connect(&recorder, signal, this, &FloatingRecorder::changed);
     connect(&recorder, &Recorder::levelChanged, this, &FloatingRecorder::levelChanged);
-    connect(&UserDefaults::shared(), &UserDefaults::valueChanged, this, [this](const QString &key) {
-        if (key == QLatin1String("recordCallAudio"))
-            emit changed();
-    });
+    connect(&AppSettings::shared(), &AppSettings::recordCallAudioChanged, this,
+            &FloatingRecorder::changed);
     if (store)
         connect(store, &MindMapStore::appThemeChanged, this, &FloatingRecorder::changed);
 }
@@ -235,7 +231,8 @@ QPoint FloatingRecorder::initialPanelOrigin(QSize size) {
     std::optional<QRect> primary;
     if (QScreen *screen = QGuiApplication::primaryScreen())
         primary = screen->availableGeometry();
-    return initialPanelOrigin(size, UserDefaults::shared().string(originKey), screens, primary);
+    return initialPanelOrigin(size, AppSettings::shared().recordingWidgetOrigin(), screens,
+                              primary);
 }
 
 QPoint FloatingRecorder::initialPanelOrigin(QSize size, const std::optional<QString> &saved,
@@ -305,7 +302,7 @@ void FloatingRecorder::handleDrag(bool ended, QPointF globalPosition) {
         return;
     if (ended) {
         m_dragStart.reset();
-        UserDefaults::shared().setValue(originKey, pointText(m_panel->position()));
+        AppSettings::shared().setRecordingWidgetOrigin(pointText(m_panel->position()));
         return;
     }
     if (!m_dragStart)
