@@ -1,5 +1,7 @@
 # Popup menu, dialog frame, rename and delete dialogs.
 list(APPEND core_sources
+  app/popups/Logging.cpp
+  app/popups/Logging.h
   app/popups/PopupLook.h
   app/popups/PopupMenuItem.cpp
   app/popups/PopupMenuItem.h

@@ -6,6 +6,8 @@ list(APPEND core_sources
   app/theme/FontService.h
   app/theme/FontStyles.cpp
   app/theme/FontStyles.h
+  app/theme/Logging.cpp
+  app/theme/Logging.h
   app/theme/PaintedShape.cpp
   app/theme/PaintedShape.h
   app/theme/PaintedSymbol.cpp

@@ -2,6 +2,7 @@
 
 #include "app/theme/FontService.h"
 #include "app/theme/FontStyles.h"
+#include "app/theme/Logging.h"
 #include "app/theme/ThemeColors.h"
 #include "app/theme/ThemeStyle.h"
 #include "store/MindMapStore.h"
@@ -46,7 +47,7 @@ void Theme::makeFunctions(QJSEngine *engine) {
         names.setProperty(i++, QString::fromLatin1(name));
     m_functions = bind.call({engine->newQObject(this), names});
     if (m_functions.isError())
-        qWarning("Theme functions: %s", qPrintable(m_functions.toString()));
+        qCWarning(themeLog, "Theme functions: %s", qPrintable(m_functions.toString()));
 }
 
 void Theme::setAppearance(AppTheme theme, FontStyle style) {

@@ -3,6 +3,7 @@
 #include "model/AppSettings.h"
 #include "platform/windowing/StickyWindow.h"
 #include "store/MindMapStore.h"
+#include "views/Logging.h"
 #include "views/recording/RecordingTexts.h"
 
 #include <QEvent>
@@ -190,7 +191,7 @@ QQuickWindow *FloatingRecorder::makePanel() {
         {{QStringLiteral("controller"), QVariant::fromValue(this)}});
     auto *panel = qobject_cast<QQuickWindow *>(made);
     if (!panel) {
-        qWarning("%s", qPrintable(component.errorString()));
+        qCWarning(viewsLog, "%s", qPrintable(component.errorString()));
         delete made;
         return nullptr;
     }
