@@ -8,9 +8,9 @@
 //   bench_home               runs 1,000 documents in each theme and 10,000 in the
 //                            vintage one, each in its own process
 //   bench_home COUNT [THEME] runs COUNT documents in THEME (vintage or modern)
+#include "model/AppSettings.h"
 #include "model/DocumentCoding.h"
 #include "platform/files/DataFolder.h"
-#include "platform/settings/UserDefaults.h"
 #include "store/MindMapStore.h"
 #include "ui/theme/FontService.h"
 #include "views/home/HomeViewModel.h"
@@ -149,7 +149,7 @@ int runOne(int count, const QString &theme) {
     char name[] = "bench_home";
     char *argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
-    UserDefaults::shared().setValue(QStringLiteral("appTheme"), theme);
+    AppSettings::shared().setAppTheme(theme);
     FontService::shared().registerFonts();
     writeLibrary(count);
 

@@ -20,7 +20,7 @@
 //
 //   build/bench/bench_note_quality [typed|spoken]
 #include "WordErrorRate.h"
-#include "engines/AppleModelClient.h"
+#include "engines/OnDeviceModelClient.h"
 #include "engines/ondevice/SystemLanguageModel.h"
 #include "platform/speech/PocketsphinxAnalyzer.h"
 #include "platform/speech/SpeechModels.h"
@@ -49,7 +49,7 @@ GenMindMap write(const QString &transcript) {
     recording.transcript = transcript;
     document.recordings = {recording};
     const QJsonObject content = SystemLanguageModel::defaultModel()->generate(
-        AppleModelClient::instructions(), AppleModelClient::buildPrompt(document),
+        OnDeviceModelClient::instructions(), OnDeviceModelClient::buildPrompt(document),
         GenMindMap::generationSchema(), true);
     return GenMindMap::fromContent(content);
 }
@@ -208,7 +208,7 @@ bool spokenInputs() {
             }
             // The root and its branches as the map shows them.
             const QList<MapNode> nodes =
-                AppleModelClient::buildNodeTree(note.title, sections, note.actionItems);
+                OnDeviceModelClient::buildNodeTree(note.title, sections, note.actionItems);
             QStringList branches;
             for (const MapNode &n : nodes)
                 if (n.parentId == QStringLiteral("root"))

@@ -6,8 +6,8 @@
 // Needs the PulseAudio server that scripts/test starts ($PULSE_SERVER).
 //   build/bench/bench_recorder [SECONDS]
 #include "capture/Recorder.h"
+#include "model/AppSettings.h"
 #include "platform/session/SystemEvents.h"
-#include "platform/settings/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -38,7 +38,7 @@ struct Figures {
 };
 
 QCoro::Task<Figures> record(int seconds, bool meeting) {
-    UserDefaults::shared().setValue(QStringLiteral("recordCallAudio"), meeting);
+    AppSettings::shared().setRecordCallAudio(meeting);
     Recorder recorder;
     const double cpuBefore = cpuSeconds();
     QElapsedTimer wall;

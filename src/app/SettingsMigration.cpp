@@ -1,5 +1,6 @@
 #include "app/SettingsMigration.h"
 
+#include "model/AppSettings.h"
 #include "platform/settings/UserDefaults.h"
 
 #include <BuildInfo.h>
@@ -12,10 +13,11 @@ namespace SettingsMigration {
 
 namespace {
 
-const QString migratedKey = QStringLiteral("migratedFromOldID");
-
-const char *const migratedKeys[] = {"aiEngine", "fontStyle",  "fontStyleModern",
-                                    "appTheme", "homeLayout", "mapOrientation"};
+// Copied as stored, of whatever type, so this works on the defaults under
+// the typed settings.
+constexpr QLatin1String migratedKeys[] = {
+    AppSettings::aiEngineKey, AppSettings::fontStyleKey,  AppSettings::fontStyleModernKey,
+    AppSettings::appThemeKey, AppSettings::homeLayoutKey, AppSettings::mapOrientationKey};
 
 } // namespace
 
@@ -30,7 +32,7 @@ QString earlierSettingsPath() {
 
 Outcome migrate(UserDefaults &defaults, const QString &runningIdentifier,
                 const QString &earlierPath) {
-    if (defaults.boolean(migratedKey))
+    if (defaults.boolean(AppSettings::migratedFromOldIDKey))
         return Outcome::AlreadyDone;
     if (runningIdentifier == earlierIdentifier())
         return Outcome::SameIdentifier;
@@ -45,13 +47,12 @@ Outcome migrate(UserDefaults &defaults, const QString &runningIdentifier,
     if (earlier.status() != QSettings::NoError)
         return Outcome::Unreadable;
 
-    for (const char *name : migratedKeys) {
-        const QString key = QString::fromLatin1(name);
+    for (const QString key : migratedKeys) {
         if (defaults.contains(key) || !earlier.contains(key))
             continue;
         defaults.setValue(key, earlier.value(key));
     }
-    defaults.setValue(migratedKey, true);
+    defaults.setValue(AppSettings::migratedFromOldIDKey, true);
     return Outcome::Migrated;
 }
 

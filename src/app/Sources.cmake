@@ -10,6 +10,8 @@ list(APPEND core_sources
   app/LaunchOptions.h
   app/LaunchTask.cpp
   app/LaunchTask.h
+  app/Logging.cpp
+  app/Logging.h
   app/MenuCommands.cpp
   app/MenuCommands.h
   app/OverlaySlot.cpp

@@ -1,5 +1,7 @@
 #include "app/WindowGrabber.h"
 
+#include "app/Logging.h"
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QQuickWindow>
@@ -20,6 +22,6 @@ void WindowGrabber::grab() {
     const QImage image = m_window->grabWindow();
     const bool ok = !image.isNull() && image.save(m_file, "PNG");
     if (!ok)
-        qWarning("Could not save a screenshot to %s", qPrintable(m_file));
+        qCWarning(appLog, "Could not save a screenshot to %s", qPrintable(m_file));
     QCoreApplication::exit(ok ? 0 : 1);
 }

@@ -1,11 +1,11 @@
 #include "capture/Recorder.h"
 
 #include "capture/RecordingJournal.h"
+#include "model/AppSettings.h"
 #include "model/DocumentCoding.h"
 #include "platform/pulse/MicrophoneRecorder.h"
 #include "platform/session/KeepAwake.h"
 #include "platform/session/SystemEvents.h"
-#include "platform/settings/UserDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -415,7 +415,7 @@ void Recorder::setMeetingMode(std::optional<bool> on) {
 }
 
 bool Recorder::wantsCallAudio() {
-    return UserDefaults::shared().boolean(QStringLiteral("recordCallAudio"));
+    return AppSettings::shared().recordCallAudio();
 }
 
 void Recorder::updateCallCapture() {

@@ -1,8 +1,8 @@
 #include "capture/Transcriber.h"
 
+#include "model/AppSettings.h"
 #include "platform/async/Async.h"
 #include "platform/audio/AudioDuration.h"
-#include "platform/settings/UserDefaults.h"
 #include "platform/speech/LanguageNames.h"
 #include "platform/speech/SpeechBackend.h"
 
@@ -182,8 +182,8 @@ QString Transcriber::currentSpeechLanguageName() {
 }
 
 std::optional<QString> Transcriber::savedLanguage() {
-    const auto value = UserDefaults::shared().string(QStringLiteral("speechLanguage"));
-    if (!value || value->isEmpty())
+    const QString value = AppSettings::shared().speechLanguage();
+    if (value.isEmpty())
         return std::nullopt;
     return value;
 }

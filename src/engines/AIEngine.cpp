@@ -1,6 +1,6 @@
 #include "engines/AIEngine.h"
 
-#include "platform/settings/UserDefaults.h"
+#include "model/AppSettings.h"
 
 #include <QHash>
 
@@ -30,6 +30,5 @@ size_t qHash(AIEngine engine, size_t seed) noexcept {
 }
 
 bool usesClaude() {
-    const std::optional<QString> stored = UserDefaults::shared().string(QStringLiteral("aiEngine"));
-    return stored && aiEngineFromRawValue(*stored) == AIEngine::claude;
+    return aiEngineFromRawValue(AppSettings::shared().aiEngine()) == AIEngine::claude;
 }

@@ -2,10 +2,6 @@
 list(APPEND core_sources
   engines/AIEngine.cpp
   engines/AIEngine.h
-  engines/AppleModelClient.cpp
-  engines/AppleModelClient.h
-  engines/AppleModelError.cpp
-  engines/AppleModelError.h
   engines/ClaudeClient.cpp
   engines/ClaudeClient.h
   engines/ClaudeError.cpp
@@ -16,4 +12,8 @@ list(APPEND core_sources
   engines/ClaudeRequest.cpp
   engines/GeneratedNote.h
   engines/Keychain.cpp
-  engines/Keychain.h)
+  engines/Keychain.h
+  engines/OnDeviceModelClient.cpp
+  engines/OnDeviceModelClient.h
+  engines/OnDeviceModelError.cpp
+  engines/OnDeviceModelError.h)

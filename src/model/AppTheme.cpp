@@ -1,6 +1,6 @@
 #include "model/AppTheme.h"
 
-#include "platform/settings/UserDefaults.h"
+#include "model/AppSettings.h"
 
 #include <array>
 
@@ -29,22 +29,20 @@ std::optional<FontStyle> fontStyleFromRawValue(const QString &text) {
 }
 
 AppTheme loadAppTheme() {
-    const auto text = UserDefaults::shared().string(QStringLiteral("appTheme"));
-    return text && *text == QLatin1String("modern") ? AppTheme::Modern : AppTheme::Vintage;
+    return AppSettings::shared().appTheme() == QLatin1String("modern") ? AppTheme::Modern
+                                                                       : AppTheme::Vintage;
 }
 
 FontStyle loadFontStyle(AppTheme theme) {
-    const QString key =
-        theme == AppTheme::Modern ? QStringLiteral("fontStyleModern") : QStringLiteral("fontStyle");
+    const AppSettings &settings = AppSettings::shared();
+    const QString text =
+        theme == AppTheme::Modern ? settings.fontStyleModern() : settings.fontStyle();
     const FontStyle fallback = theme == AppTheme::Modern ? FontStyle::Parma : FontStyle::Torino;
-    const auto text = UserDefaults::shared().string(key);
-    if (!text)
-        return fallback;
-    if (*text == QLatin1String("bold"))
+    if (text == QLatin1String("bold"))
         return FontStyle::Torino;
-    if (*text == QLatin1String("modern"))
+    if (text == QLatin1String("modern"))
         return FontStyle::Milano;
-    if (*text == QLatin1String("mono"))
+    if (text == QLatin1String("mono"))
         return FontStyle::Genova;
-    return fontStyleFromRawValue(*text).value_or(fallback);
+    return fontStyleFromRawValue(text).value_or(fallback);
 }

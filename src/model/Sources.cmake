@@ -1,5 +1,8 @@
-# Documents and their JSON form; the theme and font-style values.
+# Documents and their JSON form; the theme and font-style values; the user's
+# settings.
 list(APPEND core_sources
+  model/AppSettings.cpp
+  model/AppSettings.h
   model/AppTheme.cpp
   model/AppTheme.h
   model/CanonicalJson.cpp

@@ -1,8 +1,8 @@
 #include "store/ProcessingServices.h"
 
 #include "capture/Transcriber.h"
-#include "engines/AppleModelClient.h"
 #include "engines/ClaudeClient.h"
+#include "engines/OnDeviceModelClient.h"
 #include "platform/async/Async.h"
 #include "platform/audio/AudioDuration.h"
 
@@ -31,7 +31,7 @@ ProcessingServices ProcessingServices::real() {
         return ClaudeClient::generateNote(std::move(document), std::move(token));
     };
     services.writeOnDevice = [](MindMapDocument document, CancelToken token) {
-        return AppleModelClient::generateNote(std::move(document), std::move(token));
+        return OnDeviceModelClient::generateNote(std::move(document), std::move(token));
     };
     services.measureDuration = probeDuration;
     return services;

@@ -31,6 +31,6 @@ struct ProcessingServices {
     WriteNote writeOnDevice;
     MeasureDuration measureDuration;
 
-    // The transcriber, ClaudeClient, AppleModelClient and the file probe.
+    // The transcriber, ClaudeClient, OnDeviceModelClient and the file probe.
     static ProcessingServices real();
 };

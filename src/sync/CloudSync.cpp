@@ -1,11 +1,11 @@
 #include "sync/CloudSync.h"
 
 #include "BuildInfo.h"
+#include "model/AppSettings.h"
 #include "model/DocumentCoding.h"
 #include "platform/async/Completion.h"
 #include "platform/clouddb/CloudDatabase.h"
 #include "platform/files/RegularFile.h"
-#include "platform/settings/UserDefaults.h"
 #include "store/MindMapStore.h"
 #include "sync/CloudForm.h"
 #include "sync/CloudLayout.h"
@@ -21,9 +21,6 @@
 #include <cstdio>
 
 namespace {
-
-const QString enabledKey = QStringLiteral("iCloudSyncEnabled");
-const QString lastSyncedKey = QStringLiteral("iCloudLastSynced");
 
 bool buildHasCloudSupport() {
 #ifdef QUILLORY_CLOUD_SUPPORT
@@ -87,11 +84,10 @@ CloudSync *CloudSync::create(QQmlEngine *, QJSEngine *) {
 
 CloudSync::CloudSync(DelayedCallFactory delayedCalls, bool available, QObject *parent)
     : QObject(parent), m_delayedCalls(std::move(delayedCalls)),
-      m_enabled(UserDefaults::shared().boolean(enabledKey)), m_available(available),
+      m_enabled(AppSettings::shared().syncEnabled()), m_available(available),
       m_state(SyncState::fresh(currentEnvironment())) {
-    const QVariant last = UserDefaults::shared().value(lastSyncedKey);
-    if (last.typeId() == QMetaType::QDateTime && last.toDateTime().isValid())
-        m_lastSynced = last.toDateTime();
+    if (const QDateTime last = AppSettings::shared().lastSynced(); last.isValid())
+        m_lastSynced = last;
 }
 
 CloudSync::~CloudSync() = default;
@@ -178,7 +174,7 @@ void CloudSync::setEnabled(bool enabled) {
     m_enabled = enabled;
     if (changed)
         emit isEnabledChanged();
-    UserDefaults::shared().setValue(enabledKey, enabled);
+    AppSettings::shared().setSyncEnabled(enabled);
     if (enabled) {
         startSyncNow();
     } else {
@@ -266,7 +262,7 @@ QCoro::Task<> CloudSync::syncOnce() {
         setProblem(std::nullopt);
         const QDateTime now = QDateTime::currentDateTimeUtc();
         setLastSynced(now);
-        UserDefaults::shared().setValue(lastSyncedKey, now);
+        AppSettings::shared().setLastSynced(now);
         if (!m_again)
             break;
         m_again = false;

@@ -1,6 +1,5 @@
 #include "update/Updater.h"
 
-#include "platform/settings/UserDefaults.h"
 #include "platform/updates/SoftwareUpdater.h"
 #include "update/UpdateConfig.h"
 
@@ -163,7 +162,7 @@ QVariant Updater::fractionValue() const {
 void Updater::start() {
     if (m_updater)
         return;
-    UserDefaults::shared().remove(SoftwareUpdater::lastCheckKey);
+    SoftwareUpdater::forgetLastUpdateCheckDate();
     std::unique_ptr<SoftwareUpdater> updater = m_makeFramework(*this);
     if (const std::optional<UpdateError> error = updater->start()) {
         m_log(QStringLiteral("Updater could not start: ") + error->description);

@@ -1,7 +1,9 @@
-# What every view model shares: its link to the store, and following one
-# document of it.
+# What the screens share: a view model's link to the store, following one
+# document of it, and the folder's logging category.
 list(APPEND core_sources
   views/DocumentFollower.cpp
   views/DocumentFollower.h
+  views/Logging.cpp
+  views/Logging.h
   views/StoreConnection.cpp
   views/StoreConnection.h)

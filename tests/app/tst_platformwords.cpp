@@ -1,7 +1,7 @@
 #include "TestMain.h"
-#include "engines/AppleModelClient.h"
-#include "engines/AppleModelError.h"
 #include "engines/ClaudeError.h"
+#include "engines/OnDeviceModelClient.h"
+#include "engines/OnDeviceModelError.h"
 #include "platform/clouddb/CloudError.h"
 #include "sync/CloudSync.h"
 #include "views/recording/RecordingTexts.h"
@@ -145,10 +145,10 @@ private slots:
                                   LanguageModel::UnavailableReason::modelNotReady,
                                   LanguageModel::UnavailableReason::other})
             add(QStringLiteral("writer unavailable"),
-                AppleModelError::unavailable(AppleModelClient::unavailableReasonText(reason))
+                OnDeviceModelError::unavailable(OnDeviceModelClient::unavailableReasonText(reason))
                     .description());
-        add(QStringLiteral("writer too long"), AppleModelError::tooLong().description());
-        add(QStringLiteral("writer failed"), AppleModelError::failed().description());
+        add(QStringLiteral("writer too long"), OnDeviceModelError::tooLong().description());
+        add(QStringLiteral("writer failed"), OnDeviceModelError::failed().description());
         add(QStringLiteral("missing key"), ClaudeError::missingKey().description());
         for (const Changelog::Release &release : Changelog::releases())
             for (const QString &line : QStringList{release.summary} + release.changes)

@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "engines/AppleModelClient.h"
+#include "engines/OnDeviceModelClient.h"
 #include "engines/ondevice/ActionItemFinder.h"
 #include "engines/ondevice/EmbeddedNoteModel.h"
 #include "engines/ondevice/NoteWriter.h"
@@ -238,7 +238,7 @@ private slots:
         QVERIFY2(lost.size() <= said.size() / 10, qPrintable(lost.join(QLatin1Char(' '))));
 
         const QList<MapNode> nodes =
-            AppleModelClient::buildNodeTree(note.title, noteSections, note.actionItems);
+            OnDeviceModelClient::buildNodeTree(note.title, noteSections, note.actionItems);
         QStringList branches;
         for (const MapNode &n : nodes)
             if (n.parentId == QStringLiteral("root"))

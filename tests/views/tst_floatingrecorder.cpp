@@ -2,6 +2,7 @@
 #include "PulseTest.h"
 #include "TestMain.h"
 #include "capture/Recorder.h"
+#include "model/AppSettings.h"
 #include "platform/async/RunToEnd.h"
 #include "platform/session/SystemEvents.h"
 #include "platform/settings/UserDefaults.h"
@@ -233,7 +234,7 @@ private slots:
         QVERIFY(panel->flags() & Qt::WindowDoesNotAcceptFocus);
         QVERIFY(panel->flags() & Qt::WindowStaysOnTopHint);
         QVERIFY(StickyWindow::isSticky(panel));
-        QVERIFY(!UserDefaults::shared().contains(FloatingRecorder::originKey));
+        QVERIFY(!UserDefaults::shared().contains(AppSettings::recordingWidgetOriginKey));
 
         endThief();
         QVERIFY(activate(*main));
@@ -307,7 +308,7 @@ private slots:
             QQuickWindow *panel = widget.panel();
             QVERIFY(QTest::qWaitForWindowExposed(panel));
             const QPoint before = panel->position();
-            QVERIFY(!UserDefaults::shared().contains(FloatingRecorder::originKey));
+            QVERIFY(!UserDefaults::shared().contains(AppSettings::recordingWidgetOriginKey));
             const QPoint grab = centreOf(child(panel, "widgetTime"));
             QTest::mousePress(panel, Qt::LeftButton, {}, grab);
             // Each move is given where the pointer is, in the panel as it
@@ -322,13 +323,13 @@ private slots:
                                 before + grab + moved - panel->position());
             const QPoint travelled = moved - QPoint(10, -5);
             QCOMPARE(panel->position(), before + travelled);
-            QCOMPARE(UserDefaults::shared().string(FloatingRecorder::originKey),
+            QCOMPARE(UserDefaults::shared().string(AppSettings::recordingWidgetOriginKey),
                      FloatingRecorder::pointText(before + travelled));
             widget.stop();
-            QCOMPARE(UserDefaults::shared().string(FloatingRecorder::originKey),
+            QCOMPARE(UserDefaults::shared().string(AppSettings::recordingWidgetOriginKey),
                      FloatingRecorder::pointText(before + travelled));
         }
-        const QString saved = *UserDefaults::shared().string(FloatingRecorder::originKey);
+        const QString saved = *UserDefaults::shared().string(AppSettings::recordingWidgetOriginKey);
         FloatingRecorder next(*r, {}, &m_engine);
         next.start();
         QTRY_VERIFY_WITH_TIMEOUT(next.panel() && next.panel()->isVisible(), 10000);

@@ -1,6 +1,7 @@
 #include "ScreenHost.h"
 #include "ScriptedServices.h"
 #include "TestMain.h"
+#include "model/AppSettings.h"
 #include "model/DocumentCoding.h"
 #include "platform/settings/UserDefaults.h"
 #include "store/MindMapStore.h"
@@ -39,7 +40,7 @@ QString noteDocument() {
 }
 
 double storedScale() {
-    return UserDefaults::shared().value(NotesSettings::scaleKey).toDouble();
+    return UserDefaults::shared().value(AppSettings::notesTextScaleKey).toDouble();
 }
 
 } // namespace
@@ -140,7 +141,7 @@ private slots:
     // Without the controls (the placeholder of an unbuilt document) the
     // shortcuts do nothing, but the stored size still applies.
     void noShortcutsWithoutTheControls() {
-        UserDefaults::shared().setValue(NotesSettings::scaleKey, 1.6);
+        UserDefaults::shared().setValue(AppSettings::notesTextScaleKey, 1.6);
         host = std::make_unique<ScreenHost>();
         QVERIFY(host->show("NotesView { showsControls: false }",
                            {{QStringLiteral("mapId"), noteDocument()}}));
@@ -157,7 +158,7 @@ private slots:
         QCOMPARE(item(QStringLiteral("overviewCard"))->width(), 760.0);
         QVERIFY(host->click(QStringLiteral("fullWidthButton")));
         QTRY_COMPARE(item(QStringLiteral("overviewCard"))->width(), 1400.0 - 80);
-        QVERIFY(!UserDefaults::shared().value(NotesSettings::centeredKey).toBool());
+        QVERIFY(!UserDefaults::shared().value(AppSettings::notesCenteredKey).toBool());
         QVERIFY(host->click(QStringLiteral("centeredButton")));
         QTRY_COMPARE(item(QStringLiteral("overviewCard"))->width(), 760.0);
     }

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "model/AppSettings.h"
 #include "platform/settings/UserDefaults.h"
 #include "views/map/notes/NotesSettings.h"
 
@@ -14,6 +15,7 @@ class TestNotesSettings : public QObject {
     Q_OBJECT
 private:
     UserDefaults &defaults = UserDefaults::shared();
+    AppSettings &appSettings = AppSettings::shared();
 
 private slots:
     void init() { defaults.clear(); }
@@ -95,23 +97,23 @@ private slots:
     }
 
     void defaultsWhenAbsent() {
-        NotesSettings settings(defaults);
+        NotesSettings settings(appSettings);
         QVERIFY(settings.centered());
         QCOMPARE(settings.scale(), 1.0);
         QCOMPARE(settings.percentText(), QStringLiteral("100%"));
         QCOMPARE(settings.columnMaxWidth(), 760.0);
-        QVERIFY(!defaults.contains(NotesSettings::scaleKey));
+        QVERIFY(!defaults.contains(AppSettings::notesTextScaleKey));
     }
 
     // The controls write the user defaults, and every settings object (one
     // per page) follows at once.
     void controlsStoreAndOthersFollow() {
-        NotesSettings controls(defaults);
-        NotesSettings other(defaults);
+        NotesSettings controls(appSettings);
+        NotesSettings other(appSettings);
         QSignalSpy changed(&other, &NotesSettings::changed);
         controls.larger();
         controls.larger();
-        QCOMPARE(defaults.value(NotesSettings::scaleKey).toDouble(), 1.0 + 0.15 + 0.15);
+        QCOMPARE(defaults.value(AppSettings::notesTextScaleKey).toDouble(), 1.0 + 0.15 + 0.15);
         QCOMPARE(other.percentText(), QStringLiteral("130%"));
         controls.setCentered(false);
         QVERIFY(!other.centered());
@@ -130,18 +132,18 @@ private slots:
     // until the user changes the size; the next step starts from the size
     // that is drawn.
     void damagedScaleIsLeftUntilChanged() {
-        defaults.setValue(NotesSettings::scaleKey, QStringLiteral("nan"));
-        NotesSettings settings(defaults);
+        defaults.setValue(AppSettings::notesTextScaleKey, QStringLiteral("nan"));
+        NotesSettings settings(appSettings);
         QCOMPARE(settings.scale(), 1.0);
         QCOMPARE(settings.percentText(), QStringLiteral("100%"));
-        QCOMPARE(defaults.value(NotesSettings::scaleKey).toString(), QStringLiteral("nan"));
+        QCOMPARE(defaults.value(AppSettings::notesTextScaleKey).toString(), QStringLiteral("nan"));
         settings.smaller();
-        QCOMPARE(defaults.value(NotesSettings::scaleKey).toDouble(), 0.85);
+        QCOMPARE(defaults.value(AppSettings::notesTextScaleKey).toDouble(), 0.85);
     }
 
     void storedOutOfRangeDrawsAsStored() {
-        defaults.setValue(NotesSettings::scaleKey, 0.8);
-        NotesSettings settings(defaults);
+        defaults.setValue(AppSettings::notesTextScaleKey, 0.8);
+        NotesSettings settings(appSettings);
         QCOMPARE(settings.percentText(), QStringLiteral("80%"));
         QCOMPARE(settings.columnMaxWidth(), 760.0);
         settings.smaller();

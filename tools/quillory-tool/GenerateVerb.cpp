@@ -1,7 +1,7 @@
 #include "EngineArguments.h"
 #include "Verb.h"
-#include "engines/AppleModelClient.h"
 #include "engines/ClaudeClient.h"
+#include "engines/OnDeviceModelClient.h"
 #include "platform/async/RunToEnd.h"
 
 Verb generateVerb() {
@@ -16,7 +16,7 @@ Verb generateVerb() {
                     const GeneratedNote note = Async::runToEnd(
                         parsed->engine == AIEngine::claude
                             ? ClaudeClient::generateNote(parsed->document, CancelToken())
-                            : AppleModelClient::generateNote(parsed->document, CancelToken()));
+                            : OnDeviceModelClient::generateNote(parsed->document, CancelToken()));
                     out << QString::fromUtf8(generatedNoteJson(note));
                     return 0;
                 } catch (const Failure &failure) {

@@ -1,6 +1,6 @@
 #include "EngineArguments.h"
 #include "Verb.h"
-#include "engines/AppleModelClient.h"
+#include "engines/OnDeviceModelClient.h"
 #include "platform/async/RunToEnd.h"
 
 #include <QFile>
@@ -44,7 +44,7 @@ Verb noteVerb() {
                 document.recordings = {recording};
                 try {
                     const GeneratedNote note =
-                        Async::runToEnd(AppleModelClient::generateNote(document, CancelToken()));
+                        Async::runToEnd(OnDeviceModelClient::generateNote(document, CancelToken()));
                     if (json)
                         out << QString::fromUtf8(generatedNoteJson(note));
                     else

@@ -1,7 +1,7 @@
 #include "EngineArguments.h"
 #include "Verb.h"
-#include "engines/AppleModelClient.h"
 #include "engines/ClaudeClient.h"
+#include "engines/OnDeviceModelClient.h"
 
 Verb promptVerb() {
     return {"prompt",
@@ -12,7 +12,7 @@ Verb promptVerb() {
                     return 2;
                 out << (parsed->engine == AIEngine::claude
                             ? ClaudeClient::buildPrompt(parsed->document)
-                            : AppleModelClient::buildPrompt(parsed->document))
+                            : OnDeviceModelClient::buildPrompt(parsed->document))
                     << Qt::endl;
                 return 0;
             }};

@@ -91,6 +91,10 @@ std::optional<QDateTime> SoftwareUpdater::lastUpdateCheckDate() const {
     return date;
 }
 
+void SoftwareUpdater::forgetLastUpdateCheckDate() {
+    UserDefaults::shared().remove(lastCheckKey);
+}
+
 bool SoftwareUpdater::canCheckForUpdates() const {
     return m_started && !m_inProgress;
 }

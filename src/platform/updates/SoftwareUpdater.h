@@ -45,9 +45,6 @@ public:
     static constexpr qint64 maxFeedBytes = 1024 * 1024;
     static constexpr quint64 maxArchiveBytes = quint64(1024) * 1024 * 1024;
 
-    static const QString automaticChecksKey;
-    static const QString lastCheckKey;
-
     SoftwareUpdater(UpdateDriver &driver, Config config, QObject *parent = nullptr);
     ~SoftwareUpdater() override;
 
@@ -58,6 +55,8 @@ public:
     bool automaticallyChecksForUpdates() const;
     void setAutomaticallyChecksForUpdates(bool on);
     std::optional<QDateTime> lastUpdateCheckDate() const;
+    // Drops the stored time of the last check, before an updater is made.
+    static void forgetLastUpdateCheckDate();
 
     bool canCheckForUpdates() const;
     bool sessionInProgress() const { return m_inProgress; }
@@ -65,6 +64,10 @@ public:
     void checkForUpdatesInBackground();
 
 private:
+    // The framework's own keys in the user defaults.
+    static const QString automaticChecksKey;
+    static const QString lastCheckKey;
+
     QCoro::Task<> runSession(bool userInitiated);
     void fail(const UpdateError &error);
     void endSession();

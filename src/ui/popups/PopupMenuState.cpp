@@ -1,5 +1,6 @@
 #include "ui/popups/PopupMenuState.h"
 
+#include "ui/popups/Logging.h"
 #include "ui/popups/PopupMenuItem.h"
 #include "ui/popups/PopupRules.h"
 
@@ -23,7 +24,7 @@ void PopupMenuState::choose(PopupMenuItem *item) {
         return;
     const QJSValue result = action.call();
     if (result.isError())
-        qWarning("Popup menu action: %s", qPrintable(result.toString()));
+        qCWarning(popupsLog, "Popup menu action: %s", qPrintable(result.toString()));
 }
 
 void PopupMenuState::setHovered(const QString &uuid) {

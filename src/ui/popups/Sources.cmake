@@ -1,5 +1,7 @@
 # Popup menu, dialog frame, rename and delete dialogs.
 list(APPEND core_sources
+  ui/popups/Logging.cpp
+  ui/popups/Logging.h
   ui/popups/PopupLook.h
   ui/popups/PopupMenuItem.cpp
   ui/popups/PopupMenuItem.h

@@ -3,6 +3,7 @@
 #include "store/MindMapStore.h"
 #include "ui/theme/FontService.h"
 #include "ui/theme/FontStyles.h"
+#include "ui/theme/Logging.h"
 #include "ui/theme/ThemeColors.h"
 #include "ui/theme/ThemeStyle.h"
 
@@ -46,7 +47,7 @@ void Theme::makeFunctions(QJSEngine *engine) {
         names.setProperty(i++, QString::fromLatin1(name));
     m_functions = bind.call({engine->newQObject(this), names});
     if (m_functions.isError())
-        qWarning("Theme functions: %s", qPrintable(m_functions.toString()));
+        qCWarning(themeLog, "Theme functions: %s", qPrintable(m_functions.toString()));
 }
 
 void Theme::setAppearance(AppTheme theme, FontStyle style) {

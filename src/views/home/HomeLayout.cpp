@@ -1,10 +1,6 @@
 #include "views/home/HomeLayout.h"
 
-#include "platform/settings/UserDefaults.h"
-
-namespace {
-const QString key = QStringLiteral("homeLayout");
-}
+#include "model/AppSettings.h"
 
 QString rawValue(HomeLayout layout) {
     return layout == HomeLayout::List ? QStringLiteral("list") : QStringLiteral("grid");
@@ -19,10 +15,9 @@ std::optional<HomeLayout> homeLayoutFromRawValue(const QString &text) {
 }
 
 HomeLayout loadHomeLayout() {
-    return homeLayoutFromRawValue(UserDefaults::shared().string(key).value_or(QString()))
-        .value_or(HomeLayout::Grid);
+    return homeLayoutFromRawValue(AppSettings::shared().homeLayout()).value_or(HomeLayout::Grid);
 }
 
 void storeHomeLayout(HomeLayout layout) {
-    UserDefaults::shared().setValue(key, rawValue(layout));
+    AppSettings::shared().setHomeLayout(rawValue(layout));
 }

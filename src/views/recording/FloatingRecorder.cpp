@@ -1,8 +1,9 @@
 #include "views/recording/FloatingRecorder.h"
 
-#include "platform/settings/UserDefaults.h"
+#include "model/AppSettings.h"
 #include "platform/windowing/StickyWindow.h"
 #include "store/MindMapStore.h"
+#include "views/Logging.h"
 #include "views/recording/RecordingTexts.h"
 
 #include <QEvent>
@@ -15,8 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-const QString FloatingRecorder::originKey = QStringLiteral("recordingWidgetOrigin");
 
 namespace {
 
@@ -45,10 +44,8 @@ FloatingRecorder::FloatingRecorder(Recorder &recorder, std::function<void()> onS
           &Recorder::elapsedChanged, &Recorder::recordingCallAudioChanged})
         connect(&recorder, signal, this, &FloatingRecorder::changed);
     connect(&recorder, &Recorder::levelChanged, this, &FloatingRecorder::levelChanged);
-    connect(&UserDefaults::shared(), &UserDefaults::valueChanged, this, [this](const QString &key) {
-        if (key == QLatin1String("recordCallAudio"))
-            emit changed();
-    });
+    connect(&AppSettings::shared(), &AppSettings::recordCallAudioChanged, this,
+            &FloatingRecorder::changed);
     m_store.listen(&MindMapStore::appThemeChanged, &FloatingRecorder::changed);
     m_store.set(store);
 }
@@ -194,7 +191,7 @@ QQuickWindow *FloatingRecorder::makePanel() {
         {{QStringLiteral("controller"), QVariant::fromValue(this)}});
     auto *panel = qobject_cast<QQuickWindow *>(made);
     if (!panel) {
-        qWarning("%s", qPrintable(component.errorString()));
+        qCWarning(viewsLog, "%s", qPrintable(component.errorString()));
         delete made;
         return nullptr;
     }
@@ -235,7 +232,8 @@ QPoint FloatingRecorder::initialPanelOrigin(QSize size) {
     std::optional<QRect> primary;
     if (QScreen *screen = QGuiApplication::primaryScreen())
         primary = screen->availableGeometry();
-    return initialPanelOrigin(size, UserDefaults::shared().string(originKey), screens, primary);
+    return initialPanelOrigin(size, AppSettings::shared().recordingWidgetOrigin(), screens,
+                              primary);
 }
 
 QPoint FloatingRecorder::initialPanelOrigin(QSize size, const std::optional<QString> &saved,
@@ -305,7 +303,7 @@ void FloatingRecorder::handleDrag(bool ended, QPointF globalPosition) {
         return;
     if (ended) {
         m_dragStart.reset();
-        UserDefaults::shared().setValue(originKey, pointText(m_panel->position()));
+        AppSettings::shared().setRecordingWidgetOrigin(pointText(m_panel->position()));
         return;
     }
     if (!m_dragStart)

@@ -49,7 +49,6 @@ class FloatingRecorder : public QObject {
 
 public:
     static constexpr QSize panelSize{268, 64};
-    static const QString originKey;
 
     // onStop is the recording screen's Stop & Save. Without an engine no
     // panel is ever made (the rules still run).

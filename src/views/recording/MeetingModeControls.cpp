@@ -1,12 +1,11 @@
 #include "views/recording/MeetingModeControls.h"
 
-#include "platform/settings/UserDefaults.h"
+#include "model/AppSettings.h"
 #include "store/MindMapStore.h"
 #include "views/recording/RecordingTexts.h"
 
 namespace {
 
-const QString settingKey = QStringLiteral("recordCallAudio");
 const QString headphonesKey = QStringLiteral("headphones");
 const QString speakersKey = QStringLiteral("speakers");
 
@@ -25,9 +24,7 @@ MeetingModeControls::MeetingModeControls(Recorder &recorder, MindMapStore &store
         emit changed();
         noticeMayHaveChanged();
     });
-    connect(&UserDefaults::shared(), &UserDefaults::valueChanged, this, [this](const QString &key) {
-        if (key != settingKey)
-            return;
+    connect(&AppSettings::shared(), &AppSettings::recordCallAudioChanged, this, [this] {
         emit changed();
         noticeMayHaveChanged();
     });
@@ -95,7 +92,7 @@ void MeetingModeControls::setSaving(bool saving) {
 void MeetingModeControls::toggle() {
     if (m_saving)
         return;
-    UserDefaults::shared().setValue(settingKey, !isOn());
+    AppSettings::shared().setRecordCallAudio(!isOn());
     m_recorder.setCallAudioProblem({});
     m_recorder.updateCallCapture();
 }

@@ -1,7 +1,7 @@
 #include "views/recording/SpokenLanguageChoice.h"
 
 #include "capture/Transcriber.h"
-#include "platform/settings/UserDefaults.h"
+#include "model/AppSettings.h"
 #include "views/recording/RecordingTexts.h"
 
 #include <QPointer>
@@ -41,7 +41,7 @@ void SpokenLanguageChoice::choose(const QString &id) {
         return;
     // The empty text is stored as such: it stands for the computer's own
     // language.
-    UserDefaults::shared().setValue(QStringLiteral("speechLanguage"), id);
+    AppSettings::shared().setSpeechLanguage(id);
     const QString name = Transcriber::currentSpeechLanguageName();
     if (std::exchange(m_spokenName, name) != name)
         emit spokenNameChanged();

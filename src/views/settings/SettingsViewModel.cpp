@@ -1,16 +1,10 @@
 #include "views/settings/SettingsViewModel.h"
 
 #include "engines/Keychain.h"
+#include "model/AppSettings.h"
 #include "platform/locale/DateSkeletonText.h"
-#include "platform/settings/UserDefaults.h"
 #include "store/MindMapStore.h"
 #include "views/settings/SettingsTexts.h"
-
-namespace {
-
-const QString engineKey = QStringLiteral("aiEngine");
-
-} // namespace
 
 SettingsViewModel::SettingsViewModel(QObject *parent)
     : SettingsViewModel(MindMapStore::shared(), parent) {}
@@ -19,10 +13,8 @@ SettingsViewModel::SettingsViewModel(MindMapStore &store, QObject *parent) : QOb
     m_store.set(&store);
     askForSavedKey();
     readEngine();
-    connect(&UserDefaults::shared(), &UserDefaults::valueChanged, this, [this](const QString &key) {
-        if (key == engineKey)
-            readEngine();
-    });
+    connect(&AppSettings::shared(), &AppSettings::aiEngineChanged, this,
+            &SettingsViewModel::readEngine);
     m_store.listen(&MindMapStore::trashChanged, &SettingsViewModel::trashChanged);
 }
 
@@ -43,7 +35,7 @@ void SettingsViewModel::chooseEngine(const QString &raw) {
     if (!engine)
         return;
     // Written at every click, also on the option already chosen.
-    UserDefaults::shared().setValue(engineKey, rawValue(*engine));
+    AppSettings::shared().setAiEngine(rawValue(*engine));
     readEngine();
 }
 

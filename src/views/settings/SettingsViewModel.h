@@ -14,7 +14,6 @@
 #include <qqmlintegration.h>
 
 class MindMapStore;
-class UserDefaults;
 
 // The settings view's state for one opening of the panel: the engine
 // choice, the API key field and its feedback, and the Trash confirmation.

@@ -1,14 +1,8 @@
 #include "views/map/canvas/TreeOrientation.h"
 
-#include "platform/settings/UserDefaults.h"
+#include "model/AppSettings.h"
 
 #include <QHashFunctions>
-
-namespace {
-
-const QString orientationKey = QStringLiteral("mapOrientation");
-
-} // namespace
 
 namespace TreeOrientations {
 
@@ -35,13 +29,12 @@ QString displayName(TreeOrientation orientation) {
 }
 
 TreeOrientation stored() {
-    const auto raw = UserDefaults::shared().string(orientationKey);
-    return raw ? fromRawValue(*raw).value_or(TreeOrientation::Horizontal)
-               : TreeOrientation::Horizontal;
+    return fromRawValue(AppSettings::shared().mapOrientation())
+        .value_or(TreeOrientation::Horizontal);
 }
 
 void store(TreeOrientation orientation) {
-    UserDefaults::shared().setValue(orientationKey, rawValue(orientation));
+    AppSettings::shared().setMapOrientation(rawValue(orientation));
 }
 
 } // namespace TreeOrientations

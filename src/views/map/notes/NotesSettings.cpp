@@ -1,15 +1,12 @@
 #include "views/map/notes/NotesSettings.h"
 
-#include "platform/settings/UserDefaults.h"
+#include "model/AppSettings.h"
 
 #include <QtMath>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-const QString NotesSettings::centeredKey = QStringLiteral("notesCentered");
-const QString NotesSettings::scaleKey = QStringLiteral("notesTextScale");
 
 namespace {
 
@@ -20,28 +17,27 @@ constexpr double largestDrawable = 5.0;
 
 } // namespace
 
-NotesSettings::NotesSettings(UserDefaults &defaults, QObject *parent)
-    : QObject(parent), m_defaults(defaults) {
-    connect(&m_defaults, &UserDefaults::valueChanged, this, [this](const QString &key) {
-        if (key == centeredKey || key == scaleKey)
-            emit changed();
-    });
+NotesSettings::NotesSettings(AppSettings &settings, QObject *parent)
+    : QObject(parent), m_settings(settings) {
+    connect(&m_settings, &AppSettings::notesCenteredChanged, this, &NotesSettings::changed);
+    connect(&m_settings, &AppSettings::notesTextScaleChanged, this, &NotesSettings::changed);
 }
 
 NotesSettings *NotesSettings::create(QQmlEngine *, QJSEngine *) {
-    return new NotesSettings(UserDefaults::shared());
+    return new NotesSettings(AppSettings::shared());
 }
 
 bool NotesSettings::centered() const {
-    return !m_defaults.contains(centeredKey) || m_defaults.value(centeredKey).toBool();
+    return m_settings.notesCentered();
 }
 
 void NotesSettings::setCentered(bool centered) {
-    m_defaults.setValue(centeredKey, centered);
+    m_settings.setNotesCentered(centered);
 }
 
 double NotesSettings::scale() const {
-    return drawnScale(m_defaults.contains(scaleKey) ? m_defaults.value(scaleKey) : QVariant());
+    const std::optional<double> stored = m_settings.notesTextScale();
+    return drawnScale(stored ? QVariant(*stored) : QVariant());
 }
 
 QString NotesSettings::percentText() const {
@@ -75,7 +71,7 @@ void NotesSettings::slideTo(double value) {
 }
 
 void NotesSettings::store(double scale) {
-    m_defaults.setValue(scaleKey, scale);
+    m_settings.setNotesTextScale(scale);
 }
 
 double NotesSettings::drawnScale(const QVariant &stored) {

@@ -6,7 +6,7 @@
 
 class QJSEngine;
 class QQmlEngine;
-class UserDefaults;
+class AppSettings;
 
 // The notes page's two reading settings, shared by every notes view and kept
 // in the user defaults: a centred column or the full width ("notesCentered",
@@ -33,10 +33,8 @@ public:
     static constexpr double maximumScale() { return 2.5; }
     static constexpr double step() { return 0.15; }
     static constexpr double columnWidth() { return 760; }
-    static const QString centeredKey;
-    static const QString scaleKey;
 
-    explicit NotesSettings(UserDefaults &defaults, QObject *parent = nullptr);
+    explicit NotesSettings(AppSettings &settings, QObject *parent = nullptr);
     static NotesSettings *create(QQmlEngine *, QJSEngine *);
 
     bool centered() const;
@@ -73,5 +71,5 @@ signals:
 private:
     void store(double scale);
 
-    UserDefaults &m_defaults;
+    AppSettings &m_settings;
 };

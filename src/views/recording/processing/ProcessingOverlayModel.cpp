@@ -1,7 +1,7 @@
 #include "views/recording/processing/ProcessingOverlayModel.h"
 
 #include "engines/AIEngine.h"
-#include "platform/settings/UserDefaults.h"
+#include "model/AppSettings.h"
 #include "store/MindMapStore.h"
 #include "views/recording/processing/BatchProgress.h"
 
@@ -11,10 +11,8 @@ ProcessingOverlayModel::ProcessingOverlayModel(QObject *parent)
 ProcessingOverlayModel::ProcessingOverlayModel(MindMapStore *store, QObject *parent)
     : QObject(parent) {
     // The engine is read again whenever the setting changes.
-    connect(&UserDefaults::shared(), &UserDefaults::valueChanged, this, [this](const QString &key) {
-        if (key == QLatin1String("aiEngine"))
-            emit changed();
-    });
+    connect(&AppSettings::shared(), &AppSettings::aiEngineChanged, this,
+            &ProcessingOverlayModel::changed);
     for (auto signal : {&MindMapStore::batchChanged, &MindMapStore::finishedChanged,
                         &MindMapStore::stepProgressChanged, &MindMapStore::mapsChanged,
                         &MindMapStore::importingFilesChanged, &MindMapStore::appThemeChanged})

@@ -1,4 +1,4 @@
-#include "engines/AppleModelError.h"
+#include "engines/OnDeviceModelError.h"
 
 #include <QKeySequence>
 
@@ -13,27 +13,27 @@ QString settingsPiece() {
 
 } // namespace
 
-AppleModelError::AppleModelError(Case c, QString reason, QString description)
+OnDeviceModelError::OnDeviceModelError(Case c, QString reason, QString description)
     : Failure(QString(Domain), int(c), std::move(description)), m_case(c),
       m_reason(std::move(reason)) {}
 
-AppleModelError AppleModelError::unavailable(const QString &reason) {
-    return AppleModelError(Case::unavailable, reason,
-                           QStringLiteral("The on-device writer isn't available: ") + reason +
-                               QStringLiteral(" You can switch to Claude in ") + settingsPiece() +
-                               QLatin1Char('.'));
+OnDeviceModelError OnDeviceModelError::unavailable(const QString &reason) {
+    return OnDeviceModelError(Case::unavailable, reason,
+                              QStringLiteral("The on-device writer isn't available: ") + reason +
+                                  QStringLiteral(" You can switch to Claude in ") +
+                                  settingsPiece() + QLatin1Char('.'));
 }
 
-AppleModelError AppleModelError::tooLong() {
-    return AppleModelError(
+OnDeviceModelError OnDeviceModelError::tooLong() {
+    return OnDeviceModelError(
         Case::tooLong, {},
         QStringLiteral(
             "This recording is too long for the on-device writer. Switch to Claude in ") +
             settingsPiece() + QStringLiteral(" and retry."));
 }
 
-AppleModelError AppleModelError::failed() {
-    return AppleModelError(
+OnDeviceModelError OnDeviceModelError::failed() {
+    return OnDeviceModelError(
         Case::failed, {},
         QStringLiteral(
             "The on-device writer couldn't write this note. Retry, or switch to Claude in ") +

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engines/AppleModelError.h"
 #include "engines/GeneratedNote.h"
+#include "engines/OnDeviceModelError.h"
 #include "model/Models.h"
 #include "platform/async/CancelToken.h"
 #include "platform/languagemodel/GenerationSchema.h"
@@ -37,12 +37,12 @@ struct GenMindMap {
 
 // The on-device note writer: the system language model fills in a note of a
 // fixed form, and the mind map is derived from its sections. No state.
-namespace AppleModelClient {
+namespace OnDeviceModelClient {
 
 // The session's instructions.
 QString instructions();
 
-// Writes the note for document. Throws AppleModelError, or passes on other
+// Writes the note for document. Throws OnDeviceModelError, or passes on other
 // failures (a cancellation) unchanged.
 QCoro::Task<GeneratedNote> generateNote(MindMapDocument document, CancelToken token);
 // The same on a given model (the system's default model above).
@@ -59,4 +59,4 @@ QString slugify(const QString &text);
 // The text that unavailable carries for the model's reason.
 QString unavailableReasonText(LanguageModel::UnavailableReason reason);
 
-} // namespace AppleModelClient
+} // namespace OnDeviceModelClient

@@ -1,5 +1,5 @@
 #include "TestMain.h"
-#include "engines/AppleModelClient.h"
+#include "engines/OnDeviceModelClient.h"
 #include "engines/ondevice/SystemLanguageModel.h"
 #include "platform/languagemodel/GenerationError.h"
 
@@ -45,7 +45,7 @@ Outcome run(const MindMapDocument &document, std::shared_ptr<const LanguageModel
     Outcome outcome;
     auto task = [&]() -> QCoro::Task<> {
         try {
-            outcome.note = co_await AppleModelClient::generateNote(document, token, model);
+            outcome.note = co_await OnDeviceModelClient::generateNote(document, token, model);
         } catch (...) {
             outcome.error = std::current_exception();
         }
@@ -74,20 +74,20 @@ QStringList ids(const QList<MapNode> &nodes) {
 
 } // namespace
 
-class TestAppleModelClient : public QObject {
+class TestOnDeviceModelClient : public QObject {
     Q_OBJECT
 private slots:
     void buildPromptForANewDocument() {
         MindMapDocument d;
         QCOMPARE(
-            AppleModelClient::buildPrompt(d),
+            OnDeviceModelClient::buildPrompt(d),
             QStringLiteral("<new_recording>\n\n</new_recording>\n\nBuild the note and mind map "
                            "from this recording."));
         Recording first, last;
         first.transcript = QStringLiteral("first words");
         last.transcript = QStringLiteral("the last words");
         d.recordings = {first, last};
-        QCOMPARE(AppleModelClient::buildPrompt(d),
+        QCOMPARE(OnDeviceModelClient::buildPrompt(d),
                  QStringLiteral("<new_recording>\nthe last words\n</new_recording>\n\nBuild the "
                                 "note and mind map from this recording."));
     }
@@ -102,7 +102,7 @@ private slots:
         Recording r;
         r.transcript = QStringLiteral("more words");
         d.recordings = {r};
-        QCOMPARE(AppleModelClient::buildPrompt(d),
+        QCOMPARE(OnDeviceModelClient::buildPrompt(d),
                  QStringLiteral(
                      "<existing_note title=\"The \"Q3\" plan\">\n"
                      "{\"actionItems\":[\"Send it\"],\"overview\":\"About it.\",\"sections\":[{"
@@ -133,11 +133,11 @@ private slots:
     void slugify() {
         QFETCH(QString, text);
         QFETCH(QString, slug);
-        QCOMPARE(AppleModelClient::slugify(text), slug);
+        QCOMPARE(OnDeviceModelClient::slugify(text), slug);
     }
 
     void nodeTree() {
-        const QList<MapNode> nodes = AppleModelClient::buildNodeTree(
+        const QList<MapNode> nodes = OnDeviceModelClient::buildNodeTree(
             QStringLiteral("Title"),
             {{QStringLiteral("Q&A / Risks!"), {QStringLiteral("a"), QStringLiteral("b")}},
              {QStringLiteral("Q&A / Risks!"), {QStringLiteral("c")}},
@@ -178,7 +178,7 @@ private slots:
         QFETCH(QString, heading);
         QFETCH(QStringList, actions);
         QFETCH(QString, lastBranch);
-        const QList<MapNode> nodes = AppleModelClient::buildNodeTree(
+        const QList<MapNode> nodes = OnDeviceModelClient::buildNodeTree(
             QStringLiteral("T"), {{heading, {QStringLiteral("p")}}}, actions);
         QString last;
         for (const MapNode &n : nodes)
@@ -188,18 +188,18 @@ private slots:
     }
 
     void errorDescriptions() {
-        QCOMPARE(AppleModelError::unavailable(
-                     AppleModelClient::unavailableReasonText(
+        QCOMPARE(OnDeviceModelError::unavailable(
+                     OnDeviceModelClient::unavailableReasonText(
                          LanguageModel::UnavailableReason::appleIntelligenceNotEnabled))
                      .description(),
                  QStringLiteral("The on-device writer isn't available: it is turned off. You can "
                                 "switch to Claude in ") +
                      settings() + QLatin1Char('.'));
-        QCOMPARE(AppleModelError::tooLong().description(),
+        QCOMPARE(OnDeviceModelError::tooLong().description(),
                  QStringLiteral("This recording is too long for the on-device writer. Switch to "
                                 "Claude in ") +
                      settings() + QStringLiteral(" and retry."));
-        QCOMPARE(AppleModelError::failed().description(),
+        QCOMPARE(OnDeviceModelError::failed().description(),
                  QStringLiteral("The on-device writer couldn't write this note. Retry, or switch "
                                 "to Claude in ") +
                      settings() + QLatin1Char('.'));
@@ -227,8 +227,8 @@ private slots:
         QCOMPARE(model->calls, 0);
         try {
             std::rethrow_exception(o.error);
-        } catch (const AppleModelError &e) {
-            QCOMPARE(e.errorCase(), AppleModelError::Case::unavailable);
+        } catch (const OnDeviceModelError &e) {
+            QCOMPARE(e.errorCase(), OnDeviceModelError::Case::unavailable);
             QCOMPARE(e.reason(), text);
         }
     }
@@ -238,9 +238,9 @@ private slots:
         QTest::addColumn<QString>("domain");
         QTest::addColumn<int>("code");
         QTest::newRow("context window")
-            << 0 << QString(AppleModelError::Domain) << int(AppleModelError::Case::tooLong);
+            << 0 << QString(OnDeviceModelError::Domain) << int(OnDeviceModelError::Case::tooLong);
         QTest::newRow("other generation error")
-            << 1 << QString(AppleModelError::Domain) << int(AppleModelError::Case::failed);
+            << 1 << QString(OnDeviceModelError::Domain) << int(OnDeviceModelError::Case::failed);
         QTest::newRow("passed on") << 2 << QStringLiteral("Elsewhere") << 7;
     }
     void generationErrors() {
@@ -297,8 +297,8 @@ private slots:
         const Outcome o = run(d, model);
         QVERIFY(o.note);
 
-        QCOMPARE(model->lastInstructions, AppleModelClient::instructions());
-        QCOMPARE(model->lastPrompt, AppleModelClient::buildPrompt(d));
+        QCOMPARE(model->lastInstructions, OnDeviceModelClient::instructions());
+        QCOMPARE(model->lastPrompt, OnDeviceModelClient::buildPrompt(d));
         QVERIFY(model->lastIncludeSchema);
         QCOMPARE(model->lastSchema.typeName, QStringLiteral("GenMindMap"));
         QCOMPARE(model->lastSchema.properties.size(), 4);
@@ -344,11 +344,11 @@ private slots:
         const Outcome tooLong = run(d, SystemLanguageModel::defaultModel());
         try {
             std::rethrow_exception(tooLong.error);
-        } catch (const AppleModelError &e) {
-            QCOMPARE(e.errorCase(), AppleModelError::Case::tooLong);
+        } catch (const OnDeviceModelError &e) {
+            QCOMPARE(e.errorCase(), OnDeviceModelError::Case::tooLong);
         }
     }
 };
 
-QUILLORY_TEST_MAIN(TestAppleModelClient)
-#include "tst_applemodelclient.moc"
+QUILLORY_TEST_MAIN(TestOnDeviceModelClient)
+#include "tst_ondevicemodelclient.moc"

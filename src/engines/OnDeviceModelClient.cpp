@@ -1,4 +1,4 @@
-#include "engines/AppleModelClient.h"
+#include "engines/OnDeviceModelClient.h"
 
 #include "engines/ondevice/SystemLanguageModel.h"
 #include "model/DocumentCoding.h"
@@ -84,7 +84,7 @@ QJsonObject GenMindMap::generatedContent() const {
             {QStringLiteral("actionItems"), QJsonArray::fromStringList(actionItems)}};
 }
 
-namespace AppleModelClient {
+namespace OnDeviceModelClient {
 
 QString instructions() {
     return QStringLiteral(
@@ -151,7 +151,7 @@ QCoro::Task<GeneratedNote> generateNote(MindMapDocument document, CancelToken to
                                         std::shared_ptr<const LanguageModel> model) {
     const LanguageModel::Availability availability = model->availability();
     if (!availability.available)
-        throw AppleModelError::unavailable(unavailableReasonText(availability.reason));
+        throw OnDeviceModelError::unavailable(unavailableReasonText(availability.reason));
 
     LanguageModelSession session(model, instructions());
     // Built apart from its co_await (see Async.h).
@@ -162,8 +162,8 @@ QCoro::Task<GeneratedNote> generateNote(MindMapDocument document, CancelToken to
         content = co_await std::move(response);
     } catch (const GenerationError &error) {
         if (error.kind() == GenerationError::Kind::exceededContextWindowSize)
-            throw AppleModelError::tooLong();
-        throw AppleModelError::failed();
+            throw OnDeviceModelError::tooLong();
+        throw OnDeviceModelError::failed();
     }
     co_return noteFrom(GenMindMap::fromContent(content));
 }
@@ -224,4 +224,4 @@ QString slugify(const QString &text) {
     return out;
 }
 
-} // namespace AppleModelClient
+} // namespace OnDeviceModelClient

@@ -1,0 +1,3 @@
+#include "ui/popups/Logging.h"
+
+Q_LOGGING_CATEGORY(popupsLog, "quillory.popups")

@@ -1,0 +1,3 @@
+#include "ui/theme/Logging.h"
+
+Q_LOGGING_CATEGORY(themeLog, "quillory.theme")

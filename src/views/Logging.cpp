@@ -1,0 +1,3 @@
+#include "views/Logging.h"
+
+Q_LOGGING_CATEGORY(viewsLog, "quillory.views")
