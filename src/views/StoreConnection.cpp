@@ -4,6 +4,10 @@
 
 StoreConnection::StoreConnection(QObject *receiver) : m_receiver(receiver) {}
 
+MindMapStore *StoreConnection::get() const {
+    return m_store;
+}
+
 StoreConnection::~StoreConnection() {
     // The model's members go before the model does: no handler may run in
     // between.

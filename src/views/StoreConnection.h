@@ -23,10 +23,11 @@ public:
     explicit StoreConnection(QObject *receiver);
     ~StoreConnection() override;
 
-    MindMapStore *get() const { return m_store; }
-    operator MindMapStore *() const { return m_store; }
-    MindMapStore *operator->() const { return m_store; }
-    MindMapStore &operator*() const { return *m_store; }
+    // Out of line: a header that holds a connection need not know the store.
+    MindMapStore *get() const;
+    operator MindMapStore *() const { return get(); }
+    MindMapStore *operator->() const { return get(); }
+    MindMapStore &operator*() const { return *get(); }
 
     // False, and nothing happens, when it is the store already.
     bool set(MindMapStore *store);
