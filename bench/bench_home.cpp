@@ -3,8 +3,11 @@
 // time a keystroke in the search takes to refilter the list, and the whole
 // process's CPU time for a key typed into the search field until the next
 // frame, against the same keys typed into a bare TextInput.
-// Goals for 1,000 documents: first frame within 500 ms, 16 ms a frame while
-// scrolling, 5 ms a refilter.
+// Goals for 1,000 documents: first frame within 500 ms, a median of 12 ms a
+// frame while scrolling and 33 ms at worst, 5 ms a refilter. The pointer
+// rests over the grid while it scrolls, as under a wheel, so the cards
+// passing under it lift. The scrolling's process CPU per frame is given
+// too: on a loaded machine it says more than the time.
 //   bench_home               runs 1,000 documents in each theme and 10,000 in the
 //                            vintage one, each in its own process
 //   bench_home COUNT [THEME] runs COUNT documents in THEME (vintage or modern)
@@ -15,6 +18,7 @@
 #include "store/MindMapStore.h"
 #include "views/home/HomeViewModel.h"
 
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -180,14 +184,20 @@ int runOne(int count, const QString &theme) {
     if (!model || !grid)
         return 1;
 
-    // Scrolling: 200 steps of 40 points down the grid, a frame each.
+    // Scrolling: 200 steps of 40 points down the grid, a frame each, with
+    // the pointer resting over the grid's middle.
+    QCursor::setPos(window->screen(),
+                    grid->mapToGlobal(QPointF(grid->width() / 2, grid->height() / 2)).toPoint());
     for (int i = 0; i < 5; ++i)
         nextFrame(window);
     QList<double> frames;
+    QList<double> frameCpu;
     const qreal step = 40;
     for (int i = 0; i < 200; ++i) {
+        const double cpuBefore = processCpuMs();
         grid->setProperty("contentY", grid->property("contentY").toReal() + step);
         frames.append(nextFrame(window));
+        frameCpu.append(processCpuMs() - cpuBefore);
     }
 
     // Typing and erasing a search, one keystroke at a time.
@@ -230,11 +240,12 @@ int runOne(int count, const QString &theme) {
     std::printf(
         "%6d documents, %-7s theme: first frame %.1f ms (window and view created after %.1f ms); "
         "scrolling median %.2f ms a frame "
-        "(worst %.1f); refilter median %.2f ms (worst %.2f), frame after a keystroke "
+        "(worst %.1f; process CPU median %.2f ms a frame); refilter median %.2f ms (worst %.2f), "
+        "frame after a keystroke "
         "median %.1f ms; process CPU per key typed median %.2f ms (worst %.1f) against %.2f ms "
         "for a bare TextInput (%.2fx)\n",
         count, qPrintable(theme), first, created, median(frames),
-        *std::max_element(frames.begin(), frames.end()), median(refilters),
+        *std::max_element(frames.begin(), frames.end()), median(frameCpu), median(refilters),
         *std::max_element(refilters.begin(), refilters.end()), median(refilterFrames),
         median(homeCpu), *std::max_element(homeCpu.begin(), homeCpu.end()), median(bareCpu),
         median(bareCpu) > 0 ? median(homeCpu) / median(bareCpu) : 0.0);
