@@ -110,6 +110,12 @@ Item {
         id: gridComponent
         // The loader sizes this wrapper; the grid keeps its own inset width.
         Item {
+            SoftShadow {
+                id: cardShadow
+                viewWidth: gridView.columnWidth
+                viewHeight: gridView.cardHeight
+                stroke: HomeStyle.look(Theme.appTheme).cardStroke
+            }
             AdaptiveGrid {
                 id: gridView
                 objectName: "documentGrid"
@@ -133,6 +139,7 @@ Item {
                     inGrid: true
                     position: index
                     cardTextHeight: gridView.textHeight
+                    shadow: cardShadow
                     required property int index
                 }
             }
@@ -141,6 +148,12 @@ Item {
     Component {
         id: listComponent
         Item {
+            SoftShadow {
+                id: rowShadow
+                viewWidth: listView.width
+                viewHeight: 50
+                stroke: HomeStyle.look(Theme.appTheme).rowStroke
+            }
             ListView {
                 id: listView
                 objectName: "documentList"
@@ -159,6 +172,7 @@ Item {
                     screen: home
                     inGrid: false
                     position: index
+                    shadow: rowShadow
                     required property int index
                 }
             }

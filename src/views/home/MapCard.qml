@@ -17,6 +17,7 @@ HoverLift {
     property real textHeight: 92
 
     distance: 3
+    outlineWidth: look.cardStroke
     implicitHeight: 110 + look.ruleHeight + textHeight
 
     // Fill, clip and outline: the rounded corners are drawn by the shapes

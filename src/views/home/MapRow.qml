@@ -16,6 +16,7 @@ HoverLift {
     property bool selecting: false
 
     distance: 2
+    outlineWidth: look.rowStroke
     implicitHeight: 50
 
     Rectangle {
