@@ -131,6 +131,9 @@ Item {
                 topMargin: 4
                 bottomMargin: 32 - spacing
                 model: vm.maps
+                // Cells scrolled or filtered out are kept for the ones
+                // coming in, rather than made anew for each.
+                reuseItems: true
                 delegate: HomeCell {
                     width: gridView.columnWidth
                     height: gridView.cardHeight
@@ -165,6 +168,7 @@ Item {
                 bottomMargin: 32
                 boundsBehavior: Flickable.StopAtBounds
                 model: vm.maps
+                reuseItems: true
                 delegate: HomeCell {
                     width: listView.width
                     height: 50
