@@ -24,6 +24,8 @@ Item {
     readonly property var look: HomeStyle.look(Theme.appTheme)
     property real lift: hovering && !look.softLift ? distance : 0
     property real shadowOpacity: hovering && look.softLift ? 0.1 : 0
+    // Something shows behind the content: the ink block or the shadow.
+    readonly property bool raised: lift > 0 || shadowOpacity > 0
     readonly property SoftShadow castShadow: shadow !== null ? shadow : ownShadow.item as SoftShadow
     property bool castsShadow: false
 

@@ -21,9 +21,13 @@ HoverLift {
     implicitHeight: 110 + look.ruleHeight + textHeight
 
     // Fill, clip and outline: the rounded corners are drawn by the shapes
-    // themselves rather than by a mask, so a card costs no layer.
+    // themselves rather than by a mask, so a card costs no layer. The grid
+    // lies on the same paper, so the fill is drawn only while the card is
+    // raised over something: a card's whole area drawn again each frame
+    // is what scrolling cost most.
     Rectangle {
         anchors.fill: parent
+        visible: card.raised
         radius: card.look.radius
         antialiasing: true
         color: Theme.paper
