@@ -188,8 +188,11 @@ int runOne(int count, const QString &theme) {
     // the pointer resting over the grid's middle.
     QCursor::setPos(window->screen(),
                     grid->mapToGlobal(QPointF(grid->width() / 2, grid->height() / 2)).toPoint());
-    for (int i = 0; i < 5; ++i)
-        nextFrame(window);
+    // The first card to lift under it makes the shadow's picture, once in
+    // the process's life: timed on its own, before the scrolling.
+    double firstLift = 0;
+    for (int i = 0; i < 20; ++i)
+        firstLift = std::max(firstLift, nextFrame(window));
     QList<double> frames;
     QList<double> frameCpu;
     const qreal step = 40;
@@ -240,15 +243,16 @@ int runOne(int count, const QString &theme) {
     std::printf(
         "%6d documents, %-7s theme: first frame %.1f ms (window and view created after %.1f ms); "
         "scrolling median %.2f ms a frame "
-        "(worst %.1f; process CPU median %.2f ms a frame); refilter median %.2f ms (worst %.2f), "
+        "(worst %.1f; process CPU median %.2f ms a frame; the first lift's slowest frame %.1f ms); "
+        "refilter median %.2f ms (worst %.2f), "
         "frame after a keystroke "
         "median %.1f ms; process CPU per key typed median %.2f ms (worst %.1f) against %.2f ms "
         "for a bare TextInput (%.2fx)\n",
         count, qPrintable(theme), first, created, median(frames),
-        *std::max_element(frames.begin(), frames.end()), median(frameCpu), median(refilters),
-        *std::max_element(refilters.begin(), refilters.end()), median(refilterFrames),
-        median(homeCpu), *std::max_element(homeCpu.begin(), homeCpu.end()), median(bareCpu),
-        median(bareCpu) > 0 ? median(homeCpu) / median(bareCpu) : 0.0);
+        *std::max_element(frames.begin(), frames.end()), median(frameCpu), firstLift,
+        median(refilters), *std::max_element(refilters.begin(), refilters.end()),
+        median(refilterFrames), median(homeCpu), *std::max_element(homeCpu.begin(), homeCpu.end()),
+        median(bareCpu), median(bareCpu) > 0 ? median(homeCpu) / median(bareCpu) : 0.0);
     return 0;
 }
 
