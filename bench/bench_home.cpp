@@ -6,8 +6,9 @@
 // Goals for 1,000 documents: first frame within 500 ms, a median of 12 ms a
 // frame while scrolling and 33 ms at worst, 5 ms a refilter. The pointer
 // rests over the grid while it scrolls, as under a wheel, so the cards
-// passing under it lift. The scrolling's process CPU per frame is given
-// too: on a loaded machine it says more than the time.
+// passing under it lift; while typing, it rests on the search field. The
+// scrolling's process CPU per frame is given too: on a loaded machine it
+// says more than the time.
 //   bench_home               runs 1,000 documents in each theme and 10,000 in the
 //                            vintage one, each in its own process
 //   bench_home COUNT [THEME] runs COUNT documents in THEME (vintage or modern)
@@ -186,8 +187,12 @@ int runOne(int count, const QString &theme) {
 
     // Scrolling: 200 steps of 40 points down the grid, a frame each, with
     // the pointer resting over the grid's middle.
-    QCursor::setPos(window->screen(),
-                    grid->mapToGlobal(QPointF(grid->width() / 2, grid->height() / 2)).toPoint());
+    const auto pointAt = [](QQuickItem *item) {
+        QCursor::setPos(
+            item->window()->screen(),
+            item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    };
+    pointAt(grid);
     // The first card to lift under it makes the shadow's picture, once in
     // the process's life: timed on its own, before the scrolling.
     double firstLift = 0;
@@ -203,7 +208,14 @@ int runOne(int count, const QString &theme) {
         frameCpu.append(processCpuMs() - cpuBefore);
     }
 
-    // Typing and erasing a search, one keystroke at a time.
+    // Typing and erasing a search, one keystroke at a time, with the
+    // pointer where it was to click into the search field.
+    auto *field = window->findChild<QQuickItem *>(QStringLiteral("searchField"));
+    if (!field)
+        return 1;
+    pointAt(field);
+    for (int i = 0; i < 20; ++i)
+        nextFrame(window);
     const QString typed = QStringLiteral("review plan");
     QList<double> refilters;
     QList<double> refilterFrames;
@@ -220,9 +232,6 @@ int runOne(int count, const QString &theme) {
         key(typed.left(i));
 
     // The same keys typed into the search field, then into a bare TextInput.
-    auto *field = window->findChild<QQuickItem *>(QStringLiteral("searchField"));
-    if (!field)
-        return 1;
     const QList<double> homeCpu =
         typeAndErase(window, field, typed, [model] { return model->search(); });
     window->hide();
@@ -235,6 +244,7 @@ int runOne(int count, const QString &theme) {
     if (!bare)
         return 1;
     waitForFrame(bareWindow, firstFrame);
+    pointAt(bare);
     const QList<double> bareCpu =
         typeAndErase(bareWindow, bare, typed, [bare] { return bare->property("text").toString(); });
     if (homeCpu.isEmpty() || bareCpu.isEmpty())
