@@ -75,16 +75,24 @@ HoverLift {
             maximumLineCount: 2
             elide: Text.ElideRight
         }
+        // Three texts of their own rather than a list of them, which a card
+        // handed another document would make again.
         Row {
             spacing: 8
-            Repeater {
-                model: [card.dateText, HomeTexts.dot, card.recordingsText]
-                delegate: Text {
-                    required property string modelData
-                    text: modelData
-                    font: Theme.font(12, Font.Normal)
-                    color: Theme.muted
-                }
+            Text {
+                text: card.dateText
+                font: Theme.font(12, Font.Normal)
+                color: Theme.muted
+            }
+            Text {
+                text: HomeTexts.dot
+                font: Theme.font(12, Font.Normal)
+                color: Theme.muted
+            }
+            Text {
+                text: card.recordingsText
+                font: Theme.font(12, Font.Normal)
+                color: Theme.muted
             }
         }
         StatusLabel {
