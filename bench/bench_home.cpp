@@ -3,8 +3,12 @@
 // time a keystroke in the search takes to refilter the list, and the whole
 // process's CPU time for a key typed into the search field until the next
 // frame, against the same keys typed into a bare TextInput.
-// Goals for 1,000 documents: first frame within 500 ms, 16 ms a frame while
-// scrolling, 5 ms a refilter.
+// Goals for 1,000 documents: first frame within 500 ms, a median of 12 ms a
+// frame while scrolling and 33 ms at worst, 5 ms a refilter. The pointer
+// rests over the grid while it scrolls, as under a wheel, so the cards
+// passing under it lift; while typing, it rests on the search field. The
+// scrolling's process CPU per frame is given too: on a loaded machine it
+// says more than the time.
 //   bench_home               runs 1,000 documents in each theme and 10,000 in the
 //                            vintage one, each in its own process
 //   bench_home COUNT [THEME] runs COUNT documents in THEME (vintage or modern)
@@ -15,6 +19,7 @@
 #include "ui/theme/FontService.h"
 #include "views/home/HomeViewModel.h"
 
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -180,17 +185,37 @@ int runOne(int count, const QString &theme) {
     if (!model || !grid)
         return 1;
 
-    // Scrolling: 200 steps of 40 points down the grid, a frame each.
-    for (int i = 0; i < 5; ++i)
-        nextFrame(window);
+    // Scrolling: 200 steps of 40 points down the grid, a frame each, with
+    // the pointer resting over the grid's middle.
+    const auto pointAt = [](QQuickItem *item) {
+        QCursor::setPos(
+            item->window()->screen(),
+            item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    };
+    pointAt(grid);
+    // The first card to lift under it makes the shadow's picture, once in
+    // the process's life: timed on its own, before the scrolling.
+    double firstLift = 0;
+    for (int i = 0; i < 20; ++i)
+        firstLift = std::max(firstLift, nextFrame(window));
     QList<double> frames;
+    QList<double> frameCpu;
     const qreal step = 40;
     for (int i = 0; i < 200; ++i) {
+        const double cpuBefore = processCpuMs();
         grid->setProperty("contentY", grid->property("contentY").toReal() + step);
         frames.append(nextFrame(window));
+        frameCpu.append(processCpuMs() - cpuBefore);
     }
 
-    // Typing and erasing a search, one keystroke at a time.
+    // Typing and erasing a search, one keystroke at a time, with the
+    // pointer where it was to click into the search field.
+    auto *field = window->findChild<QQuickItem *>(QStringLiteral("searchField"));
+    if (!field)
+        return 1;
+    pointAt(field);
+    for (int i = 0; i < 20; ++i)
+        nextFrame(window);
     const QString typed = QStringLiteral("review plan");
     QList<double> refilters;
     QList<double> refilterFrames;
@@ -207,9 +232,6 @@ int runOne(int count, const QString &theme) {
         key(typed.left(i));
 
     // The same keys typed into the search field, then into a bare TextInput.
-    auto *field = window->findChild<QQuickItem *>(QStringLiteral("searchField"));
-    if (!field)
-        return 1;
     const QList<double> homeCpu =
         typeAndErase(window, field, typed, [model] { return model->search(); });
     window->hide();
@@ -222,6 +244,7 @@ int runOne(int count, const QString &theme) {
     if (!bare)
         return 1;
     waitForFrame(bareWindow, firstFrame);
+    pointAt(bare);
     const QList<double> bareCpu =
         typeAndErase(bareWindow, bare, typed, [bare] { return bare->property("text").toString(); });
     if (homeCpu.isEmpty() || bareCpu.isEmpty())
@@ -230,14 +253,16 @@ int runOne(int count, const QString &theme) {
     std::printf(
         "%6d documents, %-7s theme: first frame %.1f ms (window and view created after %.1f ms); "
         "scrolling median %.2f ms a frame "
-        "(worst %.1f); refilter median %.2f ms (worst %.2f), frame after a keystroke "
+        "(worst %.1f; process CPU median %.2f ms a frame; the first lift's slowest frame %.1f ms); "
+        "refilter median %.2f ms (worst %.2f), "
+        "frame after a keystroke "
         "median %.1f ms; process CPU per key typed median %.2f ms (worst %.1f) against %.2f ms "
         "for a bare TextInput (%.2fx)\n",
         count, qPrintable(theme), first, created, median(frames),
-        *std::max_element(frames.begin(), frames.end()), median(refilters),
-        *std::max_element(refilters.begin(), refilters.end()), median(refilterFrames),
-        median(homeCpu), *std::max_element(homeCpu.begin(), homeCpu.end()), median(bareCpu),
-        median(bareCpu) > 0 ? median(homeCpu) / median(bareCpu) : 0.0);
+        *std::max_element(frames.begin(), frames.end()), median(frameCpu), firstLift,
+        median(refilters), *std::max_element(refilters.begin(), refilters.end()),
+        median(refilterFrames), median(homeCpu), *std::max_element(homeCpu.begin(), homeCpu.end()),
+        median(bareCpu), median(bareCpu) > 0 ? median(homeCpu) / median(bareCpu) : 0.0);
     return 0;
 }
 

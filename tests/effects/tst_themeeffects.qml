@@ -76,6 +76,49 @@ TestCase {
         }
     }
 
+    // Two cards of one size, as in the grid: they draw their shadow from
+    // one picture.
+    Component {
+        id: sharedLiftComponent
+        Rectangle {
+            width: 280
+            height: 120
+            color: Theme.paper
+            readonly property alias shadow: shadow
+            readonly property alias first: first
+            readonly property alias second: second
+            SoftShadow {
+                id: shadow
+                viewWidth: 100
+                viewHeight: 50
+            }
+            HoverLift {
+                id: first
+                x: 20
+                y: 20
+                width: 100
+                height: 50
+                shadow: shadow
+                Rectangle {
+                    anchors.fill: parent
+                    color: Theme.paper
+                }
+            }
+            HoverLift {
+                id: second
+                x: 160
+                y: 20
+                width: 100
+                height: 50
+                shadow: shadow
+                Rectangle {
+                    anchors.fill: parent
+                    color: Theme.paper
+                }
+            }
+        }
+    }
+
     function init() {
         MindMapStore.appTheme = Appearance.Vintage
     }
@@ -136,5 +179,22 @@ TestCase {
         tryVerify(() => !isPaper(grabImage(host).pixel(70, 74)), 2000, "a shadow below the card")
         host.lift.hovering = false
         tryVerify(() => isPaper(grabImage(host).pixel(70, 74)), 2000, "no shadow at rest")
+    }
+
+    function test_cardsOfOneSizeShareTheirShadow() {
+        MindMapStore.appTheme = Appearance.Modern
+        const host = make(sharedLiftComponent)
+        compare(host.shadow.picture, null, "no blur before a card lifts")
+        host.first.hovering = true
+        tryVerify(() => !isPaper(grabImage(host).pixel(70, 74)), 2000, "a shadow below the first card")
+        const picture = host.shadow.picture
+        verify(picture !== null)
+        host.first.hovering = false
+        host.second.hovering = true
+        tryVerify(() => {
+            const image = grabImage(host)
+            return isPaper(image.pixel(70, 74)) && !isPaper(image.pixel(210, 74))
+        }, 2000, "the shadow follows the pointer to the second card")
+        compare(host.shadow.picture, picture, "the second card draws the same picture")
     }
 }

@@ -66,6 +66,21 @@ TestCase {
         }
     }
 
+    // In a window of its own: hidden bars are told by their visibility.
+    Component {
+        id: miniMapComponent
+        Window {
+            width: 240
+            height: 80
+            visible: true
+            property alias map: map
+            MiniMap {
+                id: map
+                width: 200
+            }
+        }
+    }
+
     function init() {
         MindMapStore.appTheme = Appearance.Vintage
     }
@@ -174,5 +189,36 @@ TestCase {
         MindMapStore.appTheme = Appearance.Modern
         compare(Theme.swatchCount, 7)
         compare(Theme.swatch(9).fill, Theme.swatch(2).fill)
+    }
+
+    // The widths of the bars a preview shows, from the top.
+    function shownBars(map) {
+        const column = map.children[1]
+        const bars = []
+        for (let i = 0; i < column.children.length; ++i) {
+            const child = column.children[i]
+            if (child.color !== undefined && child.visible)
+                bars.push(child.width)
+        }
+        return bars
+    }
+
+    function test_miniMapShowsTheBarsItIsGiven_data() {
+        return [
+            { tag: "no branches", bars: [], height: 0 },
+            { tag: "two", bars: [30, 44], height: 17 },
+            { tag: "five", bars: [30, 44, 114, 58, 30], height: 50 }
+        ]
+    }
+    function test_miniMapShowsTheBarsItIsGiven(data) {
+        const map = createTemporaryObject(miniMapComponent, testCase).map
+        map.bars = data.bars
+        compare(shownBars(map), data.bars)
+        // The column the bars stand in is as high as they are.
+        tryCompare(map.children[1], "height", data.height)
+        // Handed another document's bars, as a reused card is.
+        map.bars = [72]
+        compare(shownBars(map), [72])
+        tryCompare(map.children[1], "height", 6)
     }
 }

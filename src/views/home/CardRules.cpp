@@ -53,7 +53,7 @@ QList<qreal> miniMapBars(const MindMapDocument &document) {
     for (const MapNode &node : document.nodes) {
         if (!node.parentId)
             continue;
-        if (*node.parentId == root->id && branches.size() < 5)
+        if (*node.parentId == root->id && branches.size() < miniMapBarLimit)
             branches.append(node.id);
         ++childCounts[*node.parentId];
     }

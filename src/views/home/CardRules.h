@@ -25,6 +25,8 @@ struct Status {
 // The processing state in words; idle shows nothing.
 Status status(const ProcessingState &state);
 
+// The most bars the cover preview shows.
+constexpr int miniMapBarLimit = 5;
 // The widths of the cover preview's bars: one for each of the root's first
 // five children, wider by 14 for each of that child's own children, up to six.
 QList<qreal> miniMapBars(const MindMapDocument &document);

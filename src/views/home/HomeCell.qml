@@ -29,6 +29,8 @@ Item {
     required property var miniMapBars
     required property bool selected
     property real cardTextHeight: 92
+    // The soft shadow shared by the cells of the grid or the list.
+    property SoftShadow shadow: null
 
     readonly property var swatch: Theme.coverSwatch(coverColor, coverColorModern, position)
     readonly property var look: HomeStyle.look(Theme.appTheme)
@@ -57,6 +59,7 @@ Item {
             bars: cell.miniMapBars
             swatch: cell.swatch
             textHeight: cell.cardTextHeight
+            shadow: cell.shadow
         }
     }
     Component {
@@ -70,6 +73,7 @@ Item {
             statusTone: cell.statusTone
             swatch: cell.swatch
             selecting: cell.selecting
+            shadow: cell.shadow
         }
     }
 

@@ -1,12 +1,17 @@
 #include "views/home/HomeStyle.h"
 
 #include "ui/theme/ThemeColors.h"
+#include "views/home/CardRules.h"
 #include "views/home/HomeRules.h"
 
 #include <algorithm>
 
 HomeLook HomeStyle::look(AppTheme theme) {
     return HomeLook::forTheme(theme);
+}
+
+int HomeStyle::miniMapBarLimit() {
+    return CardRules::miniMapBarLimit;
 }
 
 QString HomeStyle::label(AppTheme theme, const QString &text) {

@@ -16,8 +16,12 @@ class HomeStyle : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The most bars a card's cover preview shows.
+    Q_PROPERTY(int miniMapBarLimit READ miniMapBarLimit CONSTANT)
 public:
     using QObject::QObject;
+
+    static int miniMapBarLimit();
 
     Q_INVOKABLE static HomeLook look(AppearanceNames::AppTheme theme);
     // Upper case in the vintage theme, as written in the modern one.

@@ -110,6 +110,12 @@ Item {
         id: gridComponent
         // The loader sizes this wrapper; the grid keeps its own inset width.
         Item {
+            SoftShadow {
+                id: cardShadow
+                viewWidth: gridView.columnWidth
+                viewHeight: gridView.cardHeight
+                stroke: HomeStyle.look(Theme.appTheme).cardStroke
+            }
             AdaptiveGrid {
                 id: gridView
                 objectName: "documentGrid"
@@ -125,6 +131,9 @@ Item {
                 topMargin: 4
                 bottomMargin: 32 - spacing
                 model: vm.maps
+                // Cells scrolled or filtered out are kept for the ones
+                // coming in, rather than made anew for each.
+                reuseItems: true
                 delegate: HomeCell {
                     width: gridView.columnWidth
                     height: gridView.cardHeight
@@ -133,6 +142,7 @@ Item {
                     inGrid: true
                     position: index
                     cardTextHeight: gridView.textHeight
+                    shadow: cardShadow
                     required property int index
                 }
             }
@@ -141,6 +151,12 @@ Item {
     Component {
         id: listComponent
         Item {
+            SoftShadow {
+                id: rowShadow
+                viewWidth: listView.width
+                viewHeight: 50
+                stroke: HomeStyle.look(Theme.appTheme).rowStroke
+            }
             ListView {
                 id: listView
                 objectName: "documentList"
@@ -152,6 +168,7 @@ Item {
                 bottomMargin: 32
                 boundsBehavior: Flickable.StopAtBounds
                 model: vm.maps
+                reuseItems: true
                 delegate: HomeCell {
                     width: listView.width
                     height: 50
@@ -159,6 +176,7 @@ Item {
                     screen: home
                     inGrid: false
                     position: index
+                    shadow: rowShadow
                     required property int index
                 }
             }

@@ -17,12 +17,17 @@ HoverLift {
     property real textHeight: 92
 
     distance: 3
+    outlineWidth: look.cardStroke
     implicitHeight: 110 + look.ruleHeight + textHeight
 
     // Fill, clip and outline: the rounded corners are drawn by the shapes
-    // themselves rather than by a mask, so a card costs no layer.
+    // themselves rather than by a mask, so a card costs no layer. The grid
+    // lies on the same paper, so the fill is drawn only while the card is
+    // raised over something: a card's whole area drawn again each frame
+    // is what scrolling cost most.
     Rectangle {
         anchors.fill: parent
+        visible: card.raised
         radius: card.look.radius
         antialiasing: true
         color: Theme.paper
@@ -70,16 +75,24 @@ HoverLift {
             maximumLineCount: 2
             elide: Text.ElideRight
         }
+        // Three texts of their own rather than a list of them, which a card
+        // handed another document would make again.
         Row {
             spacing: 8
-            Repeater {
-                model: [card.dateText, HomeTexts.dot, card.recordingsText]
-                delegate: Text {
-                    required property string modelData
-                    text: modelData
-                    font: Theme.font(12, Font.Normal)
-                    color: Theme.muted
-                }
+            Text {
+                text: card.dateText
+                font: Theme.font(12, Font.Normal)
+                color: Theme.muted
+            }
+            Text {
+                text: HomeTexts.dot
+                font: Theme.font(12, Font.Normal)
+                color: Theme.muted
+            }
+            Text {
+                text: card.recordingsText
+                font: Theme.font(12, Font.Normal)
+                color: Theme.muted
             }
         }
         StatusLabel {

@@ -16,10 +16,14 @@ HoverLift {
     property bool selecting: false
 
     distance: 2
+    outlineWidth: look.rowStroke
     implicitHeight: 50
 
+    // The list lies on the same paper: the fill is drawn only while the row
+    // is raised over something.
     Rectangle {
         anchors.fill: parent
+        visible: row.raised
         radius: row.look.radius
         antialiasing: true
         color: Theme.paper

@@ -24,11 +24,15 @@ Row {
     Column {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 5
+        // As many bars as a preview can show, each hidden while the map
+        // has no branch for it: a cell handed another document keeps them
+        // rather than making them again.
         Repeater {
-            model: root.bars
+            model: HomeStyle.miniMapBarLimit
             delegate: Rectangle {
-                required property real modelData
-                width: modelData
+                required property int index
+                visible: index < root.bars.length
+                width: visible ? root.bars[index] : 0
                 height: 6
                 color: root.tint
                 opacity: 0.85

@@ -35,7 +35,6 @@ list(APPEND core_qml
   views/home/HomePopups.qml
   views/home/HomeView.qml
   views/home/HoverLift.qml
-  views/home/HoverShadow.qml
   views/home/LayoutIcon.qml
   views/home/LayoutToggle.qml
   views/home/MagnifierSymbol.qml
@@ -47,4 +46,6 @@ list(APPEND core_qml
   views/home/SearchBox.qml
   views/home/SelectionBar.qml
   views/home/SelectionBox.qml
+  views/home/SoftShadow.qml
+  views/home/SoftShadowStamp.qml
   views/home/StatusLabel.qml)
