@@ -34,7 +34,8 @@ double timedCopy(const QString &source, const QString &folder) {
 
 double timedImport(const QString &source, CloudSync &sync, double *duration) {
     QTemporaryDir dir;
-    MindMapStore store(dir.path(), sync);
+    MindMapStore store(dir.path());
+    sync.setStore(&store);
     bool done = false;
     std::optional<QUuid> id;
     QElapsedTimer timer;

@@ -45,7 +45,8 @@ QList<MindMapDocument> documents() {
 
 double queueRun(CloudSync &sync) {
     QTemporaryDir dir;
-    MindMapStore store(dir.path(), sync);
+    MindMapStore store(dir.path());
+    sync.setStore(&store);
     ProcessingServices services;
     services.transcribe = transcribeAtOnce;
     services.writeWithClaude = writeAtOnce;
@@ -70,7 +71,8 @@ double queueRun(CloudSync &sync) {
 
 double directRun(CloudSync &sync) {
     QTemporaryDir dir;
-    MindMapStore store(dir.path(), sync);
+    MindMapStore store(dir.path());
+    sync.setStore(&store);
     QList<MindMapDocument> all = documents();
     for (const MindMapDocument &d : all)
         store.save(d);

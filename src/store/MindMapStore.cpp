@@ -8,7 +8,7 @@
 #include "platform/files/RegularFile.h"
 #include "platform/settings/UserDefaults.h"
 #include "store/DocumentLoading.h"
-#include "sync/CloudLayout.h"
+#include "store/PartialFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +38,7 @@ void removeLeftovers(const QString &folder) {
         QDir(folder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : hidden) {
         if (DurableFile::isTemporaryName(name) || RecordingJournal::isPartialJoinName(name) ||
-            MindMapStore::isPartialImportName(name) || CloudLayout::isPartialDownloadName(name)) {
+            PartialFiles::isImportName(name) || PartialFiles::isDownloadName(name)) {
             const QString path = QDir(folder).filePath(name);
             if (RegularFile::exists(path))
                 RegularFile::remove(path);
@@ -68,8 +68,8 @@ MindMapStore *MindMapStore::create(QQmlEngine *, QJSEngine *) {
     return store;
 }
 
-MindMapStore::MindMapStore(const QString &dataFolder, CloudSync &sync, QObject *parent)
-    : QObject(parent), m_baseDir(QDir::cleanPath(dataFolder)), m_sync(&sync) {
+MindMapStore::MindMapStore(const QString &dataFolder, QObject *parent)
+    : QObject(parent), m_baseDir(QDir::cleanPath(dataFolder)) {
     m_appTheme = loadAppTheme();
     m_vintageFont = loadFontStyle(AppTheme::Vintage);
     m_modernFont = loadFontStyle(AppTheme::Modern);
@@ -85,8 +85,6 @@ MindMapStore::MindMapStore(const QString &dataFolder, CloudSync &sync, QObject *
     m_unfinishedRecordings = RecordingJournal::loadAll(journal);
     QDir().mkpath(m_audioDir);
     loadDocuments();
-    // The sync engine keeps its state in this store's data folder.
-    m_sync->setStore(this);
 }
 
 MindMapStore::~MindMapStore() {

@@ -6,7 +6,6 @@
 #include "model/Models.h"
 #include "store/DocumentListModel.h"
 #include "store/ProcessingServices.h"
-#include "sync/CloudSync.h"
 
 #include <QList>
 #include <QObject>
@@ -70,12 +69,12 @@ public:
     static MindMapStore &shared();
     static MindMapStore *create(QQmlEngine *, QJSEngine *);
 
-    // A store on the given data folder (the shared one uses DataFolder::path())
-    // that reports its changes to sync. Loads everything at once: appearance,
-    // the journal's unfinished sessions (in dataFolder/"In Progress"), then
-    // the documents.
-    explicit MindMapStore(const QString &dataFolder, CloudSync &sync = CloudSync::shared(),
-                          QObject *parent = nullptr);
+    // A store on the given data folder (the shared one uses DataFolder::path()).
+    // Loads everything at once: appearance, the journal's unfinished sessions
+    // (in dataFolder/"In Progress"), then the documents. It announces its
+    // changes (documentStored, documentsPurging, documentsNotPurged) for
+    // whoever keeps them elsewhere.
+    explicit MindMapStore(const QString &dataFolder, QObject *parent = nullptr);
     // Stops a running worker; a job that is still waiting ends without
     // touching the store.
     ~MindMapStore() override;
@@ -116,8 +115,8 @@ public:
     // document's updatedAt. QML passes ids as upper-case text; an id that
     // names no document makes an operation do nothing.
 
-    // Saves the document, then asks sync for a pass: how every change of a
-    // document is stored, except the sync engine's own writes.
+    // Saves the document, then announces documentStored: how every change of
+    // a document is stored, except the sync engine's own writes.
     bool saveAndReport(const MindMapDocument &document);
     // Sets the trimmed title and locks it against later builds; an empty
     // text, the present title or a trashed document changes nothing.
@@ -136,8 +135,9 @@ public:
     // the document went to the Trash.
     bool discardUnbuilt(const QUuid &id);
     Q_INVOKABLE bool discardUnbuilt(const QString &id);
-    // Hands the Trash to sync as deletions to queue, then deletes every
-    // trashed document's files outright.
+    // Announces the Trash as documentsPurging, then deletes every trashed
+    // document's files outright; those that stay are announced as
+    // documentsNotPurged.
     Q_INVOKABLE void emptyTrash();
     // Deletes a document that was deleted on another device; not reported
     // to sync, which asked for it.
@@ -223,10 +223,6 @@ public:
     QString importFailure() const { return m_importFailure; }
     // The same for the screens, which do not wait for the result.
     Q_INVOKABLE void importFiles(const QList<QUrl> &urls);
-    // Where an import copies a file until the copy is whole, and whether a
-    // name in the audio folder is one (a crash in the middle leaves it).
-    static QString partialImportPath(const QString &audioDir, const QString &copyName);
-    static bool isPartialImportName(const QString &name);
     // Files the trimmed text as a typed note into the live document with
     // that id, or into a new one, and queues it. Nothing when the text is
     // blank or the document is not live.
@@ -307,6 +303,13 @@ signals:
     // activeRecording was set or cleared.
     void activeRecordingChanged();
     void saveProblemChanged();
+    // A document was stored by saveAndReport (written or not).
+    void documentStored();
+    // These documents are about to be deleted for good (emptyTrash), before
+    // any of their files goes; an empty Trash is announced too.
+    void documentsPurging(const QList<MindMapDocument> &documents);
+    // Of those announced as purging, these could not be deleted and stay.
+    void documentsNotPurged(const QList<MindMapDocument> &documents);
 
 private:
     // For a session whose audio could not be placed in the audio folder
@@ -363,5 +366,4 @@ private:
     QString m_saveProblem;
     QString m_saveProblemReason;
     QString m_saveProblemSystemReason;
-    CloudSync *m_sync;
 };

@@ -3,6 +3,7 @@
 #include "model/DocumentCoding.h"
 #include "platform/files/FileCopy.h"
 #include "platform/files/RegularFile.h"
+#include "store/PartialFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,14 +11,6 @@
 
 #include <cerrno>
 #include <cstdio>
-
-QString MindMapStore::partialImportPath(const QString &audioDir, const QString &copyName) {
-    return audioDir + QStringLiteral("/.") + copyName + QStringLiteral(".partial");
-}
-
-bool MindMapStore::isPartialImportName(const QString &name) {
-    return name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".partial"));
-}
 
 QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
     const QPointer<MindMapStore> self(this);
@@ -38,7 +31,7 @@ QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
         // Copied under a hidden name that takes the real one only once the
         // copy is whole, so a crash in the middle leaves nothing that looks
         // like a recording (start-up removes such leftovers).
-        const QString partialPath = partialImportPath(m_audioDir, copyName);
+        const QString partialPath = PartialFiles::importPath(m_audioDir, copyName);
         int error = 0;
         if (!FileCopy::copyToNew(source, partialPath, &error)) {
             m_importFailure = RegularFile::reasonText(error);

@@ -10,5 +10,7 @@ list(APPEND core_sources
   store/MindMapStoreOperations.cpp
   store/MindMapStoreQueue.cpp
   store/MindMapStoreRecordings.cpp
+  store/PartialFiles.cpp
+  store/PartialFiles.h
   store/ProcessingServices.cpp
   store/ProcessingServices.h)

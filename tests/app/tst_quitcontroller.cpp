@@ -137,7 +137,8 @@ private slots:
         m_sync = std::make_unique<CloudSync>(m_clock->factory(), true);
         m_fake = std::make_unique<ScriptedServices>();
         // The recorder keeps its journal in the default data folder.
-        m_store = std::make_unique<MindMapStore>(DataFolder::path(), *m_sync);
+        m_store = std::make_unique<MindMapStore>(DataFolder::path());
+        m_sync->setStore(m_store.get());
         m_store->setProcessingServices(m_fake->services());
     }
 

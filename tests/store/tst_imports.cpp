@@ -7,6 +7,7 @@
 #include "platform/settings/UserDefaults.h"
 #include "store/DocumentListModel.h"
 #include "store/MindMapStore.h"
+#include "store/PartialFiles.h"
 #include "sync/CloudSync.h"
 
 #include <QDir>
@@ -138,8 +139,8 @@ private slots:
         // The copy is measured while it still has its hidden name, before it
         // takes the name the document refers to.
         QCOMPARE(fake().measurings[0].path,
-                 MindMapStore::partialImportPath(QFileInfo(audioPath(QStringLiteral("x"))).path(),
-                                                 d.recordings[0].audioFileName));
+                 PartialFiles::importPath(QFileInfo(audioPath(QStringLiteral("x"))).path(),
+                                          d.recordings[0].audioFileName));
     }
 
     void uncopiableFiles_data() {

@@ -276,8 +276,8 @@ private slots:
         QVERIFY(QFile::exists(journalFile(QStringLiteral("s1.caf"))));
 
         QVERIFY(QFile::remove(maps));
-        const MindMapStore nextLaunch(m_rig->dir->filePath(QStringLiteral("Quillory")),
-                                      *m_rig->sync);
+        MindMapStore nextLaunch(m_rig->dir->filePath(QStringLiteral("Quillory")));
+        m_rig->sync->setStore(&nextLaunch);
         QCOMPARE(nextLaunch.unfinishedRecordings().size(), 1);
         QCOMPARE(nextLaunch.unfinishedRecordings()[0].id, s.id);
     }

@@ -69,7 +69,9 @@ void writeSegment(const QString &path, double seconds) {
 // never runs a pass.
 struct Rig {
     explicit Rig(const QString &dataFolder)
-        : sync(clock.factory(), true), store(std::make_unique<MindMapStore>(dataFolder, sync)) {}
+        : sync(clock.factory(), true), store(std::make_unique<MindMapStore>(dataFolder)) {
+        sync.setStore(store.get());
+    }
     ManualClock clock;
     CloudSync sync;
     std::unique_ptr<MindMapStore> store;

@@ -205,7 +205,8 @@ private slots:
         QCOMPARE(rig.store->unfinishedRecordings().size(), 2);
 
         // The next launch: a new store on the same folder offers them again.
-        MindMapStore next(rig.store->baseDir(), *rig.sync);
+        MindMapStore next(rig.store->baseDir());
+        rig.sync->setStore(&next);
         QCOMPARE(next.unfinishedRecordings().size(), 2);
         QVERIFY(!next.recoveryPostponed());
         ContentViewModel nextRoot(&next);

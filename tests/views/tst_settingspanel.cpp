@@ -5,6 +5,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/settings/UserDefaults.h"
 #include "store/MindMapStore.h"
+#include "sync/CloudSync.h"
 
 #include <QDirIterator>
 #include <QJsonDocument>
@@ -80,7 +81,8 @@ private slots:
         {
             ManualClock clock;
             CloudSync sync(clock.factory(), false);
-            MindMapStore writer(DataFolder::path(), sync);
+            MindMapStore writer(DataFolder::path());
+            sync.setStore(&writer);
             olderTrashed.title = QStringLiteral("Older trashed");
             olderTrashed.deletedAt = QDateTime::currentDateTimeUtc().addDays(-3);
             olderTrashed.updatedAt = QDateTime(QDate(2025, 1, 2), QTime(3, 4), Qt::UTC);

@@ -20,6 +20,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err) {
     }
     return withDataFolderLocked(err, [&] {
         MindMapStore store(DataFolder::path());
+        reportToSync(store);
         // Queued, but this process ends before the worker's first turn;
         // `process` builds it.
         const auto id = store.addText(args[0], into);

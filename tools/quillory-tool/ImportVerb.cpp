@@ -23,6 +23,7 @@ QCoro::Task<double> durationNow(QString path) {
 int importFiles(const QStringList &paths, QTextStream &out, QTextStream &err) {
     return withDataFolderLocked(err, [&] {
         MindMapStore store(DataFolder::path());
+        reportToSync(store);
         ProcessingServices services = store.processingServices();
         services.measureDuration = durationNow;
         store.setProcessingServices(std::move(services));

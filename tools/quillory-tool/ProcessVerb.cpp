@@ -26,6 +26,7 @@ void printState(const MindMapDocument &d, QTextStream &out) {
 int process(const std::optional<QString> &engine, QTextStream &out, QTextStream &err) {
     return withDataFolderLocked(err, [&] {
         MindMapStore store(DataFolder::path());
+        reportToSync(store);
         if (engine) {
             // The choice holds for this run only; the user's setting stays.
             ProcessingServices services = store.processingServices();

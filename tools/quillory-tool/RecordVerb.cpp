@@ -49,6 +49,7 @@ int report(const MindMapStore &store, const RecordingSession &session, QTextStre
 int record(int seconds, const std::optional<QUuid> &into, bool meeting, QTextStream &out,
            QTextStream &err) {
     MindMapStore store(DataFolder::path());
+    reportToSync(store);
     if (into && !store.findMap(*into)) {
         err << "no live document " << DocumentCoding::uuidText(*into) << Qt::endl;
         return 1;
