@@ -29,13 +29,14 @@ void ContentViewModel::setStore(MindMapStore *store) {
     m_connections.clear();
     m_store = store;
     if (store) {
-        m_connections.append(connect(store, &MindMapStore::isBusyChanged, this,
+        m_connections.append(connect(store->processing(), &ProcessingQueue::isBusyChanged, this,
                                      [this] { overlayInputChanged(busyFade()); }));
         m_connections.append(connect(store, &MindMapStore::showSettingsChanged, this,
                                      [this] { overlayInputChanged(settingsFade()); }));
-        for (auto signal :
-             {&MindMapStore::unfinishedRecordingsChanged, &MindMapStore::recoveryPostponedChanged})
-            m_connections.append(connect(store, signal, this, [this] { overlayInputChanged(0); }));
+        for (auto signal : {&RecordingIntake::unfinishedRecordingsChanged,
+                            &RecordingIntake::recoveryPostponedChanged})
+            m_connections.append(
+                connect(store->recordings(), signal, this, [this] { overlayInputChanged(0); }));
         // The open document may leave or re-enter the live list.
         m_connections.append(
             connect(store, &MindMapStore::mapsChanged, this, [this] { emit navigationChanged(); }));
@@ -79,11 +80,11 @@ OverlaySlot::Overlay ContentViewModel::overlay() const {
     if (!m_store)
         return OverlaySlot::Overlay::None;
     return OverlaySlot::choose({
-        m_store->isBusy(),
+        m_store->processing()->isBusy(),
         m_store->showSettings(),
         recording(),
-        int(m_store->unfinishedRecordings().size()),
-        m_store->recoveryPostponed(),
+        int(m_store->recordings()->unfinishedRecordings().size()),
+        m_store->recordings()->recoveryPostponed(),
         m_updateStage,
     });
 }
@@ -149,7 +150,7 @@ void ContentViewModel::addNote(const QString &text) {
     setWritingNote(false);
     if (!m_store)
         return;
-    if (const std::optional<QUuid> id = m_store->addText(text))
+    if (const std::optional<QUuid> id = m_store->imports()->addText(text))
         setOpenMapId(id);
 }
 
@@ -169,7 +170,7 @@ void ContentViewModel::resumeRecording(const QString &sessionId) {
     const QUuid id(sessionId);
     QList<RecordingSession> remaining;
     std::optional<RecordingSession> chosen;
-    for (const RecordingSession &session : m_store->unfinishedRecordings()) {
+    for (const RecordingSession &session : m_store->recordings()->unfinishedRecordings()) {
         if (session.id == id) {
             if (!chosen)
                 chosen = session;
@@ -179,7 +180,7 @@ void ContentViewModel::resumeRecording(const QString &sessionId) {
     }
     if (!chosen)
         return;
-    m_store->setUnfinishedRecordings(remaining);
+    m_store->recordings()->setUnfinishedRecordings(remaining);
     setRecordingTarget(RecordingTarget::resuming(*chosen));
 }
 

@@ -14,13 +14,14 @@ void MenuCommands::setStore(MindMapStore *store) {
     disconnect(m_busy);
     m_store = store;
     if (store)
-        m_busy = connect(store, &MindMapStore::isBusyChanged, this, &MenuCommands::enabledChanged);
+        m_busy = connect(store->processing(), &ProcessingQueue::isBusyChanged, this,
+                         &MenuCommands::enabledChanged);
     emit storeChanged();
     emit enabledChanged();
 }
 
 bool MenuCommands::notBusy() const {
-    return m_store && !m_store->isBusy();
+    return m_store && !m_store->processing()->isBusy();
 }
 
 void MenuCommands::newRecording() {

@@ -131,7 +131,7 @@ void ScreenRoute::apply(ContentViewModel *root) const {
         stageProcessingRun(store);
         break;
     case Kind::Recovery:
-        if (store.unfinishedRecordings().isEmpty())
+        if (store.recordings()->unfinishedRecordings().isEmpty())
             stageUnfinishedSessions(store);
         break;
     case Kind::Settings:
@@ -167,15 +167,15 @@ void ScreenRoute::stageProcessingRun(MindMapStore &store) {
         store.save(document);
         ids.append(document.id);
     }
-    store.setBatch(ids);
-    store.setFinished({ids[0]});
-    store.setCurrentJob(ids[1]);
-    store.setStepProgress(0.5);
-    store.setQueue({ids[2], ids[3]});
+    store.processing()->setBatch(ids);
+    store.processing()->setFinished({ids[0]});
+    store.processing()->setCurrentJob(ids[1]);
+    store.processing()->setStepProgress(0.5);
+    store.processing()->setQueue({ids[2], ids[3]});
 }
 
 void ScreenRoute::stageUnfinishedSessions(MindMapStore &store) {
-    const QString folder = store.journalDir();
+    const QString folder = store.recordings()->journalDir();
     QDir().mkpath(folder);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const std::optional<QUuid> target = newestMap(store);
@@ -194,5 +194,5 @@ void ScreenRoute::stageUnfinishedSessions(MindMapStore &store) {
         session.segmentFiles = {segment};
         RecordingJournal::saveSession(session, folder);
     }
-    store.setUnfinishedRecordings(RecordingJournal::loadAll(folder));
+    store.recordings()->setUnfinishedRecordings(RecordingJournal::loadAll(folder));
 }

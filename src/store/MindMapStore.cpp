@@ -6,7 +6,6 @@
 #include "platform/files/DurableFile.h"
 #include "platform/files/FileNames.h"
 #include "platform/files/RegularFile.h"
-#include "platform/settings/UserDefaults.h"
 #include "store/DocumentLoading.h"
 #include "store/PartialFiles.h"
 
@@ -15,7 +14,6 @@
 #include <QJSEngine>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -46,13 +44,6 @@ void removeLeftovers(const QString &folder) {
     }
 }
 
-QStringList idTexts(const QList<QUuid> &ids) {
-    QStringList texts;
-    for (const QUuid &id : ids)
-        texts.append(DocumentCoding::uuidText(id));
-    return texts;
-}
-
 } // namespace
 
 MindMapStore &MindMapStore::shared() {
@@ -70,9 +61,9 @@ MindMapStore *MindMapStore::create(QQmlEngine *, QJSEngine *) {
 
 MindMapStore::MindMapStore(const QString &dataFolder, QObject *parent)
     : QObject(parent), m_baseDir(QDir::cleanPath(dataFolder)) {
-    m_appTheme = loadAppTheme();
-    m_vintageFont = loadFontStyle(AppTheme::Vintage);
-    m_modernFont = loadFontStyle(AppTheme::Modern);
+    m_appearance = new AppearanceSettings(this);
+    m_processing = new ProcessingQueue(*this, this);
+    m_imports = new DocumentImports(*this, *m_processing, this);
     m_audioDir = m_baseDir + QStringLiteral("/Audio");
     // What a crash left half written goes first: the durable writer's
     // temporary files and a join's partial output.
@@ -82,14 +73,18 @@ MindMapStore::MindMapStore(const QString &dataFolder, QObject *parent)
         removeLeftovers(folder);
     // The journal is read, and its sessions without audio deleted, before
     // any folder of the store is made or any document read.
-    m_unfinishedRecordings = RecordingJournal::loadAll(journal);
+    m_recordings =
+        new RecordingIntake(*this, *m_processing, RecordingJournal::loadAll(journal), this);
     QDir().mkpath(m_audioDir);
     loadDocuments();
 }
 
 MindMapStore::~MindMapStore() {
-    if (m_worker)
-        m_worker->cancel();
+    // While the store is whole: a job the queue's worker still runs is
+    // cancelled and may store its last step.
+    delete m_recordings;
+    delete m_imports;
+    delete m_processing;
 }
 
 QString MindMapStore::mapsDir() const {
@@ -252,106 +247,4 @@ void MindMapStore::setRequestNewRecording(bool value) {
 void MindMapStore::setShowSettings(bool value) {
     if (assign(m_showSettings, value))
         emit showSettingsChanged();
-}
-
-// ---- appearance
-
-void MindMapStore::setAppTheme(AppTheme theme) {
-    if (assign(m_appTheme, theme)) {
-        emit appThemeChanged();
-        emit currentFontStyleChanged();
-    }
-    UserDefaults::shared().setValue(QStringLiteral("appTheme"), rawValue(m_appTheme));
-}
-
-void MindMapStore::setVintageFont(FontStyle style) {
-    if (assign(m_vintageFont, style)) {
-        emit vintageFontChanged();
-        if (m_appTheme == AppTheme::Vintage)
-            emit currentFontStyleChanged();
-    }
-    UserDefaults::shared().setValue(QStringLiteral("fontStyle"), rawValue(m_vintageFont));
-}
-
-void MindMapStore::setModernFont(FontStyle style) {
-    if (assign(m_modernFont, style)) {
-        emit modernFontChanged();
-        if (m_appTheme == AppTheme::Modern)
-            emit currentFontStyleChanged();
-    }
-    UserDefaults::shared().setValue(QStringLiteral("fontStyleModern"), rawValue(m_modernFont));
-}
-
-FontStyle MindMapStore::currentFontStyle() const {
-    return m_appTheme == AppTheme::Vintage ? m_vintageFont : m_modernFont;
-}
-
-// ---- recovery
-
-void MindMapStore::setUnfinishedRecordings(const QList<RecordingSession> &sessions) {
-    if (assign(m_unfinishedRecordings, sessions))
-        emit unfinishedRecordingsChanged();
-}
-
-void MindMapStore::setRecoveryPostponed(bool value) {
-    if (assign(m_recoveryPostponed, value))
-        emit recoveryPostponedChanged();
-}
-
-// ---- pipeline fields
-
-void MindMapStore::setImportingFiles(int count) {
-    if (assign(m_importingFiles, count))
-        emit importingFilesChanged();
-    updateBusy();
-}
-
-void MindMapStore::setCurrentJob(const std::optional<QUuid> &id) {
-    if (assign(m_currentJob, id))
-        emit currentJobChanged();
-    updateBusy();
-}
-
-void MindMapStore::setStepProgress(const std::optional<double> &progress) {
-    // Comparing optionals compares the numbers, so NaN never equals itself.
-    if (assign(m_stepProgress, progress))
-        emit stepProgressChanged();
-}
-
-void MindMapStore::setBatch(const QList<QUuid> &ids) {
-    if (assign(m_batch, ids))
-        emit batchChanged();
-}
-
-void MindMapStore::setFinished(const QSet<QUuid> &ids) {
-    if (assign(m_finished, ids))
-        emit finishedChanged();
-}
-
-void MindMapStore::setQueue(const QList<QUuid> &ids) {
-    if (assign(m_queue, ids))
-        emit queueChanged();
-    updateBusy();
-}
-
-QVariant MindMapStore::currentJobValue() const {
-    return m_currentJob ? QVariant(DocumentCoding::uuidText(*m_currentJob)) : QVariant();
-}
-
-QVariant MindMapStore::stepProgressValue() const {
-    return m_stepProgress ? QVariant(*m_stepProgress) : QVariant();
-}
-
-QStringList MindMapStore::batchValue() const {
-    return idTexts(m_batch);
-}
-
-QStringList MindMapStore::finishedValue() const {
-    QStringList texts = idTexts(m_finished.values());
-    texts.sort();
-    return texts;
-}
-
-QStringList MindMapStore::queueValue() const {
-    return idTexts(m_queue);
 }

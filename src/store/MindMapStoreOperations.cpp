@@ -85,8 +85,9 @@ void MindMapStore::setCoverColor(const QUuid &id, const std::optional<qint64> &i
     auto document = findMap(id);
     if (!document)
         return;
-    std::optional<qint64> &field =
-        m_appTheme == AppTheme::Modern ? document->coverColorModern : document->coverColor;
+    std::optional<qint64> &field = m_appearance->appTheme() == AppTheme::Modern
+                                       ? document->coverColorModern
+                                       : document->coverColor;
     if (field == index)
         return;
     field = index;

@@ -146,9 +146,9 @@ private slots:
             trashed.deletedAt = created.addDays(1);
             QVERIFY(!store.saveAndReport(trashed));
         } else if (operation == QLatin1String("typed note")) {
-            QCOMPARE(store.addText(QStringLiteral("A note"), document.id), std::nullopt);
+            QCOMPARE(store.imports()->addText(QStringLiteral("A note"), document.id), std::nullopt);
         } else {
-            QCOMPARE(store.addText(QStringLiteral("A note")), std::nullopt);
+            QCOMPARE(store.imports()->addText(QStringLiteral("A note")), std::nullopt);
         }
 
         // The notice names the document as the user knows it.
@@ -233,14 +233,15 @@ private slots:
 
         {
             Rig rig(data);
-            QCOMPARE(rig.store->unfinishedRecordings(), QList<RecordingSession>{session});
+            QCOMPARE(rig.store->recordings()->unfinishedRecordings(),
+                     QList<RecordingSession>{session});
             std::unique_ptr<TestMount> readOnly;
             if (fullDisk)
                 QVERIFY(fill(disk->path()));
             else
                 QVERIFY(
                     (readOnly = TestMount::readOnlyInPlace(rig.store->audioDir()))->isMounted());
-            QCoro::waitFor(rig.store->saveUnfinished(session));
+            QCoro::waitFor(rig.store->recordings()->saveUnfinished(session));
             QVERIFY(rig.store->maps().isEmpty());
             QVERIFY(!rig.store->saveProblem().isEmpty());
             QVERIFY2(rig.store->saveProblemReason().startsWith(
@@ -256,8 +257,8 @@ private slots:
             QVERIFY(QFile::remove(QDir(disk->path()).filePath(QStringLiteral("filler"))));
 
         Rig rig(data);
-        QCOMPARE(rig.store->unfinishedRecordings(), QList<RecordingSession>{session});
-        QCoro::waitFor(rig.store->saveUnfinished(session));
+        QCOMPARE(rig.store->recordings()->unfinishedRecordings(), QList<RecordingSession>{session});
+        QCoro::waitFor(rig.store->recordings()->saveUnfinished(session));
         QCOMPARE(rig.store->maps().size(), 1);
         const MindMapDocument filed = rig.store->maps().first();
         QCOMPARE(filed.recordings.size(), 1);
@@ -328,7 +329,7 @@ private slots:
         Rig rig(data);
         MindMapStore &store = *rig.store;
         QCOMPARE(store.maps().size(), 1); // the document with the odd audio
-        QVERIFY(store.unfinishedRecordings().isEmpty());
+        QVERIFY(store.recordings()->unfinishedRecordings().isEmpty());
         // Its addition discarded: the odd entry is not moved to the Trash.
         QVERIFY(!store.discardUnbuilt(withOddAudio.id));
         QVERIFY(QFileInfo(audio + QStringLiteral("/odd.caf")).exists() ||
@@ -398,9 +399,10 @@ private slots:
 
         Rig rig(data);
         // The record naming no audio of ours is gone, the files it named stay.
-        QCOMPARE(rig.store->unfinishedRecordings(), QList<RecordingSession>{withClip});
+        QCOMPARE(rig.store->recordings()->unfinishedRecordings(),
+                 QList<RecordingSession>{withClip});
         QVERIFY(!QFile::exists(RecordingJournal::recordPath(foreign, journal)));
-        QCoro::waitFor(rig.store->discardUnfinished(withClip));
+        QCoro::waitFor(rig.store->recordings()->discardUnfinished(withClip));
         QCOMPARE(rig.store->trash().size(), 1);
         QCOMPARE(rig.store->trash().first().recordings.size(), 1);
         for (const char *name : {"user-notes.txt", "clip-notes.txt", ".hidden.caf"})

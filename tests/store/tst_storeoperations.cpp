@@ -250,7 +250,7 @@ private slots:
         seed({d});
         MindMapStore store(dataFolder());
         m_sync->setStore(&store);
-        store.setAppTheme(modern ? AppTheme::Modern : AppTheme::Vintage);
+        store.appearance()->setAppTheme(modern ? AppTheme::Modern : AppTheme::Vintage);
 
         store.setCoverColor(d.id, optional(chosen));
 

@@ -24,7 +24,7 @@ struct StoreRig {
         store = std::make_unique<MindMapStore>(subfolder.isEmpty() ? dir->path()
                                                                    : dir->filePath(subfolder));
         sync->setStore(store.get());
-        store->setProcessingServices(fake->services());
+        store->processing()->setProcessingServices(fake->services());
     }
 
     ~StoreRig() {

@@ -171,7 +171,7 @@ private slots:
         QQuickItem *caption = item(QStringLiteral("fontCaption"));
         QCOMPARE(heading->property("text").toString(), QStringLiteral("THEME"));
         QVERIFY(click(QStringLiteral("themeOption1")));
-        QCOMPARE(MindMapStore::shared().appTheme(), AppTheme::Modern);
+        QCOMPARE(MindMapStore::shared().appearance()->appTheme(), AppTheme::Modern);
         QCOMPARE(UserDefaults::shared().string(QStringLiteral("appTheme")),
                  QStringLiteral("modern"));
         QCOMPARE(heading->property("text").toString(), QStringLiteral("Theme"));
@@ -182,8 +182,8 @@ private slots:
 
     void aFontChoiceBelongsToItsTheme() {
         QVERIFY(click(QStringLiteral("fontOption14"))); // Genova, in the modern theme
-        QCOMPARE(MindMapStore::shared().modernFont(), FontStyle::Genova);
-        QCOMPARE(MindMapStore::shared().vintageFont(), FontStyle::Torino);
+        QCOMPARE(MindMapStore::shared().appearance()->modernFont(), FontStyle::Genova);
+        QCOMPARE(MindMapStore::shared().appearance()->vintageFont(), FontStyle::Torino);
         QVERIFY(item(QStringLiteral("fontOption14"))->property("selected").toBool());
         QVERIFY(click(QStringLiteral("themeOption0")));
         QCOMPARE(item(QStringLiteral("fontCaption"))->property("text").toString(),

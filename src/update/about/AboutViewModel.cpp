@@ -17,7 +17,8 @@ void AboutViewModel::setStore(MindMapStore *store) {
     disconnect(m_theme);
     m_store = store;
     if (store)
-        m_theme = connect(store, &MindMapStore::appThemeChanged, this, &AboutViewModel::changed);
+        m_theme = connect(store->appearance(), &AppearanceSettings::appThemeChanged, this,
+                          &AboutViewModel::changed);
     emit storeChanged();
     emit changed();
 }
@@ -35,7 +36,7 @@ QString AboutViewModel::versionText() {
 }
 
 QString AboutViewModel::themed(const QString &text) const {
-    if (m_store && m_store->appTheme() == AppTheme::Vintage)
+    if (m_store && m_store->appearance()->appTheme() == AppTheme::Vintage)
         return text.toUpper();
     return text;
 }

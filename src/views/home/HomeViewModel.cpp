@@ -42,7 +42,7 @@ void HomeViewModel::setStore(MindMapStore *store) {
     m_store = store;
     if (m_store) {
         connect(m_store, &MindMapStore::mapsChanged, this, &HomeViewModel::storeMapsChanged);
-        connect(m_store, &MindMapStore::appThemeChanged, this,
+        connect(m_store->appearance(), &AppearanceSettings::appThemeChanged, this,
                 &HomeViewModel::renameChosenColorChanged);
     }
     storeMapsChanged();
@@ -110,7 +110,7 @@ QString HomeViewModel::renameMapId() const {
 }
 
 std::optional<qint64> HomeViewModel::activeColor(const MindMapDocument &document) const {
-    const bool modern = m_store && m_store->appTheme() == AppTheme::Modern;
+    const bool modern = m_store && m_store->appearance()->appTheme() == AppTheme::Modern;
     return modern ? document.coverColorModern : document.coverColor;
 }
 
@@ -318,7 +318,7 @@ QUrl HomeViewModel::importFolder() {
 
 void HomeViewModel::importPicked(const QList<QUrl> &urls) {
     if (m_store && !urls.isEmpty())
-        m_store->importFiles(urls);
+        m_store->imports()->importFiles(urls);
 }
 
 bool HomeViewModel::importDropped(const QList<QUrl> &urls) {
@@ -326,6 +326,6 @@ bool HomeViewModel::importDropped(const QList<QUrl> &urls) {
     if (taken.isEmpty())
         return false;
     if (m_store)
-        m_store->importFiles(taken);
+        m_store->imports()->importFiles(taken);
     return true;
 }

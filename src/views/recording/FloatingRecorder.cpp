@@ -25,7 +25,7 @@ constexpr int cornerMargin = 24;
 constexpr int screenSlack = 20;
 
 AppTheme themeOf(const MindMapStore *store) {
-    return store ? store->appTheme() : AppTheme::Vintage;
+    return store ? store->appearance()->appTheme() : AppTheme::Vintage;
 }
 
 // A window the user works in: not a tool, popup or tooltip.
@@ -50,7 +50,8 @@ FloatingRecorder::FloatingRecorder(Recorder &recorder, std::function<void()> onS
             emit changed();
     });
     if (store)
-        connect(store, &MindMapStore::appThemeChanged, this, &FloatingRecorder::changed);
+        connect(store->appearance(), &AppearanceSettings::appThemeChanged, this,
+                &FloatingRecorder::changed);
 }
 
 FloatingRecorder::~FloatingRecorder() {

@@ -27,11 +27,15 @@ void ProcessingOverlayModel::setStore(MindMapStore *store) {
     m_store = store;
     if (store) {
         const auto refresh = [this] { emit changed(); };
-        for (auto signal : {&MindMapStore::batchChanged, &MindMapStore::finishedChanged,
-                            &MindMapStore::stepProgressChanged, &MindMapStore::mapsChanged,
-                            &MindMapStore::importingFilesChanged, &MindMapStore::appThemeChanged})
-            m_connections.append(connect(store, signal, this, refresh));
-        m_connections.append(connect(store, &MindMapStore::currentJobChanged, this, [this] {
+        ProcessingQueue *queue = store->processing();
+        for (auto signal :
+             {&ProcessingQueue::batchChanged, &ProcessingQueue::finishedChanged,
+              &ProcessingQueue::stepProgressChanged, &ProcessingQueue::importingFilesChanged})
+            m_connections.append(connect(queue, signal, this, refresh));
+        m_connections.append(connect(store, &MindMapStore::mapsChanged, this, refresh));
+        m_connections.append(
+            connect(store->appearance(), &AppearanceSettings::appThemeChanged, this, refresh));
+        m_connections.append(connect(queue, &ProcessingQueue::currentJobChanged, this, [this] {
             emit changed();
             emit currentRowChanged();
         }));
@@ -42,7 +46,7 @@ void ProcessingOverlayModel::setStore(MindMapStore *store) {
 }
 
 QString ProcessingOverlayModel::themed(const QString &text) const {
-    if (m_store && m_store->appTheme() == AppTheme::Vintage)
+    if (m_store && m_store->appearance()->appTheme() == AppTheme::Vintage)
         return text.toUpper();
     return text;
 }
@@ -60,7 +64,7 @@ QString ProcessingOverlayModel::percentText() const {
 }
 
 bool ProcessingOverlayModel::determinate() const {
-    return m_store && !m_store->batch().isEmpty();
+    return m_store && !m_store->processing()->batch().isEmpty();
 }
 
 double ProcessingOverlayModel::progress() const {
@@ -68,11 +72,11 @@ double ProcessingOverlayModel::progress() const {
 }
 
 bool ProcessingOverlayModel::importing() const {
-    return m_store && m_store->importingFiles() >= 1;
+    return m_store && m_store->processing()->importingFiles() >= 1;
 }
 
 QString ProcessingOverlayModel::importingTitle() const {
-    return BatchProgress::importingTitle(m_store ? m_store->importingFiles() : 0);
+    return BatchProgress::importingTitle(m_store ? m_store->processing()->importingFiles() : 0);
 }
 
 QString ProcessingOverlayModel::importingLabel() const {
@@ -83,8 +87,8 @@ QVariantList ProcessingOverlayModel::rows() const {
     QVariantList rows;
     if (!m_store)
         return rows;
-    const std::optional<QUuid> current = m_store->currentJob();
-    for (const QUuid &id : m_store->batch()) {
+    const std::optional<QUuid> current = m_store->processing()->currentJob();
+    for (const QUuid &id : m_store->processing()->batch()) {
         const BatchItemStatus status = BatchProgress::status(*m_store, id);
         const std::optional<MindMapDocument> document = m_store->findMap(id);
         rows.append(QVariantMap{
@@ -100,9 +104,9 @@ QVariantList ProcessingOverlayModel::rows() const {
 }
 
 int ProcessingOverlayModel::currentRow() const {
-    if (!m_store || !m_store->currentJob())
+    if (!m_store || !m_store->processing()->currentJob())
         return -1;
-    return int(m_store->batch().indexOf(*m_store->currentJob()));
+    return int(m_store->processing()->batch().indexOf(*m_store->processing()->currentJob()));
 }
 
 QString ProcessingOverlayModel::explanation() const {
@@ -127,5 +131,5 @@ void ProcessingOverlayModel::keepGoing() {
 void ProcessingOverlayModel::stop() {
     setConfirmingCancel(false);
     if (m_store)
-        m_store->cancelProcessing();
+        m_store->processing()->cancelProcessing();
 }

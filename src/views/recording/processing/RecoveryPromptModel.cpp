@@ -37,9 +37,11 @@ void RecoveryPromptModel::setStore(MindMapStore *store) {
     m_store = store;
     if (store) {
         const auto refresh = [this] { emit changed(); };
-        for (auto signal : {&MindMapStore::unfinishedRecordingsChanged, &MindMapStore::mapsChanged,
-                            &MindMapStore::appThemeChanged})
-            m_connections.append(connect(store, signal, this, refresh));
+        m_connections.append(connect(store->recordings(),
+                                     &RecordingIntake::unfinishedRecordingsChanged, this, refresh));
+        m_connections.append(connect(store, &MindMapStore::mapsChanged, this, refresh));
+        m_connections.append(
+            connect(store->appearance(), &AppearanceSettings::appThemeChanged, this, refresh));
     }
     emit storeChanged();
     emit changed();
@@ -80,13 +82,13 @@ QString RecoveryPromptModel::durationText(double seconds) {
 }
 
 QString RecoveryPromptModel::themed(const QString &text) const {
-    if (m_store && m_store->appTheme() == AppTheme::Vintage)
+    if (m_store && m_store->appearance()->appTheme() == AppTheme::Vintage)
         return text.toUpper();
     return text;
 }
 
 QString RecoveryPromptModel::title() const {
-    return themed(titleText(m_store ? m_store->unfinishedRecordings().size() : 0));
+    return themed(titleText(m_store ? m_store->recordings()->unfinishedRecordings().size() : 0));
 }
 
 QString RecoveryPromptModel::explanation() const {
@@ -101,7 +103,7 @@ QVariantList RecoveryPromptModel::rows() const {
     QVariantList rows;
     if (!m_store)
         return rows;
-    for (const RecordingSession &session : m_store->unfinishedRecordings()) {
+    for (const RecordingSession &session : m_store->recordings()->unfinishedRecordings()) {
         const auto measured = m_durations.constFind(session.id);
         rows.append(QVariantMap{
             {QStringLiteral("id"), session.id.toString(QUuid::WithoutBraces).toUpper()},
@@ -120,7 +122,7 @@ std::optional<RecordingSession> RecoveryPromptModel::session(const QString &sess
     if (!m_store)
         return std::nullopt;
     const QUuid id(sessionId);
-    for (const RecordingSession &s : m_store->unfinishedRecordings())
+    for (const RecordingSession &s : m_store->recordings()->unfinishedRecordings())
         if (s.id == id)
             return s;
     return std::nullopt;
@@ -129,8 +131,8 @@ std::optional<RecordingSession> RecoveryPromptModel::session(const QString &sess
 void RecoveryPromptModel::loadDurations() {
     if (!m_store)
         return;
-    const QList<RecordingSession> sessions = m_store->unfinishedRecordings();
-    const QString folder = m_store->journalDir();
+    const QList<RecordingSession> sessions = m_store->recordings()->unfinishedRecordings();
+    const QString folder = m_store->recordings()->journalDir();
     // One after another, each shown as soon as it is known; the model may
     // go away meanwhile.
     [](QList<RecordingSession> list, QString journal, RecoveryPromptModel *self,
@@ -152,7 +154,7 @@ void RecoveryPromptModel::trash(const QString &sessionId) {
         return;
     m_saving.insert(s->id);
     emit changed();
-    m_store->discardUnfinished(*s);
+    m_store->recordings()->discardUnfinished(*s);
 }
 
 void RecoveryPromptModel::buildMap(const QString &sessionId) {
@@ -161,10 +163,10 @@ void RecoveryPromptModel::buildMap(const QString &sessionId) {
         return;
     m_saving.insert(s->id);
     emit changed();
-    m_store->saveUnfinished(*s);
+    m_store->recordings()->saveUnfinished(*s);
 }
 
 void RecoveryPromptModel::decideLater() {
     if (m_store)
-        m_store->setRecoveryPostponed(true);
+        m_store->recordings()->setRecoveryPostponed(true);
 }

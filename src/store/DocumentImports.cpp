@@ -1,9 +1,11 @@
-#include "store/MindMapStore.h"
+#include "store/DocumentImports.h"
 
 #include "model/DocumentCoding.h"
 #include "platform/files/FileCopy.h"
 #include "platform/files/RegularFile.h"
+#include "store/MindMapStore.h"
 #include "store/PartialFiles.h"
+#include "store/ProcessingQueue.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,13 +14,17 @@
 #include <cerrno>
 #include <cstdio>
 
-QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
-    const QPointer<MindMapStore> self(this);
+DocumentImports::DocumentImports(MindMapStore &store, ProcessingQueue &queue, QObject *parent)
+    : QObject(parent), m_store(store), m_queue(queue) {}
+
+QCoro::Task<std::optional<QUuid>> DocumentImports::importFiles(QStringList paths) {
+    const QPointer<DocumentImports> self(this);
     const int count = int(paths.size());
     // Each import adds its own count and takes it away at its end, so the
     // overlay stays up until the last of overlapping imports has ended.
-    setImportingFiles(m_importingFiles + count);
-    const ProcessingServices::MeasureDuration measure = m_services.measureDuration;
+    m_queue.setImportingFiles(m_queue.importingFiles() + count);
+    const ProcessingServices::MeasureDuration measure =
+        m_queue.processingServices().measureDuration;
     std::optional<QUuid> target;
     m_importFailure.clear();
     for (const QString &source : paths) {
@@ -27,11 +33,11 @@ QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
         const QString extension = suffix.isEmpty() ? QStringLiteral("m4a") : suffix.toLower();
         const QString copyName =
             DocumentCoding::uuidText(QUuid::createUuid()) + QLatin1Char('.') + extension;
-        const QString copyPath = m_audioDir + QLatin1Char('/') + copyName;
+        const QString copyPath = m_store.audioDir() + QLatin1Char('/') + copyName;
         // Copied under a hidden name that takes the real one only once the
         // copy is whole, so a crash in the middle leaves nothing that looks
         // like a recording (start-up removes such leftovers).
-        const QString partialPath = PartialFiles::importPath(m_audioDir, copyName);
+        const QString partialPath = PartialFiles::importPath(m_store.audioDir(), copyName);
         int error = 0;
         if (!FileCopy::copyToNew(source, partialPath, &error)) {
             m_importFailure = RegularFile::reasonText(error);
@@ -59,7 +65,7 @@ QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
 
         std::optional<MindMapDocument> document;
         if (target)
-            document = findMap(*target);
+            document = m_store.findMap(*target);
         if (!document)
             document = MindMapDocument();
         if (document->nodes.isEmpty()) {
@@ -68,20 +74,20 @@ QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
         }
         document->recordings.append(recording);
         document->updatedAt = QDateTime::currentDateTimeUtc();
-        if (!saveAndReport(*document)) {
+        if (!m_store.saveAndReport(*document)) {
             // No document refers to the copy: it goes, and so does the rest
             // of the import, which would meet the same full or locked folder.
             QFile::remove(copyPath);
             break;
         }
-        enqueue(document->id);
+        m_queue.enqueue(document->id);
         target = document->id;
     }
-    setImportingFiles(m_importingFiles - count);
+    m_queue.setImportingFiles(m_queue.importingFiles() - count);
     co_return target;
 }
 
-void MindMapStore::importFiles(const QList<QUrl> &urls) {
+void DocumentImports::importFiles(const QList<QUrl> &urls) {
     QStringList paths;
     for (const QUrl &url : urls)
         paths.append(url.isLocalFile() ? url.toLocalFile() : url.toString());
@@ -89,13 +95,14 @@ void MindMapStore::importFiles(const QList<QUrl> &urls) {
     importFiles(paths);
 }
 
-std::optional<QUuid> MindMapStore::addText(const QString &text, const std::optional<QUuid> &into) {
+std::optional<QUuid> DocumentImports::addText(const QString &text,
+                                              const std::optional<QUuid> &into) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
     MindMapDocument document;
     if (into) {
-        auto found = findMap(*into);
+        auto found = m_store.findMap(*into);
         if (!found)
             return std::nullopt;
         document = *found;
@@ -105,13 +112,13 @@ std::optional<QUuid> MindMapStore::addText(const QString &text, const std::optio
     note.isText = true;
     document.recordings.append(note);
     document.updatedAt = QDateTime::currentDateTimeUtc();
-    if (!saveAndReport(document))
+    if (!m_store.saveAndReport(document))
         return std::nullopt;
-    enqueue(document.id);
+    m_queue.enqueue(document.id);
     return document.id;
 }
 
-QVariant MindMapStore::addText(const QString &text, const QString &into) {
+QVariant DocumentImports::addText(const QString &text, const QString &into) {
     std::optional<QUuid> target;
     if (!into.isEmpty()) {
         target = QUuid::fromString(into);
