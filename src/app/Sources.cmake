@@ -20,8 +20,6 @@ list(APPEND core_sources
   app/QuitController.h
   app/RecordingTarget.cpp
   app/RecordingTarget.h
-  app/ScreenRoute.cpp
-  app/ScreenRoute.h
   app/SettingsMigration.cpp
   app/SettingsMigration.h
   app/WindowGrabber.cpp

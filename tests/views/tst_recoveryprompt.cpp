@@ -2,8 +2,8 @@
 #include "StoreRig.h"
 #include "TestMain.h"
 #include "app/ContentViewModel.h"
-#include "app/ScreenRoute.h"
 #include "capture/RecordingJournal.h"
+#include "dev/ScreenStaging.h"
 #include "store/MindMapStore.h"
 #include "views/recording/processing/RecoveryPromptModel.h"
 
@@ -95,7 +95,7 @@ private slots:
 
     void rowsShowTheLengthOnceMeasured() {
         StoreRig rig;
-        ScreenRoute::stageUnfinishedSessions(*rig.store);
+        ScreenStaging::stageUnfinishedSessions(*rig.store);
         RecoveryPromptModel model(rig.store.get());
         rig.store->appearance()->setAppTheme(AppTheme::Modern);
         QCOMPARE(model.title(), QStringLiteral("2 Unfinished Recordings Found"));
@@ -115,7 +115,7 @@ private slots:
 
     void buildMapFilesAndQueuesTheSession() {
         StoreRig rig;
-        ScreenRoute::stageUnfinishedSessions(*rig.store);
+        ScreenStaging::stageUnfinishedSessions(*rig.store);
         const RecordingSession first = rig.store->recordings()->unfinishedRecordings().constFirst();
         QmlViewRig view(promptQml);
         QVERIFY(view.exposed);
@@ -142,7 +142,7 @@ private slots:
 
     void trashKeepsTheSessionInTheTrash() {
         StoreRig rig;
-        ScreenRoute::stageUnfinishedSessions(*rig.store);
+        ScreenStaging::stageUnfinishedSessions(*rig.store);
         QmlViewRig view(promptQml);
         QVERIFY(view.exposed);
         modelOf(view, *rig.store);
@@ -165,7 +165,7 @@ private slots:
 
     void resumeOnlyReportsTheSession() {
         StoreRig rig;
-        ScreenRoute::stageUnfinishedSessions(*rig.store);
+        ScreenStaging::stageUnfinishedSessions(*rig.store);
         const QUuid session = rig.store->recordings()->unfinishedRecordings().constFirst().id;
         const QString id = session.toString(QUuid::WithoutBraces).toUpper();
         QmlViewRig view(promptQml);
@@ -188,7 +188,7 @@ private slots:
     void decideLaterHidesThePromptUntilTheNextLaunch() {
         QFETCH(bool, byKey);
         StoreRig rig;
-        ScreenRoute::stageUnfinishedSessions(*rig.store);
+        ScreenStaging::stageUnfinishedSessions(*rig.store);
         ContentViewModel root(rig.store.get());
         QCOMPARE(root.overlay(), OverlaySlot::Overlay::Recovery);
 
