@@ -34,24 +34,25 @@ double timedCopy(const QString &source, const QString &folder) {
 
 double timedImport(const QString &source, CloudSync &sync, double *duration) {
     QTemporaryDir dir;
-    MindMapStore store(dir.path(), sync);
+    MindMapStore store(dir.path());
+    sync.setStore(&store);
     bool done = false;
     std::optional<QUuid> id;
     QElapsedTimer timer;
     timer.start();
     auto importing = [&]() -> QCoro::Task<> {
-        auto task = store.importFiles(QStringList{source});
+        auto task = store.imports()->importFiles(QStringList{source});
         id = co_await std::move(task);
         done = true;
     }();
     while (!done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double ms = timer.nsecsElapsed() / 1e6;
-    if (!id || (store.queue().isEmpty() && store.currentJob() != id))
+    if (!id || (store.processing()->queue().isEmpty() && store.processing()->currentJob() != id))
         return -1;
     *duration = store.findMap(*id)->recordings[0].duration;
     // Only the filing is timed: the job is stopped before its first step.
-    store.cancelProcessing();
+    store.processing()->cancelProcessing();
     return ms;
 }
 

@@ -45,32 +45,34 @@ QList<MindMapDocument> documents() {
 
 double queueRun(CloudSync &sync) {
     QTemporaryDir dir;
-    MindMapStore store(dir.path(), sync);
+    MindMapStore store(dir.path());
+    sync.setStore(&store);
     ProcessingServices services;
     services.transcribe = transcribeAtOnce;
     services.writeWithClaude = writeAtOnce;
     services.writeOnDevice = writeAtOnce;
-    store.setProcessingServices(services);
+    store.processing()->setProcessingServices(services);
     const QList<MindMapDocument> all = documents();
     for (const MindMapDocument &d : all)
         store.save(d);
 
     QEventLoop loop;
-    QObject::connect(&store, &MindMapStore::workerChanged, &loop, [&] {
-        if (!store.hasWorker())
+    QObject::connect(store.processing(), &ProcessingQueue::workerChanged, &loop, [&] {
+        if (!store.processing()->hasWorker())
             loop.quit();
     });
     QElapsedTimer timer;
     timer.start();
     for (const MindMapDocument &d : all)
-        store.enqueue(d.id);
+        store.processing()->enqueue(d.id);
     loop.exec();
     return timer.nsecsElapsed() / 1e6;
 }
 
 double directRun(CloudSync &sync) {
     QTemporaryDir dir;
-    MindMapStore store(dir.path(), sync);
+    MindMapStore store(dir.path());
+    sync.setStore(&store);
     QList<MindMapDocument> all = documents();
     for (const MindMapDocument &d : all)
         store.save(d);

@@ -122,7 +122,7 @@ int main(int argc, char *argv[]) {
     // Opened files go into one new document each time they are handed over.
     auto openFiles = [&store](const QStringList &paths) {
         if (!paths.isEmpty())
-            store.importFiles(paths);
+            store.imports()->importFiles(paths);
     };
     QObject::connect(&instance, &SingleInstance::filesReceived, &app, openFiles);
     // A later launch, with files or without, means the user is looking for

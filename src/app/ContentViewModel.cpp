@@ -18,12 +18,13 @@ ContentViewModel::ContentViewModel(QObject *parent)
     : ContentViewModel(&MindMapStore::shared(), parent) {}
 
 ContentViewModel::ContentViewModel(MindMapStore *store, QObject *parent) : QObject(parent) {
-    m_store.listen(&MindMapStore::isBusyChanged, [this] { overlayInputChanged(busyFade()); });
+    m_store.listen(&MindMapStore::processing, &ProcessingQueue::isBusyChanged,
+                   [this] { overlayInputChanged(busyFade()); });
     m_store.listen(&MindMapStore::showSettingsChanged,
                    [this] { overlayInputChanged(settingsFade()); });
-    for (auto signal :
-         {&MindMapStore::unfinishedRecordingsChanged, &MindMapStore::recoveryPostponedChanged})
-        m_store.listen(signal, [this] { overlayInputChanged(0); });
+    for (auto signal : {&RecordingIntake::unfinishedRecordingsChanged,
+                        &RecordingIntake::recoveryPostponedChanged})
+        m_store.listen(&MindMapStore::recordings, signal, [this] { overlayInputChanged(0); });
     // The open document may leave or re-enter the live list.
     m_store.listen(&MindMapStore::mapsChanged, &ContentViewModel::navigationChanged);
     m_store.listen(&MindMapStore::requestNewRecordingChanged,
@@ -68,11 +69,11 @@ OverlaySlot::Overlay ContentViewModel::overlay() const {
     if (!m_store)
         return OverlaySlot::Overlay::None;
     return OverlaySlot::choose({
-        m_store->isBusy(),
+        m_store->processing()->isBusy(),
         m_store->showSettings(),
         recording(),
-        int(m_store->unfinishedRecordings().size()),
-        m_store->recoveryPostponed(),
+        int(m_store->recordings()->unfinishedRecordings().size()),
+        m_store->recordings()->recoveryPostponed(),
         m_updateStage,
     });
 }
@@ -138,7 +139,7 @@ void ContentViewModel::addNote(const QString &text) {
     setWritingNote(false);
     if (!m_store)
         return;
-    if (const std::optional<QUuid> id = m_store->addText(text))
+    if (const std::optional<QUuid> id = m_store->imports()->addText(text))
         setOpenMapId(id);
 }
 
@@ -158,7 +159,7 @@ void ContentViewModel::resumeRecording(const QString &sessionId) {
     const QUuid id(sessionId);
     QList<RecordingSession> remaining;
     std::optional<RecordingSession> chosen;
-    for (const RecordingSession &session : m_store->unfinishedRecordings()) {
+    for (const RecordingSession &session : m_store->recordings()->unfinishedRecordings()) {
         if (session.id == id) {
             if (!chosen)
                 chosen = session;
@@ -168,7 +169,7 @@ void ContentViewModel::resumeRecording(const QString &sessionId) {
     }
     if (!chosen)
         return;
-    m_store->setUnfinishedRecordings(remaining);
+    m_store->recordings()->setUnfinishedRecordings(remaining);
     setRecordingTarget(RecordingTarget::resuming(*chosen));
 }
 

@@ -5,14 +5,15 @@
 MenuCommands::MenuCommands(QObject *parent) : MenuCommands(&MindMapStore::shared(), parent) {}
 
 MenuCommands::MenuCommands(MindMapStore *store, QObject *parent) : QObject(parent) {
-    m_store.listen(&MindMapStore::isBusyChanged, &MenuCommands::enabledChanged);
+    m_store.listen(&MindMapStore::processing, &ProcessingQueue::isBusyChanged,
+                   &MenuCommands::enabledChanged);
     connect(&m_store, &StoreConnection::storeChanged, this, &MenuCommands::storeChanged);
     connect(&m_store, &StoreConnection::storeChanged, this, &MenuCommands::enabledChanged);
     m_store.set(store);
 }
 
 bool MenuCommands::notBusy() const {
-    return m_store && !m_store->isBusy();
+    return m_store && !m_store->processing()->isBusy();
 }
 
 void MenuCommands::newRecording() {

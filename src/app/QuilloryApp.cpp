@@ -3,6 +3,7 @@
 #include "app/SettingsMigration.h"
 #include "platform/windowing/WindowActivation.h"
 #include "store/MindMapStore.h"
+#include "sync/CloudSync.h"
 #include "ui/theme/FontService.h"
 
 namespace QuilloryApp {
@@ -10,7 +11,11 @@ namespace QuilloryApp {
 void startUp() {
     SettingsMigration::migrateSettings();
     FontService::shared().registerFonts();
-    MindMapStore::shared();
+    // The sync engine listens to the store: every stored change asks for a
+    // pass and a purged Trash queues its remote deletions; it keeps its
+    // state in the store's data folder.
+    CloudSync &sync = CloudSync::shared();
+    sync.setStore(&MindMapStore::shared());
 }
 
 void bringToFront(QWindow *window) {

@@ -3,7 +3,8 @@
 // The application's start-up, in its fixed order: the one-time settings
 // migration (before anything reads the appearance settings), the bundled
 // font files (before any view looks up a face), then the shared store,
-// which loads the unfinished recordings and the documents.
+// which loads the unfinished recordings and the documents, with the shared
+// sync engine listening to it.
 class QWindow;
 
 namespace QuilloryApp {

@@ -28,7 +28,7 @@ void QuitController::requestQuit() {
     // lose the recording it is saving.
     if (m_finishing || m_quitting)
         return;
-    if (!m_store.activeRecording()) {
+    if (!m_store.recordings()->activeRecording()) {
         quitNow();
         return;
     }
@@ -39,7 +39,7 @@ void QuitController::requestQuit() {
 
 QCoro::Task<> QuitController::finishThenQuit() {
     const QPointer<QuitController> self(this);
-    auto finishing = m_store.finishRecording();
+    auto finishing = m_store.recordings()->finishRecording();
     co_await std::move(finishing);
     if (!self)
         co_return;
@@ -69,7 +69,7 @@ void QuitController::watchShutdown(const DesktopBuses &buses) {
     m_shutdown = std::make_unique<ShutdownWatcher>(buses);
     connect(m_shutdown.get(), &ShutdownWatcher::shutdownStarting, this,
             &QuitController::requestQuit);
-    connect(&m_store, &MindMapStore::activeRecordingChanged, this,
+    connect(m_store.recordings(), &RecordingIntake::activeRecordingChanged, this,
             &QuitController::updateShutdownDelay);
     updateShutdownDelay();
 }
@@ -78,7 +78,7 @@ void QuitController::updateShutdownDelay() {
     // While filing, the recording is no longer active but the delay must
     // hold until the filing has ended.
     if (m_shutdown && !m_quitting)
-        m_shutdown->setDelaying(m_store.activeRecording().has_value() || m_finishing);
+        m_shutdown->setDelaying(m_store.recordings()->activeRecording().has_value() || m_finishing);
 }
 
 void QuitController::watchApplication(QWindow *window) {

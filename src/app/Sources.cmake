@@ -20,8 +20,6 @@ list(APPEND core_sources
   app/QuilloryApp.h
   app/QuitController.cpp
   app/QuitController.h
-  app/ScreenRoute.cpp
-  app/ScreenRoute.h
   app/SettingsMigration.cpp
   app/SettingsMigration.h
   app/WindowGrabber.cpp

@@ -111,13 +111,13 @@ Rectangle {
                     text: "Vintage"
                     fill: Theme.modern ? Theme.paper : Theme.ink
                     textColor: Theme.modern ? Theme.ink : Theme.paper
-                    onClicked: MindMapStore.appTheme = Appearance.Vintage
+                    onClicked: MindMapStore.appearance.appTheme = Appearance.Vintage
                 }
                 BlockButton {
                     text: "Modern"
                     fill: Theme.modern ? Theme.ink : Theme.paper
                     textColor: Theme.modern ? Theme.paper : Theme.ink
-                    onClicked: MindMapStore.appTheme = Appearance.Modern
+                    onClicked: MindMapStore.appearance.appTheme = Appearance.Modern
                 }
             }
 

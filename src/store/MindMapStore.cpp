@@ -6,18 +6,14 @@
 #include "platform/files/DurableFile.h"
 #include "platform/files/FileNames.h"
 #include "platform/files/RegularFile.h"
-#include "platform/settings/UserDefaults.h"
 #include "store/DocumentLoading.h"
-#include "sync/CloudLayout.h"
+#include "store/PartialFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJSEngine>
-#include <QSet>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -40,22 +36,15 @@ void removeLeftovers(const QString &folder, bool isAudioFolder) {
     const QStringList hidden =
         QDir(folder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : hidden) {
-        if (isAudioFolder && MindMapStore::isPartialImportName(name))
+        if (isAudioFolder && PartialFiles::isImportName(name))
             continue;
         if (DurableFile::isTemporaryName(name) || RecordingJournal::isPartialJoinName(name) ||
-            MindMapStore::isPartialImportName(name) || CloudLayout::isPartialDownloadName(name)) {
+            PartialFiles::isImportName(name) || PartialFiles::isDownloadName(name)) {
             const QString path = QDir(folder).filePath(name);
             if (RegularFile::exists(path))
                 RegularFile::remove(path);
         }
     }
-}
-
-QStringList idTexts(const QList<QUuid> &ids) {
-    QStringList texts;
-    for (const QUuid &id : ids)
-        texts.append(DocumentCoding::uuidText(id));
-    return texts;
 }
 
 } // namespace
@@ -73,11 +62,11 @@ MindMapStore *MindMapStore::create(QQmlEngine *, QJSEngine *) {
     return store;
 }
 
-MindMapStore::MindMapStore(const QString &dataFolder, CloudSync &sync, QObject *parent)
-    : QObject(parent), m_baseDir(QDir::cleanPath(dataFolder)), m_sync(&sync) {
-    m_appTheme = loadAppTheme();
-    m_vintageFont = loadFontStyle(AppTheme::Vintage);
-    m_modernFont = loadFontStyle(AppTheme::Modern);
+MindMapStore::MindMapStore(const QString &dataFolder, QObject *parent)
+    : QObject(parent), m_baseDir(QDir::cleanPath(dataFolder)) {
+    m_appearance = new AppearanceSettings(this);
+    m_processing = new ProcessingQueue(*this, this);
+    m_imports = new DocumentImports(*this, *m_processing, this);
     m_audioDir = m_baseDir + QStringLiteral("/Audio");
     // What a crash left half written goes first: the durable writer's
     // temporary files and a join's partial output.
@@ -87,43 +76,19 @@ MindMapStore::MindMapStore(const QString &dataFolder, CloudSync &sync, QObject *
         removeLeftovers(folder, folder == m_audioDir);
     // The journal is read, and its sessions without audio deleted, before
     // any folder of the store is made or any document read.
-    m_unfinishedRecordings = RecordingJournal::loadAll(journal);
+    m_recordings =
+        new RecordingIntake(*this, *m_processing, RecordingJournal::loadAll(journal), this);
     QDir().mkpath(m_audioDir);
     loadDocuments();
-    finishInterruptedImports();
-    // The sync engine keeps its state in this store's data folder.
-    m_sync->setStore(this);
-}
-
-void MindMapStore::finishInterruptedImports() {
-    QSet<QString> referenced;
-    for (const QList<MindMapDocument> *documents : {&m_maps, &m_trash})
-        for (const MindMapDocument &d : *documents)
-            for (const Recording &r : d.recordings)
-                referenced.insert(r.audioFileName);
-    const QStringList hidden =
-        QDir(m_audioDir)
-            .entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : hidden) {
-        if (!isPartialImportName(name))
-            continue;
-        const QString path = m_audioDir + QLatin1Char('/') + name;
-        if (!RegularFile::exists(path))
-            continue;
-        const QString copyName = name.mid(1, name.size() - 1 - qsizetype(qstrlen(".partial")));
-        const QString copyPath = m_audioDir + QLatin1Char('/') + copyName;
-        // The document was written before the crash: the copy was whole.
-        if (referenced.contains(copyName) && !RegularFile::exists(copyPath) &&
-            ::rename(QFile::encodeName(path).constData(),
-                     QFile::encodeName(copyPath).constData()) == 0)
-            continue;
-        RegularFile::remove(path);
-    }
+    m_imports->finishInterrupted();
 }
 
 MindMapStore::~MindMapStore() {
-    if (m_worker)
-        m_worker->cancel();
+    // While the store is whole: a job the queue's worker still runs is
+    // cancelled and may store its last step.
+    delete m_recordings;
+    delete m_imports;
+    delete m_processing;
 }
 
 QString MindMapStore::mapsDir() const {
@@ -286,106 +251,4 @@ void MindMapStore::setRequestNewRecording(bool value) {
 void MindMapStore::setShowSettings(bool value) {
     if (assign(m_showSettings, value))
         emit showSettingsChanged();
-}
-
-// ---- appearance
-
-void MindMapStore::setAppTheme(AppTheme theme) {
-    if (assign(m_appTheme, theme)) {
-        emit appThemeChanged();
-        emit currentFontStyleChanged();
-    }
-    UserDefaults::shared().setValue(QStringLiteral("appTheme"), rawValue(m_appTheme));
-}
-
-void MindMapStore::setVintageFont(FontStyle style) {
-    if (assign(m_vintageFont, style)) {
-        emit vintageFontChanged();
-        if (m_appTheme == AppTheme::Vintage)
-            emit currentFontStyleChanged();
-    }
-    UserDefaults::shared().setValue(QStringLiteral("fontStyle"), rawValue(m_vintageFont));
-}
-
-void MindMapStore::setModernFont(FontStyle style) {
-    if (assign(m_modernFont, style)) {
-        emit modernFontChanged();
-        if (m_appTheme == AppTheme::Modern)
-            emit currentFontStyleChanged();
-    }
-    UserDefaults::shared().setValue(QStringLiteral("fontStyleModern"), rawValue(m_modernFont));
-}
-
-FontStyle MindMapStore::currentFontStyle() const {
-    return m_appTheme == AppTheme::Vintage ? m_vintageFont : m_modernFont;
-}
-
-// ---- recovery
-
-void MindMapStore::setUnfinishedRecordings(const QList<RecordingSession> &sessions) {
-    if (assign(m_unfinishedRecordings, sessions))
-        emit unfinishedRecordingsChanged();
-}
-
-void MindMapStore::setRecoveryPostponed(bool value) {
-    if (assign(m_recoveryPostponed, value))
-        emit recoveryPostponedChanged();
-}
-
-// ---- pipeline fields
-
-void MindMapStore::setImportingFiles(int count) {
-    if (assign(m_importingFiles, count))
-        emit importingFilesChanged();
-    updateBusy();
-}
-
-void MindMapStore::setCurrentJob(const std::optional<QUuid> &id) {
-    if (assign(m_currentJob, id))
-        emit currentJobChanged();
-    updateBusy();
-}
-
-void MindMapStore::setStepProgress(const std::optional<double> &progress) {
-    // Comparing optionals compares the numbers, so NaN never equals itself.
-    if (assign(m_stepProgress, progress))
-        emit stepProgressChanged();
-}
-
-void MindMapStore::setBatch(const QList<QUuid> &ids) {
-    if (assign(m_batch, ids))
-        emit batchChanged();
-}
-
-void MindMapStore::setFinished(const QSet<QUuid> &ids) {
-    if (assign(m_finished, ids))
-        emit finishedChanged();
-}
-
-void MindMapStore::setQueue(const QList<QUuid> &ids) {
-    if (assign(m_queue, ids))
-        emit queueChanged();
-    updateBusy();
-}
-
-QVariant MindMapStore::currentJobValue() const {
-    return m_currentJob ? QVariant(DocumentCoding::uuidText(*m_currentJob)) : QVariant();
-}
-
-QVariant MindMapStore::stepProgressValue() const {
-    return m_stepProgress ? QVariant(*m_stepProgress) : QVariant();
-}
-
-QStringList MindMapStore::batchValue() const {
-    return idTexts(m_batch);
-}
-
-QStringList MindMapStore::finishedValue() const {
-    QStringList texts = idTexts(m_finished.values());
-    texts.sort();
-    return texts;
-}
-
-QStringList MindMapStore::queueValue() const {
-    return idTexts(m_queue);
 }

@@ -40,7 +40,7 @@ QList<bool> unbuiltMask(const MindMapDocument &document) {
 
 bool MindMapStore::saveAndReport(const MindMapDocument &document) {
     const bool written = save(document);
-    m_sync->scheduleSync();
+    emit documentStored();
     return written;
 }
 
@@ -85,8 +85,9 @@ void MindMapStore::setCoverColor(const QUuid &id, const std::optional<qint64> &i
     auto document = findMap(id);
     if (!document)
         return;
-    std::optional<qint64> &field =
-        m_appTheme == AppTheme::Modern ? document->coverColorModern : document->coverColor;
+    std::optional<qint64> &field = m_appearance->appTheme() == AppTheme::Modern
+                                       ? document->coverColorModern
+                                       : document->coverColor;
     if (field == index)
         return;
     field = index;
@@ -157,9 +158,9 @@ bool MindMapStore::discardUnbuilt(const QString &id) {
 
 void MindMapStore::emptyTrash() {
     const QList<MindMapDocument> trashed = m_trash;
-    // Sync learns of the deletions before any file goes, even for an empty
-    // Trash, so that other devices are told about every document removed.
-    m_sync->recordDeletions(trashed);
+    // Announced before any file goes, even for an empty Trash, so that other
+    // devices can be told about every document removed.
+    emit documentsPurging(trashed);
     // A document whose file could not be deleted stays in the Trash, as it
     // will at the next launch.
     QList<MindMapDocument> left;
@@ -169,7 +170,7 @@ void MindMapStore::emptyTrash() {
     }
     // Those still here are not deleted: their records stay in the cloud.
     if (!left.isEmpty())
-        m_sync->withdrawDeletions(left);
+        emit documentsNotPurged(left);
     if (m_trash != left) {
         m_trash = left;
         trashDidChange();

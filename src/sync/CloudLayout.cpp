@@ -33,14 +33,6 @@ std::optional<CloudRecord> mapRecord(const MindMapDocument &document, const QStr
     return record;
 }
 
-QString partialDownloadPath(const QString &audioFolder, const QString &name) {
-    return audioFolder + QStringLiteral("/.") + name + QStringLiteral(".download");
-}
-
-bool isPartialDownloadName(const QString &name) {
-    return name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".download"));
-}
-
 CloudRecord audioRecord(const QString &name, const QString &audioFolder) {
     CloudRecord record;
     record.id = {audioZone, name};

@@ -37,11 +37,6 @@ std::optional<CloudRecord> mapRecord(const MindMapDocument &document, const QStr
 // The "Audio" record of the file name in the audio folder.
 CloudRecord audioRecord(const QString &name, const QString &audioFolder);
 
-// Where a downloaded audio file is written until it is whole, and whether a
-// name in the audio folder is one (a pass cut short leaves it).
-QString partialDownloadPath(const QString &audioFolder, const QString &name);
-bool isPartialDownloadName(const QString &name);
-
 // What a queued deletion stands for: the "Map" record, then the "Audio"
 // record of each non-empty name, in order.
 QList<RecordID> deletionIds(const QString &idText, const QStringList &names);

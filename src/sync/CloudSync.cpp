@@ -7,6 +7,7 @@
 #include "platform/clouddb/CloudDatabase.h"
 #include "platform/files/RegularFile.h"
 #include "store/MindMapStore.h"
+#include "store/PartialFiles.h"
 #include "sync/CloudForm.h"
 #include "sync/CloudLayout.h"
 #include "sync/FirstSyncBackup.h"
@@ -98,7 +99,18 @@ QString CloudSync::currentEnvironment() {
 }
 
 void CloudSync::setStore(MindMapStore *store) {
+    for (const QMetaObject::Connection &c : std::as_const(m_storeConnections))
+        disconnect(c);
+    m_storeConnections.clear();
     m_store = store;
+    if (store) {
+        // Every change the store reports asks for a pass; a purge of the
+        // Trash queues remote deletions before any file goes.
+        m_storeConnections = {
+            connect(store, &MindMapStore::documentStored, this, &CloudSync::scheduleSync),
+            connect(store, &MindMapStore::documentsPurging, this, &CloudSync::recordDeletions),
+            connect(store, &MindMapStore::documentsNotPurged, this, &CloudSync::withdrawDeletions)};
+    }
     m_state = SyncState::load(stateFilePath(), currentEnvironment());
 }
 
@@ -108,7 +120,8 @@ void CloudSync::setAccount(const CloudAccount &account) {
 }
 
 MindMapStore &CloudSync::store() const {
-    return m_store ? *m_store : MindMapStore::shared();
+    Q_ASSERT(m_store);
+    return *m_store;
 }
 
 CloudDatabase &CloudSync::database() {
@@ -605,7 +618,7 @@ QCoro::Task<> CloudSync::fetchMissingAudio(QSet<QString> names) {
             // not be written is asked for again at the next pass, as the
             // documents naming it still miss it.
             const QString target = audioDir + u'/' + r.id.name;
-            const QString partial = CloudLayout::partialDownloadPath(audioDir, r.id.name);
+            const QString partial = PartialFiles::downloadPath(audioDir, r.id.name);
             QFile::remove(partial);
             QString reason;
             if (!RegularFile::copyToNew(file->fileURL, partial, &reason)) {

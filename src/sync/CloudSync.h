@@ -70,8 +70,9 @@ public:
     CloudSync(DelayedCallFactory delayedCalls, bool available, QObject *parent = nullptr);
     ~CloudSync() override;
 
-    // The store whose documents this engine syncs; its data folder holds
-    // the sync state, which is loaded now. The store calls this itself.
+    // The store whose documents this engine syncs: the engine listens to
+    // what it stores and purges from now on, and its data folder holds the
+    // sync state, which is loaded now.
     void setStore(MindMapStore *store);
     // The cloud account to use (the connection service "quillory" unless set).
     void setAccount(const CloudAccount &account);
@@ -194,6 +195,7 @@ private:
     bool m_again = false;
     SyncState m_state;
     QPointer<MindMapStore> m_store;
+    QList<QMetaObject::Connection> m_storeConnections;
     CloudAccount m_account;
     std::unique_ptr<CloudDatabase> m_database;
     Counts m_counts;

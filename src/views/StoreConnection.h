@@ -44,26 +44,40 @@ public:
     // ends with context.
     template <typename Signal, typename Handler>
     void listen(QObject *context, Signal signal, Handler handler) {
-        m_links.append([context = QPointer<QObject>(context), signal,
-                        handler](MindMapStore *store) -> QMetaObject::Connection {
-            if (!context)
-                return {};
-            if constexpr (std::is_member_function_pointer_v<Handler>) {
-                using Receiver = typename QtPrivate::FunctionPointer<Handler>::Object;
-                return QObject::connect(store, signal, static_cast<Receiver *>(context.data()),
-                                        handler);
-            } else {
-                return QObject::connect(store, signal, context.data(), handler);
-            }
-        });
-        if (m_store)
-            m_connections.append(m_links.constLast()(m_store));
+        link(
+            context, [](MindMapStore *store) { return store; }, signal, handler);
+    }
+    // A signal of one of the store's parts (appearance(), processing(), …),
+    // which live as long as the store.
+    template <typename Part, typename Signal, typename Handler>
+    void listen(Part *(MindMapStore::*part)() const, Signal signal, Handler handler) {
+        link(
+            m_receiver, [part](MindMapStore *store) { return (store->*part)(); }, signal, handler);
     }
 
 signals:
     void storeChanged();
 
 private:
+    // sender: the store, or the part of it whose signal is meant.
+    template <typename Sender, typename Signal, typename Handler>
+    void link(QObject *context, Sender sender, Signal signal, Handler handler) {
+        m_links.append([context = QPointer<QObject>(context), sender, signal,
+                        handler](MindMapStore *store) -> QMetaObject::Connection {
+            if (!context)
+                return {};
+            if constexpr (std::is_member_function_pointer_v<Handler>) {
+                using Receiver = typename QtPrivate::FunctionPointer<Handler>::Object;
+                return QObject::connect(sender(store), signal,
+                                        static_cast<Receiver *>(context.data()), handler);
+            } else {
+                return QObject::connect(sender(store), signal, context.data(), handler);
+            }
+        });
+        if (m_store)
+            m_connections.append(m_links.constLast()(m_store));
+    }
+
     void disconnectAll();
 
     QObject *m_receiver;

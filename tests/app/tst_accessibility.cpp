@@ -191,7 +191,7 @@ private slots:
         // The settings panel and the recovery prompt would otherwise stand
         // over the next screen.
         MindMapStore::shared().setShowSettings(false);
-        MindMapStore::shared().setUnfinishedRecordings({});
+        MindMapStore::shared().recordings()->setUnfinishedRecordings({});
     }
 
     // A masked document's title is in no name, description or text of any
@@ -212,7 +212,7 @@ private slots:
         if (screen == QLatin1String("recovery")) {
             RecordingSession session;
             session.mapId = QUuid::fromString(m_maskedId);
-            MindMapStore::shared().setUnfinishedRecordings({session});
+            MindMapStore::shared().recordings()->setUnfinishedRecordings({session});
         }
         QVERIFY(open(screen));
         const QList<Exposed> all = exposed();

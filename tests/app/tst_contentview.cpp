@@ -179,12 +179,12 @@ private slots:
             if (update)
                 root.setUpdateStage(QStringLiteral("found"));
             else
-                rig.store->setUnfinishedRecordings({RecordingSession()});
+                rig.store->recordings()->setUnfinishedRecordings({RecordingSession()});
         };
         if (cause == QStringLiteral("recording"))
             root.startNewRecording();
         else if (cause == QStringLiteral("busy"))
-            rig.store->setImportingFiles(1);
+            rig.store->processing()->setImportingFiles(1);
         else if (cause == QStringLiteral("settings"))
             rig.store->setShowSettings(true);
         if (cause != QStringLiteral("sessions") && cause != QStringLiteral("update"))
@@ -200,7 +200,7 @@ private slots:
         if (cause == QStringLiteral("recording"))
             root.finishRecording(QString());
         else if (cause == QStringLiteral("busy"))
-            rig.store->setImportingFiles(0);
+            rig.store->processing()->setImportingFiles(0);
         else if (cause == QStringLiteral("settings"))
             root.closeSettings();
         else
@@ -272,12 +272,12 @@ private slots:
         RecordingSession first;
         first.mapId = a;
         RecordingSession second;
-        rig.store->setUnfinishedRecordings({first, second});
+        rig.store->recordings()->setUnfinishedRecordings({first, second});
         ContentViewModel root(rig.store.get());
         QCOMPARE(root.overlay(), OverlaySlot::Overlay::Recovery);
 
         root.resumeRecording(text(first.id));
-        QCOMPARE(rig.store->unfinishedRecordings(), QList<RecordingSession>{second});
+        QCOMPARE(rig.store->recordings()->unfinishedRecordings(), QList<RecordingSession>{second});
         QVERIFY(root.recording());
         QCOMPARE(root.recordingTarget()->mapId, std::optional<QUuid>(a));
         QCOMPARE(root.recordingTarget()->resume, std::optional<RecordingSession>(first));
@@ -293,11 +293,11 @@ private slots:
         ContentViewModel root(rig.store.get());
         root.startNewRecording();
         QSignalSpy overlay(&root, &ContentViewModel::overlayChanged);
-        rig.store->setImportingFiles(2);
+        rig.store->processing()->setImportingFiles(2);
         QVERIFY(overlay.count() >= 1);
         QCOMPARE(root.overlay(), OverlaySlot::Overlay::Processing);
         QVERIFY(root.locked());
-        rig.store->setImportingFiles(0);
+        rig.store->processing()->setImportingFiles(0);
         QCOMPARE(root.overlay(), OverlaySlot::Overlay::None);
     }
 
@@ -305,9 +305,9 @@ private slots:
         StoreRig rig;
         ContentViewModel root(rig.store.get());
         root.setUpdateStage(QStringLiteral("found"));
-        rig.store->setImportingFiles(1);
+        rig.store->processing()->setImportingFiles(1);
         QCOMPARE(root.overlay(), OverlaySlot::Overlay::Processing);
-        rig.store->setImportingFiles(0);
+        rig.store->processing()->setImportingFiles(0);
         QCOMPARE(root.overlay(), OverlaySlot::Overlay::Update);
         root.setUpdateStage(QStringLiteral("idle"));
         QCOMPARE(root.overlay(), OverlaySlot::Overlay::None);
@@ -355,9 +355,9 @@ private slots:
         StoreRig rig;
         MenuCommands commands(rig.store.get());
         QSignalSpy changed(&commands, &MenuCommands::enabledChanged);
-        rig.store->setImportingFiles(importing);
+        rig.store->processing()->setImportingFiles(importing);
         if (queued)
-            rig.store->setQueue({QUuid::createUuid()});
+            rig.store->processing()->setQueue({QUuid::createUuid()});
         QCOMPARE(commands.newRecordingEnabled(), enabled);
         QCOMPARE(commands.settingsEnabled(), enabled);
         QCOMPARE(changed.isEmpty(), enabled);

@@ -141,8 +141,8 @@ class TestMainWindow : public QObject {
     Cover cover(const QString &name, const QUuid &document) {
         MindMapStore &store = MindMapStore::shared();
         if (name == QStringLiteral("processing"))
-            return {[&store] { store.setImportingFiles(1); },
-                    [&store] { store.setImportingFiles(0); }};
+            return {[&store] { store.processing()->setImportingFiles(1); },
+                    [&store] { store.processing()->setImportingFiles(0); }};
         if (name == QStringLiteral("recording screen"))
             return {[this] { root()->startNewRecording(); }, [this] { discardRecording(); }};
         if (name == QStringLiteral("add-note dialog"))
@@ -150,8 +150,8 @@ class TestMainWindow : public QObject {
         if (name == QStringLiteral("settings"))
             return {[&store] { store.setShowSettings(true); }, [this] { root()->closeSettings(); }};
         if (name == QStringLiteral("recovery prompt"))
-            return {[&store] { store.setUnfinishedRecordings({RecordingSession()}); },
-                    [&store] { store.setUnfinishedRecordings({}); }};
+            return {[&store] { store.recordings()->setUnfinishedRecordings({RecordingSession()}); },
+                    [&store] { store.recordings()->setUnfinishedRecordings({}); }};
         if (name == QStringLiteral("card menu"))
             return {[this, document] {
                         home()->openMenuAtPoint(text(document), {}, {10, 10});
@@ -209,20 +209,20 @@ private slots:
     // A recording an earlier case left behind is filed and processed; the
     // processing panel would cover the next case.
     void init() {
-        QTRY_VERIFY_WITH_TIMEOUT(!MindMapStore::shared().isBusy(), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!MindMapStore::shared().processing()->isBusy(), 120000);
         QTRY_VERIFY(!shown(QStringLiteral("processingOverlay")));
     }
 
     void shortcutsAreDisabledWhileBusy() {
         MindMapStore &store = MindMapStore::shared();
-        store.setImportingFiles(1);
+        store.processing()->setImportingFiles(1);
         QTRY_VERIFY(shown(QStringLiteral("processingOverlay")));
         press(QKeySequence(Qt::CTRL | Qt::Key_N));
         press(QKeySequence(Qt::CTRL | Qt::Key_Comma));
         QVERIFY(!store.requestNewRecording());
         QVERIFY(!store.showSettings());
         QVERIFY(!root()->recording());
-        store.setImportingFiles(0);
+        store.processing()->setImportingFiles(0);
         QTRY_VERIFY(!shown(QStringLiteral("processingOverlay")));
     }
 
@@ -256,7 +256,7 @@ private slots:
     }
     void menuBarInTheThemeWithShortcuts() {
         QFETCH(AppTheme, theme);
-        MindMapStore::shared().setAppTheme(theme);
+        MindMapStore::shared().appearance()->setAppTheme(theme);
         auto *bar = m_window->property("menuBar").value<QQuickItem *>();
         QVERIFY(bar);
         auto *background = bar->property("background").value<QQuickItem *>();
@@ -286,7 +286,7 @@ private slots:
         }
         QMetaObject::invokeMethod(menu, "close");
         QTRY_VERIFY(!menu->property("visible").toBool());
-        MindMapStore::shared().setAppTheme(AppTheme::Modern);
+        MindMapStore::shared().appearance()->setAppTheme(AppTheme::Modern);
     }
 
     // Add New Recording on a map records into that map, also while the
@@ -332,7 +332,7 @@ private slots:
         RecordingSession second;
         second.mapId = liveDocument(QStringLiteral("Second"));
         second.startedAt = first.startedAt.addSecs(60);
-        store.setUnfinishedRecordings({first, second});
+        store.recordings()->setUnfinishedRecordings({first, second});
         QTRY_VERIFY(shown(QStringLiteral("recoveryOverlay")));
 
         QQuickItem *row = nullptr;
@@ -348,9 +348,9 @@ private slots:
         QVERIFY(recordingScreen());
         QCOMPARE(recordingScreen()->target().resume, std::optional<RecordingSession>(second));
         QCOMPARE(recordingScreen()->target().mapId, second.mapId);
-        QCOMPARE(store.unfinishedRecordings(), QList<RecordingSession>{first});
+        QCOMPARE(store.recordings()->unfinishedRecordings(), QList<RecordingSession>{first});
         discardRecording();
-        store.setUnfinishedRecordings({});
+        store.recordings()->setUnfinishedRecordings({});
         QTRY_VERIFY(!shown(QStringLiteral("recoveryOverlay")));
     }
 

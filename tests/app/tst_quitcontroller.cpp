@@ -66,10 +66,12 @@ class TestQuitController : public QObject {
         Async::runToEnd(m_recorder->start());
         QVERIFY2(m_recorder->isRecording(), qPrintable(m_recorder->errorMessage()));
         const QString segment =
-            RecordingJournal::segmentURLs(m_recorder->session(), store().journalDir()).value(0);
+            RecordingJournal::segmentURLs(m_recorder->session(), store().recordings()->journalDir())
+                .value(0);
         QTRY_VERIFY_WITH_TIMEOUT(
             CafReader::probe(segment) && CafReader::probe(segment)->frameCount > 16000, 20000);
-        store().setActiveRecording(MindMapStore::ActiveRecording{m_recorder.get(), std::nullopt});
+        store().recordings()->setActiveRecording(
+            RecordingIntake::ActiveRecording{m_recorder.get(), std::nullopt});
     }
 
     // How a quit is asked for; false when it could not be sent.
@@ -105,8 +107,9 @@ class TestQuitController : public QObject {
         QVERIFY(QFile::exists(store().audioDir() + QStringLiteral("/") +
                               d.recordings[0].audioFileName));
         QVERIFY(QFile::exists(store().documentPath(d.id)));
-        QVERIFY(store().queue().contains(d.id) || store().currentJob() == d.id);
-        QCOMPARE(filesIn(store().journalDir()), QStringList());
+        QVERIFY(store().processing()->queue().contains(d.id) ||
+                store().processing()->currentJob() == d.id);
+        QCOMPARE(filesIn(store().recordings()->journalDir()), QStringList());
         const QString trash =
             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
             QStringLiteral("/Trash/files");
@@ -137,8 +140,9 @@ private slots:
         m_sync = std::make_unique<CloudSync>(m_clock->factory(), true);
         m_fake = std::make_unique<ScriptedServices>();
         // The recorder keeps its journal in the default data folder.
-        m_store = std::make_unique<MindMapStore>(DataFolder::path(), *m_sync);
-        m_store->setProcessingServices(m_fake->services());
+        m_store = std::make_unique<MindMapStore>(DataFolder::path());
+        m_sync->setStore(m_store.get());
+        m_store->processing()->setProcessingServices(m_fake->services());
     }
 
     void cleanup() {
@@ -199,7 +203,7 @@ private slots:
 
         QVERIFY(ask(route, *quit, window));
         QTRY_VERIFY_WITH_TIMEOUT(quit->isFinishing(), 10000);
-        QVERIFY(!store().activeRecording());
+        QVERIFY(!store().recordings()->activeRecording());
         QCOMPARE(m_quits, 0);
         quit->requestQuit();
         ::kill(::getpid(), SIGTERM);
@@ -220,7 +224,7 @@ private slots:
         startRecording();
         const RecordingSession session = m_recorder->session();
 
-        store().setActiveRecording(std::nullopt);
+        store().recordings()->setActiveRecording(std::nullopt);
         bool stopped = false;
         Recorder::Audio audio;
         auto stopping = [&]() -> QCoro::Task<> {
@@ -229,12 +233,13 @@ private slots:
             stopped = true;
         };
         auto stop = stopping();
-        Async::runToEnd(store().finishRecording()); // the screen disappears
+        Async::runToEnd(store().recordings()->finishRecording()); // the screen disappears
         QVERIFY(!stopped);
         QTRY_VERIFY_WITH_TIMEOUT(stopped, 30000);
         QCOMPARE(audio.files.size(), 1);
-        QVERIFY(store().fileSession(m_recorder->session(), audio.files, audio.duration));
-        Async::runToEnd(store().finishRecording());
+        QVERIFY(
+            store().recordings()->fileSession(m_recorder->session(), audio.files, audio.duration));
+        Async::runToEnd(store().recordings()->finishRecording());
         verifyFiledOnce(session);
     }
 };

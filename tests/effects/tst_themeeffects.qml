@@ -120,10 +120,10 @@ TestCase {
     }
 
     function init() {
-        MindMapStore.appTheme = Appearance.Vintage
+        MindMapStore.appearance.appTheme = Appearance.Vintage
     }
     function cleanupTestCase() {
-        MindMapStore.appTheme = Appearance.Vintage
+        MindMapStore.appearance.appTheme = Appearance.Vintage
     }
 
     function make(component) {
@@ -146,9 +146,9 @@ TestCase {
     }
     function test_clipRoundsCornersInTheModernThemeOnly(data) {
         if (!data.late)
-            MindMapStore.appTheme = data.theme
+            MindMapStore.appearance.appTheme = data.theme
         const host = make(clipComponent)
-        MindMapStore.appTheme = data.theme
+        MindMapStore.appearance.appTheme = data.theme
         tryVerify(() => {
             const image = grabImage(host)
             return Qt.colorEqual(image.pixel(60, 40), "red")
@@ -163,7 +163,7 @@ TestCase {
         ]
     }
     function test_panelShadowInEachTheme(data) {
-        MindMapStore.appTheme = data.theme
+        MindMapStore.appearance.appTheme = data.theme
         const host = make(shadowComponent)
         const shadow = Theme.panelShadow(4)
         // Just below the panel's bottom edge, where each theme's shadow falls.
@@ -172,7 +172,7 @@ TestCase {
     }
 
     function test_modernCardCastsAShadowWhileHovered() {
-        MindMapStore.appTheme = Appearance.Modern
+        MindMapStore.appearance.appTheme = Appearance.Modern
         const host = make(liftComponent)
         verify(isPaper(grabImage(host).pixel(70, 74)))
         host.lift.hovering = true

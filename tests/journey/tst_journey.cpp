@@ -165,7 +165,7 @@ class TestJourney : public QObject {
     // done, and the processing panel has gone.
     void waitUntilIdle() {
         QTest::qWait(200);
-        QTRY_VERIFY_WITH_TIMEOUT(!MindMapStore::shared().isBusy(), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!MindMapStore::shared().processing()->isBusy(), 120000);
         QQuickItem *panel = findNamed(m_window->contentItem(), QStringLiteral("processingOverlay"));
         QVERIFY(panel);
         QTRY_VERIFY(!panel->isVisible());
@@ -422,7 +422,7 @@ private slots:
     // stays in the journal.
     void resumeContinuesTheChosenSession() {
         MindMapStore &store = MindMapStore::shared();
-        const QString folder = store.journalDir();
+        const QString folder = store.recordings()->journalDir();
         QVERIFY(QDir().mkpath(folder));
         QUuid garden;
         for (const MindMapDocument &document : store.maps())
@@ -448,8 +448,8 @@ private slots:
         }
         const qsizetype documents = documentsOnDisk().size();
         const qsizetype recordings = recordingsOf(QStringLiteral("Garden plan"));
-        store.setUnfinishedRecordings(RecordingJournal::loadAll(folder));
-        QTRY_COMPARE(store.unfinishedRecordings().size(), 2);
+        store.recordings()->setUnfinishedRecordings(RecordingJournal::loadAll(folder));
+        QTRY_COMPARE(store.recordings()->unfinishedRecordings().size(), 2);
 
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = sessionRow(m_window->contentItem(), sessions[1].id)) != nullptr);
@@ -463,8 +463,8 @@ private slots:
                          QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}));
         QTRY_COMPARE(recordingTitle(), QStringLiteral("Add New Recording \u00b7 Garden plan"));
         QTRY_VERIFY(findText(QStringLiteral("00:07")));
-        QCOMPARE(store.unfinishedRecordings().size(), 1);
-        QCOMPARE(store.unfinishedRecordings().constFirst().id, sessions[0].id);
+        QCOMPARE(store.recordings()->unfinishedRecordings().size(), 1);
+        QCOMPARE(store.recordings()->unfinishedRecordings().constFirst().id, sessions[0].id);
 
         QVERIFY(xkey(QStringLiteral("Return")));
         QTRY_COMPARE_WITH_TIMEOUT(recordingsOf(QStringLiteral("Garden plan")), recordings + 1,
@@ -477,7 +477,7 @@ private slots:
         QTRY_COMPARE(prompt->property("shown").toBool(), true);
         QVERIFY(xkey(QStringLiteral("Escape")));
         QTRY_COMPARE(prompt->property("shown").toBool(), false);
-        QVERIFY(store.recoveryPostponed());
+        QVERIFY(store.recordings()->recoveryPostponed());
     }
 
     // Last, after the other journeys.

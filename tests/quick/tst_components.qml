@@ -82,10 +82,10 @@ TestCase {
     }
 
     function init() {
-        MindMapStore.appTheme = Appearance.Vintage
+        MindMapStore.appearance.appTheme = Appearance.Vintage
     }
     function cleanupTestCase() {
-        MindMapStore.appTheme = Appearance.Vintage
+        MindMapStore.appearance.appTheme = Appearance.Vintage
     }
 
     function test_vintageButton() {
@@ -109,7 +109,7 @@ TestCase {
     }
 
     function test_modernButton() {
-        MindMapStore.appTheme = Appearance.Modern
+        MindMapStore.appearance.appTheme = Appearance.Modern
         const button = createTemporaryObject(buttonComponent, testCase)
         compare(button.contentItem.text, "Done")
         compare(button.leftPadding, 14)
@@ -126,7 +126,7 @@ TestCase {
     function test_buttonFollowsTheTheme() {
         const button = createTemporaryObject(buttonComponent, testCase)
         compare(button.contentItem.text, "DONE")
-        MindMapStore.appTheme = Appearance.Modern
+        MindMapStore.appearance.appTheme = Appearance.Modern
         compare(button.contentItem.text, "Done")
         compare(button.leftPadding, 14)
     }
@@ -137,11 +137,11 @@ TestCase {
     }
 
     function test_modernHitAreaLeavesTheCorners() {
-        MindMapStore.appTheme = Appearance.Modern
+        MindMapStore.appearance.appTheme = Appearance.Modern
         const button = createTemporaryObject(buttonComponent, testCase)
         verify(!button.contains(Qt.point(0.5, 0.5)))
         verify(button.contains(Qt.point(button.width / 2, button.height / 2)))
-        MindMapStore.appTheme = Appearance.Vintage
+        MindMapStore.appearance.appTheme = Appearance.Vintage
         verify(button.contains(Qt.point(0.5, 0.5)))
     }
 
@@ -154,7 +154,7 @@ TestCase {
     function test_cardBorders() {
         const card = createTemporaryObject(cardComponent, testCase, {lineWidth: 3.9})
         compare(card.borderWidth, 3.9)
-        MindMapStore.appTheme = Appearance.Modern
+        MindMapStore.appearance.appTheme = Appearance.Modern
         compare(card.borderWidth, 1)
         card.lineWidth = 4
         compare(card.borderWidth, 2)
@@ -186,7 +186,7 @@ TestCase {
     function test_swatchFunctionsFollowTheTheme() {
         compare(Theme.swatch(22).fill, Qt.rgba(204 / 255, 30 / 255, 81 / 255, 1))
         compare(Theme.swatch(-1).fill, Theme.swatch(21).fill)
-        MindMapStore.appTheme = Appearance.Modern
+        MindMapStore.appearance.appTheme = Appearance.Modern
         compare(Theme.swatchCount, 7)
         compare(Theme.swatch(9).fill, Theme.swatch(2).fill)
     }

@@ -51,8 +51,8 @@ TestCase {
     }
 
     function init() {
-        MindMapStore.appTheme = Appearance.Vintage;
-        MindMapStore.vintageFont = Appearance.Torino;
+        MindMapStore.appearance.appTheme = Appearance.Vintage;
+        MindMapStore.appearance.vintageFont = Appearance.Torino;
         MindMapStore.showSettings = false;
     }
     function cleanupTestCase() {
@@ -115,7 +115,7 @@ TestCase {
         ];
     }
     function test_looks(data) {
-        MindMapStore.appTheme = data.modern ? Appearance.Modern : Appearance.Vintage;
+        MindMapStore.appearance.appTheme = data.modern ? Appearance.Modern : Appearance.Vintage;
         const host = makeCanvas();
         const box = boxes(host.canvas)[data.label];
         verify(box);
@@ -148,9 +148,9 @@ TestCase {
         const text = root.children[1];
         compare(text.text, "PRODUCT LAUNCH PLAN");
         const family = text.font.family;
-        MindMapStore.vintageFont = Appearance.Genova;
+        MindMapStore.appearance.vintageFont = Appearance.Genova;
         verify(text.font.family !== family);
-        MindMapStore.appTheme = Appearance.Modern;
+        MindMapStore.appearance.appTheme = Appearance.Modern;
         compare(text.text, "Product launch plan");
         compare(root.radius, 8);
         const connectors = findChild(host.canvas, "mapLayer").children[0];

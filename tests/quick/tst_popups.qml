@@ -155,11 +155,11 @@ TestCase {
     }
 
     function init() {
-        MindMapStore.appTheme = Appearance.Vintage
+        MindMapStore.appearance.appTheme = Appearance.Vintage
         log = []
     }
     function cleanupTestCase() {
-        MindMapStore.appTheme = Appearance.Vintage
+        MindMapStore.appearance.appTheme = Appearance.Vintage
     }
 
     // Made and laid out: positioners place their children at the next
@@ -319,7 +319,7 @@ TestCase {
     }
 
     function test_modernPosition9PreselectsColour2() {
-        MindMapStore.appTheme = Appearance.Modern
+        MindMapStore.appearance.appTheme = Appearance.Modern
         const dialog = make(renameComponent, {offersColors: true})
         const mark = findChild(dialog, "accentButton")
         verify(mark.visible)
@@ -344,7 +344,7 @@ TestCase {
         mouseClick(automatic)
         compare(log, ["pick:4", "pick:undefined"])
 
-        MindMapStore.appTheme = Appearance.Vintage
+        MindMapStore.appearance.appTheme = Appearance.Vintage
         compare(cellsOf(grid).length, 22)
 
         mouseClick(mark)

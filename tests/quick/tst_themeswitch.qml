@@ -21,13 +21,13 @@ TestCase {
         return [{ tag: "modern", theme: Appearance.Modern }, { tag: "vintage", theme: Appearance.Vintage }];
     }
     function test_tint(data) {
-        MindMapStore.appTheme = data.theme;
+        MindMapStore.appearance.appTheme = data.theme;
         const toggle = createTemporaryObject(switchComponent, this);
         verify(toggle);
         compare(toggle.indicator.color, Theme.muted);
         toggle.toggle();
         verify(toggle.checked);
         compare(toggle.indicator.color, Theme.blue);
-        MindMapStore.appTheme = Appearance.Modern;
+        MindMapStore.appearance.appTheme = Appearance.Modern;
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/settings/UserDefaults.h"
 #include "store/DocumentListModel.h"
 #include "store/MindMapStore.h"
+#include "store/PartialFiles.h"
 #include "sync/CloudSync.h"
 
 #include <QDir>
@@ -60,7 +61,7 @@ class TestImports : public QObject {
         for (const QString &name : names)
             paths.append(source(name));
         run->task = [](MindMapStore &store, QStringList files, ImportRun *into) -> QCoro::Task<> {
-            auto importing = store.importFiles(std::move(files));
+            auto importing = store.imports()->importFiles(std::move(files));
             into->id = co_await std::move(importing);
             into->done = true;
         }(store(), paths, run.get());
@@ -73,7 +74,7 @@ class TestImports : public QObject {
         return run->id;
     }
     bool waitForWorkerEnd(int timeout = 5000) {
-        return QTest::qWaitFor([&] { return !store().hasWorker(); }, timeout);
+        return QTest::qWaitFor([&] { return !store().processing()->hasWorker(); }, timeout);
     }
 
 private slots:
@@ -96,8 +97,8 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             QVERIFY(QTest::qWaitFor([&] { return fake().measurings.size() == i + 1; }));
             // The whole import counts, not the files still to come.
-            QCOMPARE(store().importingFiles(), 3);
-            QVERIFY(store().isBusy());
+            QCOMPARE(store().processing()->importingFiles(), 3);
+            QVERIFY(store().processing()->isBusy());
             fake().measurings[i].done.resolve(i == 2 ? 61.5 : 2.0);
             QVERIFY(QTest::qWaitFor([&] {
                 return store().maps().size() == 1 && store().maps()[0].recordings.size() == i + 1;
@@ -105,7 +106,7 @@ private slots:
             titles.append(store().maps()[0].title);
         }
         QVERIFY(QTest::qWaitFor([&] { return run->done; }));
-        QCOMPARE(store().importingFiles(), 0);
+        QCOMPARE(store().processing()->importingFiles(), 0);
 
         QCOMPARE(store().maps().size(), 1);
         const MindMapDocument d = store().maps()[0];
@@ -138,8 +139,8 @@ private slots:
         // The copy is measured while it still has its hidden name, before it
         // takes the name the document refers to.
         QCOMPARE(fake().measurings[0].path,
-                 MindMapStore::partialImportPath(QFileInfo(audioPath(QStringLiteral("x"))).path(),
-                                                 d.recordings[0].audioFileName));
+                 PartialFiles::importPath(QFileInfo(audioPath(QStringLiteral("x"))).path(),
+                                          d.recordings[0].audioFileName));
     }
 
     void uncopiableFiles_data() {
@@ -162,7 +163,7 @@ private slots:
         QDir().mkpath(source(QStringLiteral("folder")));
         fake().instantDuration = [](const QString &) { return 1.0; };
         const auto id = importNow(names);
-        QCOMPARE(store().importingFiles(), 0);
+        QCOMPARE(store().processing()->importingFiles(), 0);
         if (title.isEmpty()) {
             QCOMPARE(id, std::nullopt);
             QVERIFY(store().maps().isEmpty());
@@ -186,24 +187,24 @@ private slots:
         fake().instantNote = ScriptedServices::noteFor;
         const auto first = startImport({QStringLiteral("a.wav"), QStringLiteral("b.wav")});
         const auto second = startImport({QStringLiteral("c.wav")});
-        QCOMPARE(store().importingFiles(), 3);
+        QCOMPARE(store().processing()->importingFiles(), 3);
         QCOMPARE(fake().measurings.size(), 2);
 
         fake().measurings[1].done.resolve(3.0); // the second import's file
         QVERIFY(QTest::qWaitFor([&] { return second->done; }));
         QVERIFY(waitForWorkerEnd());
-        QCOMPARE(store().importingFiles(), 2);
-        QVERIFY(store().isBusy());
+        QCOMPARE(store().processing()->importingFiles(), 2);
+        QVERIFY(store().processing()->isBusy());
 
         fake().measurings[0].done.resolve(1.0);
         QVERIFY(QTest::qWaitFor([&] { return fake().measurings.size() == 3; }));
-        QCOMPARE(store().importingFiles(), 2);
-        QVERIFY(store().isBusy());
+        QCOMPARE(store().processing()->importingFiles(), 2);
+        QVERIFY(store().processing()->isBusy());
         fake().measurings[2].done.resolve(2.0);
         QVERIFY(QTest::qWaitFor([&] { return first->done; }));
-        QCOMPARE(store().importingFiles(), 0);
+        QCOMPARE(store().processing()->importingFiles(), 0);
         QVERIFY(waitForWorkerEnd());
-        QVERIFY(!store().isBusy());
+        QVERIFY(!store().processing()->isBusy());
         QCOMPARE(store().maps().size(), 2);
         QCOMPARE(store().findMap(*first->id)->recordings.size(), 2);
         QCOMPARE(store().findMap(*second->id)->recordings.size(), 1);
@@ -249,7 +250,7 @@ private slots:
     void unreadableDurationAndRepeats() {
         ProcessingServices services = fake().services();
         services.measureDuration = ProcessingServices::real().measureDuration;
-        store().setProcessingServices(services);
+        store().processing()->setProcessingServices(services);
         writeSource(QStringLiteral("notes.txt.m4a"), "not audio at all");
         const auto id =
             importNow({QStringLiteral("notes.txt.m4a"), QStringLiteral("notes.txt.m4a")});
@@ -259,13 +260,13 @@ private slots:
         QCOMPARE(d.recordings.size(), 2);
         QCOMPARE(d.recordings[0].duration, 0.0);
         QVERIFY(d.recordings[0].audioFileName != d.recordings[1].audioFileName);
-        QCOMPARE(store().currentJob(), id);
+        QCOMPARE(store().processing()->currentJob(), id);
     }
 
     // The real decoder, recognizer and writer: a movie's sound becomes a
     // transcript and a map.
     void movieEndToEnd() {
-        store().setProcessingServices(ProcessingServices::real());
+        store().processing()->setProcessingServices(ProcessingServices::real());
         QString error;
         QDir().mkpath(m_rig->dir->filePath(QStringLiteral("sources")));
         QVERIFY2(MediaFixtures::speak(

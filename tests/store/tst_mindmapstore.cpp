@@ -80,10 +80,11 @@ private slots:
         QVERIFY(QFileInfo(dataFolder() + QStringLiteral("/Audio")).isDir());
         QVERIFY(QFileInfo(dataFolder() + QStringLiteral("/Maps")).isDir());
         QVERIFY(QFileInfo(dataFolder() + QStringLiteral("/In Progress")).isDir());
-        QCOMPARE(store.appTheme(), AppTheme::Vintage);
-        QCOMPARE(store.currentFontStyle(), FontStyle::Torino);
+        QCOMPARE(store.appearance()->appTheme(), AppTheme::Vintage);
+        QCOMPARE(store.appearance()->currentFontStyle(), FontStyle::Torino);
         QVERIFY(!store.requestNewRecording() && !store.showSettings());
-        QVERIFY(!store.currentJob() && !store.stepProgress() && store.queue().isEmpty());
+        QVERIFY(!store.processing()->currentJob() && !store.processing()->stepProgress() &&
+                store.processing()->queue().isEmpty());
     }
 
     void sharedStoreUsesTheDataFolder() {
@@ -317,75 +318,76 @@ private slots:
             RecordingJournal::saveSession(s, journal);
         MindMapStore store(dataFolder());
         full.startedAt = at(9);
-        QCOMPARE(store.unfinishedRecordings(), (QList<RecordingSession>{earlier, full}));
+        QCOMPARE(store.recordings()->unfinishedRecordings(),
+                 (QList<RecordingSession>{earlier, full}));
         QVERIFY(!QFile::exists(journal + QStringLiteral("/e.caf")));
-        QVERIFY(!store.recoveryPostponed());
-        QSignalSpy spy(&store, &MindMapStore::unfinishedRecordingsChanged);
-        store.setUnfinishedRecordings({earlier, full});
+        QVERIFY(!store.recordings()->recoveryPostponed());
+        QSignalSpy spy(store.recordings(), &RecordingIntake::unfinishedRecordingsChanged);
+        store.recordings()->setUnfinishedRecordings({earlier, full});
         QCOMPARE(spy.count(), 0);
-        store.setUnfinishedRecordings({full});
+        store.recordings()->setUnfinishedRecordings({full});
         QCOMPARE(spy.count(), 1);
     }
 
     void appearanceWritesDefaultsAndNotifiesOnlyRealChanges() {
         MindMapStore store(dataFolder());
-        QSignalSpy theme(&store, &MindMapStore::appThemeChanged);
-        QSignalSpy current(&store, &MindMapStore::currentFontStyleChanged);
-        QSignalSpy vintage(&store, &MindMapStore::vintageFontChanged);
-        QSignalSpy modern(&store, &MindMapStore::modernFontChanged);
+        QSignalSpy theme(store.appearance(), &AppearanceSettings::appThemeChanged);
+        QSignalSpy current(store.appearance(), &AppearanceSettings::currentFontStyleChanged);
+        QSignalSpy vintage(store.appearance(), &AppearanceSettings::vintageFontChanged);
+        QSignalSpy modern(store.appearance(), &AppearanceSettings::modernFontChanged);
         auto &defaults = UserDefaults::shared();
 
         // The same theme: written, not heard.
-        store.setAppTheme(AppTheme::Vintage);
+        store.appearance()->setAppTheme(AppTheme::Vintage);
         QCOMPARE(defaults.string(QStringLiteral("appTheme")), QStringLiteral("vintage"));
         QCOMPARE(theme.count(), 0);
         QCOMPARE(current.count(), 0);
 
         // The other theme's font: its own signal, not the current style's.
-        store.setModernFont(FontStyle::Capri);
+        store.appearance()->setModernFont(FontStyle::Capri);
         QCOMPARE(defaults.string(QStringLiteral("fontStyleModern")), QStringLiteral("capri"));
         QCOMPARE(modern.count(), 1);
         QCOMPARE(current.count(), 0);
-        QCOMPARE(store.currentFontStyle(), FontStyle::Torino);
+        QCOMPARE(store.appearance()->currentFontStyle(), FontStyle::Torino);
 
-        store.setVintageFont(FontStyle::Milano);
+        store.appearance()->setVintageFont(FontStyle::Milano);
         QCOMPARE(vintage.count(), 1);
         QCOMPARE(current.count(), 1);
-        store.setVintageFont(FontStyle::Milano);
+        store.appearance()->setVintageFont(FontStyle::Milano);
         QCOMPARE(vintage.count(), 1);
         QCOMPARE(defaults.string(QStringLiteral("fontStyle")), QStringLiteral("milano"));
 
-        store.setAppTheme(AppTheme::Modern);
+        store.appearance()->setAppTheme(AppTheme::Modern);
         QCOMPARE(theme.count(), 1);
         QCOMPARE(current.count(), 2);
-        QCOMPARE(store.currentFontStyle(), FontStyle::Capri);
-        store.setVintageFont(FontStyle::Roma);
+        QCOMPARE(store.appearance()->currentFontStyle(), FontStyle::Capri);
+        store.appearance()->setVintageFont(FontStyle::Roma);
         QCOMPARE(current.count(), 2);
         defaults.remove(QStringLiteral("appTheme"));
-        store.setAppTheme(AppTheme::Modern);
+        store.appearance()->setAppTheme(AppTheme::Modern);
         QCOMPARE(defaults.string(QStringLiteral("appTheme")), QStringLiteral("modern"));
         QCOMPARE(theme.count(), 1);
 
-        store.setRecoveryPostponed(true);
+        store.recordings()->setRecoveryPostponed(true);
         MindMapStore restarted(dataFolder());
-        QCOMPARE(restarted.appTheme(), AppTheme::Modern);
-        QCOMPARE(restarted.vintageFont(), FontStyle::Roma);
-        QCOMPARE(restarted.modernFont(), FontStyle::Capri);
-        QVERIFY(!restarted.recoveryPostponed());
+        QCOMPARE(restarted.appearance()->appTheme(), AppTheme::Modern);
+        QCOMPARE(restarted.appearance()->vintageFont(), FontStyle::Roma);
+        QCOMPARE(restarted.appearance()->modernFont(), FontStyle::Capri);
+        QVERIFY(!restarted.recordings()->recoveryPostponed());
     }
 
     void stepProgressNotANumberAlwaysChanges() {
         MindMapStore store(dataFolder());
-        QSignalSpy spy(&store, &MindMapStore::stepProgressChanged);
-        store.setStepProgress(0.5);
-        store.setStepProgress(0.5);
+        QSignalSpy spy(store.processing(), &ProcessingQueue::stepProgressChanged);
+        store.processing()->setStepProgress(0.5);
+        store.processing()->setStepProgress(0.5);
         QCOMPARE(spy.count(), 1);
-        store.setStepProgress(std::nan(""));
-        store.setStepProgress(std::nan(""));
+        store.processing()->setStepProgress(std::nan(""));
+        store.processing()->setStepProgress(std::nan(""));
         QCOMPARE(spy.count(), 3);
-        store.setStepProgress(std::nullopt);
+        store.processing()->setStepProgress(std::nullopt);
         QCOMPARE(spy.count(), 4);
-        QCOMPARE(store.stepProgressValue(), QVariant());
+        QCOMPARE(store.processing()->stepProgressValue(), QVariant());
     }
 };
 

@@ -79,7 +79,7 @@ class TestProcessingQueue : public QObject {
         return QTest::qWaitFor([&] { return fake().writings.size() >= count; }, 5000);
     }
     bool waitForWorkerEnd() {
-        return QTest::qWaitFor([&] { return !store().hasWorker(); }, 5000);
+        return QTest::qWaitFor([&] { return !store().processing()->hasWorker(); }, 5000);
     }
     // Settles the last transcription and lets the job take its next step.
     void transcribeLast(const QString &text) { fake().transcriptions.last().done.resolve(text); }
@@ -103,33 +103,33 @@ private slots:
             document({audio(QStringLiteral("a.m4a")), audio(QStringLiteral("b.m4a")),
                       audio(QStringLiteral("c.m4a"))});
         store().save(d);
-        QSignalSpy progress(&store(), &MindMapStore::stepProgressChanged);
+        QSignalSpy progress(store().processing(), &ProcessingQueue::stepProgressChanged);
 
-        store().enqueue(d.id);
-        QVERIFY(store().isBusy());
-        QCOMPARE(store().batch(), QList<QUuid>{d.id});
+        store().processing()->enqueue(d.id);
+        QVERIFY(store().processing()->isBusy());
+        QCOMPARE(store().processing()->batch(), QList<QUuid>{d.id});
         QVERIFY(waitForTranscriptions(1));
-        QCOMPARE(store().currentJob(), d.id);
+        QCOMPARE(store().processing()->currentJob(), d.id);
         QCOMPARE(stateOf(d.id), QStringLiteral("transcribing"));
         QCOMPARE(fake().transcriptions[0].path, audioDir() + QStringLiteral("/a.m4a"));
-        QCOMPARE(store().stepProgress(), std::nullopt);
+        QCOMPARE(store().processing()->stepProgress(), std::nullopt);
         fake().transcriptions[0].progress(0.5);
-        QCOMPARE(store().stepProgress(), 0.5);
+        QCOMPARE(store().processing()->stepProgress(), 0.5);
         transcribeLast(QStringLiteral("one"));
 
         QVERIFY(waitForTranscriptions(2));
         // The next recording starts from where the one before ended.
-        QCOMPARE(store().stepProgress(), 0.5);
+        QCOMPARE(store().processing()->stepProgress(), 0.5);
         QCOMPARE(transcripts(live(d.id)),
                  QStringList({QStringLiteral("one"), QStringLiteral(""), QStringLiteral("")}));
         fake().transcriptions[1].progress(1.5); // stored as reported
-        QCOMPARE(store().stepProgress(), 1.5);
+        QCOMPARE(store().processing()->stepProgress(), 1.5);
         transcribeLast(QStringLiteral(""));
         QVERIFY(waitForTranscriptions(3));
         transcribeLast(QStringLiteral("three"));
 
         QVERIFY(waitForWritings(1));
-        QCOMPARE(store().stepProgress(), std::nullopt);
+        QCOMPARE(store().processing()->stepProgress(), std::nullopt);
         QCOMPARE(stateOf(d.id), QStringLiteral("summarizing"));
         QCOMPARE(stores(), 5);
         QCOMPARE(live(d.id).updatedAt, earlier);
@@ -148,10 +148,10 @@ private slots:
         QCOMPARE(built.builtRecordingIds, recordingIds(d));
         QVERIFY(built.unbuiltRecordings().isEmpty());
         QVERIFY(built.updatedAt > earlier);
-        QCOMPARE(store().currentJob(), std::nullopt);
-        QVERIFY(store().batch().isEmpty());
-        QVERIFY(store().finished().isEmpty());
-        QVERIFY(!store().isBusy());
+        QCOMPARE(store().processing()->currentJob(), std::nullopt);
+        QVERIFY(store().processing()->batch().isEmpty());
+        QVERIFY(store().processing()->finished().isEmpty());
+        QVERIFY(!store().processing()->isBusy());
         // 0.5, 1.5, cleared before writing; none of the other clearings
         // changed anything.
         QCOMPARE(progress.count(), 3);
@@ -162,7 +162,7 @@ private slots:
             document({audio(QStringLiteral("a.m4a")), audio(QStringLiteral("b.m4a")),
                       audio(QStringLiteral("c.m4a"))});
         store().save(d);
-        store().enqueue(d.id);
+        store().processing()->enqueue(d.id);
         QVERIFY(waitForTranscriptions(1));
         transcribeLast(QStringLiteral("one"));
         QVERIFY(waitForTranscriptions(2));
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(stores(), 3); // transcribing, the first transcript, the failure
 
         // Retry: only the two without a transcript are transcribed.
-        store().enqueue(d.id);
+        store().processing()->enqueue(d.id);
         QVERIFY(waitForTranscriptions(3));
         QCOMPARE(fake().transcriptions[2].path, audioDir() + QStringLiteral("/b.m4a"));
         transcribeLast(QStringLiteral("two"));
@@ -219,7 +219,7 @@ private slots:
             d.builtRecordingIds = QList<QUuid>{};
         }
         store().save(d);
-        store().enqueue(d.id);
+        store().processing()->enqueue(d.id);
         QVERIFY(waitForWritings(1));
         QVERIFY(fake().transcriptions.isEmpty());
         QCOMPARE(fake().writings[0].engine, called);
@@ -258,7 +258,7 @@ private slots:
             d.nodes = {MapNode{QStringLiteral("root"), std::nullopt, QStringLiteral("Mine")}};
         store().save(d);
         fake().instantNote = ScriptedServices::noteFor;
-        store().enqueue(d.id);
+        store().processing()->enqueue(d.id);
         QVERIFY(waitForWorkerEnd());
         QCOMPARE(live(d.id).title, title);
         QCOMPARE(live(d.id).nodes.first().label, QStringLiteral("Note of typed"));
@@ -284,7 +284,7 @@ private slots:
         store().save(d);
         fake().instantTranscript = ScriptedServices::transcriptOf;
         fake().instantNote = ScriptedServices::noteFor;
-        store().enqueue(d.id);
+        store().processing()->enqueue(d.id);
         QVERIFY(waitForWorkerEnd());
         if (path.isEmpty()) {
             QVERIFY(fake().transcriptions.isEmpty());
@@ -309,22 +309,22 @@ private slots:
         store().save(trashed);
         const QUuid ghost = QUuid::createUuid();
 
-        store().enqueue(ghost);
-        store().enqueue(trashed.id);
-        store().enqueue(a.id);
-        store().enqueue(b.id);
+        store().processing()->enqueue(ghost);
+        store().processing()->enqueue(trashed.id);
+        store().processing()->enqueue(a.id);
+        store().processing()->enqueue(b.id);
         QVERIFY(waitForTranscriptions(1));
         // The ids of no live document were taken first and changed nothing.
         QCOMPARE(fake().transcriptions[0].path, audioDir() + QStringLiteral("/a.m4a"));
-        QCOMPARE(store().finished(), QSet<QUuid>({ghost, trashed.id}));
+        QCOMPARE(store().processing()->finished(), QSet<QUuid>({ghost, trashed.id}));
         QCOMPARE(store().findDocument(trashed.id)->state, ProcessingState::idle());
-        QCOMPARE(store().currentJob(), a.id);
-        QCOMPARE(store().queue(), QList<QUuid>{b.id});
+        QCOMPARE(store().processing()->currentJob(), a.id);
+        QCOMPARE(store().processing()->queue(), QList<QUuid>{b.id});
 
-        QSignalSpy queueChanges(&store(), &MindMapStore::queueChanged);
-        QSignalSpy batchChanges(&store(), &MindMapStore::batchChanged);
-        store().enqueue(a.id); // running
-        store().enqueue(b.id); // waiting
+        QSignalSpy queueChanges(store().processing(), &ProcessingQueue::queueChanged);
+        QSignalSpy batchChanges(store().processing(), &ProcessingQueue::batchChanged);
+        store().processing()->enqueue(a.id); // running
+        store().processing()->enqueue(b.id); // waiting
         QCOMPARE(queueChanges.count(), 0);
         QCOMPARE(batchChanges.count(), 0);
 
@@ -332,14 +332,14 @@ private slots:
         QVERIFY(waitForWritings(1));
         writeLast();
         QVERIFY(waitForTranscriptions(2));
-        QCOMPARE(store().currentJob(), b.id);
-        QVERIFY(store().finished().contains(a.id));
+        QCOMPARE(store().processing()->currentJob(), b.id);
+        QVERIFY(store().processing()->finished().contains(a.id));
         // Queued again within the batch: at the end, once in the batch,
         // no longer finished.
-        store().enqueue(a.id);
-        QCOMPARE(store().queue(), QList<QUuid>{a.id});
-        QCOMPARE(store().batch(), QList<QUuid>({ghost, trashed.id, a.id, b.id}));
-        QVERIFY(!store().finished().contains(a.id));
+        store().processing()->enqueue(a.id);
+        QCOMPARE(store().processing()->queue(), QList<QUuid>{a.id});
+        QCOMPARE(store().processing()->batch(), QList<QUuid>({ghost, trashed.id, a.id, b.id}));
+        QVERIFY(!store().processing()->finished().contains(a.id));
         transcribeLast(QStringLiteral("b"));
         QVERIFY(waitForWritings(2));
         writeLast();
@@ -347,7 +347,7 @@ private slots:
         QCOMPARE(fake().writings[2].document.id, a.id);
         writeLast();
         QVERIFY(waitForWorkerEnd());
-        QVERIFY(!store().isBusy());
+        QVERIFY(!store().processing()->isBusy());
     }
 
     void stop_data() {
@@ -365,19 +365,19 @@ private slots:
         for (const auto &d : {a, b, c})
             store().save(d);
         fake().writerIgnoresCancel = true;
-        store().enqueue(a.id);
-        store().enqueue(b.id);
-        store().enqueue(c.id);
+        store().processing()->enqueue(a.id);
+        store().processing()->enqueue(b.id);
+        store().processing()->enqueue(c.id);
         QVERIFY(whileWriting ? waitForWritings(1) : waitForTranscriptions(1));
         const int before = stores();
 
-        store().cancelProcessing();
-        QVERIFY(store().queue().isEmpty());
+        store().processing()->cancelProcessing();
+        QVERIFY(store().processing()->queue().isEmpty());
         QCOMPARE(stateOf(b.id), QStringLiteral("failed: ") + cancelled);
         QCOMPARE(stateOf(c.id), QStringLiteral("failed: ") + cancelled);
         QCOMPARE(stores(), before + 2);
-        QCOMPARE(store().currentJob(), a.id);
-        QVERIFY(store().hasWorker());
+        QCOMPARE(store().processing()->currentJob(), a.id);
+        QVERIFY(store().processing()->hasWorker());
         if (whileWriting)
             fake().writings[0].done.fail(
                 Failure(QStringLiteral("ClaudeError"), 1, QStringLiteral("The service is busy.")));
@@ -385,11 +385,11 @@ private slots:
         QVERIFY(waitForWorkerEnd());
         QCOMPARE(stateOf(a.id), QStringLiteral("failed: ") + cancelled);
         QCOMPARE(live(a.id).updatedAt, earlier);
-        QCOMPARE(store().currentJob(), std::nullopt);
-        QCOMPARE(store().stepProgress(), std::nullopt);
-        QVERIFY(store().batch().isEmpty());
-        QVERIFY(store().finished().isEmpty());
-        QVERIFY(!store().isBusy());
+        QCOMPARE(store().processing()->currentJob(), std::nullopt);
+        QCOMPARE(store().processing()->stepProgress(), std::nullopt);
+        QVERIFY(store().processing()->batch().isEmpty());
+        QVERIFY(store().processing()->finished().isEmpty());
+        QVERIFY(!store().processing()->isBusy());
         QCOMPARE(fake().transcriptions.size(), whileWriting ? 0 : 1);
     }
 
@@ -400,23 +400,23 @@ private slots:
         const MindMapDocument b = document({audio(QStringLiteral("b.m4a"))});
         store().save(a);
         store().save(b);
-        store().enqueue(a.id);
+        store().processing()->enqueue(a.id);
         QVERIFY(waitForTranscriptions(1));
-        store().cancelProcessing();
-        store().enqueue(b.id);
-        QCOMPARE(store().queue(), QList<QUuid>{b.id});
+        store().processing()->cancelProcessing();
+        store().processing()->enqueue(b.id);
+        QCOMPARE(store().processing()->queue(), QList<QUuid>{b.id});
 
         QVERIFY(waitForTranscriptions(2));
         QCOMPARE(stateOf(a.id), QStringLiteral("failed: ") + cancelled);
-        QCOMPARE(store().currentJob(), b.id);
-        QCOMPARE(store().batch(), QList<QUuid>{b.id});
-        QVERIFY(store().finished().isEmpty());
+        QCOMPARE(store().processing()->currentJob(), b.id);
+        QCOMPARE(store().processing()->batch(), QList<QUuid>{b.id});
+        QVERIFY(store().processing()->finished().isEmpty());
         transcribeLast(QStringLiteral("b"));
         QVERIFY(waitForWritings(1));
         writeLast();
         QVERIFY(waitForWorkerEnd());
         QCOMPARE(stateOf(b.id), QStringLiteral("idle"));
-        QVERIFY(!store().isBusy());
+        QVERIFY(!store().processing()->isBusy());
     }
 
     // A version synced in and a recording added while the job runs stay in
@@ -426,7 +426,7 @@ private slots:
         const Recording first = audio(QStringLiteral("a.m4a"));
         const MindMapDocument d = document({first});
         store().save(d);
-        store().enqueue(d.id);
+        store().processing()->enqueue(d.id);
         QVERIFY(waitForTranscriptions(1));
 
         MindMapDocument synced = live(d.id);
@@ -435,9 +435,10 @@ private slots:
         synced.recordings.append(
             audio(QStringLiteral("phone.m4a"), QStringLiteral("from the phone")));
         store().save(synced); // as the sync engine writes it
-        const auto typed = store().addText(QStringLiteral("typed meanwhile"), d.id);
+        const auto typed = store().imports()->addText(QStringLiteral("typed meanwhile"), d.id);
         QCOMPARE(typed, d.id);
-        QCOMPARE(store().queue(), QList<QUuid>{}); // the running document is not queued
+        QCOMPARE(store().processing()->queue(),
+                 QList<QUuid>{}); // the running document is not queued
 
         transcribeLast(QStringLiteral("first words"));
         QVERIFY(waitForWritings(1));
@@ -462,8 +463,8 @@ private slots:
         QCOMPARE(now.unbuiltRecordings().size(), 2);
         QCOMPARE(now.recordings.size(), 3);
         QCOMPARE(now.masked, true);
-        QCOMPARE(store().batch(), QList<QUuid>{d.id});
-        QVERIFY(store().finished().isEmpty());
+        QCOMPARE(store().processing()->batch(), QList<QUuid>{d.id});
+        QVERIFY(store().processing()->finished().isEmpty());
         QCOMPARE(transcripts(fake().writings[1].document),
                  QStringList({QStringLiteral("first words"), QStringLiteral("from the phone"),
                               QStringLiteral("typed meanwhile")}));
@@ -481,7 +482,7 @@ private slots:
     void trashedDuringJob() {
         const MindMapDocument d = document({audio(QStringLiteral("a.m4a"))});
         store().save(d);
-        store().enqueue(d.id);
+        store().processing()->enqueue(d.id);
         QVERIFY(waitForTranscriptions(1));
         MindMapDocument trashed = live(d.id);
         trashed.deletedAt = QDateTime::currentDateTimeUtc();
@@ -499,7 +500,7 @@ private slots:
     void storeGoneMidJob() {
         const MindMapDocument d = document({audio(QStringLiteral("a.m4a"))});
         store().save(d);
-        store().enqueue(d.id);
+        store().processing()->enqueue(d.id);
         QVERIFY(waitForTranscriptions(1));
         const auto progress = fake().transcriptions[0].progress;
         m_rig->store.reset();
@@ -510,7 +511,7 @@ private slots:
 
     // The real recognizer and on-device writer, from a spoken file to a map.
     void endToEnd() {
-        m_rig->store->setProcessingServices(ProcessingServices::real());
+        m_rig->store->processing()->setProcessingServices(ProcessingServices::real());
         const QString name =
             QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".wav");
         QString error;
@@ -521,8 +522,8 @@ private slots:
                  qPrintable(error));
         const MindMapDocument d = document({audio(name)});
         store().saveAndReport(d);
-        store().enqueue(d.id);
-        QVERIFY(QTest::qWaitFor([&] { return !store().hasWorker(); }, 120000));
+        store().processing()->enqueue(d.id);
+        QVERIFY(QTest::qWaitFor([&] { return !store().processing()->hasWorker(); }, 120000));
 
         const MindMapDocument built = live(d.id);
         QCOMPARE(stateOf(d.id), QStringLiteral("idle"));
@@ -532,7 +533,7 @@ private slots:
         QVERIFY(built.title != QStringLiteral("Untitled Quillory"));
         QCOMPARE(built.rootNode()->label, built.title);
         QCOMPARE(built.builtRecordingIds, recordingIds(d));
-        QVERIFY(!store().isBusy());
+        QVERIFY(!store().processing()->isBusy());
     }
 
     void addText_data() {
@@ -547,7 +548,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, stored);
         fake().instantNote = ScriptedServices::noteFor;
-        const auto id = store().addText(text);
+        const auto id = store().imports()->addText(text);
         QCOMPARE(id.has_value(), !stored.isEmpty());
         if (!id) {
             QVERIFY(store().maps().isEmpty());
@@ -560,7 +561,7 @@ private slots:
         QCOMPARE(note.duration, 0.0);
         QCOMPARE(note.audioFileName, QString());
         QCOMPARE(live(*id).titleLocked, std::nullopt);
-        QCOMPARE(store().queue(), QList<QUuid>{*id});
+        QCOMPARE(store().processing()->queue(), QList<QUuid>{*id});
         QVERIFY(waitForWorkerEnd());
         QVERIFY(fake().transcriptions.isEmpty());
         QCOMPARE(live(*id).title, QStringLiteral("Note of ") + stored);
@@ -575,12 +576,13 @@ private slots:
         trashed.deletedAt = earlier;
         store().save(built);
         store().save(trashed);
-        QCOMPARE(store().addText(QStringLiteral("more"), trashed.id), std::nullopt);
-        QCOMPARE(store().addText(QStringLiteral("more"), QUuid::createUuid()), std::nullopt);
+        QCOMPARE(store().imports()->addText(QStringLiteral("more"), trashed.id), std::nullopt);
+        QCOMPARE(store().imports()->addText(QStringLiteral("more"), QUuid::createUuid()),
+                 std::nullopt);
         QCOMPARE(stores(), 0);
 
         fake().instantNote = ScriptedServices::noteFor;
-        QCOMPARE(store().addText(QStringLiteral("more"), built.id), built.id);
+        QCOMPARE(store().imports()->addText(QStringLiteral("more"), built.id), built.id);
         QVERIFY(waitForWorkerEnd());
         QCOMPARE(live(built.id).title, QStringLiteral("Kept"));
         QCOMPARE(live(built.id).nodes.first().label, QStringLiteral("Note of said + more"));

@@ -53,7 +53,7 @@ class TestRecordingIntake : public QObject {
     std::unique_ptr<StoreRig> m_rig;
 
     MindMapStore &store() { return *m_rig->store; }
-    QString journal() { return store().journalDir(); }
+    QString journal() { return store().recordings()->journalDir(); }
 
     // A session in the journal whose segments are written by the caller.
     RecordingSession session(const QStringList &segments,
@@ -109,10 +109,10 @@ private slots:
         const RecordingSession s = session({QStringLiteral("s1.caf"), QStringLiteral("s2.caf")});
         QVERIFY(writeCaf(journalFile(QStringLiteral("s1.caf")), 2.0));
         QVERIFY(writeBytes(journalFile(QStringLiteral("s2.caf")), QByteArray(9000, 'x')));
-        store().setUnfinishedRecordings({s});
+        store().recordings()->setUnfinishedRecordings({s});
 
-        Async::runToEnd(store().saveUnfinished(s));
-        QVERIFY(store().unfinishedRecordings().isEmpty());
+        Async::runToEnd(store().recordings()->saveUnfinished(s));
+        QVERIFY(store().recordings()->unfinishedRecordings().isEmpty());
         QCOMPARE(store().maps().size(), 1);
         const MindMapDocument d = store().maps()[0];
         QCOMPARE(d.title, QStringLiteral("Untitled Quillory"));
@@ -127,7 +127,7 @@ private slots:
         QVERIFY(!recordExists(s));
         QCOMPARE(filesIn(journal()), QStringList());
 
-        QVERIFY(QTest::qWaitFor([&] { return !store().hasWorker(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !store().processing()->hasWorker(); }));
         QCOMPARE(m_rig->fake->writings.size(), 1);
         QCOMPARE(m_rig->fake->transcriptions.size(), 2);
     }
@@ -148,11 +148,11 @@ private slots:
         QVERIFY(writeCaf(journalFile(QStringLiteral("s1.caf")), 1.0));
         const QString file = audioFile(QStringLiteral("JOINED.m4a"));
 
-        const auto id = store().fileSession(s, {file}, 7.5);
+        const auto id = store().recordings()->fileSession(s, {file}, 7.5);
         QVERIFY(id);
         QVERIFY(!recordExists(s));
         QCOMPARE(filesIn(journal()), QStringList()); // the joined piece is deleted
-        QCOMPARE(store().queue(), QList<QUuid>{*id});
+        QCOMPARE(store().processing()->queue(), QList<QUuid>{*id});
         const MindMapDocument d = *store().findMap(*id);
         QCOMPARE(d.recordings.last().audioFileName, QStringLiteral("JOINED.m4a"));
         QCOMPARE(d.recordings.last().duration, 7.5);
@@ -192,12 +192,12 @@ private slots:
         const RecordingSession s =
             session({QStringLiteral("s1.caf")}, before ? std::optional(before->id) : std::nullopt);
         QVERIFY(writeCaf(journalFile(QStringLiteral("s1.caf")), 1.0));
-        store().setUnfinishedRecordings({s});
+        store().recordings()->setUnfinishedRecordings({s});
         const int trashBefore = int(store().trash().size());
 
-        store().trashSession(
+        store().recordings()->trashSession(
             s, {audioFile(QStringLiteral("A.caf")), audioFile(QStringLiteral("B.caf"))}, 10.0);
-        QVERIFY(store().unfinishedRecordings().isEmpty());
+        QVERIFY(store().recordings()->unfinishedRecordings().isEmpty());
         QCOMPARE(int(store().trash().size()), trashBefore + 1);
         const MindMapDocument d = store().trash()[0];
         QCOMPARE(d.title, title);
@@ -211,8 +211,8 @@ private slots:
         QVERIFY(d.nodes.isEmpty());
         QCOMPARE(d.titleLocked, std::nullopt);
         QVERIFY(QFile::exists(store().documentPath(d.id)));
-        QVERIFY(store().queue().isEmpty());
-        QVERIFY(!store().hasWorker());
+        QVERIFY(store().processing()->queue().isEmpty());
+        QVERIFY(!store().processing()->hasWorker());
         QVERIFY(!recordExists(s));
         if (before)
             QCOMPARE(*store().findDocument(before->id), *before);
@@ -223,15 +223,15 @@ private slots:
     void sessionWithoutAudio() {
         const RecordingSession s = session({QStringLiteral("s1.caf")});
         QVERIFY(writeBytes(journalFile(QStringLiteral("s1.caf")), QByteArray(100, 'x')));
-        store().setUnfinishedRecordings({s});
-        QCOMPARE(store().fileSession(s, {}, 0), std::nullopt);
+        store().recordings()->setUnfinishedRecordings({s});
+        QCOMPARE(store().recordings()->fileSession(s, {}, 0), std::nullopt);
         QVERIFY(store().maps().isEmpty());
         QVERIFY(!recordExists(s));
         QVERIFY(filesIn(systemTrash()).contains(QStringLiteral("s1.caf")));
-        QCOMPARE(store().unfinishedRecordings().size(), 1); // filing does not drop it
+        QCOMPARE(store().recordings()->unfinishedRecordings().size(), 1); // filing does not drop it
 
-        store().trashSession(s, {}, 0);
-        QVERIFY(store().unfinishedRecordings().isEmpty());
+        store().recordings()->trashSession(s, {}, 0);
+        QVERIFY(store().recordings()->unfinishedRecordings().isEmpty());
         QVERIFY(store().trash().isEmpty());
     }
 
@@ -241,7 +241,7 @@ private slots:
         const RecordingSession s = session({QStringLiteral("big.caf"), QStringLiteral("tiny.caf")});
         QVERIFY(writeCaf(journalFile(QStringLiteral("big.caf")), 1.0));
         QVERIFY(writeCaf(journalFile(QStringLiteral("tiny.caf")), 0.05));
-        Async::runToEnd(store().saveUnfinished(s));
+        Async::runToEnd(store().recordings()->saveUnfinished(s));
         QCOMPARE(store().maps().size(), 1);
         QVERIFY(store().maps()[0].recordings[0].audioFileName.endsWith(QStringLiteral(".m4a")));
         QCOMPARE(filesIn(journal()), QStringList());
@@ -269,17 +269,17 @@ private slots:
         QVERIFY(writeBytes(maps, "not a folder"));
 
         if (build)
-            Async::runToEnd(store().saveUnfinished(s));
+            Async::runToEnd(store().recordings()->saveUnfinished(s));
         else
-            Async::runToEnd(store().discardUnfinished(s));
+            Async::runToEnd(store().recordings()->discardUnfinished(s));
         QVERIFY(recordExists(s));
         QVERIFY(QFile::exists(journalFile(QStringLiteral("s1.caf"))));
 
         QVERIFY(QFile::remove(maps));
-        const MindMapStore nextLaunch(m_rig->dir->filePath(QStringLiteral("Quillory")),
-                                      *m_rig->sync);
-        QCOMPARE(nextLaunch.unfinishedRecordings().size(), 1);
-        QCOMPARE(nextLaunch.unfinishedRecordings()[0].id, s.id);
+        MindMapStore nextLaunch(m_rig->dir->filePath(QStringLiteral("Quillory")));
+        m_rig->sync->setStore(&nextLaunch);
+        QCOMPARE(nextLaunch.recordings()->unfinishedRecordings().size(), 1);
+        QCOMPARE(nextLaunch.recordings()->unfinishedRecordings()[0].id, s.id);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/audio/CafWriter.h"
 #include "store/DocumentLoading.h"
 #include "store/MindMapStore.h"
+#include "store/PartialFiles.h"
 #include "sync/CloudForm.h"
 #include "sync/CloudSync.h"
 
@@ -69,7 +70,9 @@ void writeSegment(const QString &path, double seconds) {
 // never runs a pass.
 struct Rig {
     explicit Rig(const QString &dataFolder)
-        : sync(clock.factory(), true), store(std::make_unique<MindMapStore>(dataFolder, sync)) {}
+        : sync(clock.factory(), true), store(std::make_unique<MindMapStore>(dataFolder)) {
+        sync.setStore(store.get());
+    }
     ManualClock clock;
     CloudSync sync;
     std::unique_ptr<MindMapStore> store;
@@ -144,9 +147,9 @@ private slots:
             trashed.deletedAt = created.addDays(1);
             QVERIFY(!store.saveAndReport(trashed));
         } else if (operation == QLatin1String("typed note")) {
-            QCOMPARE(store.addText(QStringLiteral("A note"), document.id), std::nullopt);
+            QCOMPARE(store.imports()->addText(QStringLiteral("A note"), document.id), std::nullopt);
         } else {
-            QCOMPARE(store.addText(QStringLiteral("A note")), std::nullopt);
+            QCOMPARE(store.imports()->addText(QStringLiteral("A note")), std::nullopt);
         }
 
         // The notice names the document as the user knows it.
@@ -231,14 +234,15 @@ private slots:
 
         {
             Rig rig(data);
-            QCOMPARE(rig.store->unfinishedRecordings(), QList<RecordingSession>{session});
+            QCOMPARE(rig.store->recordings()->unfinishedRecordings(),
+                     QList<RecordingSession>{session});
             std::unique_ptr<TestMount> readOnly;
             if (fullDisk)
                 QVERIFY(fill(disk->path()));
             else
                 QVERIFY(
                     (readOnly = TestMount::readOnlyInPlace(rig.store->audioDir()))->isMounted());
-            QCoro::waitFor(rig.store->saveUnfinished(session));
+            QCoro::waitFor(rig.store->recordings()->saveUnfinished(session));
             QVERIFY(rig.store->maps().isEmpty());
             QVERIFY(!rig.store->saveProblem().isEmpty());
             QVERIFY2(rig.store->saveProblemReason().startsWith(
@@ -254,8 +258,8 @@ private slots:
             QVERIFY(QFile::remove(QDir(disk->path()).filePath(QStringLiteral("filler"))));
 
         Rig rig(data);
-        QCOMPARE(rig.store->unfinishedRecordings(), QList<RecordingSession>{session});
-        QCoro::waitFor(rig.store->saveUnfinished(session));
+        QCOMPARE(rig.store->recordings()->unfinishedRecordings(), QList<RecordingSession>{session});
+        QCoro::waitFor(rig.store->recordings()->saveUnfinished(session));
         QCOMPARE(rig.store->maps().size(), 1);
         const MindMapDocument filed = rig.store->maps().first();
         QCOMPARE(filed.recordings.size(), 1);
@@ -326,7 +330,7 @@ private slots:
         Rig rig(data);
         MindMapStore &store = *rig.store;
         QCOMPARE(store.maps().size(), 1); // the document with the odd audio
-        QVERIFY(store.unfinishedRecordings().isEmpty());
+        QVERIFY(store.recordings()->unfinishedRecordings().isEmpty());
         // Its addition discarded: the odd entry is not moved to the Trash.
         QVERIFY(!store.discardUnbuilt(withOddAudio.id));
         QVERIFY(QFileInfo(audio + QStringLiteral("/odd.caf")).exists() ||
@@ -395,7 +399,7 @@ private slots:
         QVERIFY(QDir().mkpath(data + QStringLiteral("/Maps")) && QDir().mkpath(audio));
         const QString copyName = QStringLiteral("0F1E2D3C-0000-4000-8000-00000000000A.m4a");
         const QString copyPath = audio + QLatin1Char('/') + copyName;
-        const QString partialPath = MindMapStore::partialImportPath(audio, copyName);
+        const QString partialPath = PartialFiles::importPath(audio, copyName);
         auto write = [](const QString &path, const QByteArray &bytes) {
             QFile file(path);
             return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -449,9 +453,10 @@ private slots:
 
         Rig rig(data);
         // The record naming no audio of ours is gone, the files it named stay.
-        QCOMPARE(rig.store->unfinishedRecordings(), QList<RecordingSession>{withClip});
+        QCOMPARE(rig.store->recordings()->unfinishedRecordings(),
+                 QList<RecordingSession>{withClip});
         QVERIFY(!QFile::exists(RecordingJournal::recordPath(foreign, journal)));
-        QCoro::waitFor(rig.store->discardUnfinished(withClip));
+        QCoro::waitFor(rig.store->recordings()->discardUnfinished(withClip));
         QCOMPARE(rig.store->trash().size(), 1);
         QCOMPARE(rig.store->trash().first().recordings.size(), 1);
         for (const char *name : {"user-notes.txt", "clip-notes.txt", ".hidden.caf"})

@@ -101,7 +101,8 @@ class TestStoreOperations : public QObject {
     // Writes documents (and an audio file for each recording that names
     // one) the way the app left them, so a new store loads them.
     void seed(const QList<MindMapDocument> &documents) {
-        MindMapStore writer(dataFolder(), *m_sync);
+        MindMapStore writer(dataFolder());
+        m_sync->setStore(&writer);
         for (const MindMapDocument &d : documents) {
             writer.save(d);
             for (const Recording &r : d.recordings) {
@@ -159,7 +160,8 @@ private slots:
         seed({older, target, newer});
         const QByteArray fileBefore = contents(documentFile(target.id));
 
-        MindMapStore store(dataFolder(), *m_sync);
+        MindMapStore store(dataFolder());
+        m_sync->setStore(&store);
         store.rename(target.id, text);
 
         const MindMapDocument after = *store.findDocument(target.id);
@@ -186,7 +188,8 @@ private slots:
         MindMapDocument trashed = document(QStringLiteral("T"), at(7));
         trashed.deletedAt = at(10);
         seed({a, b, trashed});
-        MindMapStore store(dataFolder(), *m_sync);
+        MindMapStore store(dataFolder());
+        m_sync->setStore(&store);
         QSignalSpy passes(m_sync, &CloudSync::passStarted);
 
         store.setMasked({a.id, b.id, trashed.id, QUuid::createUuid()}, true);
@@ -245,8 +248,9 @@ private slots:
         d.coverColor = optional(vintageBefore);
         d.coverColorModern = optional(modernBefore);
         seed({d});
-        MindMapStore store(dataFolder(), *m_sync);
-        store.setAppTheme(modern ? AppTheme::Modern : AppTheme::Vintage);
+        MindMapStore store(dataFolder());
+        m_sync->setStore(&store);
+        store.appearance()->setAppTheme(modern ? AppTheme::Modern : AppTheme::Vintage);
 
         store.setCoverColor(d.id, optional(chosen));
 
@@ -256,7 +260,7 @@ private slots:
                  modern ? d.coverColor : d.coverColorModern);
         QCOMPARE(modern ? after.coverColorModern : after.coverColor, optional(chosen));
         // What the file holds after a reload.
-        const MindMapDocument reloaded = *MindMapStore(dataFolder(), *m_sync).findMap(d.id);
+        const MindMapDocument reloaded = *MindMapStore(dataFolder()).findMap(d.id);
         QCOMPARE(reloaded, after);
     }
 
@@ -264,7 +268,8 @@ private slots:
         MindMapDocument trashed = built({recording(QStringLiteral("T1.m4a"))});
         trashed.deletedAt = at(12);
         seed({trashed});
-        MindMapStore store(dataFolder(), *m_sync);
+        MindMapStore store(dataFolder());
+        m_sync->setStore(&store);
         store.setCoverColor(trashed.id, 3);
         QVERIFY(!store.discardUnbuilt(trashed.id));
         QVERIFY(!store.discardUnbuilt(QUuid::createUuid()));
@@ -280,7 +285,8 @@ private slots:
                    recording(QStringLiteral("Three.m4a"))});
         d.state = ProcessingState::failed(QStringLiteral("The note writer returned no map."));
         seed({d});
-        MindMapStore store(dataFolder(), *m_sync);
+        MindMapStore store(dataFolder());
+        m_sync->setStore(&store);
 
         QCOMPARE(store.discardUnbuilt(d.id), false);
 
@@ -296,7 +302,7 @@ private slots:
         QVERIFY(QFile::exists(audioPath(QStringLiteral("One.m4a"))));
         QVERIFY(QFile::exists(audioPath(QStringLiteral("Two.m4a"))));
         QCOMPARE(reports(), 1);
-        QCOMPARE(*MindMapStore(dataFolder(), *m_sync).findMap(d.id), after);
+        QCOMPARE(*MindMapStore(dataFolder()).findMap(d.id), after);
     }
 
     void discardWithBuiltIdsRemovesEveryAdditionInOrder() {
@@ -313,7 +319,8 @@ private slots:
         QFile outside(dataFolder() + QStringLiteral("/Maps/Escape.m4a"));
         QVERIFY(outside.open(QIODevice::WriteOnly));
         outside.close();
-        MindMapStore store(dataFolder(), *m_sync);
+        MindMapStore store(dataFolder());
+        m_sync->setStore(&store);
 
         QCOMPARE(store.discardUnbuilt(d.id), false);
 
@@ -331,7 +338,8 @@ private slots:
         d.state =
             ProcessingState::failed(QStringLiteral("Claude declined to process this recording."));
         seed({d});
-        MindMapStore store(dataFolder(), *m_sync);
+        MindMapStore store(dataFolder());
+        m_sync->setStore(&store);
         QCOMPARE(store.discardUnbuilt(d.id), false);
         const MindMapDocument after = *store.findMap(d.id);
         QCOMPARE(after.recordings, d.recordings);
@@ -350,7 +358,8 @@ private slots:
         MindMapDocument d =
             built({recording(QStringLiteral("One.m4a")), recording(QStringLiteral("Two.m4a"))});
         seed({d});
-        MindMapStore store(dataFolder(), *m_sync);
+        MindMapStore store(dataFolder());
+        m_sync->setStore(&store);
         // Loading repairs a processing state, so the job sets it afresh.
         d.state = transcribing ? ProcessingState::transcribing() : ProcessingState::summarizing();
         store.save(d);
@@ -367,7 +376,8 @@ private slots:
             QStringLiteral("This recording hasn't been turned into a mind map yet."));
         const MindMapDocument other = document(QStringLiteral("Other"), at(9));
         seed({d, other});
-        MindMapStore store(dataFolder(), *m_sync);
+        MindMapStore store(dataFolder());
+        m_sync->setStore(&store);
 
         const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
         QCOMPARE(store.discardUnbuilt(d.id), true);
@@ -385,7 +395,8 @@ private slots:
     void emptyingAnEmptyTrashStillRecordsDeletions() {
         const MindMapDocument live = built({recording(QStringLiteral("Live.m4a"))});
         seed({live});
-        MindMapStore store(dataFolder(), *m_sync);
+        MindMapStore store(dataFolder());
+        m_sync->setStore(&store);
         QSignalSpy trashChanged(&store, &MindMapStore::trashChanged);
         store.emptyTrash();
         // recordDeletions asked for a pass, though it had nothing to queue.
@@ -406,7 +417,8 @@ private slots:
         second.deletedAt = at(13);
         const MindMapDocument live = built({recording(QStringLiteral("Live.m4a"))});
         seed({first, second, live});
-        MindMapStore store(dataFolder(), *m_sync);
+        MindMapStore store(dataFolder());
+        m_sync->setStore(&store);
         QCOMPARE(store.trash().size(), 2);
 
         store.emptyTrash();
@@ -429,7 +441,7 @@ private slots:
         QCOMPARE(m_sync->pendingDeletions().value(DocumentCoding::uuidText(second.id)),
                  (QStringList{QStringLiteral("B1.m4a"), QStringLiteral("")}));
         QCOMPARE(reports(), 1);
-        QVERIFY(MindMapStore(dataFolder(), *m_sync).trash().isEmpty());
+        QVERIFY(MindMapStore(dataFolder()).trash().isEmpty());
     }
 
     void removeDocumentDeletesFilesWithoutReporting_data() {
@@ -444,7 +456,8 @@ private slots:
             gone.deletedAt = at(12);
         const MindMapDocument kept = document(QStringLiteral("Kept"), at(9));
         seed({gone, kept});
-        MindMapStore store(dataFolder(), *m_sync);
+        MindMapStore store(dataFolder());
+        m_sync->setStore(&store);
 
         store.removeDocument(gone.id);
 
@@ -461,7 +474,8 @@ private slots:
         MindMapDocument d = document(QStringLiteral("D"), at(8));
         d.coverColor = 4;
         seed({d});
-        MindMapStore store(dataFolder(), *m_sync);
+        MindMapStore store(dataFolder());
+        m_sync->setStore(&store);
         const QString id = DocumentCoding::uuidText(d.id);
 
         store.rename(id.toLower(), QStringLiteral("Renamed"));

@@ -21,9 +21,10 @@ struct StoreRig {
         clock = std::make_unique<ManualClock>();
         sync = std::make_unique<CloudSync>(clock->factory(), true);
         fake = std::make_unique<ScriptedServices>();
-        store = std::make_unique<MindMapStore>(
-            subfolder.isEmpty() ? dir->path() : dir->filePath(subfolder), *sync);
-        store->setProcessingServices(fake->services());
+        store = std::make_unique<MindMapStore>(subfolder.isEmpty() ? dir->path()
+                                                                   : dir->filePath(subfolder));
+        sync->setStore(store.get());
+        store->processing()->setProcessingServices(fake->services());
     }
 
     ~StoreRig() {

@@ -24,7 +24,8 @@ struct Computer {
     explicit Computer(const CloudAccount &account) {
         sync = std::make_unique<CloudSync>(clock.factory(), true);
         sync->setAccount(account);
-        store = std::make_unique<MindMapStore>(dir.path(), *sync);
+        store = std::make_unique<MindMapStore>(dir.path());
+        sync->setStore(store.get());
     }
 
     // One pass; the problem text, empty when it went through.
@@ -275,7 +276,8 @@ private slots:
         {
             ManualClock clock;
             CloudSync quiet(clock.factory(), true);
-            MindMapStore store(data.filePath(QStringLiteral("Quillory")), quiet);
+            MindMapStore store(data.filePath(QStringLiteral("Quillory")));
+            quiet.setStore(&store);
             for (int i = 0; i < 300; ++i) {
                 MindMapDocument d;
                 d.title = QStringLiteral("Note %1").arg(i);

@@ -31,7 +31,8 @@ struct Engine {
                         QStringLiteral("quillory"), QStringLiteral("/nonexistent/service")}) {
         sync = std::make_unique<CloudSync>(clock.factory(), true);
         sync->setAccount(account);
-        store = std::make_unique<MindMapStore>(dir.path(), *sync);
+        store = std::make_unique<MindMapStore>(dir.path());
+        sync->setStore(store.get());
     }
     QString syncOnce() {
         runToEnd(sync->syncOnce());

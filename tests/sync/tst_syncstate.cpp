@@ -266,7 +266,8 @@ private slots:
         ManualClock clock;
         CloudSync sync(clock.factory(), false);
         QTemporaryDir dir;
-        MindMapStore store(dir.path(), sync);
+        MindMapStore store(dir.path());
+        sync.setStore(&store);
         sync.recordDeletions({MindMapDocument()});
         QVERIFY(sync.pendingDeletions().isEmpty());
         QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/Sync/state.json")));

@@ -120,21 +120,21 @@ private slots:
 
     void themeFollowsTheStore() {
         MindMapStore &store = MindMapStore::shared();
-        store.setAppTheme(AppTheme::Vintage);
-        store.setVintageFont(FontStyle::Torino);
+        store.appearance()->setAppTheme(AppTheme::Vintage);
+        store.appearance()->setVintageFont(FontStyle::Torino);
         Theme theme(nullptr);
         theme.followStore();
         QCOMPARE(theme.appTheme(), AppTheme::Vintage);
         QSignalSpy changed(&theme, &Theme::changed);
-        store.setModernFont(FontStyle::Genova); // not the active theme's
+        store.appearance()->setModernFont(FontStyle::Genova); // not the active theme's
         QCOMPARE(changed.count(), 0);
-        store.setAppTheme(AppTheme::Modern);
+        store.appearance()->setAppTheme(AppTheme::Modern);
         QVERIFY(changed.count() >= 1);
         QCOMPARE(theme.paper(), QColor(Qt::white));
         QCOMPARE(theme.fontStyle(), FontStyle::Genova);
-        store.setModernFont(FontStyle::Parma);
+        store.appearance()->setModernFont(FontStyle::Parma);
         QCOMPARE(theme.fontStyle(), FontStyle::Parma);
-        store.setAppTheme(AppTheme::Vintage);
+        store.appearance()->setAppTheme(AppTheme::Vintage);
         QCOMPARE(theme.ink(), QColor(17, 17, 17));
     }
 };

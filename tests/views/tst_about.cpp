@@ -43,7 +43,7 @@ private slots:
         const QString newest = Changelog::releases().constFirst().version;
         const QString build = QString::fromUtf8(BuildInfo::buildNumber);
         StoreRig rig;
-        rig.store->setAppTheme(AppTheme::Modern);
+        rig.store->appearance()->setAppTheme(AppTheme::Modern);
         AboutViewModel about(rig.store.get());
         QCOMPARE(
             about.versionLine(),
@@ -75,7 +75,7 @@ private slots:
         QFETCH(QString, whatsNew);
         QFETCH(QString, olderVersion);
         StoreRig rig;
-        rig.store->setAppTheme(vintage ? AppTheme::Vintage : AppTheme::Modern);
+        rig.store->appearance()->setAppTheme(vintage ? AppTheme::Vintage : AppTheme::Modern);
         AboutViewModel about(rig.store.get());
         QCOMPARE(about.title(), title);
         QCOMPARE(about.whatsNewLabel(), whatsNew);

@@ -40,13 +40,13 @@ class TestBatchProgress : public QObject {
                 rig.store->save(document);
             ids.append(document.id);
             if (item.current)
-                rig.store->setCurrentJob(document.id);
+                rig.store->processing()->setCurrentJob(document.id);
             if (item.finished)
                 finished.insert(document.id);
         }
-        rig.store->setBatch(ids);
-        rig.store->setFinished(finished);
-        rig.store->setStepProgress(step);
+        rig.store->processing()->setBatch(ids);
+        rig.store->processing()->setFinished(finished);
+        rig.store->processing()->setStepProgress(step);
         return ids;
     }
 

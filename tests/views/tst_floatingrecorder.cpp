@@ -187,7 +187,7 @@ private slots:
     // The status names what is recorded; the theme decides its case.
     void status() {
         MindMapStore &store = MindMapStore::shared();
-        store.setAppTheme(AppTheme::Vintage);
+        store.appearance()->setAppTheme(AppTheme::Vintage);
         auto r = recorder();
         FloatingRecorder widget(*r, {}, nullptr, &store);
         QCOMPARE(widget.statusText(), RecordingTexts::saving);
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(widget.statusLabel(), QStringLiteral("PAUSED"));
         QVERIFY(!widget.isActive());
         QCOMPARE(widget.pauseTooltip(), RecordingTexts::resumeRecording);
-        store.setAppTheme(AppTheme::Modern);
+        store.appearance()->setAppTheme(AppTheme::Modern);
         QCOMPARE(widget.statusLabel(), QStringLiteral("Paused"));
         QCOMPARE(widget.statusTracking(), 0.0);
         r->discard();

@@ -52,7 +52,7 @@ private slots:
         m_services.instantTranscript = ScriptedServices::transcriptOf;
         m_services.instantDuration = [](const QString &) { return 2.0; };
         m_services.instantNote = ScriptedServices::noteFor;
-        MindMapStore::shared().setProcessingServices(m_services.services());
+        MindMapStore::shared().processing()->setProcessingServices(m_services.services());
         m_engine = new QQmlApplicationEngine(this);
         m_engine->addImportPath(QStringLiteral("qrc:/"));
         m_engine->loadData("import QtQuick\nimport QtQuick.Window\nimport Quillory\n"

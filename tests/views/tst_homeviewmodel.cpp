@@ -145,7 +145,7 @@ private slots:
         add(rig, QStringLiteral("Other"), 3);
         const MindMapDocument a = add(rig, QStringLiteral("Target plan"), 2);
         add(rig, QStringLiteral("Another plan"), 1);
-        rig.store->setAppTheme(AppTheme::Modern);
+        rig.store->appearance()->setAppTheme(AppTheme::Modern);
         HomeViewModel home;
         home.setStore(rig.store.get());
         home.setSearch(QStringLiteral("plan"));

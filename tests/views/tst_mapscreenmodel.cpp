@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(idea.count(), 0);
         QVERIFY(!screen->addingText());
         QCOMPARE(screen->tab(), int(MindMapDetailViewModel::MapTab));
-        QVERIFY(store().queue().isEmpty());
+        QVERIFY(store().processing()->queue().isEmpty());
         screen->cancelDiscard();
         QVERIFY(screen->screenEnabled());
 
@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(d.recordings.size(), 2);
         QCOMPARE(d.recordings.last().transcript, QStringLiteral("Ask about the venue"));
         QCOMPARE(d.recordings.last().isText, std::optional<bool>(true));
-        QVERIFY(store().isBusy());
+        QVERIFY(store().processing()->isBusy());
         QVERIFY(QFile::exists(store().documentPath(d.id)));
     }
 
@@ -198,7 +198,7 @@ private slots:
         screen->addNote(QStringLiteral(" \n\t "));
         QVERIFY(!screen->addingText());
         QCOMPARE(store().findMap(QUuid(screen->mapId()))->recordings.size(), 1);
-        QVERIFY(!store().isBusy());
+        QVERIFY(!store().processing()->isBusy());
     }
 
     // The document went to the Trash while the dialog was open: the note is
@@ -210,13 +210,13 @@ private slots:
         screen->addNote(QStringLiteral("late words"));
         QCOMPARE(store().findDocument(QUuid(screen->mapId()))->recordings.size(), 1);
         QCOMPARE(store().maps().size(), 0);
-        QVERIFY(!store().isBusy());
+        QVERIFY(!store().processing()->isBusy());
     }
 
     void retryQueuesTheFailedDocument() {
         open(put(withState(built(), ProcessingState::failed(QStringLiteral("Offline.")))));
         screen->retry();
-        QVERIFY(store().isBusy());
+        QVERIFY(store().processing()->isBusy());
     }
 
     // Each action looks the document up when it acts: one that has left the
@@ -236,7 +236,7 @@ private slots:
         else
             store().save(withState(d, ProcessingState::idle()));
         screen->retry();
-        QVERIFY(!store().isBusy());
+        QVERIFY(!store().processing()->isBusy());
         if (trashed) {
             screen->openSettings();
             QCOMPARE(store().showSettings(), false);
@@ -254,7 +254,7 @@ private slots:
         Recording r;
         r.audioFileName = QStringLiteral("kept.m4a");
         d.recordings = {r};
-        d.state = ProcessingState::failed(MindMapStore::unbuiltRecordingMessage);
+        d.state = ProcessingState::failed(RecordingIntake::unbuiltRecordingMessage);
         open(put(d));
         QCOMPARE(screen->discardTitle(), QStringLiteral("Discard Quillory"));
         QSignalSpy back(screen.get(), &MindMapDetailViewModel::backRequested);

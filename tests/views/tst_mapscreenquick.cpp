@@ -66,12 +66,12 @@ private:
     // Both themes, for a person to look at.
     void screenshots(const QString &name) {
         for (AppTheme theme : {AppTheme::Vintage, AppTheme::Modern}) {
-            store().setAppTheme(theme);
+            store().appearance()->setAppTheme(theme);
             host->settle();
             host->screenshot(name + (theme == AppTheme::Modern ? QStringLiteral("-modern")
                                                                : QStringLiteral("-vintage")));
         }
-        store().setAppTheme(AppTheme::Vintage);
+        store().appearance()->setAppTheme(AppTheme::Vintage);
     }
 
 private slots:
@@ -84,7 +84,7 @@ private slots:
             QVERIFY(QFile::copy(fixtures.filePath(name), maps + QLatin1Char('/') + name));
         // Notes are written at once; transcriptions wait for the test.
         services.instantNote = ScriptedServices::noteFor;
-        store().setProcessingServices(services.services());
+        store().processing()->setProcessingServices(services.services());
         QCOMPARE(store().maps().size(), 3);
     }
     void cleanup() {
@@ -201,7 +201,7 @@ private slots:
         r.audioFileName = QStringLiteral("missing.m4a");
         r.duration = 12;
         d.recordings = {r};
-        d.state = ProcessingState::failed(MindMapStore::unbuiltRecordingMessage);
+        d.state = ProcessingState::failed(RecordingIntake::unbuiltRecordingMessage);
         store().save(d);
         const QString id = DocumentCoding::uuidText(d.id);
         QVERIFY(open(id));
@@ -221,7 +221,7 @@ private slots:
         QVERIFY(host->click(QStringLiteral("tabNotes")));
         QCOMPARE(textOf(QStringLiteral("placeholderText")),
                  QStringLiteral("Your mind map is on its way."));
-        store().cancelProcessing();
+        store().processing()->cancelProcessing();
         QTRY_VERIFY(onDisk(id).state.isFailed());
     }
 

@@ -51,7 +51,7 @@ private slots:
         QTest::addColumn<bool>("settings");
         QTest::addColumn<QString>("retry");
         QTest::addColumn<QString>("discardHelp");
-        const QString kept = MindMapStore::unbuiltRecordingMessage;
+        const QString kept = RecordingIntake::unbuiltRecordingMessage;
         const QString neverBuilt = QStringLiteral("Move this unfinished mind map to the Trash");
         const QString addition =
             QStringLiteral("Remove what was added since the map was last built");

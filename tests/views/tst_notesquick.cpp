@@ -83,7 +83,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { store().setProcessingServices(services.services()); }
+    void initTestCase() { store().processing()->setProcessingServices(services.services()); }
     void init() { UserDefaults::shared().clear(); }
     void cleanup() { host.reset(); }
 
@@ -104,11 +104,11 @@ private slots:
             "contentY",
             std::max(0.0, scroller->property("contentHeight").toDouble() - scroller->height()));
         for (AppTheme theme : {AppTheme::Vintage, AppTheme::Modern}) {
-            store().setAppTheme(theme);
+            store().appearance()->setAppTheme(theme);
             host->settle();
             host->screenshot(QStringLiteral("notes-list-") + rawValue(theme));
         }
-        store().setAppTheme(AppTheme::Vintage);
+        store().appearance()->setAppTheme(AppTheme::Vintage);
         scroller->setProperty("contentY", 0);
         QTest::mouseClick(&host->window, Qt::LeftButton, {}, host->centreOf(newest));
         QTRY_COMPARE(openRows(), 0);

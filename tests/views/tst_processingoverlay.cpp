@@ -38,11 +38,11 @@ private slots:
         const QUuid b = typedNote(*rig.store, QStringLiteral("Beta"));
         const QUuid c = typedNote(*rig.store, QStringLiteral("Gamma"));
         for (const QUuid &id : {a, b, c})
-            rig.store->enqueue(id);
+            rig.store->processing()->enqueue(id);
         QTRY_COMPARE(rig.fake->writings.size(), 1);
 
         ProcessingOverlayModel model(rig.store.get());
-        rig.store->setAppTheme(AppTheme::Modern);
+        rig.store->appearance()->setAppTheme(AppTheme::Modern);
         QCOMPARE(model.title(), QStringLiteral("Processing"));
         QCOMPARE(model.counterText(), QStringLiteral("0 of 3 recordings done"));
         QCOMPARE(model.percentText(), QStringLiteral("16%"));
@@ -61,7 +61,7 @@ private slots:
                  QStringLiteral("Waiting"));
 
         // The vintage theme writes the short labels in upper case.
-        rig.store->setAppTheme(AppTheme::Vintage);
+        rig.store->appearance()->setAppTheme(AppTheme::Vintage);
         QCOMPARE(model.title(), QStringLiteral("PROCESSING"));
         rows = model.rows();
         QCOMPARE(rows[1].toMap().value(QStringLiteral("label")).toString(),
@@ -94,7 +94,7 @@ private slots:
         StoreRig rig;
         ProcessingOverlayModel model(rig.store.get());
         QVERIFY(!model.importing());
-        rig.store->setImportingFiles(3);
+        rig.store->processing()->setImportingFiles(3);
         QVERIFY(model.importing());
         QCOMPARE(model.importingTitle(), QStringLiteral("Importing 3 files\u2026"));
         QCOMPARE(model.counterText(), QStringLiteral("Getting ready\u2026"));
@@ -109,7 +109,7 @@ private slots:
         const QUuid b = typedNote(*rig.store, QStringLiteral("Beta"));
         const QUuid c = typedNote(*rig.store, QStringLiteral("Gamma"));
         for (const QUuid &id : {a, b, c})
-            rig.store->enqueue(id);
+            rig.store->processing()->enqueue(id);
         QTRY_COMPARE(rig.fake->writings.size(), 1);
 
         QmlViewRig view("import QtQuick\nimport Quillory\nProcessingOverlay {}\n");
@@ -134,7 +134,7 @@ private slots:
         // Keep Going closes the confirmation and stops nothing.
         QVERIFY(view.click(QStringLiteral("keepGoingButton")));
         QTRY_VERIFY(!view.find(QStringLiteral("confirmation"))->isVisible());
-        QCOMPARE(rig.store->queue().size(), 2);
+        QCOMPARE(rig.store->processing()->queue().size(), 2);
 
         QVERIFY(view.click(QStringLiteral("stopButton")));
         QTRY_VERIFY(view.find(QStringLiteral("confirmation"))->isVisible());
@@ -143,10 +143,10 @@ private slots:
 
         // The waiting documents are failed as cancelled at once; the job in
         // progress ends as cancelled when it notices.
-        QVERIFY(rig.store->queue().isEmpty());
+        QVERIFY(rig.store->processing()->queue().isEmpty());
         for (const QUuid &id : {b, c})
             QCOMPARE(rig.store->findMap(id)->state, ProcessingState::failed(cancelled));
-        QTRY_VERIFY(!rig.store->isBusy());
+        QTRY_VERIFY(!rig.store->processing()->isBusy());
         QCOMPARE(rig.store->findMap(a)->state, ProcessingState::failed(cancelled));
     }
 };

@@ -122,8 +122,9 @@ class TestRecordingView : public QObject {
     void startAndHear(RecordingViewModel &view) {
         Async::runToEnd(view.startOrResume());
         QVERIFY2(view.recorder()->isRecording(), qPrintable(view.errorMessage()));
-        const QString part =
-            RecordingJournal::segmentURLs(view.recorder()->session(), store().journalDir()).last();
+        const QString part = RecordingJournal::segmentURLs(view.recorder()->session(),
+                                                           store().recordings()->journalDir())
+                                 .last();
         QTRY_VERIFY_WITH_TIMEOUT(framesIn(part) > sampleRate / 2, 20000);
     }
 
@@ -148,8 +149,9 @@ private slots:
         m_sync = std::make_unique<CloudSync>(m_clock->factory(), true);
         m_fake = std::make_unique<ScriptedServices>();
         // The recorder keeps its journal in the default data folder.
-        m_store = std::make_unique<MindMapStore>(DataFolder::path(), *m_sync);
-        m_store->setProcessingServices(m_fake->services());
+        m_store = std::make_unique<MindMapStore>(DataFolder::path());
+        m_sync->setStore(m_store.get());
+        m_store->processing()->setProcessingServices(m_fake->services());
     }
 
     void cleanup() {
@@ -210,7 +212,7 @@ private slots:
         QFETCH(bool, modern);
         QFETCH(QString, label);
         QFETCH(qreal, tracking);
-        store().setAppTheme(modern ? AppTheme::Modern : AppTheme::Vintage);
+        store().appearance()->setAppTheme(modern ? AppTheme::Modern : AppTheme::Vintage);
         MindMapDocument document;
         document.title = QStringLiteral("Garden plan");
         if (where == QStringLiteral("trashed"))
@@ -229,7 +231,7 @@ private slots:
     // then Stop & Save files one queued document holding what the segments
     // recorded, and finish names it once.
     void recordPauseResumeSave() {
-        store().setAppTheme(AppTheme::Vintage);
+        store().appearance()->setAppTheme(AppTheme::Vintage);
         playIntoMicrophone();
         // A clock that stands still: the recorder's own count adds nothing,
         // so the stored length is the audio's.
@@ -244,8 +246,8 @@ private slots:
         Recorder &recorder = *view->recorder();
         QCOMPARE(view->statusText(), RecordingTexts::recording);
         QVERIFY(view->dotActive());
-        QVERIFY(store().activeRecording());
-        QCOMPARE(store().activeRecording()->recorder.data(), &recorder);
+        QVERIFY(store().recordings()->activeRecording());
+        QCOMPARE(store().recordings()->activeRecording()->recorder.data(), &recorder);
         QVERIFY(view->widgetRunning());
         qreal loudest = 0;
         QTRY_VERIFY_WITH_TIMEOUT((loudest = std::max(loudest, view->levelDiameter())) > 170, 20000);
@@ -262,12 +264,13 @@ private slots:
         QVERIFY(!recorder.isPaused());
         QCOMPARE(view->pauseButtonText(), RecordingTexts::pause);
         const QString part2 =
-            RecordingJournal::segmentURLs(recorder.session(), store().journalDir()).value(1);
+            RecordingJournal::segmentURLs(recorder.session(), store().recordings()->journalDir())
+                .value(1);
         QTRY_VERIFY_WITH_TIMEOUT(framesIn(part2) > sampleRate / 2, 20000);
         // Paused, Stop & Save still files everything recorded.
         view->pauseOrResume();
         const RecordingSession session = recorder.session();
-        const double recorded = segmentSeconds(session, store().journalDir());
+        const double recorded = segmentSeconds(session, store().recordings()->journalDir());
 
         view->finishRecording();
         QVERIFY(view->isSaving());
@@ -275,7 +278,7 @@ private slots:
         QVERIFY(!view->canPauseOrResume());
         QVERIFY(!view->canCancel());
         QVERIFY(!view->widgetRunning());
-        QVERIFY(!store().activeRecording());
+        QVERIFY(!store().recordings()->activeRecording());
         view->togglePause(); // the level control does nothing now
         view->finishRecording();
         view->cancelRecording();
@@ -285,7 +288,8 @@ private slots:
         QCOMPARE(store().maps().size(), 1);
         const MindMapDocument document = store().maps()[0];
         QCOMPARE(finished[0][0].toString(), DocumentCoding::uuidText(document.id));
-        QVERIFY(store().queue().contains(document.id) || store().currentJob() == document.id);
+        QVERIFY(store().processing()->queue().contains(document.id) ||
+                store().processing()->currentJob() == document.id);
         QCOMPARE(document.recordings.size(), 1);
         QVERIFY2(std::fabs(document.recordings[0].duration - recorded) < 0.2,
                  qPrintable(QString::number(document.recordings[0].duration)));
@@ -293,7 +297,7 @@ private slots:
                                                    document.recordings[0].audioFileName);
         QVERIFY(duration);
         QVERIFY2(std::fabs(*duration - recorded) < 0.2, qPrintable(QString::number(*duration)));
-        QCOMPARE(filesIn(store().journalDir()), QStringList());
+        QCOMPARE(filesIn(store().recordings()->journalDir()), QStringList());
         QVERIFY(store().trash().isEmpty());
 
         // Leaving now files nothing more and calls nothing more.
@@ -343,11 +347,11 @@ private slots:
             QCOMPARE(finished[0][0].toString(), QString());
             QVERIFY(!view->isConfirmingDiscard());
             QVERIFY(!view->recorder()->isRecording());
-            QVERIFY(!store().activeRecording());
+            QVERIFY(!store().recordings()->activeRecording());
             QVERIFY(!view->widgetRunning());
             QVERIFY(store().maps().isEmpty());
             QVERIFY(store().trash().isEmpty());
-            QCOMPARE(filesIn(store().journalDir()), QStringList());
+            QCOMPARE(filesIn(store().recordings()->journalDir()), QStringList());
             QVERIFY(filesIn(systemTrash()).contains(session.segmentFiles[0]));
             return;
         }
@@ -362,7 +366,7 @@ private slots:
 
         view->discardRecording();
         QVERIFY(view->isSaving());
-        QVERIFY(!store().activeRecording());
+        QVERIFY(!store().recordings()->activeRecording());
         QVERIFY(!view->widgetRunning());
         view->discardRecording(); // a second click while it moves
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
@@ -370,12 +374,12 @@ private slots:
         QVERIFY(store().maps().isEmpty());
         QCOMPARE(store().trash().size(), 1);
         const MindMapDocument kept = store().trash()[0];
-        QCOMPARE(kept.title, MindMapStore::unsavedRecordingTitle);
-        QCOMPARE(kept.state, ProcessingState::failed(MindMapStore::unbuiltRecordingMessage));
+        QCOMPARE(kept.title, RecordingIntake::unsavedRecordingTitle);
+        QCOMPARE(kept.state, ProcessingState::failed(RecordingIntake::unbuiltRecordingMessage));
         QCOMPARE(kept.recordings.size(), 1);
         QVERIFY(QFile::exists(store().audioDir() + QStringLiteral("/") +
                               kept.recordings[0].audioFileName));
-        QCOMPARE(filesIn(store().journalDir()), QStringList());
+        QCOMPARE(filesIn(store().recordings()->journalDir()), QStringList());
         QCOMPARE(filesIn(systemTrash()), QStringList());
     }
 
@@ -418,11 +422,11 @@ private slots:
             view->togglePause();
         QPointer<Recorder> recorder = view->recorder();
         view.reset();
-        QVERIFY(!store().activeRecording());
+        QVERIFY(!store().recordings()->activeRecording());
         QTRY_COMPARE_WITH_TIMEOUT(store().maps().size(), 1, 30000);
         QCOMPARE(store().maps()[0].recordings.size(), 1);
         QTRY_VERIFY(!recorder);
-        QCOMPARE(filesIn(store().journalDir()), QStringList());
+        QCOMPARE(filesIn(store().recordings()->journalDir()), QStringList());
         QCOMPARE(finished.size(), 0);
     }
 
@@ -439,7 +443,7 @@ private slots:
         QVERIFY(!view->recorder()->isRecording());
         QCOMPARE(view->statusText(), RecordingTexts::notRecording);
         QCOMPARE(view->errorMessage(), Recorder::couldNotStartText);
-        QVERIFY(!store().activeRecording());
+        QVERIFY(!store().recordings()->activeRecording());
         QVERIFY(!view->widgetRunning());
         QVERIFY(!view->canPauseOrResume());
         view->finishRecording();
@@ -490,8 +494,8 @@ private slots:
         }
         // It did start, and its segment went to the system Trash.
         QCOMPARE(filesIn(systemTrash()).size(), 1);
-        QVERIFY(!store().activeRecording());
-        QCOMPARE(filesIn(store().journalDir()), QStringList());
+        QVERIFY(!store().recordings()->activeRecording());
+        QCOMPARE(filesIn(store().recordings()->journalDir()), QStringList());
         QVERIFY(store().maps().isEmpty());
     }
 
@@ -529,7 +533,7 @@ private slots:
         QCOMPARE(view->statusText(), RecordingTexts::paused);
         QCOMPARE(view->pauseReason(), Recorder::recoveredReason);
         QCOMPARE(view->elapsedText(), QStringLiteral("00:04"));
-        QVERIFY(store().activeRecording());
+        QVERIFY(store().recordings()->activeRecording());
         QVERIFY(view->widgetRunning());
         view->cancelRecording();
         QVERIFY(view->isConfirmingDiscard());
@@ -539,14 +543,14 @@ private slots:
         QCOMPARE(store().trash().size(), 1);
         QVERIFY2(std::fabs(store().trash()[0].recordings[0].duration - 4) < 0.05,
                  qPrintable(QString::number(store().trash()[0].recordings[0].duration)));
-        QCOMPARE(filesIn(store().journalDir()), QStringList());
+        QCOMPARE(filesIn(store().recordings()->journalDir()), QStringList());
     }
 
     // Meeting Mode with the call in headphones: the caption follows the
     // capture and the saved recording has a call clip.
     void meetingModeRecordsCall() {
         QVERIFY(pactl({QStringLiteral("set-default-sink"), QStringLiteral("headphones")}));
-        store().setAppTheme(AppTheme::Modern);
+        store().appearance()->setAppTheme(AppTheme::Modern);
         auto view = screen();
         MeetingModeControls &meeting = *view->meetingMode();
         QVERIFY(!meeting.isOn());

@@ -2,8 +2,8 @@
 #include "StoreRig.h"
 #include "TestMain.h"
 #include "app/ContentViewModel.h"
-#include "app/ScreenRoute.h"
 #include "capture/RecordingJournal.h"
+#include "dev/ScreenStaging.h"
 #include "store/MindMapStore.h"
 #include "views/recording/processing/RecoveryPromptModel.h"
 
@@ -95,9 +95,9 @@ private slots:
 
     void rowsShowTheLengthOnceMeasured() {
         StoreRig rig;
-        ScreenRoute::stageUnfinishedSessions(*rig.store);
+        ScreenStaging::stageUnfinishedSessions(*rig.store);
         RecoveryPromptModel model(rig.store.get());
-        rig.store->setAppTheme(AppTheme::Modern);
+        rig.store->appearance()->setAppTheme(AppTheme::Modern);
         QCOMPARE(model.title(), QStringLiteral("2 Unfinished Recordings Found"));
         QCOMPARE(model.rows().size(), 2);
         QCOMPARE(model.rows()[0].toMap().value(QStringLiteral("durationText")).toString(),
@@ -109,14 +109,14 @@ private slots:
                      QStringLiteral("0:02 recorded"));
         QCOMPARE(model.rows()[0].toMap().value(QStringLiteral("durationText")).toString(),
                  QStringLiteral("0:04 recorded"));
-        rig.store->setAppTheme(AppTheme::Vintage);
+        rig.store->appearance()->setAppTheme(AppTheme::Vintage);
         QCOMPARE(model.title(), QStringLiteral("2 UNFINISHED RECORDINGS FOUND"));
     }
 
     void buildMapFilesAndQueuesTheSession() {
         StoreRig rig;
-        ScreenRoute::stageUnfinishedSessions(*rig.store);
-        const RecordingSession first = rig.store->unfinishedRecordings().constFirst();
+        ScreenStaging::stageUnfinishedSessions(*rig.store);
+        const RecordingSession first = rig.store->recordings()->unfinishedRecordings().constFirst();
         QmlViewRig view(promptQml);
         QVERIFY(view.exposed);
         modelOf(view, *rig.store);
@@ -126,29 +126,31 @@ private slots:
 
         // The session leaves the list and the journal; its audio becomes a
         // new document, queued for building.
-        QTRY_COMPARE(rig.store->unfinishedRecordings().size(), 1);
-        QVERIFY(rig.store->unfinishedRecordings().constFirst().id != first.id);
+        QTRY_COMPARE(rig.store->recordings()->unfinishedRecordings().size(), 1);
+        QVERIFY(rig.store->recordings()->unfinishedRecordings().constFirst().id != first.id);
         QTRY_COMPARE(rig.store->maps().size(), 1);
         const MindMapDocument built = rig.store->maps().constFirst();
         QCOMPARE(built.title, QStringLiteral("Untitled Quillory"));
         QCOMPARE(built.recordings.size(), 1);
-        QVERIFY(rig.store->currentJob() == built.id || rig.store->queue().contains(built.id));
-        const QList<RecordingSession> journal = RecordingJournal::loadAll(rig.store->journalDir());
+        QVERIFY(rig.store->processing()->currentJob() == built.id ||
+                rig.store->processing()->queue().contains(built.id));
+        const QList<RecordingSession> journal =
+            RecordingJournal::loadAll(rig.store->recordings()->journalDir());
         QCOMPARE(journal.size(), 1);
         QVERIFY(journal.constFirst().id != first.id);
     }
 
     void trashKeepsTheSessionInTheTrash() {
         StoreRig rig;
-        ScreenRoute::stageUnfinishedSessions(*rig.store);
+        ScreenStaging::stageUnfinishedSessions(*rig.store);
         QmlViewRig view(promptQml);
         QVERIFY(view.exposed);
         modelOf(view, *rig.store);
-        const QUuid second = rig.store->unfinishedRecordings().value(1).id;
-        const QUuid first = rig.store->unfinishedRecordings().value(0).id;
+        const QUuid second = rig.store->recordings()->unfinishedRecordings().value(1).id;
+        const QUuid first = rig.store->recordings()->unfinishedRecordings().value(0).id;
 
         QVERIFY(view.click(buttonOf(view, second, QStringLiteral("trashButton"))));
-        QTRY_COMPARE(rig.store->unfinishedRecordings().size(), 1);
+        QTRY_COMPARE(rig.store->recordings()->unfinishedRecordings().size(), 1);
         QTRY_COMPARE(rig.store->trash().size(), 1);
         const MindMapDocument kept = rig.store->trash().constFirst();
         QCOMPARE(kept.state, ProcessingState::failed(unbuilt));
@@ -157,14 +159,14 @@ private slots:
 
         // The other row's buttons still work.
         QVERIFY(view.click(buttonOf(view, first, QStringLiteral("trashButton"))));
-        QTRY_VERIFY(rig.store->unfinishedRecordings().isEmpty());
+        QTRY_VERIFY(rig.store->recordings()->unfinishedRecordings().isEmpty());
         QTRY_COMPARE(rig.store->trash().size(), 2);
     }
 
     void resumeOnlyReportsTheSession() {
         StoreRig rig;
-        ScreenRoute::stageUnfinishedSessions(*rig.store);
-        const QUuid session = rig.store->unfinishedRecordings().constFirst().id;
+        ScreenStaging::stageUnfinishedSessions(*rig.store);
+        const QUuid session = rig.store->recordings()->unfinishedRecordings().constFirst().id;
         const QString id = session.toString(QUuid::WithoutBraces).toUpper();
         QmlViewRig view(promptQml);
         QVERIFY(view.exposed);
@@ -172,7 +174,7 @@ private slots:
 
         QVERIFY(view.click(buttonOf(view, session, QStringLiteral("resumeButton"))));
         QTRY_COMPARE(view.root->property("resumed").toString(), id);
-        QCOMPARE(rig.store->unfinishedRecordings().size(), 2);
+        QCOMPARE(rig.store->recordings()->unfinishedRecordings().size(), 2);
     }
 
     // Decide Later (the button or Escape) puts the prompt off for the rest
@@ -186,7 +188,7 @@ private slots:
     void decideLaterHidesThePromptUntilTheNextLaunch() {
         QFETCH(bool, byKey);
         StoreRig rig;
-        ScreenRoute::stageUnfinishedSessions(*rig.store);
+        ScreenStaging::stageUnfinishedSessions(*rig.store);
         ContentViewModel root(rig.store.get());
         QCOMPARE(root.overlay(), OverlaySlot::Overlay::Recovery);
 
@@ -197,17 +199,18 @@ private slots:
             QTest::keyClick(&view.view, Qt::Key_Escape);
         else
             QVERIFY(view.click(QStringLiteral("decideLaterButton")));
-        QTRY_VERIFY(rig.store->recoveryPostponed());
+        QTRY_VERIFY(rig.store->recordings()->recoveryPostponed());
         QCOMPARE(root.overlay(), OverlaySlot::Overlay::None);
         root.startNewRecording();
         root.finishRecording(QString());
         QCOMPARE(root.overlay(), OverlaySlot::Overlay::None);
-        QCOMPARE(rig.store->unfinishedRecordings().size(), 2);
+        QCOMPARE(rig.store->recordings()->unfinishedRecordings().size(), 2);
 
         // The next launch: a new store on the same folder offers them again.
-        MindMapStore next(rig.store->baseDir(), *rig.sync);
-        QCOMPARE(next.unfinishedRecordings().size(), 2);
-        QVERIFY(!next.recoveryPostponed());
+        MindMapStore next(rig.store->baseDir());
+        rig.sync->setStore(&next);
+        QCOMPARE(next.recordings()->unfinishedRecordings().size(), 2);
+        QVERIFY(!next.recordings()->recoveryPostponed());
         ContentViewModel nextRoot(&next);
         QCOMPARE(nextRoot.overlay(), OverlaySlot::Overlay::Recovery);
     }

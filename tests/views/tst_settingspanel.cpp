@@ -5,6 +5,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/settings/UserDefaults.h"
 #include "store/MindMapStore.h"
+#include "sync/CloudSync.h"
 
 #include <QDirIterator>
 #include <QJsonDocument>
@@ -80,7 +81,8 @@ private slots:
         {
             ManualClock clock;
             CloudSync sync(clock.factory(), false);
-            MindMapStore writer(DataFolder::path(), sync);
+            MindMapStore writer(DataFolder::path());
+            sync.setStore(&writer);
             olderTrashed.title = QStringLiteral("Older trashed");
             olderTrashed.deletedAt = QDateTime::currentDateTimeUtc().addDays(-3);
             olderTrashed.updatedAt = QDateTime(QDate(2025, 1, 2), QTime(3, 4), Qt::UTC);
@@ -169,7 +171,7 @@ private slots:
         QQuickItem *caption = item(QStringLiteral("fontCaption"));
         QCOMPARE(heading->property("text").toString(), QStringLiteral("THEME"));
         QVERIFY(click(QStringLiteral("themeOption1")));
-        QCOMPARE(MindMapStore::shared().appTheme(), AppTheme::Modern);
+        QCOMPARE(MindMapStore::shared().appearance()->appTheme(), AppTheme::Modern);
         QCOMPARE(UserDefaults::shared().string(QStringLiteral("appTheme")),
                  QStringLiteral("modern"));
         QCOMPARE(heading->property("text").toString(), QStringLiteral("Theme"));
@@ -180,8 +182,8 @@ private slots:
 
     void aFontChoiceBelongsToItsTheme() {
         QVERIFY(click(QStringLiteral("fontOption14"))); // Genova, in the modern theme
-        QCOMPARE(MindMapStore::shared().modernFont(), FontStyle::Genova);
-        QCOMPARE(MindMapStore::shared().vintageFont(), FontStyle::Torino);
+        QCOMPARE(MindMapStore::shared().appearance()->modernFont(), FontStyle::Genova);
+        QCOMPARE(MindMapStore::shared().appearance()->vintageFont(), FontStyle::Torino);
         QVERIFY(item(QStringLiteral("fontOption14"))->property("selected").toBool());
         QVERIFY(click(QStringLiteral("themeOption0")));
         QCOMPARE(item(QStringLiteral("fontCaption"))->property("text").toString(),

@@ -217,15 +217,15 @@ private slots:
     void fontChoiceGoesToTheActiveTheme() {
         StoreRig rig;
         SettingsViewModel model(*rig.store);
-        rig.store->setAppTheme(AppTheme::Modern);
+        rig.store->appearance()->setAppTheme(AppTheme::Modern);
         model.chooseFont(FontStyle::Genova);
-        QCOMPARE(rig.store->modernFont(), FontStyle::Genova);
-        QCOMPARE(rig.store->vintageFont(), FontStyle::Torino);
-        rig.store->setAppTheme(AppTheme::Vintage);
-        QCOMPARE(rig.store->currentFontStyle(), FontStyle::Torino);
+        QCOMPARE(rig.store->appearance()->modernFont(), FontStyle::Genova);
+        QCOMPARE(rig.store->appearance()->vintageFont(), FontStyle::Torino);
+        rig.store->appearance()->setAppTheme(AppTheme::Vintage);
+        QCOMPARE(rig.store->appearance()->currentFontStyle(), FontStyle::Torino);
         model.chooseFont(FontStyle::Capri);
-        QCOMPARE(rig.store->vintageFont(), FontStyle::Capri);
-        QCOMPARE(rig.store->modernFont(), FontStyle::Genova);
+        QCOMPARE(rig.store->appearance()->vintageFont(), FontStyle::Capri);
+        QCOMPARE(rig.store->appearance()->modernFont(), FontStyle::Genova);
         QCOMPARE(UserDefaults::shared().string(QStringLiteral("fontStyle")),
                  QStringLiteral("capri"));
         QCOMPARE(UserDefaults::shared().string(QStringLiteral("fontStyleModern")),

@@ -20,9 +20,10 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err) {
     }
     return withDataFolderLocked(err, [&] {
         MindMapStore store(DataFolder::path());
+        reportToSync(store);
         // Queued, but this process ends before the worker's first turn;
         // `process` builds it.
-        const auto id = store.addText(args[0], into);
+        const auto id = store.imports()->addText(args[0], into);
         if (!id && !store.saveProblem().isEmpty()) {
             err << "cannot save: " << store.saveProblemSystemReason() << Qt::endl;
             return 1;

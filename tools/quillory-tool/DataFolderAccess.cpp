@@ -2,6 +2,8 @@
 
 #include "platform/files/DataFolder.h"
 #include "platform/files/DataFolderLock.h"
+#include "store/MindMapStore.h"
+#include "sync/CloudSync.h"
 
 int withDataFolderLocked(QTextStream &err, const std::function<int()> &body) {
     DataFolderLock lock(DataFolder::path());
@@ -10,4 +12,8 @@ int withDataFolderLocked(QTextStream &err, const std::function<int()> &body) {
         return 1;
     }
     return body();
+}
+
+void reportToSync(MindMapStore &store) {
+    CloudSync::shared().setStore(&store);
 }

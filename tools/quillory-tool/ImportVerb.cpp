@@ -23,14 +23,15 @@ QCoro::Task<double> durationNow(QString path) {
 int importFiles(const QStringList &paths, QTextStream &out, QTextStream &err) {
     return withDataFolderLocked(err, [&] {
         MindMapStore store(DataFolder::path());
-        ProcessingServices services = store.processingServices();
+        reportToSync(store);
+        ProcessingServices services = store.processing()->processingServices();
         services.measureDuration = durationNow;
-        store.setProcessingServices(std::move(services));
+        store.processing()->setProcessingServices(std::move(services));
 
         std::optional<QUuid> id;
         bool done = false;
         auto run = [&]() -> QCoro::Task<> {
-            auto importing = store.importFiles(paths);
+            auto importing = store.imports()->importFiles(paths);
             id = co_await std::move(importing);
             done = true;
         };
@@ -44,8 +45,8 @@ int importFiles(const QStringList &paths, QTextStream &out, QTextStream &err) {
         }
         if (!id) {
             err << "no file could be copied";
-            if (!store.importFailure().isEmpty())
-                err << ": " << store.importFailure();
+            if (!store.imports()->importFailure().isEmpty())
+                err << ": " << store.imports()->importFailure();
             err << Qt::endl;
             return 1;
         }

@@ -26,14 +26,15 @@ void printState(const MindMapDocument &d, QTextStream &out) {
 int process(const std::optional<QString> &engine, QTextStream &out, QTextStream &err) {
     return withDataFolderLocked(err, [&] {
         MindMapStore store(DataFolder::path());
+        reportToSync(store);
         if (engine) {
             // The choice holds for this run only; the user's setting stays.
-            ProcessingServices services = store.processingServices();
+            ProcessingServices services = store.processing()->processingServices();
             if (*engine == QLatin1String("claude"))
                 services.writeOnDevice = services.writeWithClaude;
             else
                 services.writeWithClaude = services.writeOnDevice;
-            store.setProcessingServices(std::move(services));
+            store.processing()->setProcessingServices(std::move(services));
         }
         QList<QUuid> ids;
         QHash<QUuid, ProcessingState> states;
@@ -57,12 +58,12 @@ int process(const std::optional<QString> &engine, QTextStream &out, QTextStream 
             }
         });
         QEventLoop loop;
-        QObject::connect(&store, &MindMapStore::workerChanged, &loop, [&] {
-            if (!store.hasWorker())
+        QObject::connect(store.processing(), &ProcessingQueue::workerChanged, &loop, [&] {
+            if (!store.processing()->hasWorker())
                 loop.quit();
         });
         for (const QUuid &id : ids)
-            store.enqueue(id);
+            store.processing()->enqueue(id);
         loop.exec();
 
         int status = 0;

@@ -33,7 +33,8 @@ int report(const MindMapStore &store, const RecordingSession &session, QTextStre
         out << "duration " << QString::number(duration, 'f', 2) << Qt::endl;
         out << "document " << DocumentCoding::uuidText(document.id) << '\t' << document.title
             << Qt::endl;
-        if (store.queue().contains(document.id) || store.currentJob() == document.id)
+        if (store.processing()->queue().contains(document.id) ||
+            store.processing()->currentJob() == document.id)
             out << "queued" << Qt::endl;
         return 0;
     }
@@ -49,6 +50,7 @@ int report(const MindMapStore &store, const RecordingSession &session, QTextStre
 int record(int seconds, const std::optional<QUuid> &into, bool meeting, QTextStream &out,
            QTextStream &err) {
     MindMapStore store(DataFolder::path());
+    reportToSync(store);
     if (into && !store.findMap(*into)) {
         err << "no live document " << DocumentCoding::uuidText(*into) << Qt::endl;
         return 1;
@@ -61,7 +63,7 @@ int record(int seconds, const std::optional<QUuid> &into, bool meeting, QTextStr
         return 1;
     }
     out << "session " << DocumentCoding::uuidText(recorder.session().id) << Qt::endl;
-    store.setActiveRecording(MindMapStore::ActiveRecording{&recorder, into});
+    store.recordings()->setActiveRecording(RecordingIntake::ActiveRecording{&recorder, into});
 
     QEventLoop loop;
     bool quitting = false;
@@ -84,9 +86,9 @@ int record(int seconds, const std::optional<QUuid> &into, bool meeting, QTextStr
     if (!quitting) {
         if (recorder.isPaused() && !recorder.pauseReason().isEmpty())
             out << "paused: " << recorder.pauseReason() << Qt::endl;
-        store.setActiveRecording(std::nullopt);
+        store.recordings()->setActiveRecording(std::nullopt);
         const Recorder::Audio audio = Async::runToEnd(recorder.stop(store.audioDir()));
-        store.fileSession(recorder.session(), audio.files, audio.duration);
+        store.recordings()->fileSession(recorder.session(), audio.files, audio.duration);
     }
     if (!store.saveProblem().isEmpty()) {
         err << "cannot save: " << store.saveProblemSystemReason()

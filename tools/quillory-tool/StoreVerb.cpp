@@ -21,7 +21,8 @@ void printList(const char *heading, const QList<MindMapDocument> &documents, QTe
 
 int list(QTextStream &out, QTextStream &err) {
     return withDataFolderLocked(err, [&] {
-        const MindMapStore store(DataFolder::path());
+        MindMapStore store(DataFolder::path());
+        reportToSync(store);
         printList("maps", store.maps(), out);
         printList("trash", store.trash(), out);
         return 0;
@@ -62,6 +63,7 @@ int onLive(const QStringList &args, QTextStream &out, QTextStream &err,
            const std::function<void(MindMapStore &, const QList<QUuid> &)> &change) {
     return withDataFolderLocked(err, [&] {
         MindMapStore store(DataFolder::path());
+        reportToSync(store);
         const auto ids = knownIds(
             args, [&](const QUuid &id) { return store.findMap(id); }, "outside the Trash", err);
         if (!ids)
@@ -87,6 +89,7 @@ int onLive(const QStringList &args, QTextStream &out, QTextStream &err,
 int discardUnbuilt(const QString &idText, QTextStream &out, QTextStream &err) {
     return withDataFolderLocked(err, [&] {
         MindMapStore store(DataFolder::path());
+        reportToSync(store);
         const auto ids = knownIds(
             {idText}, [&](const QUuid &id) { return store.findMap(id); }, "outside the Trash", err);
         if (!ids)
@@ -105,6 +108,7 @@ int discardUnbuilt(const QString &idText, QTextStream &out, QTextStream &err) {
 int setTrashed(const QString &idText, bool trashed, QTextStream &out, QTextStream &err) {
     return withDataFolderLocked(err, [&] {
         MindMapStore store(DataFolder::path());
+        reportToSync(store);
         const auto find = [&](const QUuid &id) {
             auto d = store.findDocument(id);
             return d && d->deletedAt.has_value() != trashed ? d : std::nullopt;
@@ -131,6 +135,7 @@ int setTrashed(const QString &idText, bool trashed, QTextStream &out, QTextStrea
 int emptyTrash(QTextStream &out, QTextStream &err) {
     return withDataFolderLocked(err, [&] {
         MindMapStore store(DataFolder::path());
+        reportToSync(store);
         const qsizetype count = store.trash().size();
         store.emptyTrash();
         // Only what is gone from disk counts as deleted.

@@ -28,7 +28,8 @@ Verb syncVerb() {
                 }
                 return withDataFolderLocked(err, [&] {
                     CloudSync &sync = CloudSync::shared();
-                    MindMapStore store(DataFolder::path(), sync);
+                    MindMapStore store(DataFolder::path());
+                    sync.setStore(&store);
                     if (!sync.isAvailable()) {
                         out << "Cloud sync isn't available in this copy of Quillory." << Qt::endl;
                         return 1;

@@ -24,10 +24,10 @@ Theme *Theme::create(QQmlEngine *, QJSEngine *jsEngine) {
 void Theme::followStore() {
     MindMapStore &store = MindMapStore::shared();
     const auto follow = [this, &store] {
-        setAppearance(store.appTheme(), store.currentFontStyle());
+        setAppearance(store.appearance()->appTheme(), store.appearance()->currentFontStyle());
     };
-    connect(&store, &MindMapStore::appThemeChanged, this, follow);
-    connect(&store, &MindMapStore::currentFontStyleChanged, this, follow);
+    connect(store.appearance(), &AppearanceSettings::appThemeChanged, this, follow);
+    connect(store.appearance(), &AppearanceSettings::currentFontStyleChanged, this, follow);
     follow();
 }
 

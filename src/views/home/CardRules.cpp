@@ -37,7 +37,7 @@ Status status(const ProcessingState &state) {
     case ProcessingState::Case::Summarizing:
         return {QStringLiteral("Building mind map\u2026"), Tone::Blue};
     case ProcessingState::Case::Failed:
-        if (state.message() == MindMapStore::unbuiltRecordingMessage)
+        if (state.message() == RecordingIntake::unbuiltRecordingMessage)
             return {QStringLiteral("Not built yet"), Tone::Blue};
         return {QStringLiteral("Needs attention"), Tone::Red};
     }

@@ -34,7 +34,8 @@ HomeViewModel::HomeViewModel(QObject *parent) : QObject(parent), m_layout(loadHo
     connect(this, &HomeViewModel::showImporterChanged, this, wantPopups);
     // No store until the view sets one.
     m_store.listen(&MindMapStore::mapsChanged, &HomeViewModel::storeMapsChanged);
-    m_store.listen(&MindMapStore::appThemeChanged, &HomeViewModel::renameChosenColorChanged);
+    m_store.listen(&MindMapStore::appearance, &AppearanceSettings::appThemeChanged,
+                   &HomeViewModel::renameChosenColorChanged);
     connect(&m_store, &StoreConnection::storeChanged, this, &HomeViewModel::storeMapsChanged);
     connect(&m_store, &StoreConnection::storeChanged, this, &HomeViewModel::storeChanged);
 }
@@ -100,7 +101,7 @@ QString HomeViewModel::renameMapId() const {
 }
 
 std::optional<qint64> HomeViewModel::activeColor(const MindMapDocument &document) const {
-    const bool modern = m_store && m_store->appTheme() == AppTheme::Modern;
+    const bool modern = m_store && m_store->appearance()->appTheme() == AppTheme::Modern;
     return modern ? document.coverColorModern : document.coverColor;
 }
 
@@ -308,7 +309,7 @@ QUrl HomeViewModel::importFolder() {
 
 void HomeViewModel::importPicked(const QList<QUrl> &urls) {
     if (m_store && !urls.isEmpty())
-        m_store->importFiles(urls);
+        m_store->imports()->importFiles(urls);
 }
 
 bool HomeViewModel::importDropped(const QList<QUrl> &urls) {
@@ -316,6 +317,6 @@ bool HomeViewModel::importDropped(const QList<QUrl> &urls) {
     if (taken.isEmpty())
         return false;
     if (m_store)
-        m_store->importFiles(taken);
+        m_store->imports()->importFiles(taken);
     return true;
 }

@@ -37,5 +37,5 @@ bool MapStatus::isProcessing(const MindMapDocument &document) {
 
 bool MapStatus::isKeptRecording(const MindMapDocument &document) {
     return document.state.isFailed() &&
-           document.state.message() == MindMapStore::unbuiltRecordingMessage;
+           document.state.message() == RecordingIntake::unbuiltRecordingMessage;
 }

@@ -179,7 +179,7 @@ void MindMapDetailViewModel::addNote(const QString &text) {
         return;
     setOverlayFlags(false, m_confirmingDiscard);
     // The store files it only into a document that is still live.
-    store().addText(text, QUuid(m_follower.id()));
+    store().imports()->addText(text, QUuid(m_follower.id()));
 }
 
 void MindMapDetailViewModel::cancelAddNote() {
@@ -202,7 +202,7 @@ void MindMapDetailViewModel::retry() {
     // screen has meanwhile rebuilt is not processed again.
     const auto document = actionTarget();
     if (document && document->state.isFailed())
-        store().enqueue(document->id);
+        store().processing()->enqueue(document->id);
 }
 
 void MindMapDetailViewModel::requestDiscard() {

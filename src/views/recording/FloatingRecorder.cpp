@@ -24,7 +24,7 @@ constexpr int cornerMargin = 24;
 constexpr int screenSlack = 20;
 
 AppTheme themeOf(const MindMapStore *store) {
-    return store ? store->appTheme() : AppTheme::Vintage;
+    return store ? store->appearance()->appTheme() : AppTheme::Vintage;
 }
 
 // A window the user works in: not a tool, popup or tooltip.
@@ -46,7 +46,8 @@ FloatingRecorder::FloatingRecorder(Recorder &recorder, std::function<void()> onS
     connect(&recorder, &Recorder::levelChanged, this, &FloatingRecorder::levelChanged);
     connect(&AppSettings::shared(), &AppSettings::recordCallAudioChanged, this,
             &FloatingRecorder::changed);
-    m_store.listen(&MindMapStore::appThemeChanged, &FloatingRecorder::changed);
+    m_store.listen(&MindMapStore::appearance, &AppearanceSettings::appThemeChanged,
+                   &FloatingRecorder::changed);
     m_store.set(store);
 }
 

@@ -28,7 +28,8 @@ MeetingModeControls::MeetingModeControls(Recorder &recorder, MindMapStore &store
         emit changed();
         noticeMayHaveChanged();
     });
-    connect(&store, &MindMapStore::appThemeChanged, this, &MeetingModeControls::changed);
+    connect(store.appearance(), &AppearanceSettings::appThemeChanged, this,
+            &MeetingModeControls::changed);
 }
 
 bool MeetingModeControls::isOn() const {
@@ -36,11 +37,12 @@ bool MeetingModeControls::isOn() const {
 }
 
 QString MeetingModeControls::switchLabel() const {
-    return RecordingTexts::shortLabel(m_store.appTheme(), RecordingTexts::meetingModeSwitch);
+    return RecordingTexts::shortLabel(m_store.appearance()->appTheme(),
+                                      RecordingTexts::meetingModeSwitch);
 }
 
 qreal MeetingModeControls::labelTracking() const {
-    return RecordingTexts::tracking(m_store.appTheme(), 1);
+    return RecordingTexts::tracking(m_store.appearance()->appTheme(), 1);
 }
 
 Recorder::Output MeetingModeControls::effectiveOutput() const {
@@ -54,7 +56,8 @@ QVariantList MeetingModeControls::options() const {
                       const QString &tooltip) {
         return QVariantMap{
             {QStringLiteral("key"), key},
-            {QStringLiteral("title"), RecordingTexts::shortLabel(m_store.appTheme(), title)},
+            {QStringLiteral("title"),
+             RecordingTexts::shortLabel(m_store.appearance()->appTheme(), title)},
             {QStringLiteral("tooltip"), tooltip},
             {QStringLiteral("selected"), output == effective},
             {QStringLiteral("detected"), output == detected},

@@ -30,7 +30,7 @@ QCoro::Task<> startRecorder(Recorder &recorder, RecordingTarget target) {
 QCoro::Task<> fileOnLeave(QPointer<MindMapStore> store, std::shared_ptr<Recorder> keep) {
     if (!store)
         co_return;
-    auto finishing = store->finishRecording();
+    auto finishing = store->recordings()->finishRecording();
     co_await std::move(finishing);
     Q_UNUSED(keep);
 }
@@ -55,7 +55,8 @@ RecordingViewModel::RecordingViewModel(MindMapStore &store, std::unique_ptr<Reco
         connect(r, signal, this, &RecordingViewModel::changed);
     connect(r, &Recorder::levelChanged, this, &RecordingViewModel::levelChanged);
     connect(&store, &MindMapStore::mapsChanged, this, &RecordingViewModel::changed);
-    connect(&store, &MindMapStore::appThemeChanged, this, &RecordingViewModel::changed);
+    connect(store.appearance(), &AppearanceSettings::appThemeChanged, this,
+            &RecordingViewModel::changed);
 }
 
 RecordingViewModel::~RecordingViewModel() {
@@ -89,12 +90,13 @@ QString RecordingViewModel::titleText() const {
 }
 
 QString RecordingViewModel::titleLabel() const {
-    return RecordingTexts::shortLabel(m_store ? m_store->appTheme() : AppTheme::Vintage,
-                                      titleText());
+    return RecordingTexts::shortLabel(
+        m_store ? m_store->appearance()->appTheme() : AppTheme::Vintage, titleText());
 }
 
 qreal RecordingViewModel::titleTracking() const {
-    return RecordingTexts::tracking(m_store ? m_store->appTheme() : AppTheme::Vintage, 2);
+    return RecordingTexts::tracking(m_store ? m_store->appearance()->appTheme() : AppTheme::Vintage,
+                                    2);
 }
 
 QString RecordingViewModel::statusText() const {
@@ -110,12 +112,13 @@ QString RecordingViewModel::statusText() const {
 }
 
 QString RecordingViewModel::statusLabel() const {
-    return RecordingTexts::shortLabel(m_store ? m_store->appTheme() : AppTheme::Vintage,
-                                      statusText());
+    return RecordingTexts::shortLabel(
+        m_store ? m_store->appearance()->appTheme() : AppTheme::Vintage, statusText());
 }
 
 qreal RecordingViewModel::statusTracking() const {
-    return RecordingTexts::tracking(m_store ? m_store->appTheme() : AppTheme::Vintage, 1.5);
+    return RecordingTexts::tracking(m_store ? m_store->appearance()->appTheme() : AppTheme::Vintage,
+                                    1.5);
 }
 
 bool RecordingViewModel::isPaused() const {
@@ -196,15 +199,15 @@ void RecordingViewModel::setStarting(bool value) {
 }
 
 bool RecordingViewModel::ownsActiveRecording() const {
-    return m_store && m_store->activeRecording() &&
-           m_store->activeRecording()->recorder == m_recorder.get();
+    return m_store && m_store->recordings()->activeRecording() &&
+           m_store->recordings()->activeRecording()->recorder == m_recorder.get();
 }
 
 // Only this screen's own registration is dropped: another recorder's would
 // then be neither filed at quit nor by its screen.
 void RecordingViewModel::clearActiveRecording() {
     if (ownsActiveRecording())
-        m_store->setActiveRecording(std::nullopt);
+        m_store->recordings()->setActiveRecording(std::nullopt);
 }
 
 void RecordingViewModel::finish(const std::optional<QUuid> &mapId) {
@@ -264,7 +267,8 @@ QCoro::Task<> RecordingViewModel::startOrResume() {
     setStarting(false);
     if (!recorder->isRecording() || !m_store)
         co_return;
-    m_store->setActiveRecording(MindMapStore::ActiveRecording{recorder.get(), target.mapId});
+    m_store->recordings()->setActiveRecording(
+        RecordingIntake::ActiveRecording{recorder.get(), target.mapId});
     startWidget();
 }
 
@@ -298,18 +302,20 @@ void RecordingViewModel::finishRecording() {
 
 QCoro::Task<> RecordingViewModel::saveTask() {
     const QPointer<RecordingViewModel> self(this);
-    const QPointer<MindMapStore> store = m_store;
     const std::shared_ptr<Recorder> recorder = m_recorder;
-    auto stopping = recorder->stop(store ? store->audioDir() : QString());
-    const Recorder::Audio audio = co_await std::move(stopping);
-    if (self)
-        setSaving(false);
-    // Filed even when the screen went away meanwhile.
+    // Filed even when the screen went away meanwhile, the same way as at quit.
     std::optional<QUuid> id;
-    if (store)
-        id = store->fileSession(recorder->session(), audio.files, audio.duration);
-    if (self)
-        finish(id);
+    if (m_store) {
+        auto filing = m_store->recordings()->stopAndFile(recorder.get());
+        id = co_await std::move(filing);
+    } else {
+        auto stopping = recorder->stop(QString());
+        co_await std::move(stopping);
+    }
+    if (!self)
+        co_return;
+    setSaving(false);
+    finish(id);
 }
 
 void RecordingViewModel::cancelRecording() {
@@ -350,7 +356,7 @@ QCoro::Task<> RecordingViewModel::trashTask() {
     auto stopping = recorder->stop(store ? store->audioDir() : QString());
     const Recorder::Audio audio = co_await std::move(stopping);
     if (store)
-        store->trashSession(recorder->session(), audio.files, audio.duration);
+        store->recordings()->trashSession(recorder->session(), audio.files, audio.duration);
     if (!self)
         co_return;
     setSaving(false);

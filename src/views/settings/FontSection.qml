@@ -39,7 +39,7 @@ Column {
                 required property var modelData
                 objectName: "fontOption" + modelData
                 fontStyle: modelData
-                selected: MindMapStore.currentFontStyle === modelData
+                selected: MindMapStore.appearance.currentFontStyle === modelData
                 width: SettingsPanel.columnWidth(section.width, 5, 6)
                 onClicked: section.settings.chooseFont(modelData)
             }

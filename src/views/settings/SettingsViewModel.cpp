@@ -115,10 +115,10 @@ QCoro::Task<> SettingsViewModel::askForSavedKey() {
 void SettingsViewModel::chooseFont(FontStyle style) {
     if (!m_store)
         return;
-    if (m_store->appTheme() == AppTheme::Modern)
-        m_store->setModernFont(style);
+    if (m_store->appearance()->appTheme() == AppTheme::Modern)
+        m_store->appearance()->setModernFont(style);
     else
-        m_store->setVintageFont(style);
+        m_store->appearance()->setVintageFont(style);
 }
 
 void SettingsViewModel::setConfirmingEmpty(bool value) {

@@ -10,11 +10,11 @@ T.AbstractButton {
     property int theme: Appearance.Vintage
     // Stacks the miniature above the words.
     property bool narrow: false
-    readonly property bool active: MindMapStore.appTheme === theme
+    readonly property bool active: MindMapStore.appearance.appTheme === theme
 
     padding: 10
     implicitHeight: arrangement.implicitHeight + topPadding + bottomPadding
-    onClicked: MindMapStore.appTheme = theme
+    onClicked: MindMapStore.appearance.appTheme = theme
     Accessible.name: SettingsPanel.themeName(theme)
     // Checked as the active theme, not toggled by the press.
     checkable: true

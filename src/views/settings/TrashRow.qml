@@ -78,7 +78,7 @@ Item {
         text: row.settings.texts.restore
         fill: Theme.paper
         textColor: Theme.ink
-        enabled: !MindMapStore.isBusy
+        enabled: !MindMapStore.processing.isBusy
         opacity: !enabled ? 0.5 : down ? look.pressedOpacity : 1
         ToolTip.visible: hovered
         ToolTip.delay: 500

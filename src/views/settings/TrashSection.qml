@@ -69,7 +69,7 @@ Column {
             text: section.settings.texts.emptyTrash
             fill: Theme.red
             textColor: Theme.paper
-            enabled: !MindMapStore.isBusy
+            enabled: !MindMapStore.processing.isBusy
             opacity: !enabled ? 0.5 : down ? look.pressedOpacity : 1
             onClicked: section.settings.confirmingEmpty = true
         }

@@ -28,7 +28,7 @@ public slots:
                                           QStringLiteral("Branch %1").arg(i)});
             return note;
         };
-        MindMapStore::shared().setProcessingServices(m_services.services());
+        MindMapStore::shared().processing()->setProcessingServices(m_services.services());
     }
     void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
 

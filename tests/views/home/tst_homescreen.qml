@@ -60,7 +60,7 @@ TestCase {
     }
     // A document with this title, processed and idle.
     function addDocument(title) {
-        const id = MindMapStore.addText(title, "");
+        const id = MindMapStore.imports.addText(title, "");
         verify(id !== undefined);
         tryVerify(() => field(id, DocumentListModel.TitleRole) === title && field(id, DocumentListModel.StateRole) === "idle" && field(id, DocumentListModel.NodeCountRole) > 0, 5000);
         return id;
@@ -237,7 +237,7 @@ TestCase {
         mouseClick(cellOf(home, id), 40, 40, Qt.RightButton);
         verify(home.viewModel.menuOpen);
         // The queue builds the document again while its menu is open.
-        MindMapStore.enqueue(id);
+        MindMapStore.processing.enqueue(id);
         tryVerify(() => field(id, DocumentListModel.NodeCountRole) > nodesBefore, 5000);
         const nodesAfter = field(id, DocumentListModel.NodeCountRole);
         mouseClick(menuRows(home)[1]); // Rename…

@@ -23,12 +23,12 @@ int wholePercent(double fraction) {
 
 BatchItemStatus status(const MindMapStore &store, const QUuid &id) {
     const std::optional<MindMapDocument> document = store.findMap(id);
-    if (store.currentJob() == id) {
+    if (store.processing()->currentJob() == id) {
         if (document && document->state.kind() == ProcessingState::Case::Summarizing)
             return {BatchItemStatus::Building, std::nullopt};
-        return {BatchItemStatus::Transcribing, store.stepProgress()};
+        return {BatchItemStatus::Transcribing, store.processing()->stepProgress()};
     }
-    if (store.finished().contains(id)) {
+    if (store.processing()->finished().contains(id)) {
         if (document && document->state.isFailed())
             return {document->state.message() == cancelledMessage ? BatchItemStatus::Cancelled
                                                                   : BatchItemStatus::NeedsAttention,
@@ -97,7 +97,7 @@ QString labelColorName(const BatchItemStatus &status) {
 }
 
 double progress(const MindMapStore &store) {
-    const QList<QUuid> &batch = store.batch();
+    const QList<QUuid> &batch = store.processing()->batch();
     if (batch.isEmpty())
         return 0;
     double sum = 0;
@@ -111,12 +111,14 @@ QString percentText(double fraction) {
 }
 
 QString counterText(const MindMapStore &store) {
-    const qsizetype count = store.batch().size();
+    const qsizetype count = store.processing()->batch().size();
     if (count == 0)
         return QStringLiteral("Getting ready\u2026");
     if (count == 1)
         return QStringLiteral("1 recording");
-    return QStringLiteral("%1 of %2 recordings done").arg(store.finished().size()).arg(count);
+    return QStringLiteral("%1 of %2 recordings done")
+        .arg(store.processing()->finished().size())
+        .arg(count);
 }
 
 QString importingTitle(int files) {

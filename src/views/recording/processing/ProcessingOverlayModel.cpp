@@ -30,7 +30,7 @@ ProcessingOverlayModel::ProcessingOverlayModel(MindMapStore *store, QObject *par
 }
 
 QString ProcessingOverlayModel::themed(const QString &text) const {
-    if (m_store && m_store->appTheme() == AppTheme::Vintage)
+    if (m_store && m_store->appearance()->appTheme() == AppTheme::Vintage)
         return text.toUpper();
     return text;
 }
@@ -48,7 +48,7 @@ QString ProcessingOverlayModel::percentText() const {
 }
 
 bool ProcessingOverlayModel::determinate() const {
-    return m_store && !m_store->batch().isEmpty();
+    return m_store && !m_store->processing()->batch().isEmpty();
 }
 
 double ProcessingOverlayModel::progress() const {
@@ -56,11 +56,11 @@ double ProcessingOverlayModel::progress() const {
 }
 
 bool ProcessingOverlayModel::importing() const {
-    return m_store && m_store->importingFiles() >= 1;
+    return m_store && m_store->processing()->importingFiles() >= 1;
 }
 
 QString ProcessingOverlayModel::importingTitle() const {
-    return BatchProgress::importingTitle(m_store ? m_store->importingFiles() : 0);
+    return BatchProgress::importingTitle(m_store ? m_store->processing()->importingFiles() : 0);
 }
 
 QString ProcessingOverlayModel::importingLabel() const {
@@ -71,8 +71,8 @@ QVariantList ProcessingOverlayModel::rows() const {
     QVariantList rows;
     if (!m_store)
         return rows;
-    const std::optional<QUuid> current = m_store->currentJob();
-    for (const QUuid &id : m_store->batch()) {
+    const std::optional<QUuid> current = m_store->processing()->currentJob();
+    for (const QUuid &id : m_store->processing()->batch()) {
         const BatchItemStatus status = BatchProgress::status(*m_store, id);
         const std::optional<MindMapDocument> document = m_store->findMap(id);
         rows.append(QVariantMap{
@@ -88,9 +88,9 @@ QVariantList ProcessingOverlayModel::rows() const {
 }
 
 int ProcessingOverlayModel::currentRow() const {
-    if (!m_store || !m_store->currentJob())
+    if (!m_store || !m_store->processing()->currentJob())
         return -1;
-    return int(m_store->batch().indexOf(*m_store->currentJob()));
+    return int(m_store->processing()->batch().indexOf(*m_store->processing()->currentJob()));
 }
 
 QString ProcessingOverlayModel::explanation() const {
@@ -115,5 +115,5 @@ void ProcessingOverlayModel::keepGoing() {
 void ProcessingOverlayModel::stop() {
     setConfirmingCancel(false);
     if (m_store)
-        m_store->cancelProcessing();
+        m_store->processing()->cancelProcessing();
 }

@@ -70,13 +70,13 @@ QString RecoveryPromptModel::durationText(double seconds) {
 }
 
 QString RecoveryPromptModel::themed(const QString &text) const {
-    if (m_store && m_store->appTheme() == AppTheme::Vintage)
+    if (m_store && m_store->appearance()->appTheme() == AppTheme::Vintage)
         return text.toUpper();
     return text;
 }
 
 QString RecoveryPromptModel::title() const {
-    return themed(titleText(m_store ? m_store->unfinishedRecordings().size() : 0));
+    return themed(titleText(m_store ? m_store->recordings()->unfinishedRecordings().size() : 0));
 }
 
 QString RecoveryPromptModel::explanation() const {
@@ -91,7 +91,7 @@ QVariantList RecoveryPromptModel::rows() const {
     QVariantList rows;
     if (!m_store)
         return rows;
-    for (const RecordingSession &session : m_store->unfinishedRecordings()) {
+    for (const RecordingSession &session : m_store->recordings()->unfinishedRecordings()) {
         const auto measured = m_durations.constFind(session.id);
         rows.append(QVariantMap{
             {QStringLiteral("id"), session.id.toString(QUuid::WithoutBraces).toUpper()},
@@ -110,7 +110,7 @@ std::optional<RecordingSession> RecoveryPromptModel::session(const QString &sess
     if (!m_store)
         return std::nullopt;
     const QUuid id(sessionId);
-    for (const RecordingSession &s : m_store->unfinishedRecordings())
+    for (const RecordingSession &s : m_store->recordings()->unfinishedRecordings())
         if (s.id == id)
             return s;
     return std::nullopt;
@@ -119,8 +119,8 @@ std::optional<RecordingSession> RecoveryPromptModel::session(const QString &sess
 void RecoveryPromptModel::loadDurations() {
     if (!m_store)
         return;
-    const QList<RecordingSession> sessions = m_store->unfinishedRecordings();
-    const QString folder = m_store->journalDir();
+    const QList<RecordingSession> sessions = m_store->recordings()->unfinishedRecordings();
+    const QString folder = m_store->recordings()->journalDir();
     // One after another, each shown as soon as it is known; the model may
     // go away meanwhile.
     [](QList<RecordingSession> list, QString journal, RecoveryPromptModel *self,
@@ -142,7 +142,7 @@ void RecoveryPromptModel::trash(const QString &sessionId) {
         return;
     m_saving.insert(s->id);
     emit changed();
-    m_store->discardUnfinished(*s);
+    m_store->recordings()->discardUnfinished(*s);
 }
 
 void RecoveryPromptModel::buildMap(const QString &sessionId) {
@@ -151,10 +151,10 @@ void RecoveryPromptModel::buildMap(const QString &sessionId) {
         return;
     m_saving.insert(s->id);
     emit changed();
-    m_store->saveUnfinished(*s);
+    m_store->recordings()->saveUnfinished(*s);
 }
 
 void RecoveryPromptModel::decideLater() {
     if (m_store)
-        m_store->setRecoveryPostponed(true);
+        m_store->recordings()->setRecoveryPostponed(true);
 }

@@ -8,7 +8,8 @@
 AboutViewModel::AboutViewModel(QObject *parent) : AboutViewModel(&MindMapStore::shared(), parent) {}
 
 AboutViewModel::AboutViewModel(MindMapStore *store, QObject *parent) : QObject(parent) {
-    m_store.listen(&MindMapStore::appThemeChanged, &AboutViewModel::changed);
+    m_store.listen(&MindMapStore::appearance, &AppearanceSettings::appThemeChanged,
+                   &AboutViewModel::changed);
     connect(&m_store, &StoreConnection::storeChanged, this, &AboutViewModel::storeChanged);
     connect(&m_store, &StoreConnection::storeChanged, this, &AboutViewModel::changed);
     m_store.set(store);
@@ -27,7 +28,7 @@ QString AboutViewModel::versionText() {
 }
 
 QString AboutViewModel::themed(const QString &text) const {
-    if (m_store && m_store->appTheme() == AppTheme::Vintage)
+    if (m_store && m_store->appearance()->appTheme() == AppTheme::Vintage)
         return text.toUpper();
     return text;
 }

@@ -1,7 +1,9 @@
+#include "store/ProcessingQueue.h"
+
+#include "model/DocumentCoding.h"
 #include "store/MindMapStore.h"
 
 #include "engines/AIEngine.h"
-#include "model/DocumentCoding.h"
 #include "platform/async/Async.h"
 #include "platform/files/FileNames.h"
 
@@ -54,17 +56,39 @@ QList<QUuid> recordingIds(const QList<Recording> &recordings) {
     return ids;
 }
 
+template <typename T> bool assign(T &field, const T &value) {
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+QStringList idTexts(const QList<QUuid> &ids) {
+    QStringList texts;
+    for (const QUuid &id : ids)
+        texts.append(DocumentCoding::uuidText(id));
+    return texts;
+}
+
 } // namespace
 
-void MindMapStore::setProcessingServices(ProcessingServices services) {
+ProcessingQueue::ProcessingQueue(MindMapStore &store, QObject *parent)
+    : QObject(parent), m_store(store) {}
+
+ProcessingQueue::~ProcessingQueue() {
+    if (m_worker)
+        m_worker->cancel();
+}
+
+void ProcessingQueue::setProcessingServices(ProcessingServices services) {
     m_services = std::move(services);
 }
 
-bool MindMapStore::isBusy() const {
+bool ProcessingQueue::isBusy() const {
     return m_importingFiles > 0 || m_currentJob.has_value() || !m_queue.isEmpty();
 }
 
-void MindMapStore::updateBusy() {
+void ProcessingQueue::updateBusy() {
     const bool busy = isBusy();
     if (busy == m_busy)
         return;
@@ -72,7 +96,7 @@ void MindMapStore::updateBusy() {
     emit isBusyChanged();
 }
 
-void MindMapStore::enqueue(const QUuid &id) {
+void ProcessingQueue::enqueue(const QUuid &id) {
     if (m_currentJob == id || m_queue.contains(id))
         return;
     appendToQueue(id);
@@ -80,13 +104,13 @@ void MindMapStore::enqueue(const QUuid &id) {
         startWorker();
 }
 
-void MindMapStore::enqueue(const QString &id) {
+void ProcessingQueue::enqueue(const QString &id) {
     const QUuid uuid = QUuid::fromString(id);
     if (!uuid.isNull())
         enqueue(uuid);
 }
 
-void MindMapStore::appendToQueue(const QUuid &id) {
+void ProcessingQueue::appendToQueue(const QUuid &id) {
     setQueue(m_queue + QList<QUuid>{id});
     if (!m_batch.contains(id))
         setBatch(m_batch + QList<QUuid>{id});
@@ -97,7 +121,7 @@ void MindMapStore::appendToQueue(const QUuid &id) {
     }
 }
 
-void MindMapStore::startWorker() {
+void ProcessingQueue::startWorker() {
     CancelToken token;
     m_worker = token;
     emit workerChanged();
@@ -105,11 +129,11 @@ void MindMapStore::startWorker() {
     runQueue(std::move(token));
 }
 
-void MindMapStore::cancelProcessing() {
+void ProcessingQueue::cancelProcessing() {
     for (const QUuid &id : m_queue) {
-        if (auto document = findMap(id)) {
+        if (auto document = m_store.findMap(id)) {
             document->state = ProcessingState::failed(cancelledMessage);
-            saveAndReport(*document);
+            m_store.saveAndReport(*document);
         }
     }
     setQueue({});
@@ -117,21 +141,21 @@ void MindMapStore::cancelProcessing() {
         m_worker->cancel();
 }
 
-void MindMapStore::updateStepProgress(double fraction) {
+void ProcessingQueue::updateStepProgress(double fraction) {
     setStepProgress(fraction);
 }
 
-void MindMapStore::storeStep(const QUuid &id,
-                             const std::function<void(MindMapDocument &)> &change) {
-    auto document = findMap(id);
+void ProcessingQueue::storeStep(const QUuid &id,
+                                const std::function<void(MindMapDocument &)> &change) {
+    auto document = m_store.findMap(id);
     if (!document)
         return;
     change(*document);
-    saveAndReport(*document);
+    m_store.saveAndReport(*document);
 }
 
-QCoro::Task<> MindMapStore::runQueue(CancelToken token) {
-    const QPointer<MindMapStore> self(this);
+QCoro::Task<> ProcessingQueue::runQueue(CancelToken token) {
+    const QPointer<ProcessingQueue> self(this);
     // Everything awaited here is named first: GCC 12 can destroy a
     // temporary made inside a co_await expression twice.
     auto turn = nextTurn();
@@ -178,9 +202,9 @@ QCoro::Task<> MindMapStore::runQueue(CancelToken token) {
     startWorker();
 }
 
-QCoro::Task<bool> MindMapStore::processMap(QUuid id, CancelToken token) {
-    const QPointer<MindMapStore> self(this);
-    const auto found = findMap(id);
+QCoro::Task<bool> ProcessingQueue::processMap(QUuid id, CancelToken token) {
+    const QPointer<ProcessingQueue> self(this);
+    const auto found = m_store.findMap(id);
     if (!found)
         co_return false;
     MindMapDocument work = *found;
@@ -195,7 +219,7 @@ QCoro::Task<bool> MindMapStore::processMap(QUuid id, CancelToken token) {
     const auto receivedMore = [&] {
         if (token.isCancelled())
             return false;
-        const auto now = findMap(id);
+        const auto now = m_store.findMap(id);
         if (!now)
             return false;
         const QList<QUuid> seen = recordingIds(work.recordings);
@@ -223,7 +247,7 @@ QCoro::Task<bool> MindMapStore::processMap(QUuid id, CancelToken token) {
             const QString prefix = QStringLiteral("Transcription failed: ");
             QString transcript;
             std::optional<QString> failure;
-            if (const auto path = FileNames::pathIn(m_audioDir, audioFileName)) {
+            if (const auto path = FileNames::pathIn(m_store.audioDir(), audioFileName)) {
                 auto transcription = transcribe(*path, progress, token);
                 try {
                     transcript = co_await std::move(transcription);
@@ -289,4 +313,62 @@ QCoro::Task<bool> MindMapStore::processMap(QUuid id, CancelToken token) {
         d.updatedAt = QDateTime::currentDateTimeUtc();
     });
     co_return receivedMore();
+}
+
+// ---- fields
+
+void ProcessingQueue::setImportingFiles(int count) {
+    if (assign(m_importingFiles, count))
+        emit importingFilesChanged();
+    updateBusy();
+}
+
+void ProcessingQueue::setCurrentJob(const std::optional<QUuid> &id) {
+    if (assign(m_currentJob, id))
+        emit currentJobChanged();
+    updateBusy();
+}
+
+void ProcessingQueue::setStepProgress(const std::optional<double> &progress) {
+    // Comparing optionals compares the numbers, so NaN never equals itself.
+    if (assign(m_stepProgress, progress))
+        emit stepProgressChanged();
+}
+
+void ProcessingQueue::setBatch(const QList<QUuid> &ids) {
+    if (assign(m_batch, ids))
+        emit batchChanged();
+}
+
+void ProcessingQueue::setFinished(const QSet<QUuid> &ids) {
+    if (assign(m_finished, ids))
+        emit finishedChanged();
+}
+
+void ProcessingQueue::setQueue(const QList<QUuid> &ids) {
+    if (assign(m_queue, ids))
+        emit queueChanged();
+    updateBusy();
+}
+
+QVariant ProcessingQueue::currentJobValue() const {
+    return m_currentJob ? QVariant(DocumentCoding::uuidText(*m_currentJob)) : QVariant();
+}
+
+QVariant ProcessingQueue::stepProgressValue() const {
+    return m_stepProgress ? QVariant(*m_stepProgress) : QVariant();
+}
+
+QStringList ProcessingQueue::batchValue() const {
+    return idTexts(m_batch);
+}
+
+QStringList ProcessingQueue::finishedValue() const {
+    QStringList texts = idTexts(m_finished.values());
+    texts.sort();
+    return texts;
+}
+
+QStringList ProcessingQueue::queueValue() const {
+    return idTexts(m_queue);
 }

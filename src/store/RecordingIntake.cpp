@@ -1,7 +1,9 @@
-#include "store/MindMapStore.h"
+#include "store/RecordingIntake.h"
 
 #include "capture/RecordingJournal.h"
 #include "platform/files/RegularFile.h"
+#include "store/MindMapStore.h"
+#include "store/ProcessingQueue.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,19 +18,24 @@ const QString notKeptSuffix = QStringLiteral(". The change wasn\u2019t kept.");
 
 } // namespace
 
-const QString MindMapStore::unsavedRecordingTitle = QStringLiteral("Unsaved Recording");
-const QString MindMapStore::unbuiltRecordingMessage =
+const QString RecordingIntake::unsavedRecordingTitle = QStringLiteral("Unsaved Recording");
+const QString RecordingIntake::unbuiltRecordingMessage =
     QStringLiteral("This recording hasn't been turned into a mind map yet.");
 
-QString MindMapStore::recordingForTitle(const QString &title) {
+QString RecordingIntake::recordingForTitle(const QString &title) {
     return QStringLiteral("Recording for \u201C") + title + QStringLiteral("\u201D");
 }
 
-QString MindMapStore::journalDir() const {
-    return RecordingJournal::journalFolderIn(m_baseDir);
+RecordingIntake::RecordingIntake(MindMapStore &store, ProcessingQueue &queue,
+                                 QList<RecordingSession> unfinished, QObject *parent)
+    : QObject(parent), m_store(store), m_queue(queue),
+      m_unfinishedRecordings(std::move(unfinished)) {}
+
+QString RecordingIntake::journalDir() const {
+    return RecordingJournal::journalFolderIn(m_store.baseDir());
 }
 
-void MindMapStore::setActiveRecording(const std::optional<ActiveRecording> &recording) {
+void RecordingIntake::setActiveRecording(const std::optional<ActiveRecording> &recording) {
     const bool same = recording.has_value() == m_activeRecording.has_value() &&
                       (!recording || (recording->recorder == m_activeRecording->recorder &&
                                       recording->mapId == m_activeRecording->mapId));
@@ -37,20 +44,14 @@ void MindMapStore::setActiveRecording(const std::optional<ActiveRecording> &reco
         emit activeRecordingChanged();
 }
 
-std::optional<QUuid> MindMapStore::existingMapId(const QUuid &id) const {
-    if (findMap(id))
-        return id;
-    return std::nullopt;
-}
-
-void MindMapStore::dropUnfinished(const QUuid &sessionId) {
+void RecordingIntake::dropUnfinished(const QUuid &sessionId) {
     QList<RecordingSession> sessions = m_unfinishedRecordings;
     sessions.removeIf([&](const RecordingSession &s) { return s.id == sessionId; });
     setUnfinishedRecordings(sessions);
 }
 
-QList<Recording> MindMapStore::recordingsFor(const RecordingSession &session,
-                                             const QStringList &files, double duration) const {
+QList<Recording> RecordingIntake::recordingsFor(const RecordingSession &session,
+                                                const QStringList &files, double duration) const {
     const double share = duration / double(files.size());
     QList<Recording> recordings;
     for (const QString &file : files) {
@@ -63,23 +64,24 @@ QList<Recording> MindMapStore::recordingsFor(const RecordingSession &session,
     return recordings;
 }
 
-bool MindMapStore::keepUnplacedSession(const RecordingSession &session, const QString &title) {
+bool RecordingIntake::keepUnplacedSession(const RecordingSession &session, const QString &title) {
     if (RecordingJournal::joinPieces(session, journalDir()).isEmpty())
         return false;
     // The audio folder took neither the joined file nor the pieces: the
     // session stays whole in the journal, to be offered at the next launch,
     // and the user learns why, as when its document cannot be written.
-    const QByteArray folder = QFile::encodeName(m_audioDir);
+    const QByteArray folder = QFile::encodeName(m_store.audioDir());
     const int error = ::access(folder.constData(), W_OK) == 0 ? EIO : errno;
-    reportProblem(couldNotSaveTitle(title), RegularFile::reasonText(error) + notKeptSuffix);
+    m_store.reportProblem(MindMapStore::couldNotSaveTitle(title),
+                          RegularFile::reasonText(error) + notKeptSuffix);
     return true;
 }
 
-std::optional<QUuid> MindMapStore::fileSession(const RecordingSession &session,
-                                               const QStringList &files, double duration) {
+std::optional<QUuid> RecordingIntake::fileSession(const RecordingSession &session,
+                                                  const QStringList &files, double duration) {
     std::optional<MindMapDocument> document;
     if (session.mapId)
-        document = findMap(*session.mapId);
+        document = m_store.findMap(*session.mapId);
     if (!document)
         document = MindMapDocument();
     if (files.isEmpty()) {
@@ -91,26 +93,26 @@ std::optional<QUuid> MindMapStore::fileSession(const RecordingSession &session,
     // a disk that fills up never leaves half a session filed.
     document->recordings.append(recordingsFor(session, files, duration));
     document->updatedAt = QDateTime::currentDateTimeUtc();
-    if (!saveAndReport(*document)) {
+    if (!m_store.saveAndReport(*document)) {
         // Without a document that refers to them the files would be lost at
         // the next launch: the session stays whole in the journal, to be
         // offered again then.
         RecordingJournal::withdrawFiles(session, files, journalDir());
         return std::nullopt;
     }
-    enqueue(document->id);
+    m_queue.enqueue(document->id);
     RecordingJournal::removeFiledSession(session, journalDir());
     return document->id;
 }
 
-void MindMapStore::trashSession(const RecordingSession &session, const QStringList &files,
-                                double duration) {
+void RecordingIntake::trashSession(const RecordingSession &session, const QStringList &files,
+                                   double duration) {
     dropUnfinished(session.id);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     MindMapDocument document;
     document.title = unsavedRecordingTitle;
     if (session.mapId) {
-        if (const auto target = findMap(*session.mapId))
+        if (const auto target = m_store.findMap(*session.mapId))
             document.title = recordingForTitle(target->title);
     }
     if (files.isEmpty()) {
@@ -123,45 +125,50 @@ void MindMapStore::trashSession(const RecordingSession &session, const QStringLi
     document.updatedAt = now;
     document.recordings = recordingsFor(session, files, duration);
     document.state = ProcessingState::failed(unbuiltRecordingMessage);
-    if (saveAndReport(document))
+    if (m_store.saveAndReport(document))
         RecordingJournal::removeFiledSession(session, journalDir());
     else
         RecordingJournal::withdrawFiles(session, files, journalDir());
 }
 
-QCoro::Task<> MindMapStore::finishRecording() {
+QCoro::Task<std::optional<QUuid>> RecordingIntake::stopAndFile(QPointer<Recorder> recorder) {
+    // A recorder that is gone leaves its session in the journal, to be
+    // offered at the next launch.
+    if (!recorder)
+        co_return std::nullopt;
+    const QPointer<RecordingIntake> self(this);
+    RecordingSession session = recorder->session();
+    auto stopping = recorder->stop(m_store.audioDir());
+    const Recorder::Audio audio = co_await std::move(stopping);
+    if (!self)
+        co_return std::nullopt;
+    if (recorder)
+        session = recorder->session();
+    co_return fileSession(session, audio.files, audio.duration);
+}
+
+QCoro::Task<> RecordingIntake::finishRecording() {
     if (!m_activeRecording)
         co_return;
     const QPointer<Recorder> recorder = m_activeRecording->recorder;
     setActiveRecording(std::nullopt);
-    // A recorder that is gone leaves its session in the journal, to be
-    // offered at the next launch.
-    if (!recorder)
-        co_return;
-    const QPointer<MindMapStore> self(this);
-    RecordingSession session = recorder->session();
-    auto stopping = recorder->stop(m_audioDir);
-    const Recorder::Audio audio = co_await std::move(stopping);
-    if (!self)
-        co_return;
-    if (recorder)
-        session = recorder->session();
-    fileSession(session, audio.files, audio.duration);
+    auto filing = stopAndFile(recorder);
+    co_await std::move(filing);
 }
 
-QCoro::Task<> MindMapStore::discardUnfinished(RecordingSession session) {
+QCoro::Task<> RecordingIntake::discardUnfinished(RecordingSession session) {
     return finalizeUnfinished(std::move(session), UnfinishedOutcome::trash);
 }
 
-QCoro::Task<> MindMapStore::saveUnfinished(RecordingSession session) {
+QCoro::Task<> RecordingIntake::saveUnfinished(RecordingSession session) {
     return finalizeUnfinished(std::move(session), UnfinishedOutcome::file);
 }
 
-QCoro::Task<> MindMapStore::finalizeUnfinished(RecordingSession session,
-                                               UnfinishedOutcome outcome) {
-    const QPointer<MindMapStore> self(this);
+QCoro::Task<> RecordingIntake::finalizeUnfinished(RecordingSession session,
+                                                  UnfinishedOutcome outcome) {
+    const QPointer<RecordingIntake> self(this);
     dropUnfinished(session.id);
-    auto finalizing = RecordingJournal::finalizeSession(session, m_audioDir, journalDir());
+    auto finalizing = RecordingJournal::finalizeSession(session, m_store.audioDir(), journalDir());
     const RecordingJournal::FinalizedSession audio = co_await std::move(finalizing);
     if (!self)
         co_return;
@@ -169,4 +176,18 @@ QCoro::Task<> MindMapStore::finalizeUnfinished(RecordingSession session,
         trashSession(session, audio.files, audio.duration);
     else
         fileSession(session, audio.files, audio.duration);
+}
+
+void RecordingIntake::setUnfinishedRecordings(const QList<RecordingSession> &sessions) {
+    if (m_unfinishedRecordings == sessions)
+        return;
+    m_unfinishedRecordings = sessions;
+    emit unfinishedRecordingsChanged();
+}
+
+void RecordingIntake::setRecoveryPostponed(bool value) {
+    if (m_recoveryPostponed == value)
+        return;
+    m_recoveryPostponed = value;
+    emit recoveryPostponedChanged();
 }

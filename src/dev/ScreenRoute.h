@@ -5,7 +5,6 @@
 #include <qqmlintegration.h>
 
 class ContentViewModel;
-class MindMapStore;
 
 // Opens the main window's root view in the state that a --screen name asks
 // for, so every screenshot is of the real application:
@@ -13,8 +12,9 @@ class MindMapStore;
 //   recording, widget, processing, recovery, settings, update:STAGE,
 //   about, gallery[:PART].
 // An empty ID names the newest document. processing and recovery put a
-// scripted run and unfinished sessions into the data folder in use, so they
-// are meant for a data folder of their own (--data-dir).
+// scripted run and unfinished sessions into the data folder in use
+// (ScreenStaging), so they are meant for a data folder of their own
+// (--data-dir).
 class ScreenRoute : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -71,13 +71,6 @@ public:
     // Puts the root view (and, for processing and recovery, the store) in
     // the named state.
     Q_INVOKABLE void apply(ContentViewModel *root) const;
-
-    // A run of four documents: one done, one transcribing at a half, two
-    // waiting.
-    static void stageProcessingRun(MindMapStore &store);
-    // Two unfinished sessions with a few seconds of audio each, the second
-    // adding to the newest document when there is one.
-    static void stageUnfinishedSessions(MindMapStore &store);
 
 signals:
     void routeChanged();

@@ -1,31 +1,58 @@
-#include "store/MindMapStore.h"
+#include "store/DocumentImports.h"
 
 #include "model/DocumentCoding.h"
 #include "platform/files/FileCopy.h"
 #include "platform/files/RegularFile.h"
+#include "store/MindMapStore.h"
+#include "store/PartialFiles.h"
+#include "store/ProcessingQueue.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 
 #include <cerrno>
 #include <cstdio>
 
-QString MindMapStore::partialImportPath(const QString &audioDir, const QString &copyName) {
-    return audioDir + QStringLiteral("/.") + copyName + QStringLiteral(".partial");
+DocumentImports::DocumentImports(MindMapStore &store, ProcessingQueue &queue, QObject *parent)
+    : QObject(parent), m_store(store), m_queue(queue) {}
+
+void DocumentImports::finishInterrupted() {
+    QSet<QString> referenced;
+    for (const QList<MindMapDocument> *documents : {&m_store.maps(), &m_store.trash()})
+        for (const MindMapDocument &d : *documents)
+            for (const Recording &r : d.recordings)
+                referenced.insert(r.audioFileName);
+    const QString audioDir = m_store.audioDir();
+    const QStringList hidden =
+        QDir(audioDir).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : hidden) {
+        if (!PartialFiles::isImportName(name))
+            continue;
+        const QString path = audioDir + QLatin1Char('/') + name;
+        if (!RegularFile::exists(path))
+            continue;
+        const QString copyName = PartialFiles::importCopyName(name);
+        const QString copyPath = audioDir + QLatin1Char('/') + copyName;
+        // The document was written before the crash: the copy was whole.
+        if (referenced.contains(copyName) && !RegularFile::exists(copyPath) &&
+            ::rename(QFile::encodeName(path).constData(),
+                     QFile::encodeName(copyPath).constData()) == 0)
+            continue;
+        RegularFile::remove(path);
+    }
 }
 
-bool MindMapStore::isPartialImportName(const QString &name) {
-    return name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".partial"));
-}
-
-QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
-    const QPointer<MindMapStore> self(this);
+QCoro::Task<std::optional<QUuid>> DocumentImports::importFiles(QStringList paths) {
+    const QPointer<DocumentImports> self(this);
     const int count = int(paths.size());
     // Each import adds its own count and takes it away at its end, so the
     // overlay stays up until the last of overlapping imports has ended.
-    setImportingFiles(m_importingFiles + count);
-    const ProcessingServices::MeasureDuration measure = m_services.measureDuration;
+    m_queue.setImportingFiles(m_queue.importingFiles() + count);
+    const ProcessingServices::MeasureDuration measure =
+        m_queue.processingServices().measureDuration;
     std::optional<QUuid> target;
     m_importFailure.clear();
     for (const QString &source : paths) {
@@ -34,11 +61,11 @@ QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
         const QString extension = suffix.isEmpty() ? QStringLiteral("m4a") : suffix.toLower();
         const QString copyName =
             DocumentCoding::uuidText(QUuid::createUuid()) + QLatin1Char('.') + extension;
-        const QString copyPath = m_audioDir + QLatin1Char('/') + copyName;
+        const QString copyPath = m_store.audioDir() + QLatin1Char('/') + copyName;
         // Copied under a hidden name that takes the real one only once the
         // copy is whole, so a crash in the middle leaves nothing that looks
         // like a recording (start-up finishes or removes it).
-        const QString partialPath = partialImportPath(m_audioDir, copyName);
+        const QString partialPath = PartialFiles::importPath(m_store.audioDir(), copyName);
         int error = 0;
         if (!FileCopy::copyToNew(source, partialPath, &error)) {
             m_importFailure = RegularFile::reasonText(error);
@@ -58,43 +85,14 @@ QCoro::Task<std::optional<QUuid>> MindMapStore::importFiles(QStringList paths) {
 
         std::optional<MindMapDocument> previous;
         if (target)
-            previous = findMap(*target);
-        MindMapDocument document = previous.value_or(MindMapDocument());
-        if (document.nodes.isEmpty()) {
-            document.title = info.completeBaseName();
-            document.titleLocked = true;
-        }
-        document.recordings.append(recording);
-        document.updatedAt = QDateTime::currentDateTimeUtc();
-        // The document is written while its copy still has the hidden name,
-        // and the copy takes its real name right after: a crash in between
-        // leaves a document whose copy start-up finishes, never a copy that
-        // no document refers to.
-        if (!saveAndReport(document)) {
-            // The rest of the import would meet the same full or locked
-            // folder.
-            QFile::remove(partialPath);
-            break;
-        }
-        if (::rename(QFile::encodeName(partialPath).constData(),
-                     QFile::encodeName(copyPath).constData()) != 0) {
-            m_importFailure = RegularFile::reasonText(errno);
-            QFile::remove(partialPath);
-            // The document goes back to what it was without this copy.
-            if (previous)
-                saveAndReport(*previous);
-            else
-                removeDocument(document.id);
-            continue;
-        }
-        enqueue(document.id);
-        target = document.id;
+            // like a recording (start-up finishes or removes it).
+            const QString partialPath = PartialFiles::importPath(m_store.audioDir(), copyName);
     }
-    setImportingFiles(m_importingFiles - count);
+    m_queue.setImportingFiles(m_queue.importingFiles() - count);
     co_return target;
 }
 
-void MindMapStore::importFiles(const QList<QUrl> &urls) {
+void DocumentImports::importFiles(const QList<QUrl> &urls) {
     QStringList paths;
     for (const QUrl &url : urls)
         paths.append(url.isLocalFile() ? url.toLocalFile() : url.toString());
@@ -102,13 +100,14 @@ void MindMapStore::importFiles(const QList<QUrl> &urls) {
     importFiles(paths);
 }
 
-std::optional<QUuid> MindMapStore::addText(const QString &text, const std::optional<QUuid> &into) {
+std::optional<QUuid> DocumentImports::addText(const QString &text,
+                                              const std::optional<QUuid> &into) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
     MindMapDocument document;
     if (into) {
-        auto found = findMap(*into);
+        auto found = m_store.findMap(*into);
         if (!found)
             return std::nullopt;
         document = *found;
@@ -118,13 +117,13 @@ std::optional<QUuid> MindMapStore::addText(const QString &text, const std::optio
     note.isText = true;
     document.recordings.append(note);
     document.updatedAt = QDateTime::currentDateTimeUtc();
-    if (!saveAndReport(document))
+    if (!m_store.saveAndReport(document))
         return std::nullopt;
-    enqueue(document.id);
+    m_queue.enqueue(document.id);
     return document.id;
 }
 
-QVariant MindMapStore::addText(const QString &text, const QString &into) {
+QVariant DocumentImports::addText(const QString &text, const QString &into) {
     std::optional<QUuid> target;
     if (!into.isEmpty()) {
         target = QUuid::fromString(into);

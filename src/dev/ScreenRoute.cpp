@@ -1,15 +1,11 @@
-#include "app/ScreenRoute.h"
+#include "dev/ScreenRoute.h"
 
 #include "app/ContentViewModel.h"
-#include "capture/RecordingJournal.h"
-#include "platform/audio/CafWriter.h"
+#include "dev/ScreenStaging.h"
 #include "store/MindMapStore.h"
 #include "update/Updater.h"
 
-#include <QDir>
-#include <QSet>
-
-#include <vector>
+#include <QHash>
 
 namespace {
 
@@ -20,21 +16,6 @@ QString firstField(const QString &part) {
 
 QString secondField(const QString &part) {
     return part.section(QLatin1Char(':'), 1, 1);
-}
-
-std::optional<QUuid> newestMap(const MindMapStore &store) {
-    if (store.maps().isEmpty())
-        return std::nullopt;
-    return store.maps().constFirst().id;
-}
-
-void writeSilence(const QString &path, double seconds) {
-    CafWriter writer;
-    if (!writer.open(path))
-        return;
-    const std::vector<int16_t> samples(size_t(seconds * 16000), 0);
-    writer.write(samples.data(), int64_t(samples.size()));
-    writer.close();
 }
 
 } // namespace
@@ -109,7 +90,7 @@ void ScreenRoute::apply(ContentViewModel *root) const {
         if (!id.isNull())
             root->setOpenMapId(id);
         else
-            root->setOpenMapId(newestMap(store));
+            root->setOpenMapId(ScreenStaging::newestMap(store));
     };
     switch (kind()) {
     case Kind::Map:
@@ -128,11 +109,11 @@ void ScreenRoute::apply(ContentViewModel *root) const {
         root->startNewRecording();
         break;
     case Kind::Processing:
-        stageProcessingRun(store);
+        ScreenStaging::stageProcessingRun(store);
         break;
     case Kind::Recovery:
-        if (store.unfinishedRecordings().isEmpty())
-            stageUnfinishedSessions(store);
+        if (store.recordings()->unfinishedRecordings().isEmpty())
+            ScreenStaging::stageUnfinishedSessions(store);
         break;
     case Kind::Settings:
         store.setShowSettings(true);
@@ -146,53 +127,4 @@ void ScreenRoute::apply(ContentViewModel *root) const {
     case Kind::Unknown:
         break;
     }
-}
-
-void ScreenRoute::stageProcessingRun(MindMapStore &store) {
-    const QStringList titles = {
-        QStringLiteral("Quarterly planning call"), QStringLiteral("Garden redesign ideas"),
-        QStringLiteral("Untitled Quillory"), QStringLiteral("Reading notes: city history")};
-    QList<QUuid> ids;
-    for (int i = 0; i < titles.size(); ++i) {
-        MindMapDocument document;
-        document.title = titles[i];
-        Recording recording;
-        recording.duration = 60.0 * (i + 2);
-        recording.audioFileName =
-            recording.id.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".m4a");
-        document.recordings.append(recording);
-        document.state = i == 0   ? ProcessingState::idle()
-                         : i == 1 ? ProcessingState::transcribing()
-                                  : ProcessingState::idle();
-        store.save(document);
-        ids.append(document.id);
-    }
-    store.setBatch(ids);
-    store.setFinished({ids[0]});
-    store.setCurrentJob(ids[1]);
-    store.setStepProgress(0.5);
-    store.setQueue({ids[2], ids[3]});
-}
-
-void ScreenRoute::stageUnfinishedSessions(MindMapStore &store) {
-    const QString folder = store.journalDir();
-    QDir().mkpath(folder);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const std::optional<QUuid> target = newestMap(store);
-    const struct {
-        std::optional<QUuid> mapId;
-        int minutesAgo;
-        double seconds;
-    } plans[] = {{std::nullopt, 95, 4.0}, {target, 20, 2.5}};
-    for (const auto &plan : plans) {
-        RecordingSession session;
-        session.mapId = plan.mapId;
-        session.startedAt = now.addSecs(-60 * plan.minutesAgo);
-        const QString segment =
-            session.id.toString(QUuid::WithoutBraces).toUpper() + QStringLiteral("-part1.caf");
-        writeSilence(QDir(folder).filePath(segment), plan.seconds);
-        session.segmentFiles = {segment};
-        RecordingJournal::saveSession(session, folder);
-    }
-    store.setUnfinishedRecordings(RecordingJournal::loadAll(folder));
 }

@@ -1,0 +1,6 @@
+# Development: the --screen route with the states it stages.
+list(APPEND core_sources
+  dev/ScreenRoute.cpp
+  dev/ScreenRoute.h
+  dev/ScreenStaging.cpp
+  dev/ScreenStaging.h)
