@@ -85,8 +85,37 @@ QCoro::Task<std::optional<QUuid>> DocumentImports::importFiles(QStringList paths
 
         std::optional<MindMapDocument> previous;
         if (target)
-            // like a recording (start-up finishes or removes it).
-            const QString partialPath = PartialFiles::importPath(m_store.audioDir(), copyName);
+            previous = m_store.findMap(*target);
+        MindMapDocument document = previous.value_or(MindMapDocument());
+        if (document.nodes.isEmpty()) {
+            document.title = info.completeBaseName();
+            document.titleLocked = true;
+        }
+        document.recordings.append(recording);
+        document.updatedAt = QDateTime::currentDateTimeUtc();
+        // The document is written while its copy still has the hidden name,
+        // and the copy takes its real name right after: a crash in between
+        // leaves a document whose copy start-up finishes, never a copy that
+        // no document refers to.
+        if (!m_store.saveAndReport(document)) {
+            // The rest of the import would meet the same full or locked
+            // folder.
+            QFile::remove(partialPath);
+            break;
+        }
+        if (::rename(QFile::encodeName(partialPath).constData(),
+                     QFile::encodeName(copyPath).constData()) != 0) {
+            m_importFailure = RegularFile::reasonText(errno);
+            QFile::remove(partialPath);
+            // The document goes back to what it was without this copy.
+            if (previous)
+                m_store.saveAndReport(*previous);
+            else
+                m_store.removeDocument(document.id);
+            continue;
+        }
+        m_queue.enqueue(document.id);
+        target = document.id;
     }
     m_queue.setImportingFiles(m_queue.importingFiles() - count);
     co_return target;
