@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QRawFont>
+#include <QResource>
 #include <QtEndian>
 
 #include <algorithm>
@@ -183,11 +184,29 @@ QFont FontLibrary::monospacedSystemFont(qreal size, QFont::Weight weight) {
     return font;
 }
 
-bool FontLibrary::registerFontFile(const QString &path) {
+namespace {
+
+// A font file among the resources is used where it lies, when it is stored
+// uncompressed, rather than copied: a copy of the bundled fonts is 9 MB of
+// memory, and only the tables a face is drawn with need reading.
+std::optional<QByteArray> fontFileData(const QString &path) {
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                       resource.size());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+} // namespace
+
+bool FontLibrary::registerFontFile(const QString &path) {
+    const std::optional<QByteArray> read = fontFileData(path);
+    if (!read)
         return false;
-    const QByteArray data = file.readAll();
+    const QByteArray &data = *read;
     const std::optional<Face> face = readFace(data);
     // A second file with a face that is already there adds nothing.
     if (face && std::any_of(m_faces.cbegin(), m_faces.cend(), [&](const Face &known) {
