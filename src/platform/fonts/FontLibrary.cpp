@@ -4,12 +4,12 @@
 
 #include <QFile>
 #include <QFontDatabase>
-#include <QRawFont>
 #include <QResource>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -17,6 +17,12 @@ quint16 u16(const QByteArray &data, qsizetype at) {
     if (at < 0 || at + 2 > data.size())
         return 0;
     return qFromBigEndian<quint16>(data.constData() + at);
+}
+
+quint32 u32(const QByteArray &data, qsizetype at) {
+    if (at < 0 || at + 4 > data.size())
+        return 0;
+    return qFromBigEndian<quint32>(data.constData() + at);
 }
 
 // The best English text of one name id: Windows Unicode first, then Mac
@@ -84,11 +90,33 @@ int FontLibrary::weightClassOfOs2Weight(int usWeightClass) {
     return classes[step - 1];
 }
 
+QByteArray FontLibrary::fontTable(const QByteArray &fontData, const char *tag) {
+    const quint32 version = u32(fontData, 0);
+    if (version != 0x00010000 && version != 0x4F54544F /* OTTO */ &&
+        version != 0x74727565 /* true */)
+        return {};
+    if (std::strlen(tag) != 4)
+        return {};
+    const int count = u16(fontData, 4);
+    for (int i = 0; i < count; ++i) {
+        const qsizetype record = 12 + qsizetype(i) * 16;
+        if (record + 16 > fontData.size())
+            return {};
+        if (std::memcmp(fontData.constData() + record, tag, 4) != 0)
+            continue;
+        const qsizetype offset = u32(fontData, record + 8);
+        const qsizetype length = u32(fontData, record + 12);
+        if (offset + length > fontData.size())
+            return {};
+        return fontData.mid(offset, length);
+    }
+    return {};
+}
+
 std::optional<FontLibrary::Face> FontLibrary::readFace(const QByteArray &fontData) {
-    const QRawFont raw(fontData, 12);
-    if (!raw.isValid())
+    const QByteArray names = fontTable(fontData, "name");
+    if (names.isEmpty())
         return std::nullopt;
-    const QByteArray names = raw.fontTable("name");
     Face face;
     face.postScriptName = nameRecord(names, 6);
     face.family = nameRecord(names, 16);
@@ -99,7 +127,7 @@ std::optional<FontLibrary::Face> FontLibrary::readFace(const QByteArray &fontDat
         face.style = nameRecord(names, 2);
     if (face.postScriptName.isEmpty() || face.family.isEmpty())
         return std::nullopt;
-    const QByteArray os2 = raw.fontTable("OS/2");
+    const QByteArray os2 = fontTable(fontData, "OS/2");
     const int usWeight = u16(os2, 4);
     const int fsSelection = u16(os2, 62);
     face.weightClass = weightClassOfStyle(face.style)
