@@ -83,6 +83,7 @@ ApplicationWindow {
         ThemeMenu {
             title: commands.helpMenuTitle
             AboutMenuItem {
+                objectName: "aboutItem"
                 onTriggered: window.openAbout()
             }
         }

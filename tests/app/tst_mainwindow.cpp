@@ -289,6 +289,29 @@ private slots:
         MindMapStore::shared().setAppTheme(AppTheme::Modern);
     }
 
+    // The About window is made the first time the menu asks for it, not at
+    // start-up; asking again brings the same window forward.
+    void aboutItemOpensOneAboutWindow() {
+        QVERIFY(!m_window->property("aboutWindow").value<QQuickWindow *>());
+        auto *item = m_window->findChild<QQuickItem *>(QStringLiteral("aboutItem"));
+        QVERIFY(item);
+        QVERIFY(QMetaObject::invokeMethod(item, "triggered"));
+        QTRY_VERIFY(m_window->property("aboutWindow").value<QQuickWindow *>());
+        QPointer<QQuickWindow> about = m_window->property("aboutWindow").value<QQuickWindow *>();
+        QTRY_VERIFY(about->isVisible());
+        QCOMPARE(about->title(), item->property("text").toString());
+        QVERIFY(!about->title().isEmpty());
+        QCOMPARE(about->transientParent(), m_window);
+        about->close();
+        QTRY_VERIFY(!about->isVisible());
+        QVERIFY(QMetaObject::invokeMethod(item, "triggered"));
+        QTRY_VERIFY(about->isVisible());
+        QCOMPARE(m_window->property("aboutWindow").value<QQuickWindow *>(), about.data());
+        about->close();
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+    }
+
     // Add New Recording on a map records into that map, also while the
     // previous screen still fades out; New Recording makes a new document.
     void recordingScreenIsMadeForItsTarget() {
