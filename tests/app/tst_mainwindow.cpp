@@ -289,6 +289,31 @@ private slots:
         MindMapStore::shared().setAppTheme(AppTheme::Modern);
     }
 
+    // The notice of a change that could not be kept is made while the store
+    // holds one, says why, owns the keys, and goes with Return.
+    void saveProblemNoticeComesWithAProblem() {
+        MindMapStore &store = MindMapStore::shared();
+        QQuickItem *notice = findIn(m_window->contentItem(), QStringLiteral("saveProblemNotice"));
+        QVERIFY(notice);
+        QVERIFY(!notice->property("item").value<QQuickItem *>());
+        // A duration that is not a number cannot be written.
+        MindMapDocument broken;
+        Recording recording;
+        recording.duration = qQNaN();
+        broken.recordings.append(recording);
+        QVERIFY(!store.save(broken));
+        QVERIFY(!store.saveProblem().isEmpty());
+        QTRY_VERIFY(notice->property("item").value<QQuickItem *>());
+        auto *reason = findIn(notice, QStringLiteral("reason"));
+        QVERIFY(reason);
+        QTRY_VERIFY(reason->isVisible());
+        QCOMPARE(reason->property("text").toString(), store.saveProblemReason());
+        press(QKeySequence(Qt::Key_Return));
+        QTRY_VERIFY(store.saveProblem().isEmpty());
+        QTRY_VERIFY(!notice->property("item").value<QQuickItem *>());
+        QVERIFY(!store.findDocument(broken.id));
+    }
+
     // The About window is made the first time the menu asks for it, not at
     // start-up; asking again brings the same window forward.
     void aboutItemOpensOneAboutWindow() {
