@@ -179,12 +179,16 @@ Item {
     }
 
     // A change the store could not write, above everything until dismissed.
-    SaveProblemNotice {
+    // Made only while there is one: its dialog frame draws with shapes
+    // that the first frame has no use for.
+    Loader {
         objectName: "saveProblemNotice"
         anchors.fill: parent
         z: 10
+        active: MindMapStore.saveProblem.length > 0
         KeyLayer.rank: KeyLayer.Notice
-        KeyLayer.active: visible
+        KeyLayer.active: active
+        source: "popups/SaveProblemNotice.qml"
     }
 
     // The updater's stage decides whether its prompt is wanted.

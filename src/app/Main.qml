@@ -24,7 +24,17 @@ ApplicationWindow {
 
     property string screen: ""
     property string screenPart: ""
-    readonly property alias aboutWindow: about
+    // The About window, made the first time it opens. Naming its type here
+    // would load its file with this one.
+    readonly property Window aboutWindow: about.item as Window
+
+    function openAbout() {
+        about.active = true;
+        // The window's type, and with it its open(), is unknown here.
+        // qmllint disable type
+        about.item.open();
+        // qmllint enable type
+    }
 
     ScreenRoute {
         id: route
@@ -73,7 +83,8 @@ ApplicationWindow {
         ThemeMenu {
             title: commands.helpMenuTitle
             AboutMenuItem {
-                window: about
+                objectName: "aboutItem"
+                onTriggered: window.openAbout()
             }
         }
     }
@@ -107,9 +118,11 @@ ApplicationWindow {
         }
     }
 
-    AboutWindow {
+    Loader {
         id: about
+        active: false
+        source: "../update/about/AboutWindow.qml"
     }
 
-    Component.onCompleted: if (route.opensAbout) about.open()
+    Component.onCompleted: if (route.opensAbout) openAbout()
 }

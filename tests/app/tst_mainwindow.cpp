@@ -289,6 +289,54 @@ private slots:
         MindMapStore::shared().appearance()->setAppTheme(AppTheme::Modern);
     }
 
+    // The notice of a change that could not be kept is made while the store
+    // holds one, says why, owns the keys, and goes with Return.
+    void saveProblemNoticeComesWithAProblem() {
+        MindMapStore &store = MindMapStore::shared();
+        QQuickItem *notice = findIn(m_window->contentItem(), QStringLiteral("saveProblemNotice"));
+        QVERIFY(notice);
+        QVERIFY(!notice->property("item").value<QQuickItem *>());
+        // A duration that is not a number cannot be written.
+        MindMapDocument broken;
+        Recording recording;
+        recording.duration = qQNaN();
+        broken.recordings.append(recording);
+        QVERIFY(!store.save(broken));
+        QVERIFY(!store.saveProblem().isEmpty());
+        QTRY_VERIFY(notice->property("item").value<QQuickItem *>());
+        auto *reason = findIn(notice, QStringLiteral("reason"));
+        QVERIFY(reason);
+        QTRY_VERIFY(reason->isVisible());
+        QCOMPARE(reason->property("text").toString(), store.saveProblemReason());
+        press(QKeySequence(Qt::Key_Return));
+        QTRY_VERIFY(store.saveProblem().isEmpty());
+        QTRY_VERIFY(!notice->property("item").value<QQuickItem *>());
+        QVERIFY(!store.findDocument(broken.id));
+    }
+
+    // The About window is made the first time the menu asks for it, not at
+    // start-up; asking again brings the same window forward.
+    void aboutItemOpensOneAboutWindow() {
+        QVERIFY(!m_window->property("aboutWindow").value<QQuickWindow *>());
+        auto *item = m_window->findChild<QQuickItem *>(QStringLiteral("aboutItem"));
+        QVERIFY(item);
+        QVERIFY(QMetaObject::invokeMethod(item, "triggered"));
+        QTRY_VERIFY(m_window->property("aboutWindow").value<QQuickWindow *>());
+        QPointer<QQuickWindow> about = m_window->property("aboutWindow").value<QQuickWindow *>();
+        QTRY_VERIFY(about->isVisible());
+        QCOMPARE(about->title(), item->property("text").toString());
+        QVERIFY(!about->title().isEmpty());
+        QCOMPARE(about->transientParent(), m_window);
+        about->close();
+        QTRY_VERIFY(!about->isVisible());
+        QVERIFY(QMetaObject::invokeMethod(item, "triggered"));
+        QTRY_VERIFY(about->isVisible());
+        QCOMPARE(m_window->property("aboutWindow").value<QQuickWindow *>(), about.data());
+        about->close();
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+    }
+
     // Add New Recording on a map records into that map, also while the
     // previous screen still fades out; New Recording makes a new document.
     void recordingScreenIsMadeForItsTarget() {

@@ -4,6 +4,7 @@
 #include "ui/theme/FontService.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QRawFont>
 
@@ -112,6 +113,45 @@ private slots:
         QFETCH(QString, style);
         QFETCH(int, expected);
         QCOMPARE(FontLibrary::weightClassOfStyle(style).value_or(-1), expected);
+    }
+
+    // A file's tables read through its table directory are byte for byte
+    // those a raw font of the file gives.
+    void tablesReadAsARawFontReadsThem_data() {
+        QTest::addColumn<QString>("file");
+        for (const QString &file : FontService::fontFileLocations(QStringLiteral(":")))
+            QTest::newRow(qPrintable(QFileInfo(file).fileName())) << file;
+    }
+    void tablesReadAsARawFontReadsThem() {
+        QFETCH(QString, file);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray data = f.readAll();
+        const QRawFont raw(data, 12);
+        QVERIFY(raw.isValid());
+        for (const char *tag : {"name", "OS/2", "cmap"}) {
+            const QByteArray table = FontLibrary::fontTable(data, tag);
+            QVERIFY(!table.isEmpty());
+            QCOMPARE(table, raw.fontTable(tag));
+        }
+        QVERIFY(FontLibrary::fontTable(data, "none").isEmpty());
+        QVERIFY(FontLibrary::readFace(data));
+    }
+
+    void whatIsNoFontFileGivesNoFace_data() {
+        QTest::addColumn<QByteArray>("data");
+        QFile f(QStringLiteral(":/Fonts/Inter-Regular.otf"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray font = f.readAll();
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("text") << QByteArray("this is not a font file at all, only words");
+        QTest::newRow("directory cut short") << font.left(20);
+        QTest::newRow("tables cut off") << font.left(2000);
+    }
+    void whatIsNoFontFileGivesNoFace() {
+        QFETCH(QByteArray, data);
+        QVERIFY(FontLibrary::fontTable(data, "name").isEmpty());
+        QVERIFY(!FontLibrary::readFace(data));
     }
 
     void aSecondFileWithTheSameFaceAddsNothing() {

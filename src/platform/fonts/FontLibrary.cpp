@@ -4,11 +4,12 @@
 
 #include <QFile>
 #include <QFontDatabase>
-#include <QRawFont>
+#include <QResource>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -16,6 +17,12 @@ quint16 u16(const QByteArray &data, qsizetype at) {
     if (at < 0 || at + 2 > data.size())
         return 0;
     return qFromBigEndian<quint16>(data.constData() + at);
+}
+
+quint32 u32(const QByteArray &data, qsizetype at) {
+    if (at < 0 || at + 4 > data.size())
+        return 0;
+    return qFromBigEndian<quint32>(data.constData() + at);
 }
 
 // The best English text of one name id: Windows Unicode first, then Mac
@@ -83,11 +90,33 @@ int FontLibrary::weightClassOfOs2Weight(int usWeightClass) {
     return classes[step - 1];
 }
 
+QByteArray FontLibrary::fontTable(const QByteArray &fontData, const char *tag) {
+    const quint32 version = u32(fontData, 0);
+    if (version != 0x00010000 && version != 0x4F54544F /* OTTO */ &&
+        version != 0x74727565 /* true */)
+        return {};
+    if (std::strlen(tag) != 4)
+        return {};
+    const int count = u16(fontData, 4);
+    for (int i = 0; i < count; ++i) {
+        const qsizetype record = 12 + qsizetype(i) * 16;
+        if (record + 16 > fontData.size())
+            return {};
+        if (std::memcmp(fontData.constData() + record, tag, 4) != 0)
+            continue;
+        const qsizetype offset = u32(fontData, record + 8);
+        const qsizetype length = u32(fontData, record + 12);
+        if (offset + length > fontData.size())
+            return {};
+        return fontData.mid(offset, length);
+    }
+    return {};
+}
+
 std::optional<FontLibrary::Face> FontLibrary::readFace(const QByteArray &fontData) {
-    const QRawFont raw(fontData, 12);
-    if (!raw.isValid())
+    const QByteArray names = fontTable(fontData, "name");
+    if (names.isEmpty())
         return std::nullopt;
-    const QByteArray names = raw.fontTable("name");
     Face face;
     face.postScriptName = nameRecord(names, 6);
     face.family = nameRecord(names, 16);
@@ -98,7 +127,7 @@ std::optional<FontLibrary::Face> FontLibrary::readFace(const QByteArray &fontDat
         face.style = nameRecord(names, 2);
     if (face.postScriptName.isEmpty() || face.family.isEmpty())
         return std::nullopt;
-    const QByteArray os2 = raw.fontTable("OS/2");
+    const QByteArray os2 = fontTable(fontData, "OS/2");
     const int usWeight = u16(os2, 4);
     const int fsSelection = u16(os2, 62);
     face.weightClass = weightClassOfStyle(face.style)
@@ -183,11 +212,29 @@ QFont FontLibrary::monospacedSystemFont(qreal size, QFont::Weight weight) {
     return font;
 }
 
-bool FontLibrary::registerFontFile(const QString &path) {
+namespace {
+
+// A font file among the resources is used where it lies, when it is stored
+// uncompressed, rather than copied: a copy of the bundled fonts is 9 MB of
+// memory, and only the tables a face is drawn with need reading.
+std::optional<QByteArray> fontFileData(const QString &path) {
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                       resource.size());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+} // namespace
+
+bool FontLibrary::registerFontFile(const QString &path) {
+    const std::optional<QByteArray> read = fontFileData(path);
+    if (!read)
         return false;
-    const QByteArray data = file.readAll();
+    const QByteArray &data = *read;
     const std::optional<Face> face = readFace(data);
     // A second file with a face that is already there adds nothing.
     if (face && std::any_of(m_faces.cbegin(), m_faces.cend(), [&](const Face &known) {
