@@ -13,11 +13,14 @@ ProcessingOverlayModel::ProcessingOverlayModel(MindMapStore *store, QObject *par
     // The engine is read again whenever the setting changes.
     connect(&AppSettings::shared(), &AppSettings::aiEngineChanged, this,
             &ProcessingOverlayModel::changed);
-    for (auto signal : {&MindMapStore::batchChanged, &MindMapStore::finishedChanged,
-                        &MindMapStore::stepProgressChanged, &MindMapStore::mapsChanged,
-                        &MindMapStore::importingFilesChanged, &MindMapStore::appThemeChanged})
-        m_store.listen(signal, &ProcessingOverlayModel::changed);
-    m_store.listen(&MindMapStore::currentJobChanged, [this] {
+    for (auto signal :
+         {&ProcessingQueue::batchChanged, &ProcessingQueue::finishedChanged,
+          &ProcessingQueue::stepProgressChanged, &ProcessingQueue::importingFilesChanged})
+        m_store.listen(&MindMapStore::processing, signal, &ProcessingOverlayModel::changed);
+    m_store.listen(&MindMapStore::mapsChanged, &ProcessingOverlayModel::changed);
+    m_store.listen(&MindMapStore::appearance, &AppearanceSettings::appThemeChanged,
+                   &ProcessingOverlayModel::changed);
+    m_store.listen(&MindMapStore::processing, &ProcessingQueue::currentJobChanged, [this] {
         emit changed();
         emit currentRowChanged();
     });

@@ -21,9 +21,11 @@ RecoveryPromptModel::RecoveryPromptModel(QObject *parent)
 
 RecoveryPromptModel::RecoveryPromptModel(MindMapStore *store, QObject *parent)
     : QObject(parent), m_dates(std::make_unique<DateTimeText>(startSkeleton)) {
-    for (auto signal : {&MindMapStore::unfinishedRecordingsChanged, &MindMapStore::mapsChanged,
-                        &MindMapStore::appThemeChanged})
-        m_store.listen(signal, &RecoveryPromptModel::changed);
+    m_store.listen(&MindMapStore::recordings, &RecordingIntake::unfinishedRecordingsChanged,
+                   &RecoveryPromptModel::changed);
+    m_store.listen(&MindMapStore::mapsChanged, &RecoveryPromptModel::changed);
+    m_store.listen(&MindMapStore::appearance, &AppearanceSettings::appThemeChanged,
+                   &RecoveryPromptModel::changed);
     connect(&m_store, &StoreConnection::storeChanged, this, [this] {
         emit storeChanged();
         emit changed();
