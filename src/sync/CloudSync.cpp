@@ -735,6 +735,18 @@ QCoro::Task<> CloudSync::pushChanges() {
             }
             if (!gone.isEmpty())
                 throw CloudError::partialFailure(gone);
+            // The next pull would only fetch back the marks of these.
+            QList<RecordID> ownDeletions;
+            for (const RecordID &id : std::as_const(done)) {
+                if (id.zone == CloudLayout::mapsZone)
+                    ownDeletions.append(id);
+            }
+            if (const std::optional<QByteArray> token = m_state.token();
+                token && !ownDeletions.isEmpty()) {
+                auto moving =
+                    database().tokenPastOwnSaves(CloudLayout::mapsZone, *token, {}, ownDeletions);
+                m_state.setToken(co_await std::move(moving));
+            }
             bool allSettled = true;
             for (auto it = sent.cbegin(); it != sent.cend(); ++it) {
                 bool settled = true;

@@ -195,6 +195,16 @@ private slots:
         const ZoneChanges rest = runToEnd(db->recordZoneChanges(QStringLiteral("Maps"), pastF));
         QCOMPARE(names(rest.modifications), QStringList{QStringLiteral("G")});
         QCOMPARE(rest.deletions.size(), 1);
+        // Unless it is the caller's own.
+        const QByteArray pastG = runToEnd(db->tokenPastOwnSaves(
+            QStringLiteral("Maps"), all, {f, g}, {{QStringLiteral("Maps"), QStringLiteral("A")}}));
+        const ZoneChanges none = runToEnd(db->recordZoneChanges(QStringLiteral("Maps"), pastG));
+        QVERIFY(none.modifications.isEmpty());
+        QVERIFY(none.deletions.isEmpty());
+        // Nor is the deletion of another record.
+        QCOMPARE(runToEnd(db->tokenPastOwnSaves(QStringLiteral("Maps"), pastF, {},
+                                                {{QStringLiteral("Maps"), QStringLiteral("Z")}})),
+                 pastF);
 
         // A token of the zone before it was made again.
         runToEnd(db->modifyRecordZones({}, {QStringLiteral("Maps")}));

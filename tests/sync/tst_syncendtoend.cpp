@@ -181,6 +181,11 @@ private slots:
         QCOMPARE(a.syncOnce(), QString());
         QCOMPARE(a.sync->lastCounts().deleted, 1);
         QVERIFY(a.sync->pendingDeletions().isEmpty());
+        // A's own deletion does not come back to it.
+        const ZoneChanges afterOwn = Async::runToEnd(
+            CloudDatabase(user).recordZoneChanges(QStringLiteral("Maps"), a.sync->state().token()));
+        QVERIFY(afterOwn.modifications.isEmpty());
+        QVERIFY(afterOwn.deletions.isEmpty());
         QCOMPARE(b.syncOnce(), QString());
         QVERIFY(!b.store->findDocument(dropped.id));
         QCOMPARE(b.audio().size(), 1);

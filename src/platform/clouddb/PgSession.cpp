@@ -942,14 +942,22 @@ ZoneChanges PgSession::zoneChanges(const QString &zone, const std::optional<QByt
 }
 
 QByteArray PgSession::tokenPastOwnSaves(const QString &zone, const QByteArray &token,
-                                        const QList<CloudRecord> &own) {
+                                        const QList<CloudRecord> &own,
+                                        const QList<RecordID> &ownDeletions) {
     const auto parsed = ChangeToken::fromBytes(token);
     QHash<QString, QString> ownTags; // record name to the change tag of the save
     for (const CloudRecord &record : own) {
         if (record.id.zone == zone)
             ownTags.insert(record.id.name, record.changeTag);
     }
-    if (!parsed || ownTags.isEmpty())
+    // A record has one deletion mark at most, the latest: when it is one of
+    // these names, the record is gone either way, as the caller asked.
+    QSet<QString> deleted;
+    for (const RecordID &id : ownDeletions) {
+        if (id.zone == zone)
+            deleted.insert(id.name);
+    }
+    if (!parsed || (ownTags.isEmpty() && deleted.isEmpty()))
         return token;
     connect();
     qint64 last = parsed->sequence;
@@ -957,8 +965,9 @@ QByteArray PgSession::tokenPastOwnSaves(const QString &zone, const QByteArray &t
         exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
         const QHash<QString, qint64> present = lockZones({zone}, false);
         if (present.value(zone, -1) == parsed->incarnation) {
-            // Names and numbers only, and no more rows than there are saves:
-            // the first change that is not one of them ends the walk.
+            // Names and numbers only, and no more rows than there are saves
+            // and deletions: the first change that is not one of them ends
+            // the walk.
             const Result rows =
                 exec("SELECT kind, record_name, change_seq FROM ("
                      " SELECT 'r' AS kind, record_name, change_seq FROM quillory.records"
@@ -969,11 +978,17 @@ QByteArray PgSession::tokenPastOwnSaves(const QString &zone, const QByteArray &t
                      " ORDER BY change_seq LIMIT $3",
                      {{utf8(zone)},
                       {QByteArray::number(parsed->sequence)},
-                      {QByteArray::number(ownTags.size() + 1)}});
+                      {QByteArray::number(ownTags.size() + deleted.size() + 1)}});
             for (int i = 0; i < rows.rows(); ++i) {
-                const auto tag = ownTags.constFind(rows.text(i, 1));
-                if (rows.bytes(i, 0) != "r" || tag == ownTags.cend() || *tag != rows.text(i, 2))
-                    break;
+                const QString name = rows.text(i, 1);
+                if (rows.bytes(i, 0) == "t") {
+                    if (!deleted.contains(name))
+                        break;
+                } else {
+                    const auto tag = ownTags.constFind(name);
+                    if (tag == ownTags.cend() || *tag != rows.text(i, 2))
+                        break;
+                }
                 last = rows.integer(i, 2);
             }
         }

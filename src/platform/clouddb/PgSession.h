@@ -33,7 +33,8 @@ public:
                             int pageSize = defaultPageSize);
     QList<RecordResult> fetchRecords(const QList<RecordID> &ids);
     QByteArray tokenPastOwnSaves(const QString &zone, const QByteArray &token,
-                                 const QList<CloudRecord> &own);
+                                 const QList<CloudRecord> &own,
+                                 const QList<RecordID> &ownDeletions = {});
     qint64 latestChange(const QStringList &zones);
 
     // From any thread: ends the statement under way and makes every later
