@@ -4,6 +4,7 @@
 #include "model/DocumentCoding.h"
 #include "platform/async/Completion.h"
 #include "platform/clouddb/CloudDatabase.h"
+#include "platform/files/LatestFileWriter.h"
 #include "platform/files/RegularFile.h"
 #include "platform/settings/UserDefaults.h"
 #include "store/MindMapStore.h"
@@ -88,7 +89,8 @@ CloudSync *CloudSync::create(QQmlEngine *, QJSEngine *) {
 CloudSync::CloudSync(DelayedCallFactory delayedCalls, bool available, QObject *parent)
     : QObject(parent), m_delayedCalls(std::move(delayedCalls)),
       m_enabled(UserDefaults::shared().boolean(enabledKey)), m_available(available),
-      m_state(SyncState::fresh(currentEnvironment())) {
+      m_state(SyncState::fresh(currentEnvironment())),
+      m_stateWriter(std::make_unique<LatestFileWriter>()) {
     const QVariant last = UserDefaults::shared().value(lastSyncedKey);
     if (last.typeId() == QMetaType::QDateTime && last.toDateTime().isValid())
         m_lastSynced = last.toDateTime();
@@ -137,8 +139,16 @@ QString CloudSync::stateFilePath() const {
 
 void CloudSync::saveState() {
     const QString path = stateFilePath();
+    // A failed write keeps the last state on disk.
     if (!path.isEmpty())
-        m_state.save(path); // a failed write keeps the last state on disk
+        m_stateWriter->writeNow(path, m_state.toJson());
+    emit stateSaved();
+}
+
+void CloudSync::saveProgress() {
+    const QString path = stateFilePath();
+    if (!path.isEmpty())
+        m_stateWriter->writeLater(path, m_state.toJson());
     emit stateSaved();
 }
 
@@ -257,6 +267,9 @@ QCoro::Task<> CloudSync::syncOnce() {
         } catch (const std::exception &) {
             failure = QStringLiteral("Syncing didn't finish. Quillory will try again.");
         }
+        // What the pass recorded is on disk before it counts as ended.
+        auto writing = m_stateWriter->flushed();
+        co_await std::move(writing);
         if (failure) {
             setProblem(failure);
             if (zoneGone)
@@ -506,7 +519,7 @@ QCoro::Task<> CloudSync::retryFailedRecords(QSet<QString> &names) {
             }
         }
     }
-    saveState();
+    saveProgress();
 }
 
 QCoro::Task<> CloudSync::checkServerKeptItsChanges() {
@@ -561,7 +574,7 @@ QCoro::Task<> CloudSync::pullChanges() {
             applyRemoteDeletion(deletion.id.name);
         m_state.setToken(page.token);
         token = m_state.token();
-        saveState();
+        saveProgress();
         if (!page.moreComing)
             break;
     }
@@ -625,7 +638,7 @@ QCoro::Task<> CloudSync::fetchMissingAudio(QSet<QString> names) {
             m_state.audio.insert(r.id.name);
         }
         // Each batch is kept, so a pass cut short keeps what did arrive.
-        saveState();
+        saveProgress();
     }
 }
 
@@ -670,7 +683,7 @@ QCoro::Task<> CloudSync::pushChanges() {
                 throw SyncProblem(SyncProblem::SomeFailed);
             m_state.audio.insert(r.id.name);
         }
-        saveState();
+        saveProgress();
     }
 
     QList<CloudRecord> ownSaves; // the map records as this push saved them
@@ -705,14 +718,14 @@ QCoro::Task<> CloudSync::pushChanges() {
                 if (r.record)
                     ownSaves.append(*r.record);
             }
-            saveState();
+            saveProgress();
         }
 
         // The next pull would only fetch back what was just saved here.
         if (const std::optional<QByteArray> token = m_state.token(); token && !ownSaves.isEmpty()) {
             auto moving = database().tokenPastOwnSaves(CloudLayout::mapsZone, *token, ownSaves);
             m_state.setToken(co_await std::move(moving));
-            saveState();
+            saveProgress();
         }
 
         if (!m_state.deletions.isEmpty()) {
@@ -761,7 +774,7 @@ QCoro::Task<> CloudSync::pushChanges() {
                 m_state.deletions.remove(it.key());
                 ++m_counts.deleted;
             }
-            saveState();
+            saveProgress();
             if (!allSettled)
                 throw SyncProblem(SyncProblem::SomeFailed);
         }

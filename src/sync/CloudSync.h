@@ -20,6 +20,7 @@
 #include <optional>
 
 class CloudDatabase;
+class LatestFileWriter;
 class CloudError;
 class MindMapStore;
 struct CloudRecord;
@@ -159,6 +160,10 @@ private:
     MindMapStore &store() const;
     CloudDatabase &database();
     void saveState();
+    // Saves the state without waiting for the disk: for the steps of a pass,
+    // where a save that did not happen only means the next pass does that
+    // step's work again. The pass ends once they are on disk.
+    void saveProgress();
     void resetState();
 
     QCoro::Task<> runPass();
@@ -193,6 +198,7 @@ private:
     bool m_available = false;
     bool m_again = false;
     SyncState m_state;
+    std::unique_ptr<LatestFileWriter> m_stateWriter;
     QPointer<MindMapStore> m_store;
     CloudAccount m_account;
     std::unique_ptr<CloudDatabase> m_database;
