@@ -650,14 +650,19 @@ QCoro::Task<> CloudSync::pushChanges() {
     const QString audioDir = store().audioDir();
 
     QList<MindMapDocument> changed;
+    QHash<QString, QString> changedHashes; // kept for the batches: encoding is the costly part
     for (const MindMapDocument &d : std::as_const(candidates)) {
         // Work in progress is never pushed, nor a document that arrived
         // but is not on disk yet: it is no change of ours.
-        if (isWorkInProgress(d.state) || m_state.retry.contains(CloudForm::idText(d.id)))
+        const QString key = CloudForm::idText(d.id);
+        if (isWorkInProgress(d.state) || m_state.retry.contains(key))
             continue;
-        const auto known = m_state.hashes.constFind(CloudForm::idText(d.id));
-        if (known == m_state.hashes.cend() || *known != CloudForm::documentHash(d))
+        const QString hash = CloudForm::documentHash(d);
+        const auto known = m_state.hashes.constFind(key);
+        if (known == m_state.hashes.cend() || *known != hash) {
             changed.append(d);
+            changedHashes.insert(key, hash);
+        }
     }
 
     QList<CloudRecord> audioRecords;
@@ -700,7 +705,7 @@ QCoro::Task<> CloudSync::pushChanges() {
                 if (!record)
                     continue;
                 records.append(*record);
-                batchHashes.insert(record->id.name, CloudForm::documentHash(d));
+                batchHashes.insert(record->id.name, changedHashes.value(record->id.name));
             }
             if (records.isEmpty())
                 continue;
