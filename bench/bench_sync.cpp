@@ -158,7 +158,14 @@ private:
                 address.sin_family = AF_INET;
                 address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
                 address.sin_port = htons(quint16(m_serverPort));
-                ::connect(server, reinterpret_cast<sockaddr *>(&address), sizeof address);
+                if (client < 0 || ::connect(server, reinterpret_cast<sockaddr *>(&address),
+                                            sizeof address) != 0) {
+                    std::perror("relay");
+                    ::close(server);
+                    if (client >= 0)
+                        ::close(client);
+                    continue;
+                }
                 pairs.emplace_back(client, server);
             }
             std::vector<std::pair<int, int>> open;
@@ -483,7 +490,8 @@ int main(int argc, char *argv[]) {
         const qint64 afterChanges = pass("the pass after it");
         const qint64 worst = std::max(following, afterChanges);
         std::printf("following pass: at most %.1f KB received (goal <= 10 KB: %s)\n",
-                    worst / 1024.0, worst <= 10 * 1024 ? "met" : "NOT met");
+                    worst / 1024.0,
+                    status == 0 && worst <= 10 * 1024 ? "met" : "NOT met (or a pass failed)");
     }
 
     run(QStringLiteral("bash"), {script, QStringLiteral("stop"), server.dir});
