@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 LatestFileWriter::LatestFileWriter() : m_thread([this] { run(); }) {}
 
 LatestFileWriter::~LatestFileWriter() {
