@@ -5,6 +5,7 @@
 #include "model/DocumentCoding.h"
 #include "platform/async/Completion.h"
 #include "platform/clouddb/CloudDatabase.h"
+#include "platform/files/LatestFileWriter.h"
 #include "platform/files/RegularFile.h"
 #include "store/MindMapStore.h"
 #include "store/PartialFiles.h"
@@ -86,7 +87,8 @@ CloudSync *CloudSync::create(QQmlEngine *, QJSEngine *) {
 CloudSync::CloudSync(DelayedCallFactory delayedCalls, bool available, QObject *parent)
     : QObject(parent), m_delayedCalls(std::move(delayedCalls)),
       m_enabled(AppSettings::shared().syncEnabled()), m_available(available),
-      m_state(SyncState::fresh(currentEnvironment())) {
+      m_state(SyncState::fresh(currentEnvironment())),
+      m_stateWriter(std::make_unique<LatestFileWriter>()) {
     if (const QDateTime last = AppSettings::shared().lastSynced(); last.isValid())
         m_lastSynced = last;
 }
@@ -146,8 +148,16 @@ QString CloudSync::stateFilePath() const {
 
 void CloudSync::saveState() {
     const QString path = stateFilePath();
+    // A failed write keeps the last state on disk.
     if (!path.isEmpty())
-        m_state.save(path); // a failed write keeps the last state on disk
+        m_stateWriter->writeNow(path, m_state.toJson());
+    emit stateSaved();
+}
+
+void CloudSync::saveProgress() {
+    const QString path = stateFilePath();
+    if (!path.isEmpty())
+        m_stateWriter->writeLater(path, m_state.toJson());
     emit stateSaved();
 }
 
@@ -266,6 +276,9 @@ QCoro::Task<> CloudSync::syncOnce() {
         } catch (const std::exception &) {
             failure = QStringLiteral("Syncing didn't finish. Quillory will try again.");
         }
+        // What the pass recorded is on disk before it counts as ended.
+        auto writing = m_stateWriter->flushed();
+        co_await std::move(writing);
         if (failure) {
             setProblem(failure);
             if (zoneGone)
@@ -515,7 +528,7 @@ QCoro::Task<> CloudSync::retryFailedRecords(QSet<QString> &names) {
             }
         }
     }
-    saveState();
+    saveProgress();
 }
 
 QCoro::Task<> CloudSync::checkServerKeptItsChanges() {
@@ -570,7 +583,7 @@ QCoro::Task<> CloudSync::pullChanges() {
             applyRemoteDeletion(deletion.id.name);
         m_state.setToken(page.token);
         token = m_state.token();
-        saveState();
+        saveProgress();
         if (!page.moreComing)
             break;
     }
@@ -634,7 +647,7 @@ QCoro::Task<> CloudSync::fetchMissingAudio(QSet<QString> names) {
             m_state.audio.insert(r.id.name);
         }
         // Each batch is kept, so a pass cut short keeps what did arrive.
-        saveState();
+        saveProgress();
     }
 }
 
@@ -646,14 +659,19 @@ QCoro::Task<> CloudSync::pushChanges() {
     const QString audioDir = store().audioDir();
 
     QList<MindMapDocument> changed;
+    QHash<QString, QString> changedHashes; // kept for the batches: encoding is the costly part
     for (const MindMapDocument &d : std::as_const(candidates)) {
         // Work in progress is never pushed, nor a document that arrived
         // but is not on disk yet: it is no change of ours.
-        if (isWorkInProgress(d.state) || m_state.retry.contains(CloudForm::idText(d.id)))
+        const QString key = CloudForm::idText(d.id);
+        if (isWorkInProgress(d.state) || m_state.retry.contains(key))
             continue;
-        const auto known = m_state.hashes.constFind(CloudForm::idText(d.id));
-        if (known == m_state.hashes.cend() || *known != CloudForm::documentHash(d))
+        const QString hash = CloudForm::documentHash(d);
+        const auto known = m_state.hashes.constFind(key);
+        if (known == m_state.hashes.cend() || *known != hash) {
             changed.append(d);
+            changedHashes.insert(key, hash);
+        }
     }
 
     QList<CloudRecord> audioRecords;
@@ -679,7 +697,7 @@ QCoro::Task<> CloudSync::pushChanges() {
                 throw SyncProblem(SyncProblem::SomeFailed);
             m_state.audio.insert(r.id.name);
         }
-        saveState();
+        saveProgress();
     }
 
     QList<CloudRecord> ownSaves; // the map records as this push saved them
@@ -696,7 +714,7 @@ QCoro::Task<> CloudSync::pushChanges() {
                 if (!record)
                     continue;
                 records.append(*record);
-                batchHashes.insert(record->id.name, CloudForm::documentHash(d));
+                batchHashes.insert(record->id.name, changedHashes.value(record->id.name));
             }
             if (records.isEmpty())
                 continue;
@@ -714,14 +732,14 @@ QCoro::Task<> CloudSync::pushChanges() {
                 if (r.record)
                     ownSaves.append(*r.record);
             }
-            saveState();
+            saveProgress();
         }
 
         // The next pull would only fetch back what was just saved here.
         if (const std::optional<QByteArray> token = m_state.token(); token && !ownSaves.isEmpty()) {
             auto moving = database().tokenPastOwnSaves(CloudLayout::mapsZone, *token, ownSaves);
             m_state.setToken(co_await std::move(moving));
-            saveState();
+            saveProgress();
         }
 
         if (!m_state.deletions.isEmpty()) {
@@ -744,6 +762,18 @@ QCoro::Task<> CloudSync::pushChanges() {
             }
             if (!gone.isEmpty())
                 throw CloudError::partialFailure(gone);
+            // The next pull would only fetch back the marks of these.
+            QList<RecordID> ownDeletions;
+            for (const RecordID &id : std::as_const(done)) {
+                if (id.zone == CloudLayout::mapsZone)
+                    ownDeletions.append(id);
+            }
+            if (const std::optional<QByteArray> token = m_state.token();
+                token && !ownDeletions.isEmpty()) {
+                auto moving =
+                    database().tokenPastOwnSaves(CloudLayout::mapsZone, *token, {}, ownDeletions);
+                m_state.setToken(co_await std::move(moving));
+            }
             bool allSettled = true;
             for (auto it = sent.cbegin(); it != sent.cend(); ++it) {
                 bool settled = true;
@@ -758,7 +788,7 @@ QCoro::Task<> CloudSync::pushChanges() {
                 m_state.deletions.remove(it.key());
                 ++m_counts.deleted;
             }
-            saveState();
+            saveProgress();
             if (!allSettled)
                 throw SyncProblem(SyncProblem::SomeFailed);
         }

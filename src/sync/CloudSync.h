@@ -20,6 +20,7 @@
 #include <optional>
 
 class CloudDatabase;
+class LatestFileWriter;
 class CloudError;
 class MindMapStore;
 struct CloudRecord;
@@ -160,6 +161,10 @@ private:
     MindMapStore &store() const;
     CloudDatabase &database();
     void saveState();
+    // Saves the state without waiting for the disk: for the steps of a pass,
+    // where a save that did not happen only means the next pass does that
+    // step's work again. The pass ends once they are on disk.
+    void saveProgress();
     void resetState();
 
     QCoro::Task<> runPass();
@@ -194,6 +199,7 @@ private:
     bool m_available = false;
     bool m_again = false;
     SyncState m_state;
+    std::unique_ptr<LatestFileWriter> m_stateWriter;
     QPointer<MindMapStore> m_store;
     QList<QMetaObject::Connection> m_storeConnections;
     CloudAccount m_account;

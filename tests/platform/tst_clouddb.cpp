@@ -195,6 +195,16 @@ private slots:
         const ZoneChanges rest = runToEnd(db->recordZoneChanges(QStringLiteral("Maps"), pastF));
         QCOMPARE(names(rest.modifications), QStringList{QStringLiteral("G")});
         QCOMPARE(rest.deletions.size(), 1);
+        // Unless it is the caller's own.
+        const QByteArray pastG = runToEnd(db->tokenPastOwnSaves(
+            QStringLiteral("Maps"), all, {f, g}, {{QStringLiteral("Maps"), QStringLiteral("A")}}));
+        const ZoneChanges none = runToEnd(db->recordZoneChanges(QStringLiteral("Maps"), pastG));
+        QVERIFY(none.modifications.isEmpty());
+        QVERIFY(none.deletions.isEmpty());
+        // Nor is the deletion of another record.
+        QCOMPARE(runToEnd(db->tokenPastOwnSaves(QStringLiteral("Maps"), pastF, {},
+                                                {{QStringLiteral("Maps"), QStringLiteral("Z")}})),
+                 pastF);
 
         // A token of the zone before it was made again.
         runToEnd(db->modifyRecordZones({}, {QStringLiteral("Maps")}));
@@ -330,6 +340,36 @@ private slots:
         QCOMPARE(noZone.saved[0].error->cloudCode(), CloudError::ZoneNotFound);
         QVERIFY(runToEnd(db->recordZoneChanges(QStringLiteral("Maps"), std::nullopt))
                     .modifications.isEmpty());
+    }
+
+    // A statement the server refuses in the middle of a batch, after chunks
+    // and rows before it were sent: the batch fails as a whole, nothing of
+    // it is kept, and the connection serves the next request.
+    void statementRefusedMidBatchKeepsNothing() {
+        QString role;
+        auto db = newDatabase(&role);
+        runToEnd(db->modifyRecordZones({QStringLiteral("Maps")}, {}));
+        const QString bytes = writeFile(m_files, QStringLiteral("mid.bin"), QByteArray(5000, 'm'));
+        const QList<CloudRecord> batch{
+            record(QStringLiteral("Maps"), QStringLiteral("A"),
+                   {{QStringLiteral("data"), CloudAsset{bytes}}}),
+            record(QStringLiteral("Maps"), QString(300, u'x')), // longer than a name may be
+            record(QStringLiteral("Maps"), QStringLiteral("C"),
+                   {{QStringLiteral("data"), CloudAsset{bytes}}})};
+        QCOMPARE(thrownCode(db->modifyRecords(batch, {}, SavePolicy::AllKeys, true)),
+                 int(CloudError::InternalError));
+        QVERIFY(runToEnd(db->recordZoneChanges(QStringLiteral("Maps"), std::nullopt))
+                    .modifications.isEmpty());
+        QCOMPARE(m_server->sql(QStringLiteral("SELECT count(*) FROM quillory.assets"),
+                               m_server->serviceFile(role)),
+                 QStringLiteral("0"));
+
+        const auto saved =
+            runToEnd(db->modifyRecords({batch[0], batch[2]}, {}, SavePolicy::AllKeys, true));
+        QVERIFY(!saved.saved[0].error && !saved.saved[1].error);
+        const auto back = runToEnd(db->records({{QStringLiteral("Maps"), QStringLiteral("C")}}));
+        QCOMPARE(contents(back[0].record->asset(QStringLiteral("data"))->fileURL),
+                 QByteArray(5000, 'm'));
     }
 
     void removedZones() {

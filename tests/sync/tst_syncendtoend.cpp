@@ -182,6 +182,11 @@ private slots:
         QCOMPARE(a.syncOnce(), QString());
         QCOMPARE(a.sync->lastCounts().deleted, 1);
         QVERIFY(a.sync->pendingDeletions().isEmpty());
+        // A's own deletion does not come back to it.
+        const ZoneChanges afterOwn = Async::runToEnd(
+            CloudDatabase(user).recordZoneChanges(QStringLiteral("Maps"), a.sync->state().token()));
+        QVERIFY(afterOwn.modifications.isEmpty());
+        QVERIFY(afterOwn.deletions.isEmpty());
         QCOMPARE(b.syncOnce(), QString());
         QVERIFY(!b.store->findDocument(dropped.id));
         QCOMPARE(b.audio().size(), 1);
@@ -229,6 +234,46 @@ private slots:
                      "SELECT count(*) FROM quillory.records WHERE zone_name = 'Maps'")),
                  QStringLiteral("120"));
         Computer b(user);
+        QCOMPARE(b.syncOnce(), QString());
+        QCOMPARE(b.documents(), a.documents());
+        QCOMPARE(b.audio(), a.audio());
+    }
+
+    // The server refuses one record in the middle of the second document
+    // batch, after the batch's other statements went out: the pass fails,
+    // the first batch stays recorded, nothing of the second is kept on
+    // either side, and the next pass sends it.
+    void refusalInsideABatchKeepsTheBatchesBefore() {
+        auto server = CloudDbServer::startPrivate();
+        QVERIFY(server);
+        const QString role = server->newUser();
+        Computer a(server->account(role));
+        for (int i = 0; i < 120; ++i)
+            a.addNote(QStringLiteral("Note %1").arg(i),
+                      i % 10 ? QByteArray() : QByteArray(5000, char('a' + i / 10)));
+        const QString refused = CloudForm::idText(a.store->maps().at(75).id);
+        server->adminSql(
+            QStringLiteral("CREATE FUNCTION public.refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$$BEGIN IF NEW.record_name = '%1' THEN RAISE EXCEPTION 'refused'; "
+                           "END IF; RETURN NEW; END$$; "
+                           "CREATE TRIGGER refuse BEFORE INSERT ON quillory.records "
+                           "FOR EACH ROW EXECUTE FUNCTION public.refuse()")
+                .arg(refused));
+        const QString problem = a.syncOnce();
+        QCOMPARE(problem, QStringLiteral("Syncing didn't finish (1). Quillory will try again."));
+        QCOMPARE(a.sync->state().hashes.size(), 50);
+        QVERIFY(!a.sync->state().hashes.contains(refused));
+        QCOMPARE(server->sql(QStringLiteral(
+                     "SELECT count(*) FROM quillory.records WHERE zone_name = 'Maps'")),
+                 QStringLiteral("50"));
+        QCOMPARE(server->sql(QStringLiteral("SELECT count(*) FROM quillory.assets "
+                                            "WHERE zone_name = 'Maps'")),
+                 QStringLiteral("50"));
+
+        server->adminSql(QStringLiteral("DROP TRIGGER refuse ON quillory.records"));
+        QCOMPARE(a.syncOnce(), QString());
+        QCOMPARE(a.sync->state().hashes.size(), 120);
+        Computer b(server->account(role));
         QCOMPARE(b.syncOnce(), QString());
         QCOMPARE(b.documents(), a.documents());
         QCOMPARE(b.audio(), a.audio());

@@ -89,9 +89,11 @@ QCoro::Task<ZoneChanges> CloudDatabase::recordZoneChanges(QString zone,
 }
 
 QCoro::Task<QByteArray> CloudDatabase::tokenPastOwnSaves(QString zone, QByteArray token,
-                                                         QList<CloudRecord> own) {
-    auto job = onWorker<QByteArray>(
-        [zone, token, own](PgSession &s) { return s.tokenPastOwnSaves(zone, token, own); });
+                                                         QList<CloudRecord> own,
+                                                         QList<RecordID> ownDeletions) {
+    auto job = onWorker<QByteArray>([zone, token, own, ownDeletions](PgSession &s) {
+        return s.tokenPastOwnSaves(zone, token, own, ownDeletions);
+    });
     co_return co_await std::move(job);
 }
 

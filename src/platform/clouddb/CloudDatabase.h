@@ -56,11 +56,13 @@ public:
     QCoro::Task<QList<RecordResult>> records(QList<RecordID> ids);
 
     // The zone's token moved past the changes that are the given saves
-    // (records as modifyRecords returned them), up to the first change that
-    // is not one of them; the token as it is when it belongs to another
-    // incarnation of the zone. So a reader does not fetch back its own saves.
+    // (records as modifyRecords returned them) and deletions, up to the
+    // first change that is not one of them; the token as it is when it
+    // belongs to another incarnation of the zone. So a reader does not
+    // fetch back its own saves and deletions.
     QCoro::Task<QByteArray> tokenPastOwnSaves(QString zone, QByteArray token,
-                                              QList<CloudRecord> own);
+                                              QList<CloudRecord> own,
+                                              QList<RecordID> ownDeletions = {});
 
     // The highest change number among the zones' records and deletions (0
     // when there are none). It never goes down while the server keeps what

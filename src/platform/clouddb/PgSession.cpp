@@ -35,6 +35,112 @@ private:
     PGresult *m_result;
 };
 
+// Statements sent one after another without waiting for their answers
+// (libpq's pipeline mode), so a request costs one round trip rather than
+// one per statement. The answers are taken in order by finish(); the first
+// failure is thrown there, and the server skips every statement after it.
+// Left unfinished (a failure while sending), the answers are read and
+// dropped so the connection can be used again.
+class PgSession::Pipeline {
+public:
+    using OnRows = std::function<void(const Result &)>;
+
+    explicit Pipeline(PgSession &session) : m_session(session) {
+        session.checkStopping();
+        if (!PQenterPipelineMode(session.m_conn))
+            session.failConnection();
+    }
+    Pipeline(const Pipeline &) = delete;
+    Pipeline &operator=(const Pipeline &) = delete;
+    ~Pipeline() {
+        if (!m_finished)
+            drain(false);
+    }
+
+    void send(const char *sql, const QList<Param> &params = {}, OnRows onRows = {}) {
+        m_session.checkStopping();
+        std::vector<const char *> values;
+        std::vector<int> lengths;
+        std::vector<int> formats;
+        for (const Param &p : params) {
+            values.push_back(p.null ? nullptr : p.value.constData());
+            lengths.push_back(int(p.value.size()));
+            formats.push_back(p.binary ? 1 : 0);
+        }
+        if (!PQsendQueryParams(m_session.m_conn, sql, int(params.size()), nullptr, values.data(),
+                               lengths.data(), formats.data(), 0))
+            m_session.failConnection();
+        m_onRows.push_back(std::move(onRows));
+    }
+
+    void finish() {
+        m_finished = true;
+        drain(true);
+    }
+
+private:
+    // Reads every answer up to the sync point; hands rows on while nothing
+    // failed. Throws the first failure when asked to.
+    void drain(bool report) {
+        PGconn *conn = m_session.m_conn;
+        bool synced = false;
+        std::optional<QByteArray> failedState;
+        QString failedMessage;
+        if (conn && PQpipelineSync(conn)) {
+            size_t next = 0;
+            int idle = 0;
+            while (!synced) {
+                Result part(PQgetResult(conn));
+                if (!part.get()) {
+                    // The end of one statement's answer; a second in a row
+                    // means nothing more is coming.
+                    if (PQstatus(conn) != CONNECTION_OK || ++idle > 1)
+                        break;
+                    continue;
+                }
+                idle = 0;
+                const ExecStatusType status = PQresultStatus(part.get());
+                if (status == PGRES_PIPELINE_SYNC) {
+                    synced = true;
+                } else if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+                    if (report && !failedState && next < m_onRows.size() && m_onRows[next])
+                        m_onRows[next](part);
+                    ++next;
+                } else if (status == PGRES_PIPELINE_ABORTED) {
+                    ++next;
+                } else {
+                    if (!failedState) {
+                        const char *state = PQresultErrorField(part.get(), PG_DIAG_SQLSTATE);
+                        failedState = QByteArray(state ? state : "");
+                        failedMessage = QString::fromUtf8(PQresultErrorMessage(part.get()));
+                    }
+                    ++next;
+                }
+            }
+        }
+        if (!synced || !PQexitPipelineMode(conn)) {
+            const QString message =
+                QString::fromUtf8(conn ? PQerrorMessage(conn) : "no connection");
+            m_session.disconnect();
+            if (report) {
+                m_session.checkStopping();
+                throw PgErrors::statementFailure(failedState.value_or(QByteArray()),
+                                                 failedState ? failedMessage : message, true);
+            }
+            return;
+        }
+        if (report && failedState) {
+            m_session.checkStopping();
+            throw PgErrors::statementFailure(*failedState, failedMessage,
+                                             PQstatus(conn) != CONNECTION_OK);
+        }
+    }
+
+    PgSession &m_session;
+    std::vector<OnRows> m_onRows;
+    bool m_finished = false;
+};
+
 namespace {
 
 // A text array literal for a text[] parameter.
@@ -199,6 +305,16 @@ void PgSession::failStatement(const Result &result) {
         disconnect();
     if (m_stopping)
         error = CloudError(CloudError::NetworkFailure, QStringLiteral("the database was closed"));
+    throw error;
+}
+
+void PgSession::failConnection() {
+    const bool broken = !m_conn || PQstatus(m_conn) != CONNECTION_OK;
+    const CloudError error = PgErrors::statementFailure(
+        {}, QString::fromUtf8(m_conn ? PQerrorMessage(m_conn) : "no connection"), broken);
+    if (broken)
+        disconnect();
+    checkStopping();
     throw error;
 }
 
@@ -481,6 +597,11 @@ ModifyResults PgSession::modifyRecords(const QList<CloudRecord> &saving,
     for (const RecordID &id : deleting)
         zones.append(id.zone);
 
+    if (atomically && (saving.isEmpty() || policy == SavePolicy::AllKeys)) {
+        modifyAtomically(saving, deleting, results);
+        return results;
+    }
+
     bool failed = false; // an item failed in an atomic request
     try {
         exec("BEGIN");
@@ -558,6 +679,208 @@ ModifyResults PgSession::modifyRecords(const QList<CloudRecord> &saving,
     return results;
 }
 
+void PgSession::modifyAtomically(const QList<CloudRecord> &saving, const QList<RecordID> &deleting,
+                                 ModifyResults &results) {
+    QStringList zones;
+    for (const CloudRecord &r : saving)
+        zones.append(r.id.zone);
+    for (const RecordID &id : deleting)
+        zones.append(id.zone);
+    zones.removeDuplicates();
+    zones.sort(); // one lock order for every writer
+    qsizetype assetCount = 0;
+    for (const CloudRecord &r : saving) {
+        for (const FieldValue &value : r.fields)
+            assetCount += std::holds_alternative<CloudAsset>(value) ? 1 : 0;
+    }
+
+    std::optional<std::pair<qsizetype, CloudError>> itemFailure;
+    try {
+        // First round trip: the transaction, the zones locked, and numbers
+        // for the new assets, so that every later statement is known.
+        QHash<QString, qint64> present;
+        QSet<QString> removed;
+        QList<QByteArray> assetIds;
+        {
+            Pipeline first(*this);
+            first.send("BEGIN");
+            first.send("SELECT zone_name, incarnation FROM quillory.zones "
+                       "WHERE owner = current_user AND zone_name = ANY($1) "
+                       "ORDER BY zone_name FOR NO KEY UPDATE",
+                       {{textArray(zones)}}, [&](const Result &rows) {
+                           for (int i = 0; i < rows.rows(); ++i)
+                               present.insert(rows.text(i, 0), rows.integer(i, 1));
+                       });
+            first.send("SELECT zone_name FROM quillory.removed_zones "
+                       "WHERE owner = current_user AND zone_name = ANY($1)",
+                       {{textArray(zones)}}, [&](const Result &rows) {
+                           for (int i = 0; i < rows.rows(); ++i)
+                               removed.insert(rows.text(i, 0));
+                       });
+            if (assetCount > 0)
+                first.send("SELECT nextval('quillory.asset_id') FROM generate_series(1, $1)",
+                           {{QByteArray::number(assetCount)}}, [&](const Result &rows) {
+                               for (int i = 0; i < rows.rows(); ++i)
+                                   assetIds.append(rows.bytes(i, 0));
+                           });
+            first.finish();
+        }
+        const auto zoneMissing = [&](const QString &zone) -> std::optional<CloudError> {
+            if (present.contains(zone))
+                return std::nullopt;
+            return CloudError(removed.contains(zone) ? CloudError::UserDeletedZone
+                                                     : CloudError::ZoneNotFound,
+                              zone);
+        };
+
+        // Second round trip: every statement, then the commit. An item
+        // that fails on its own stops the sending; what was sent is then
+        // answered, dropped and rolled back.
+        Pipeline all(*this);
+        qsizetype nextAsset = 0;
+        for (qsizetype i = 0; i < saving.size() && !itemFailure; ++i) {
+            const CloudRecord &record = saving[i];
+            const RecordID &id = record.id;
+            if (auto missing = zoneMissing(id.zone)) {
+                itemFailure.emplace(i, *missing);
+                break;
+            }
+            if (id.name.isEmpty() || record.type.isEmpty()) {
+                itemFailure.emplace(i, CloudError(CloudError::InvalidArguments,
+                                                  QStringLiteral("a record needs a name "
+                                                                 "and a type")));
+                break;
+            }
+            QMap<QString, CloudFields::StoredValue> fields;
+            QList<qint64> keptAssets;
+            for (auto it = record.fields.cbegin(); it != record.fields.cend() && !itemFailure;
+                 ++it) {
+                const auto *asset = std::get_if<CloudAsset>(&*it);
+                if (!asset) {
+                    std::visit(
+                        [&](const auto &value) {
+                            if constexpr (!std::is_same_v<std::decay_t<decltype(value)>,
+                                                          CloudAsset>)
+                                fields.insert(it.key(), CloudFields::StoredValue(value));
+                        },
+                        *it);
+                    continue;
+                }
+                const QByteArray assetId = assetIds.value(nextAsset++);
+                QFile file(asset->fileURL);
+                if (asset->fileURL.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+                    itemFailure.emplace(i,
+                                        CloudError(CloudError::AssetFileNotFound, asset->fileURL));
+                    break;
+                }
+                const qint64 size = file.size();
+                // Streamed in chunks: only the chunk being sent is in memory.
+                qint64 done = 0;
+                for (int chunk = 0; done < size || chunk == 0; ++chunk) {
+                    const QByteArray data = file.read(std::min(chunkSize, size - done));
+                    if (data.isEmpty() && size > 0) {
+                        itemFailure.emplace(
+                            i, CloudError(CloudError::AssetFileNotFound,
+                                          QStringLiteral("%1 ended early").arg(asset->fileURL)));
+                        break;
+                    }
+                    if (chunk == 0)
+                        all.send("WITH asset AS (INSERT INTO quillory.assets "
+                                 "(asset_id, zone_name, record_name, size) "
+                                 "VALUES ($1::bigint, $2, $3, $4) RETURNING asset_id) "
+                                 "INSERT INTO quillory.asset_chunks (asset_id, chunk_no, data) "
+                                 "SELECT asset_id, 0, $5::bytea FROM asset",
+                                 {{assetId},
+                                  {utf8(id.zone)},
+                                  {utf8(id.name)},
+                                  {QByteArray::number(size)},
+                                  {data, true}});
+                    else
+                        all.send("INSERT INTO quillory.asset_chunks (asset_id, chunk_no, data) "
+                                 "VALUES ($1, $2, $3)",
+                                 {{assetId}, {QByteArray::number(chunk)}, {data, true}});
+                    done += data.size();
+                    if (size == 0)
+                        break;
+                }
+                fields.insert(it.key(), CloudFields::StoredAsset{assetId.toLongLong(), size});
+                keptAssets.append(assetId.toLongLong());
+            }
+            if (itemFailure)
+                break;
+            // The row, the assets it no longer holds and a tombstone of an
+            // earlier deletion, in one statement.
+            all.send("WITH stale_assets AS (DELETE FROM quillory.assets "
+                     "WHERE owner = current_user AND zone_name = $1 AND record_name = $2 "
+                     "AND NOT (asset_id = ANY($5::bigint[]))), "
+                     "tombstone AS (DELETE FROM quillory.tombstones WHERE owner = current_user "
+                     "AND zone_name = $1 AND record_name = $2) "
+                     "INSERT INTO quillory.records (zone_name, record_name, record_type, fields) "
+                     "VALUES ($1, $2, $3, $4::jsonb) "
+                     "ON CONFLICT (owner, zone_name, record_name) DO UPDATE "
+                     "SET record_type = EXCLUDED.record_type, fields = EXCLUDED.fields, "
+                     "change_seq = nextval('quillory.change_seq'), modified_at = now() "
+                     "RETURNING change_seq",
+                     {{utf8(id.zone)},
+                      {utf8(id.name)},
+                      {utf8(record.type)},
+                      {QJsonDocument(CloudFields::toJson(fields)).toJson(QJsonDocument::Compact)},
+                      {intArray(keptAssets)}},
+                     [&results, &record, i](const Result &row) {
+                         CloudRecord saved = record;
+                         saved.changeTag = row.text(0, 0);
+                         results.saved[i] = {record.id, saved, std::nullopt};
+                     });
+        }
+        for (qsizetype i = 0; i < deleting.size() && !itemFailure; ++i) {
+            const RecordID &id = deleting[i];
+            if (auto missing = zoneMissing(id.zone)) {
+                itemFailure.emplace(saving.size() + i, *missing);
+                break;
+            }
+            // Deleting one that is not there reports it and fails nothing.
+            all.send("WITH gone AS (DELETE FROM quillory.records WHERE owner = current_user "
+                     "AND zone_name = $1 AND record_name = $2 RETURNING record_type), "
+                     "assets AS (DELETE FROM quillory.assets WHERE owner = current_user "
+                     "AND zone_name = $1 AND record_name = $2 AND EXISTS (SELECT 1 FROM gone)), "
+                     "tombstone AS (INSERT INTO quillory.tombstones "
+                     "(zone_name, record_name, record_type) "
+                     "SELECT $1, $2, record_type FROM gone "
+                     "ON CONFLICT (owner, zone_name, record_name) DO UPDATE "
+                     "SET record_type = EXCLUDED.record_type, "
+                     "change_seq = nextval('quillory.change_seq')) "
+                     "SELECT record_type FROM gone",
+                     {{utf8(id.zone)}, {utf8(id.name)}}, [&results, i](const Result &rows) {
+                         if (!rows.rows())
+                             results.deleted[i].error =
+                                 CloudError(CloudError::UnknownItem, results.deleted[i].id.name);
+                     });
+        }
+        if (!itemFailure) {
+            all.send("COMMIT");
+            all.finish();
+        }
+    } catch (...) {
+        rollbackQuietly();
+        throw;
+    }
+    if (!itemFailure)
+        return;
+    // Nothing of an atomic request was kept: the failed item says why, every
+    // other one that it failed with the batch.
+    rollbackQuietly();
+    for (qsizetype i = 0; i < results.saved.size(); ++i) {
+        results.saved[i].record.reset();
+        results.saved[i].error = i == itemFailure->first
+                                     ? itemFailure->second
+                                     : CloudError(CloudError::BatchRequestFailed);
+    }
+    for (qsizetype i = 0; i < results.deleted.size(); ++i)
+        results.deleted[i].error = saving.size() + i == itemFailure->first
+                                       ? itemFailure->second
+                                       : CloudError(CloudError::BatchRequestFailed);
+}
+
 ZoneChanges PgSession::zoneChanges(const QString &zone, const std::optional<QByteArray> &token,
                                    int pageSize) {
     connect();
@@ -619,14 +942,22 @@ ZoneChanges PgSession::zoneChanges(const QString &zone, const std::optional<QByt
 }
 
 QByteArray PgSession::tokenPastOwnSaves(const QString &zone, const QByteArray &token,
-                                        const QList<CloudRecord> &own) {
+                                        const QList<CloudRecord> &own,
+                                        const QList<RecordID> &ownDeletions) {
     const auto parsed = ChangeToken::fromBytes(token);
     QHash<QString, QString> ownTags; // record name to the change tag of the save
     for (const CloudRecord &record : own) {
         if (record.id.zone == zone)
             ownTags.insert(record.id.name, record.changeTag);
     }
-    if (!parsed || ownTags.isEmpty())
+    // A record has one deletion mark at most, the latest: when it is one of
+    // these names, the record is gone either way, as the caller asked.
+    QSet<QString> deleted;
+    for (const RecordID &id : ownDeletions) {
+        if (id.zone == zone)
+            deleted.insert(id.name);
+    }
+    if (!parsed || (ownTags.isEmpty() && deleted.isEmpty()))
         return token;
     connect();
     qint64 last = parsed->sequence;
@@ -634,8 +965,9 @@ QByteArray PgSession::tokenPastOwnSaves(const QString &zone, const QByteArray &t
         exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
         const QHash<QString, qint64> present = lockZones({zone}, false);
         if (present.value(zone, -1) == parsed->incarnation) {
-            // Names and numbers only, and no more rows than there are saves:
-            // the first change that is not one of them ends the walk.
+            // Names and numbers only, and no more rows than there are saves
+            // and deletions: the first change that is not one of them ends
+            // the walk.
             const Result rows =
                 exec("SELECT kind, record_name, change_seq FROM ("
                      " SELECT 'r' AS kind, record_name, change_seq FROM quillory.records"
@@ -646,11 +978,17 @@ QByteArray PgSession::tokenPastOwnSaves(const QString &zone, const QByteArray &t
                      " ORDER BY change_seq LIMIT $3",
                      {{utf8(zone)},
                       {QByteArray::number(parsed->sequence)},
-                      {QByteArray::number(ownTags.size() + 1)}});
+                      {QByteArray::number(ownTags.size() + deleted.size() + 1)}});
             for (int i = 0; i < rows.rows(); ++i) {
-                const auto tag = ownTags.constFind(rows.text(i, 1));
-                if (rows.bytes(i, 0) != "r" || tag == ownTags.cend() || *tag != rows.text(i, 2))
-                    break;
+                const QString name = rows.text(i, 1);
+                if (rows.bytes(i, 0) == "t") {
+                    if (!deleted.contains(name))
+                        break;
+                } else {
+                    const auto tag = ownTags.constFind(name);
+                    if (tag == ownTags.cend() || *tag != rows.text(i, 2))
+                        break;
+                }
                 last = rows.integer(i, 2);
             }
         }

@@ -33,7 +33,8 @@ public:
                             int pageSize = defaultPageSize);
     QList<RecordResult> fetchRecords(const QList<RecordID> &ids);
     QByteArray tokenPastOwnSaves(const QString &zone, const QByteArray &token,
-                                 const QList<CloudRecord> &own);
+                                 const QList<CloudRecord> &own,
+                                 const QList<RecordID> &ownDeletions = {});
     qint64 latestChange(const QStringList &zones);
 
     // From any thread: ends the statement under way and makes every later
@@ -42,6 +43,7 @@ public:
 
 private:
     class Result;
+    class Pipeline;
     struct Param {
         QByteArray value;
         bool binary = false;
@@ -52,6 +54,8 @@ private:
     void disconnect();
     Result exec(const char *sql, const QList<Param> &params = {}, bool binaryResult = false);
     [[noreturn]] void failStatement(const Result &result);
+    // A statement could not be sent: the connection's own error.
+    [[noreturn]] void failConnection();
     void rollbackQuietly();
     void checkStopping() const;
 
@@ -65,6 +69,11 @@ private:
                            qint64 changeSeq, std::shared_ptr<const void> &downloads,
                            QString &downloadDir);
     SaveResult saveOne(const CloudRecord &record, SavePolicy policy);
+    // An atomic request whose saves replace every key: sent in two round
+    // trips (the zones and asset numbers, then every statement at once)
+    // rather than several per record. Fills results as modifyRecords does.
+    void modifyAtomically(const QList<CloudRecord> &saving, const QList<RecordID> &deleting,
+                          ModifyResults &results);
 
     CloudAccount m_account;
     pg_conn *m_conn = nullptr;

@@ -1,0 +1,76 @@
+#include "platform/files/LatestFileWriter.h"
+
+#include "platform/async/Completion.h"
+#include "platform/files/DurableFile.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+LatestFileWriter::LatestFileWriter() : m_thread([this] { run(); }) {}
+
+LatestFileWriter::~LatestFileWriter() {
+    {
+        std::lock_guard lock(m_lock);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+}
+
+void LatestFileWriter::writeLater(const QString &path, QByteArray data) {
+    {
+        std::lock_guard lock(m_lock);
+        auto it = std::find_if(m_waiting.begin(), m_waiting.end(),
+                               [&](const auto &w) { return w.first == path; });
+        if (it != m_waiting.end())
+            it->second = std::move(data);
+        else
+            m_waiting.append({path, std::move(data)});
+    }
+    m_changed.notify_all();
+}
+
+bool LatestFileWriter::writeNow(const QString &path, const QByteArray &data) {
+    std::unique_lock lock(m_lock);
+    m_waiting.removeIf([&](const auto &w) { return w.first == path; });
+    m_changed.wait(lock, [&] { return m_writing != path; });
+    // Held while writing, so the thread cannot start an older write of it.
+    return DurableFile::write(path, data);
+}
+
+QCoro::Task<> LatestFileWriter::flushed() {
+    Async::Completion<void> done;
+    {
+        std::lock_guard lock(m_lock);
+        if (m_waiting.isEmpty() && m_writing.isEmpty())
+            done.resolve();
+        else
+            m_onIdle.append([done] { done.resolve(); });
+    }
+    co_await done.wait();
+}
+
+void LatestFileWriter::run() {
+    std::unique_lock lock(m_lock);
+    for (;;) {
+        m_changed.wait(lock, [&] { return m_stopping || !m_waiting.isEmpty(); });
+        if (m_waiting.isEmpty()) {
+            if (m_stopping)
+                return;
+            continue;
+        }
+        auto [path, data] = m_waiting.takeFirst();
+        m_writing = path;
+        lock.unlock();
+        DurableFile::write(path, data); // a failed write keeps the last one on disk
+        lock.lock();
+        m_writing.clear();
+        m_changed.notify_all();
+        if (m_waiting.isEmpty()) {
+            for (auto &call : std::exchange(m_onIdle, {}))
+                QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call),
+                                          Qt::QueuedConnection);
+        }
+    }
+}

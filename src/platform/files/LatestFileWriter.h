@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+// Durable writes (DurableFile) of files of which only the latest content
+// counts, such as a record of progress written after every step, on a
+// thread of its own so the caller does not wait for the disk. Writes of a
+// file reach it in the order they were asked for; one still waiting to start
+// is replaced by a later one of the same file. Main thread only, apart from
+// its own thread.
+class LatestFileWriter {
+public:
+    LatestFileWriter();
+    // Finishes every write asked for.
+    ~LatestFileWriter();
+    LatestFileWriter(const LatestFileWriter &) = delete;
+    LatestFileWriter &operator=(const LatestFileWriter &) = delete;
+
+    void writeLater(const QString &path, QByteArray data);
+    // Writes on the calling thread, after a write of the file under way and
+    // in place of one waiting; true when the file was written.
+    bool writeNow(const QString &path, const QByteArray &data);
+    // Resumes once every write asked for before it is done.
+    QCoro::Task<> flushed();
+
+private:
+    void run();
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    QList<std::pair<QString, QByteArray>> m_waiting;
+    QString m_writing; // the file being written, empty when none
+    bool m_stopping = false;
+    QList<std::function<void()>> m_onIdle; // posted to the main thread when all is written
+    std::thread m_thread;
+};
