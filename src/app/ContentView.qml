@@ -59,6 +59,7 @@ Item {
                 onOpen: id => root.model.openMap(id)
                 onNewRecording: root.model.startNewRecording()
                 onNewNote: root.model.newNote()
+                onOpenSettings: root.model.openSettings()
                 Component.onCompleted: {
                     if (root.homePart !== "")
                         showPart(root.homePart);

@@ -20,21 +20,15 @@ ContentViewModel::ContentViewModel(QObject *parent)
 ContentViewModel::ContentViewModel(MindMapStore *store, QObject *parent) : QObject(parent) {
     m_store.listen(&MindMapStore::processing, &ProcessingQueue::isBusyChanged,
                    [this] { overlayInputChanged(busyFade()); });
-    m_store.listen(&MindMapStore::showSettingsChanged,
-                   [this] { overlayInputChanged(settingsFade()); });
     for (auto signal : {&RecordingIntake::unfinishedRecordingsChanged,
                         &RecordingIntake::recoveryPostponedChanged})
         m_store.listen(&MindMapStore::recordings, signal, [this] { overlayInputChanged(0); });
     // The open document may leave or re-enter the live list.
     m_store.listen(&MindMapStore::mapsChanged, &ContentViewModel::navigationChanged);
-    m_store.listen(&MindMapStore::requestNewRecordingChanged,
-                   &ContentViewModel::newRecordingRequested);
     connect(&m_store, &StoreConnection::storeChanged, this, [this] {
         emit storeChanged();
         emit navigationChanged();
         emit overlayChanged();
-        // A request made before this view existed is answered now.
-        newRecordingRequested();
     });
     m_store.set(store);
 }
@@ -70,12 +64,26 @@ OverlaySlot::Overlay ContentViewModel::overlay() const {
         return OverlaySlot::Overlay::None;
     return OverlaySlot::choose({
         m_store->processing()->isBusy(),
-        m_store->showSettings(),
+        m_showSettings,
         recording(),
         int(m_store->recordings()->unfinishedRecordings().size()),
         m_store->recordings()->recoveryPostponed(),
         m_updateStage,
     });
+}
+
+void ContentViewModel::setRequestNewRecording(bool value) {
+    if (std::exchange(m_requestNewRecording, value) == value)
+        return;
+    emit requestNewRecordingChanged();
+    newRecordingRequested();
+}
+
+void ContentViewModel::setShowSettings(bool value) {
+    if (std::exchange(m_showSettings, value) == value)
+        return;
+    emit showSettingsChanged();
+    overlayInputChanged(settingsFade());
 }
 
 void ContentViewModel::setOpenMapId(std::optional<QUuid> id) {
@@ -173,9 +181,12 @@ void ContentViewModel::resumeRecording(const QString &sessionId) {
     setRecordingTarget(RecordingTarget::resuming(*chosen));
 }
 
+void ContentViewModel::openSettings() {
+    setShowSettings(true);
+}
+
 void ContentViewModel::closeSettings() {
-    if (m_store)
-        m_store->setShowSettings(false);
+    setShowSettings(false);
 }
 
 void ContentViewModel::launch() {
@@ -183,9 +194,9 @@ void ContentViewModel::launch() {
 }
 
 void ContentViewModel::newRecordingRequested() {
-    if (!m_store || !m_store->requestNewRecording())
+    if (!m_requestNewRecording)
         return;
-    m_store->setRequestNewRecording(false);
+    setRequestNewRecording(false);
     if (!recording())
         startNewRecording();
 }

@@ -16,8 +16,9 @@
 // The main window's navigation: which screen shows (home, or the map screen
 // of openMapId while that document is live), the add-note dialog for a new
 // document, the recording screen for recordingTarget, the one overlay above
-// them and the lock of the layers below it, and the narrow flag from the
-// measured width. Its state lives as long as the root view.
+// them and the lock of the layers below it, the requests of the menu and the
+// screens (settings, a new recording), and the narrow flag from the measured
+// width. Its state lives as long as the root view.
 class ContentViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -30,6 +31,12 @@ class ContentViewModel : public QObject {
     // A RecordingTarget while the recording screen is open, else null.
     Q_PROPERTY(QVariant recordingTarget READ recordingTargetValue NOTIFY navigationChanged)
     Q_PROPERTY(bool recording READ recording NOTIFY navigationChanged)
+    // Asked for a recording screen for a new document: answered at once
+    // (opens one unless one is open) and reset.
+    Q_PROPERTY(bool requestNewRecording READ requestNewRecording WRITE setRequestNewRecording NOTIFY
+                   requestNewRecordingChanged)
+    // The settings panel is wanted; it shows while no recording screen is.
+    Q_PROPERTY(bool showSettings READ showSettings WRITE setShowSettings NOTIFY showSettingsChanged)
     // What the recording screen is made for: the open target, else the last
     // one, which the screen keeps while it fades out. Set before recording
     // turns true, so that a screen made on that change reads its own target.
@@ -74,6 +81,10 @@ public:
     QVariant recordingTargetValue() const;
     bool recording() const { return m_recordingTarget.has_value(); }
     RecordingTarget screenTarget() const { return m_screenTarget; }
+    bool requestNewRecording() const { return m_requestNewRecording; }
+    void setRequestNewRecording(bool value);
+    bool showSettings() const { return m_showSettings; }
+    void setShowSettings(bool value);
     qreal width() const { return m_width; }
     void setWidth(qreal width);
     bool narrow() const { return m_width < narrowBelow; }
@@ -110,6 +121,8 @@ public:
     Q_INVOKABLE void finishRecording(const QString &mapId);
     // Recovery prompt: continue the unfinished session with that id.
     Q_INVOKABLE void resumeRecording(const QString &sessionId);
+    // Home or map screen: the settings panel.
+    Q_INVOKABLE void openSettings();
     // Settings panel: closed.
     Q_INVOKABLE void closeSettings();
     // The root view came into view.
@@ -123,6 +136,8 @@ signals:
     void storeChanged();
     void navigationChanged();
     void screenTargetChanged();
+    void requestNewRecordingChanged();
+    void showSettingsChanged();
     void widthChanged();
     void overlayChanged();
     void promptFadeChanged();
@@ -137,6 +152,8 @@ private:
     std::optional<RecordingTarget> m_recordingTarget;
     RecordingTarget m_screenTarget;
     bool m_writingNote = false;
+    bool m_requestNewRecording = false;
+    bool m_showSettings = false;
     int m_promptFade = 0;
     // Before the first measurement the root counts as wide.
     qreal m_width = 1000;

@@ -44,6 +44,8 @@ ApplicationWindow {
 
     MenuCommands {
         id: commands
+        // New Recording and Settings ask the root view.
+        root: content.item ? (content.item as ContentView).model : null
     }
 
     menuBar: ThemeMenuBar {
@@ -90,6 +92,7 @@ ApplicationWindow {
     }
 
     Loader {
+        id: content
         anchors.fill: parent
         active: !route.gallery
         sourceComponent: contentView

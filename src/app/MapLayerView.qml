@@ -9,8 +9,10 @@ import Quillory
 // when it first shows (`contentView` is that layer's).
 MindMapDetailView {
     mapId: contentView.model.openMapId
+    settingsShown: contentView.model.showSettings
     onBack: contentView.model.back()
     onAddIdea: contentView.model.addIdea()
+    onOpenSettings: contentView.model.openSettings()
     Component.onCompleted: {
         if (contentView.mapTab === "notes")
             viewModel.selectTab(MindMapDetailViewModel.NotesTab)

@@ -16,12 +16,19 @@ bool MenuCommands::notBusy() const {
     return m_store && !m_store->processing()->isBusy();
 }
 
+void MenuCommands::setRoot(ContentViewModel *root) {
+    if (root == m_root)
+        return;
+    m_root = root;
+    emit rootChanged();
+}
+
 void MenuCommands::newRecording() {
-    if (newRecordingEnabled())
-        m_store->setRequestNewRecording(true);
+    if (newRecordingEnabled() && m_root)
+        m_root->setRequestNewRecording(true);
 }
 
 void MenuCommands::openSettings() {
-    if (settingsEnabled())
-        m_store->setShowSettings(true);
+    if (settingsEnabled() && m_root)
+        m_root->setShowSettings(true);
 }

@@ -1,19 +1,24 @@
 #pragma once
 
+#include "app/ContentViewModel.h"
 #include "store/MindMapStore.h"
 #include "views/StoreConnection.h"
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <qqmlintegration.h>
 
 // The menu bar's commands. New Recording and Settings only raise a request
-// on the store, which the root view answers; both are disabled while the
+// on the root view's model, which answers it; both are disabled while the
 // store is busy, so neither their items nor their shortcuts act then. About
 // and Quit always work.
 class MenuCommands : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(MindMapStore *store READ store WRITE setStore NOTIFY storeChanged)
+    // The root view's model, which the requests go to; none while the root
+    // view is not made (the gallery).
+    Q_PROPERTY(ContentViewModel *root READ root WRITE setRoot NOTIFY rootChanged)
     Q_PROPERTY(bool newRecordingEnabled READ newRecordingEnabled NOTIFY enabledChanged)
     Q_PROPERTY(bool settingsEnabled READ settingsEnabled NOTIFY enabledChanged)
     Q_PROPERTY(QString helpMenuTitle READ helpMenuTitle CONSTANT)
@@ -33,6 +38,8 @@ public:
 
     MindMapStore *store() const { return m_store; }
     void setStore(MindMapStore *store) { m_store.set(store); }
+    ContentViewModel *root() const { return m_root; }
+    void setRoot(ContentViewModel *root);
 
     bool newRecordingEnabled() const { return notBusy(); }
     bool settingsEnabled() const { return notBusy(); }
@@ -54,10 +61,12 @@ public:
 
 signals:
     void storeChanged();
+    void rootChanged();
     void enabledChanged();
 
 private:
     bool notBusy() const;
 
     StoreConnection m_store{this};
+    QPointer<ContentViewModel> m_root;
 };

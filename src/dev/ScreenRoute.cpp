@@ -116,7 +116,7 @@ void ScreenRoute::apply(ContentViewModel *root) const {
             ScreenStaging::stageUnfinishedSessions(store);
         break;
     case Kind::Settings:
-        store.setShowSettings(true);
+        root->setShowSettings(true);
         break;
     case Kind::Update:
         Updater::shared().preview(m_part);

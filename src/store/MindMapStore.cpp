@@ -240,15 +240,3 @@ void MindMapStore::dismissSaveProblem() {
     m_saveProblemReason.clear();
     emit saveProblemChanged();
 }
-
-// ---- screens' requests
-
-void MindMapStore::setRequestNewRecording(bool value) {
-    if (assign(m_requestNewRecording, value))
-        emit requestNewRecordingChanged();
-}
-
-void MindMapStore::setShowSettings(bool value) {
-    if (assign(m_showSettings, value))
-        emit showSettingsChanged();
-}

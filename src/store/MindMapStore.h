@@ -31,9 +31,6 @@ class MindMapStore : public QObject {
     Q_PROPERTY(ProcessingQueue *processing READ processing CONSTANT)
     Q_PROPERTY(RecordingIntake *recordings READ recordings CONSTANT)
     Q_PROPERTY(DocumentImports *imports READ imports CONSTANT)
-    Q_PROPERTY(bool requestNewRecording READ requestNewRecording WRITE setRequestNewRecording NOTIFY
-                   requestNewRecordingChanged)
-    Q_PROPERTY(bool showSettings READ showSettings WRITE setShowSettings NOTIFY showSettingsChanged)
     // A change that could not be written or a file not deleted, for the
     // notice: the heading names the document, the reason is the system's.
     Q_PROPERTY(QString saveProblem READ saveProblem NOTIFY saveProblemChanged)
@@ -119,18 +116,10 @@ public:
     QString mapsDir() const;
     QString documentPath(const QUuid &id) const; // where a document is written
 
-    // ---- screens' requests
-    bool requestNewRecording() const { return m_requestNewRecording; }
-    void setRequestNewRecording(bool value);
-    bool showSettings() const { return m_showSettings; }
-    void setShowSettings(bool value);
-
 signals:
     void mapsChanged();
     void trashChanged();
     void saveProblemChanged();
-    void requestNewRecordingChanged();
-    void showSettingsChanged();
     // saveAndReport stored a document (written or not).
     void documentStored();
     // emptyTrash is about to delete these for good (also none), before any
@@ -152,8 +141,6 @@ private:
     QString m_saveProblem;
     QString m_saveProblemReason;
     QString m_saveProblemSystemReason;
-    bool m_requestNewRecording = false;
-    bool m_showSettings = false;
     AppearanceSettings *m_appearance = nullptr;
     ProcessingQueue *m_processing = nullptr;
     RecordingIntake *m_recordings = nullptr;

@@ -188,9 +188,8 @@ private slots:
     }
     void cleanup() {
         m_engine.reset();
-        // The settings panel and the recovery prompt would otherwise stand
-        // over the next screen.
-        MindMapStore::shared().setShowSettings(false);
+        // The recovery prompt would otherwise stand over the next screen (the
+        // settings panel's request ends with its root view).
         MindMapStore::shared().recordings()->setUnfinishedRecordings({});
     }
 

@@ -32,6 +32,7 @@ private slots:
         QVERIFY(!root.showsMap());
         QVERIFY(!root.writingNote());
         QVERIFY(!root.recording());
+        QVERIFY(!root.requestNewRecording() && !root.showSettings());
         QCOMPARE(root.width(), 1000.0);
         QVERIFY(!root.narrow());
         QCOMPARE(root.overlay(), OverlaySlot::Overlay::None);
@@ -186,7 +187,7 @@ private slots:
         else if (cause == QStringLiteral("busy"))
             rig.store->processing()->setImportingFiles(1);
         else if (cause == QStringLiteral("settings"))
-            rig.store->setShowSettings(true);
+            root.setShowSettings(true);
         if (cause != QStringLiteral("sessions") && cause != QStringLiteral("update"))
             wanted();
         QVERIFY(root.overlay() != overlay);
@@ -227,15 +228,15 @@ private slots:
         root.openMap(text(a));
 
         // From A's map it still records into a new document.
-        rig.store->setRequestNewRecording(true);
-        QVERIFY(!rig.store->requestNewRecording());
+        root.setRequestNewRecording(true);
+        QVERIFY(!root.requestNewRecording());
         QVERIFY(root.recording());
         QVERIFY(!root.recordingTarget()->mapId);
         const QUuid target = root.recordingTarget()->id;
 
         // Again while a recording screen is open: only the request resets.
-        rig.store->setRequestNewRecording(true);
-        QVERIFY(!rig.store->requestNewRecording());
+        root.setRequestNewRecording(true);
+        QVERIFY(!root.requestNewRecording());
         QCOMPARE(root.recordingTarget()->id, target);
     }
 
@@ -243,7 +244,7 @@ private slots:
         StoreRig rig;
         ContentViewModel root(rig.store.get());
         root.newNote();
-        rig.store->setRequestNewRecording(true);
+        root.setRequestNewRecording(true);
         QVERIFY(root.recording());
         QVERIFY(root.writingNote());
         root.finishRecording(QString());
@@ -254,7 +255,7 @@ private slots:
         StoreRig rig;
         ContentViewModel root(rig.store.get());
         root.startNewRecording();
-        rig.store->setShowSettings(true);
+        root.setShowSettings(true);
         QCOMPARE(root.overlay(), OverlaySlot::Overlay::None);
         QVERIFY(!root.locked());
         root.finishRecording(QString());
@@ -262,7 +263,7 @@ private slots:
         QVERIFY(root.locked());
         QVERIFY(!root.homeEnabled());
         root.closeSettings();
-        QVERIFY(!rig.store->showSettings());
+        QVERIFY(!root.showSettings());
         QCOMPARE(root.overlay(), OverlaySlot::Overlay::None);
     }
 
@@ -354,6 +355,8 @@ private slots:
         QFETCH(bool, enabled);
         StoreRig rig;
         MenuCommands commands(rig.store.get());
+        ContentViewModel root(rig.store.get());
+        commands.setRoot(&root);
         QSignalSpy changed(&commands, &MenuCommands::enabledChanged);
         rig.store->processing()->setImportingFiles(importing);
         if (queued)
@@ -364,8 +367,9 @@ private slots:
 
         commands.newRecording();
         commands.openSettings();
-        QCOMPARE(rig.store->requestNewRecording(), enabled);
-        QCOMPARE(rig.store->showSettings(), enabled);
+        // The root view answers a new recording's request at once.
+        QCOMPARE(root.recording(), enabled);
+        QCOMPARE(root.showSettings(), enabled);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "app/QuilloryApp.h"
 #include "store/MindMapStore.h"
 #include "ui/theme/ThemeColors.h"
+#include "update/Updater.h"
 #include "views/home/HomeViewModel.h"
 #include "views/map/MindMapDetailViewModel.h"
 #include "views/recording/RecordingViewModel.h"
@@ -123,7 +124,7 @@ class TestMainWindow : public QObject {
             QStringLiteral("open %1 %2").arg(root()->openMapIdText()).arg(root()->showsMap()),
             QStringLiteral("note %1").arg(root()->writingNote()),
             QStringLiteral("recording %1").arg(root()->recording()),
-            QStringLiteral("settings %1").arg(store.showSettings()),
+            QStringLiteral("settings %1").arg(root()->showSettings()),
             QStringLiteral("overlay %1").arg(int(root()->overlay())),
             QStringLiteral("documents %1").arg(store.maps().size()),
         };
@@ -148,7 +149,7 @@ class TestMainWindow : public QObject {
         if (name == QStringLiteral("add-note dialog"))
             return {[this] { root()->newNote(); }, [this] { root()->cancelNote(); }};
         if (name == QStringLiteral("settings"))
-            return {[&store] { store.setShowSettings(true); }, [this] { root()->closeSettings(); }};
+            return {[this] { root()->openSettings(); }, [this] { root()->closeSettings(); }};
         if (name == QStringLiteral("recovery prompt"))
             return {[&store] { store.recordings()->setUnfinishedRecordings({RecordingSession()}); },
                     [&store] { store.recordings()->setUnfinishedRecordings({}); }};
@@ -219,15 +220,14 @@ private slots:
         QTRY_VERIFY(shown(QStringLiteral("processingOverlay")));
         press(QKeySequence(Qt::CTRL | Qt::Key_N));
         press(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-        QVERIFY(!store.requestNewRecording());
-        QVERIFY(!store.showSettings());
+        QVERIFY(!root()->requestNewRecording());
+        QVERIFY(!root()->showSettings());
         QVERIFY(!root()->recording());
         store.processing()->setImportingFiles(0);
         QTRY_VERIFY(!shown(QStringLiteral("processingOverlay")));
     }
 
     void newRecordingAndSettingsFromTheKeyboard() {
-        MindMapStore &store = MindMapStore::shared();
         press(QKeySequence(Qt::CTRL | Qt::Key_Comma));
         QTRY_VERIFY(shown(QStringLiteral("settingsOverlay")));
 
@@ -236,7 +236,7 @@ private slots:
         press(QKeySequence(Qt::CTRL | Qt::Key_N));
         QTRY_VERIFY(shown(QStringLiteral("recordingLayer")));
         QVERIFY(!shown(QStringLiteral("settingsOverlay")));
-        QVERIFY(store.showSettings());
+        QVERIFY(root()->showSettings());
 
         // Ended through the screen: a recording left to the store would be
         // filed and processed while later cases run.
@@ -245,6 +245,35 @@ private slots:
         QVERIFY(!shown(QStringLiteral("recordingLayer")));
         root()->closeSettings();
         QTRY_VERIFY(!shown(QStringLiteral("settingsOverlay")));
+    }
+
+    // The home and map screens' Settings reach the root view; an update
+    // that comes to need its prompt closes the panel so that the prompt
+    // shows.
+    void settingsFromTheScreensGiveWayToAnUpdate_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("home") << "home";
+        QTest::newRow("map") << "map";
+    }
+    void settingsFromTheScreensGiveWayToAnUpdate() {
+        QFETCH(QString, screen);
+        const QUuid document = liveDocument(QStringLiteral("Settings"));
+        onScreen(screen, document);
+        if (screen == QStringLiteral("map"))
+            mapScreen()->openSettings();
+        else
+            home()->openSettings();
+        QVERIFY(root()->showSettings());
+        QTRY_VERIFY(shown(QStringLiteral("settingsOverlay")));
+
+        Updater &updater = Updater::shared();
+        QVERIFY(updater.preview(QStringLiteral("found")));
+        QVERIFY(!root()->showSettings());
+        QTRY_VERIFY(shown(QStringLiteral("updateOverlay")));
+        QVERIFY(!shown(QStringLiteral("settingsOverlay")));
+        updater.setStage(Updater::Stage::of(Updater::Stage::idle));
+        QTRY_VERIFY(!shown(QStringLiteral("updateOverlay")));
+        showHome();
     }
 
     // The menu bar and its menus are drawn in the theme's paper and ink, and

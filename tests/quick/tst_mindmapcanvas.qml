@@ -53,7 +53,6 @@ TestCase {
     function init() {
         MindMapStore.appearance.appTheme = Appearance.Vintage;
         MindMapStore.appearance.vintageFont = Appearance.Torino;
-        MindMapStore.showSettings = false;
     }
     function cleanupTestCase() {
         init();
@@ -183,7 +182,7 @@ TestCase {
         if (data.editing)
             host.field.forceActiveFocus();
         if (data.settings)
-            MindMapStore.showSettings = true;
+            host.canvas.settingsShown = true;
         if (data.covered)
             host.cover.visible = true;
         mouseWheel(area, anchor.x, anchor.y, data.dxDelta || 0, data.dy, Qt.NoButton,

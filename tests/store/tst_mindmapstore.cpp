@@ -82,7 +82,6 @@ private slots:
         QVERIFY(QFileInfo(dataFolder() + QStringLiteral("/In Progress")).isDir());
         QCOMPARE(store.appearance()->appTheme(), AppTheme::Vintage);
         QCOMPARE(store.appearance()->currentFontStyle(), FontStyle::Torino);
-        QVERIFY(!store.requestNewRecording() && !store.showSettings());
         QVERIFY(!store.processing()->currentJob() && !store.processing()->stepProgress() &&
                 store.processing()->queue().isEmpty());
     }

@@ -2,13 +2,11 @@
 
 #include "BuildInfo.h"
 #include "platform/updates/SoftwareUpdater.h"
-#include "store/MindMapStore.h"
 #include "update/Updater.h"
 #include "views/update/UpdatePromptModel.h"
 #include "views/update/UpdatesSectionModel.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 // The updater's stage machine, driven through the update layer's callbacks
 // as the layer calls them, and the words of the prompt and the section.
@@ -358,10 +356,8 @@ private slots:
         QFETCH(bool, red);
         QFETCH(bool, closesPanel);
         auto updater = makeUpdater();
-        QTemporaryDir dir;
-        MindMapStore store(dir.path());
-        store.setShowSettings(true);
-        UpdatesSectionModel section(*updater, store);
+        UpdatesSectionModel section(*updater);
+        QSignalSpy closed(&section, &UpdatesSectionModel::panelCloseRequested);
         QCOMPARE(section.statusText(), QStringLiteral("Version ") +
                                            QString::fromUtf8(BuildInfo::version) +
                                            QStringLiteral("."));
@@ -370,21 +366,19 @@ private slots:
         QCOMPARE(section.checking(), !statusEmpty ? false : true);
         QCOMPARE(section.statusText().isEmpty(), statusEmpty);
         QCOMPARE(section.statusIsFailure(), red);
-        QCOMPARE(store.showSettings(), !closesPanel);
+        QCOMPARE(!closed.isEmpty(), closesPanel);
     }
 
     void aStageFoundAtOpeningDoesNotClose() {
         auto updater = makeUpdater();
         updater->setStage(Updater::Stage::of(Updater::Stage::upToDate));
-        QTemporaryDir dir;
-        MindMapStore store(dir.path());
-        store.setShowSettings(true);
-        UpdatesSectionModel section(*updater, store);
+        UpdatesSectionModel section(*updater);
+        QSignalSpy closed(&section, &UpdatesSectionModel::panelCloseRequested);
         updater->setStage(Updater::Stage::of(Updater::Stage::offline));
-        QVERIFY(store.showSettings());
+        QVERIFY(closed.isEmpty());
         updater->setStage(Updater::Stage::of(Updater::Stage::idle));
         updater->setStage(Updater::Stage::of(Updater::Stage::offline));
-        QVERIFY(!store.showSettings());
+        QVERIFY(!closed.isEmpty());
     }
 };
 

@@ -349,8 +349,9 @@ private slots:
         StoreRig rig;
         HomeViewModel home;
         home.setStore(rig.store.get());
+        QSignalSpy settings(&home, &HomeViewModel::settingsRequested);
         home.openSettings();
-        QVERIFY(rig.store->showSettings());
+        QCOMPARE(settings.size(), 1);
         home.openImporter();
         QVERIFY(home.showImporter());
         home.setSearch(QStringLiteral(" "));

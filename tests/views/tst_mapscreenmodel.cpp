@@ -238,15 +238,17 @@ private slots:
         screen->retry();
         QVERIFY(!store().processing()->isBusy());
         if (trashed) {
+            QSignalSpy settings(screen.get(), &MindMapDetailViewModel::settingsRequested);
             screen->openSettings();
-            QCOMPARE(store().showSettings(), false);
+            QCOMPARE(settings.size(), 0);
         }
     }
 
     void settingsButtonAsksForSettings() {
         open(put(withState(built(), ProcessingState::failed(QStringLiteral("No key.")))));
+        QSignalSpy settings(screen.get(), &MindMapDetailViewModel::settingsRequested);
         screen->openSettings();
-        QVERIFY(store().showSettings());
+        QCOMPARE(settings.size(), 1);
     }
 
     void discardNeverBuiltGoesToTheTrash() {

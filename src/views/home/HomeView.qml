@@ -9,8 +9,8 @@ import Quillory
 // The home screen: the header, a rule, the toolbar row and the documents as
 // a grid of cards or a list of rows (or the empty state), with the file
 // dialog, the drop target, the card menu and the rename and delete dialogs
-// over it. It acts on the rest of the application only through its three
-// signals and the store's settings flag.
+// over it. It acts on the rest of the application only through its four
+// signals.
 Item {
     id: home
 
@@ -23,6 +23,8 @@ Item {
     signal newRecording
     // The root view opens the dialog for a typed note.
     signal newNote
+    // The root view shows the settings panel.
+    signal openSettings
 
     property int dialogFade: 150
 
@@ -55,6 +57,7 @@ Item {
         id: vm
         store: MindMapStore
         onOpenRequested: id => home.open(id)
+        onSettingsRequested: home.openSettings()
     }
 
     FontMetrics {

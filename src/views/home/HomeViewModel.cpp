@@ -116,8 +116,7 @@ QVariant HomeViewModel::renameChosenColor() const {
 }
 
 void HomeViewModel::openSettings() {
-    if (m_store)
-        m_store->setShowSettings(true);
+    emit settingsRequested();
 }
 
 void HomeViewModel::openImporter() {

@@ -104,6 +104,7 @@ public:
     static QUrl importFolder();
 
     // ---- header and search
+    // Asks the root view for the settings panel.
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void openImporter();
     Q_INVOKABLE void clearSearch();
@@ -160,6 +161,8 @@ signals:
     void popupsWantedChanged();
     // The root view is to show the document's map screen.
     void openRequested(const QString &id);
+    // The root view is to show the settings panel.
+    void settingsRequested();
 
 private:
     struct Renaming {

@@ -17,8 +17,12 @@ Item {
 
     property alias mapId: screenModel.mapId
     readonly property alias viewModel: screenModel
+    // The root view's settings panel is wanted: the map leaves the wheel
+    // alone.
+    property bool settingsShown: false
     signal back
     signal addIdea
+    signal openSettings
 
     readonly property var look: screenModel.look(Theme.appTheme)
 
@@ -26,6 +30,7 @@ Item {
         id: screenModel
         onBackRequested: root.back()
         onAddIdeaRequested: root.addIdea()
+        onSettingsRequested: root.openSettings()
     }
 
     Item {
@@ -208,6 +213,7 @@ Item {
         MindMapCanvas {
             objectName: "canvas"
             doc: screenModel.mapId
+            settingsShown: root.settingsShown
         }
     }
 

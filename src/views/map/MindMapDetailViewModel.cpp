@@ -194,7 +194,7 @@ void MindMapDetailViewModel::requestAddRecording() {
 
 void MindMapDetailViewModel::openSettings() {
     if (actionTarget())
-        store().setShowSettings(true);
+        emit settingsRequested();
 }
 
 void MindMapDetailViewModel::retry() {

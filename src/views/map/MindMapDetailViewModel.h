@@ -131,6 +131,7 @@ public:
     Q_INVOKABLE void cancelAddNote();
     // Asks the root view for the recording screen; not while processing.
     Q_INVOKABLE void requestAddRecording();
+    // Asks the root view for the settings panel, while the document is live.
     Q_INVOKABLE void openSettings();
     // Retry, or Build for a kept recording: queues the document.
     Q_INVOKABLE void retry();
@@ -150,6 +151,8 @@ signals:
     void backRequested();
     // Open the recording screen for this document.
     void addIdeaRequested();
+    // Open the settings panel.
+    void settingsRequested();
 
 private:
     void refresh();

@@ -4,8 +4,9 @@ import QtQuick.Templates as T
 import Quillory
 
 // The settings panel over the main window: a dim backdrop and a card with
-// the title bar and the scrolling column of sections. Close, Escape and a
-// click on the backdrop emit close(); a click inside the card never does.
+// the title bar and the scrolling column of sections. Close, Escape, a
+// click on the backdrop and an update that comes to need its prompt emit
+// close(); a click inside the card never does.
 Item {
     id: popup
 
@@ -134,6 +135,7 @@ Item {
                         id: view
                         width: scroller.width
                         narrow: popup.narrow
+                        onClosePanel: popup.close()
                     }
                 }
             }

@@ -10,6 +10,9 @@ Column {
     readonly property alias settings: viewModel
     readonly property var look: SettingsPanel.look(Theme.appTheme)
 
+    // The panel is to close (the update prompt needs the window).
+    signal closePanel
+
     padding: 22
     spacing: 18
 
@@ -75,6 +78,7 @@ Column {
     }
     UpdatesSection {
         width: view.width - 44
+        onClosePanel: view.closePanel()
     }
     SectionRule {
         width: view.width - 44

@@ -6,7 +6,12 @@ import Quillory
 Column {
     id: section
 
-    readonly property UpdatesSectionModel model: UpdatesSectionModel {}
+    readonly property UpdatesSectionModel model: UpdatesSectionModel {
+        onPanelCloseRequested: section.closePanel()
+    }
+
+    // The settings panel is to close: the update prompt needs the window.
+    signal closePanel
 
     spacing: 10
 

@@ -1,16 +1,14 @@
 #include "views/update/UpdatesSectionModel.h"
 
 #include "platform/locale/RelativeDateText.h"
-#include "store/MindMapStore.h"
 #include "update/Updater.h"
 #include "views/update/UpdateTexts.h"
 
 UpdatesSectionModel::UpdatesSectionModel(QObject *parent)
-    : UpdatesSectionModel(Updater::shared(), MindMapStore::shared(), parent) {}
+    : UpdatesSectionModel(Updater::shared(), parent) {}
 
-UpdatesSectionModel::UpdatesSectionModel(Updater &updater, MindMapStore &store, QObject *parent)
-    : QObject(parent), m_updater(updater), m_store(&store),
-      m_neededPrompt(updater.stage().needsPrompt()) {
+UpdatesSectionModel::UpdatesSectionModel(Updater &updater, QObject *parent)
+    : QObject(parent), m_updater(updater), m_neededPrompt(updater.stage().needsPrompt()) {
     connect(&updater, &Updater::stageChanged, this, &UpdatesSectionModel::stageChanged);
     connect(&updater, &Updater::automaticChecksChanged, this, &UpdatesSectionModel::changed);
     connect(&updater, &Updater::updaterChanged, this, &UpdatesSectionModel::changed);
@@ -20,8 +18,8 @@ void UpdatesSectionModel::stageChanged() {
     // Only a change to needing the prompt closes the panel; the stage found
     // when the section first shows does not count.
     const bool needs = m_updater.stage().needsPrompt();
-    if (needs && !m_neededPrompt && m_store)
-        m_store->setShowSettings(false);
+    if (needs && !m_neededPrompt)
+        emit panelCloseRequested();
     m_neededPrompt = needs;
     emit changed();
 }

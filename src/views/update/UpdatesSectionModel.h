@@ -1,16 +1,14 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <qqmlintegration.h>
 
-class MindMapStore;
 class Updater;
 
 // The Updates section's state: the Check Now button, the status line and
 // the automatic-check switch, over the shared updater. While it exists it
-// closes the settings panel whenever the update flow comes to need its
-// prompt, so that the prompt can show.
+// asks for the settings panel to close whenever the update flow comes to
+// need its prompt, so that the prompt can show.
 class UpdatesSectionModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -24,7 +22,7 @@ class UpdatesSectionModel : public QObject {
 
 public:
     explicit UpdatesSectionModel(QObject *parent = nullptr);
-    UpdatesSectionModel(Updater &updater, MindMapStore &store, QObject *parent = nullptr);
+    explicit UpdatesSectionModel(Updater &updater, QObject *parent = nullptr);
 
     bool checking() const;
     QString buttonTitle() const;
@@ -39,11 +37,12 @@ public:
 
 signals:
     void changed();
+    // The settings panel is to close.
+    void panelCloseRequested();
 
 private:
     void stageChanged();
 
     Updater &m_updater;
-    QPointer<MindMapStore> m_store;
     bool m_neededPrompt = false;
 };

@@ -117,6 +117,13 @@ void CanvasController::setConnectorLayer(ConnectorLayer *layer) {
     emit connectorLayerChanged();
 }
 
+void CanvasController::setSettingsShown(bool shown) {
+    if (shown == m_settingsShown)
+        return;
+    m_settingsShown = shown;
+    emit settingsShownChanged();
+}
+
 void CanvasController::relayout() {
     const LayoutResult &layout = m_state.layout();
     m_nodes.setNodes(layout.nodes);
@@ -355,7 +362,7 @@ bool CanvasController::handleWheel(QWheelEvent *event) {
     scroll.dx = delta.x();
     scroll.dy = delta.y();
     scroll.textEditing = isTextEditor(m_area->window()->activeFocusItem());
-    scroll.settingsShown = MindMapStore::shared().showSettings();
+    scroll.settingsShown = m_settingsShown;
     const auto outcome = m_state.handleScroll(scroll);
     apply(outcome.motion);
     return outcome.consumed;

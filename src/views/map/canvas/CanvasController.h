@@ -51,6 +51,9 @@ class CanvasController : public QObject {
     Q_PROPERTY(QString zoomInText READ zoomInText CONSTANT)
     Q_PROPERTY(QString hintText READ hintText CONSTANT)
     Q_PROPERTY(int orientationCount READ orientationCount CONSTANT)
+    // The root view's settings panel is wanted: the wheel leaves the map.
+    Q_PROPERTY(
+        bool settingsShown READ settingsShown WRITE setSettingsShown NOTIFY settingsShownChanged)
 
 public:
     explicit CanvasController(QObject *parent = nullptr);
@@ -75,6 +78,8 @@ public:
     int orientation() const { return int(m_state.orientation()); }
     QString percentText() const;
     bool hovering() const { return m_state.hoverPoint().has_value(); }
+    bool settingsShown() const { return m_settingsShown; }
+    void setSettingsShown(bool shown);
 
     // The outline's name: the map tab's.
     static QString outlineName();
@@ -129,6 +134,7 @@ signals:
     void connectorLayerChanged();
     void orientationChanged();
     void hoveringChanged();
+    void settingsShownChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -157,4 +163,5 @@ private:
     bool m_monitoring = false;
     std::optional<QPointF> m_pressAt;
     bool m_dragging = false;
+    bool m_settingsShown = false;
 };

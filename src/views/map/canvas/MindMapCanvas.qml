@@ -11,11 +11,14 @@ Item {
     id: root
 
     property string doc: ""
+    // The settings panel is wanted: the wheel is not the map's.
+    property bool settingsShown: false
     readonly property alias controller: control
 
     CanvasController {
         id: control
         doc: root.doc
+        settingsShown: root.settingsShown
         connectorLayer: connectors
     }
 
