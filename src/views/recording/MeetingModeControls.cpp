@@ -9,10 +9,14 @@ namespace {
 const QString headphonesKey = QStringLiteral("headphones");
 const QString speakersKey = QStringLiteral("speakers");
 
+AppTheme themeOf(const MindMapStore *store) {
+    return store ? store->appearance()->appTheme() : AppTheme::Vintage;
+}
+
 } // namespace
 
 MeetingModeControls::MeetingModeControls(Recorder &recorder, MindMapStore &store, QObject *parent)
-    : QObject(parent), m_recorder(recorder), m_store(store) {
+    : QObject(parent), m_recorder(recorder) {
     m_noticeTimer.setSingleShot(true);
     m_noticeTimer.setInterval(noticeMilliseconds);
     connect(&m_noticeTimer, &QTimer::timeout, this, &MeetingModeControls::noticeTimeUp);
@@ -28,8 +32,9 @@ MeetingModeControls::MeetingModeControls(Recorder &recorder, MindMapStore &store
         emit changed();
         noticeMayHaveChanged();
     });
-    connect(store.appearance(), &AppearanceSettings::appThemeChanged, this,
-            &MeetingModeControls::changed);
+    m_store.listen(&MindMapStore::appearance, &AppearanceSettings::appThemeChanged,
+                   &MeetingModeControls::changed);
+    m_store.set(&store);
 }
 
 bool MeetingModeControls::isOn() const {
@@ -37,12 +42,11 @@ bool MeetingModeControls::isOn() const {
 }
 
 QString MeetingModeControls::switchLabel() const {
-    return RecordingTexts::shortLabel(m_store.appearance()->appTheme(),
-                                      RecordingTexts::meetingModeSwitch);
+    return RecordingTexts::shortLabel(themeOf(m_store), RecordingTexts::meetingModeSwitch);
 }
 
 qreal MeetingModeControls::labelTracking() const {
-    return RecordingTexts::tracking(m_store.appearance()->appTheme(), 1);
+    return RecordingTexts::tracking(themeOf(m_store), 1);
 }
 
 Recorder::Output MeetingModeControls::effectiveOutput() const {
@@ -56,8 +60,7 @@ QVariantList MeetingModeControls::options() const {
                       const QString &tooltip) {
         return QVariantMap{
             {QStringLiteral("key"), key},
-            {QStringLiteral("title"),
-             RecordingTexts::shortLabel(m_store.appearance()->appTheme(), title)},
+            {QStringLiteral("title"), RecordingTexts::shortLabel(themeOf(m_store), title)},
             {QStringLiteral("tooltip"), tooltip},
             {QStringLiteral("selected"), output == effective},
             {QStringLiteral("detected"), output == detected},

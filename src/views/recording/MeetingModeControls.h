@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/Recorder.h"
+#include "views/StoreConnection.h"
 
 #include <QObject>
 #include <QPointer>
@@ -40,6 +41,7 @@ public:
     // How long a notice stays.
     static constexpr int noticeMilliseconds = 6000;
 
+    // On the recording screen's recorder and store, for its whole life.
     MeetingModeControls(Recorder &recorder, MindMapStore &store, QObject *parent = nullptr);
 
     bool isOn() const;
@@ -74,7 +76,7 @@ private:
     void noticeTimeUp();
 
     Recorder &m_recorder;
-    MindMapStore &m_store;
+    StoreConnection m_store{this};
     bool m_saving = false;
     // The notice whose time runs, and its timer.
     QString m_noticeKey;

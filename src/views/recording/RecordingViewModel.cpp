@@ -42,7 +42,7 @@ RecordingViewModel::RecordingViewModel(QObject *parent)
 
 RecordingViewModel::RecordingViewModel(MindMapStore &store, std::unique_ptr<Recorder> recorder,
                                        QObject *parent)
-    : QObject(parent), m_store(&store), m_recorder(std::move(recorder)), m_starter(startRecorder) {
+    : QObject(parent), m_recorder(std::move(recorder)), m_starter(startRecorder) {
     // QML reads it but never owns it.
     QJSEngine::setObjectOwnership(m_recorder.get(), QJSEngine::CppOwnership);
     m_meetingMode = new MeetingModeControls(*m_recorder, store, this);
@@ -54,9 +54,10 @@ RecordingViewModel::RecordingViewModel(MindMapStore &store, std::unique_ptr<Reco
           &Recorder::elapsedChanged, &Recorder::errorMessageChanged})
         connect(r, signal, this, &RecordingViewModel::changed);
     connect(r, &Recorder::levelChanged, this, &RecordingViewModel::levelChanged);
-    connect(&store, &MindMapStore::mapsChanged, this, &RecordingViewModel::changed);
-    connect(store.appearance(), &AppearanceSettings::appThemeChanged, this,
-            &RecordingViewModel::changed);
+    m_store.listen(&MindMapStore::mapsChanged, &RecordingViewModel::changed);
+    m_store.listen(&MindMapStore::appearance, &AppearanceSettings::appThemeChanged,
+                   &RecordingViewModel::changed);
+    m_store.set(&store);
 }
 
 RecordingViewModel::~RecordingViewModel() {
@@ -351,7 +352,7 @@ void RecordingViewModel::discardRecording() {
 
 QCoro::Task<> RecordingViewModel::trashTask() {
     const QPointer<RecordingViewModel> self(this);
-    const QPointer<MindMapStore> store = m_store;
+    const QPointer<MindMapStore> store = m_store.get();
     const std::shared_ptr<Recorder> recorder = m_recorder;
     auto stopping = recorder->stop(store ? store->audioDir() : QString());
     const Recorder::Audio audio = co_await std::move(stopping);
@@ -368,7 +369,7 @@ void RecordingViewModel::handleDisappear() {
     if (m_starting)
         m_abandoned = true;
     if (ownsActiveRecording())
-        fileOnLeave(m_store, m_recorder);
+        fileOnLeave(m_store.get(), m_recorder);
 }
 
 void RecordingViewModel::openPart(const QString &part) {

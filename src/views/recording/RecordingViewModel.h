@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/Recorder.h"
+#include "views/StoreConnection.h"
 #include "views/recording/FloatingRecorder.h"
 #include "views/recording/MeetingModeControls.h"
 #include "views/recording/RecordingTarget.h"
@@ -73,7 +74,7 @@ public:
 
     // On the shared store, with a recorder of its own.
     explicit RecordingViewModel(QObject *parent = nullptr);
-    // On the given store, with the given recorder.
+    // On the given store, for its whole life, with the given recorder.
     RecordingViewModel(MindMapStore &store, std::unique_ptr<Recorder> recorder,
                        QObject *parent = nullptr);
     // Leaving: handleDisappear.
@@ -161,7 +162,7 @@ private:
     void finish(const std::optional<QUuid> &mapId);
     bool adoptingResume() const { return m_starting && m_target.resume; }
 
-    QPointer<MindMapStore> m_store;
+    StoreConnection m_store{this};
     RecordingTarget m_target;
     // Shared with the tasks that stop it, so that it lives until they end.
     std::shared_ptr<Recorder> m_recorder;
