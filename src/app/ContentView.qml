@@ -189,7 +189,7 @@ Item {
         active: MindMapStore.saveProblem.length > 0
         KeyLayer.rank: KeyLayer.Notice
         KeyLayer.active: active
-        source: "popups/SaveProblemNotice.qml"
+        source: "../ui/popups/SaveProblemNotice.qml"
     }
 
     // The updater's stage decides whether its prompt is wanted.

@@ -124,7 +124,7 @@ ApplicationWindow {
     Loader {
         id: about
         active: false
-        source: "../update/about/AboutWindow.qml"
+        source: "../views/update/about/AboutWindow.qml"
     }
 
     Component.onCompleted: if (route.opensAbout) openAbout()

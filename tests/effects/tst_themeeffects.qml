@@ -182,7 +182,7 @@ TestCase {
     }
 
     function test_cardsOfOneSizeShareTheirShadow() {
-        MindMapStore.appTheme = Appearance.Modern
+        MindMapStore.appearance.appTheme = Appearance.Modern
         const host = make(sharedLiftComponent)
         compare(host.shadow.picture, null, "no blur before a card lifts")
         host.first.hovering = true
