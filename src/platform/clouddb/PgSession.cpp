@@ -35,6 +35,21 @@ private:
     PGresult *m_result;
 };
 
+// A statement's parameters as libpq takes them: three arrays side by side,
+// valid while the parameters are.
+struct PgSession::ParamArrays {
+    explicit ParamArrays(const QList<Param> &params) {
+        for (const Param &p : params) {
+            values.push_back(p.null ? nullptr : p.value.constData());
+            lengths.push_back(int(p.value.size()));
+            formats.push_back(p.binary ? 1 : 0);
+        }
+    }
+    std::vector<const char *> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+};
+
 // Statements sent one after another without waiting for their answers
 // (libpq's pipeline mode), so a request costs one round trip rather than
 // one per statement. The answers are taken in order by finish(); the first
@@ -59,16 +74,10 @@ public:
 
     void send(const char *sql, const QList<Param> &params = {}, OnRows onRows = {}) {
         m_session.checkStopping();
-        std::vector<const char *> values;
-        std::vector<int> lengths;
-        std::vector<int> formats;
-        for (const Param &p : params) {
-            values.push_back(p.null ? nullptr : p.value.constData());
-            lengths.push_back(int(p.value.size()));
-            formats.push_back(p.binary ? 1 : 0);
-        }
-        if (!PQsendQueryParams(m_session.m_conn, sql, int(params.size()), nullptr, values.data(),
-                               lengths.data(), formats.data(), 0))
+        const ParamArrays arrays(params);
+        if (!PQsendQueryParams(m_session.m_conn, sql, int(params.size()), nullptr,
+                               arrays.values.data(), arrays.lengths.data(), arrays.formats.data(),
+                               0))
             m_session.failConnection();
         m_onRows.push_back(std::move(onRows));
     }
@@ -279,16 +288,9 @@ void PgSession::connect() {
 
 PgSession::Result PgSession::exec(const char *sql, const QList<Param> &params, bool binaryResult) {
     checkStopping();
-    std::vector<const char *> values;
-    std::vector<int> lengths;
-    std::vector<int> formats;
-    for (const Param &p : params) {
-        values.push_back(p.null ? nullptr : p.value.constData());
-        lengths.push_back(int(p.value.size()));
-        formats.push_back(p.binary ? 1 : 0);
-    }
-    Result result(PQexecParams(m_conn, sql, int(params.size()), nullptr, values.data(),
-                               lengths.data(), formats.data(), binaryResult ? 1 : 0));
+    const ParamArrays arrays(params);
+    Result result(PQexecParams(m_conn, sql, int(params.size()), nullptr, arrays.values.data(),
+                               arrays.lengths.data(), arrays.formats.data(), binaryResult ? 1 : 0));
     const ExecStatusType status = result.get() ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         failStatement(result);

@@ -44,6 +44,7 @@ public:
 private:
     class Result;
     class Pipeline;
+    struct ParamArrays;
     struct Param {
         QByteArray value;
         bool binary = false;
