@@ -20,17 +20,20 @@ DocumentImports::DocumentImports(MindMapStore &store, ProcessingQueue &queue, QO
     : QObject(parent), m_store(store), m_queue(queue) {}
 
 void DocumentImports::finishInterrupted() {
+    const QString audioDir = m_store.audioDir();
+    QStringList interrupted =
+        QDir(audioDir).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    interrupted.removeIf([](const QString &name) { return !PartialFiles::isImportName(name); });
+    // Nearly every start finds none: the names of all stored audio are
+    // gathered only when there is a copy to decide on.
+    if (interrupted.isEmpty())
+        return;
     QSet<QString> referenced;
     for (const QList<MindMapDocument> *documents : {&m_store.maps(), &m_store.trash()})
         for (const MindMapDocument &d : *documents)
             for (const Recording &r : d.recordings)
                 referenced.insert(r.audioFileName);
-    const QString audioDir = m_store.audioDir();
-    const QStringList hidden =
-        QDir(audioDir).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : hidden) {
-        if (!PartialFiles::isImportName(name))
-            continue;
+    for (const QString &name : std::as_const(interrupted)) {
         const QString path = audioDir + QLatin1Char('/') + name;
         if (!RegularFile::exists(path))
             continue;
