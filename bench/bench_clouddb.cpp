@@ -3,6 +3,7 @@
 // of 50 and fetched as zone changes (time per record), and one 60-minute
 // M4A asset saved and fetched (throughput), against psql's \copy of the
 // same bytes in and out. Goal: the asset at least half \copy's throughput.
+#include "ThrowAwayServer.h"
 #include "platform/async/RunToEnd.h"
 #include "platform/clouddb/CloudDatabase.h"
 #include "sync/CloudForm.h"
@@ -18,31 +19,6 @@
 #include <cstdio>
 
 namespace {
-
-QString script() {
-    return QStringLiteral(QUILLORY_FIXTURES) + QStringLiteral("/../../scripts/clouddb-server");
-}
-
-bool run(const QString &program, const QStringList &args,
-         const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment()) {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(program, args);
-    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-QHash<QString, QString> readEnv(const QString &path) {
-    QHash<QString, QString> env;
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const qsizetype eq = line.indexOf('=');
-        if (eq > 0)
-            env.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
-    }
-    return env;
-}
 
 MindMapDocument sampleDocument(int n) {
     MindMapDocument d;
@@ -73,16 +49,15 @@ int main(int argc, char *argv[]) {
     QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    const QString serverDir = work.filePath(QStringLiteral("server"));
-    if (!run(QStringLiteral("bash"), {script(), QStringLiteral("start"), serverDir})) {
+    ThrowAwayServer server(work.filePath(QStringLiteral("server")));
+    if (!server.start()) {
         std::fprintf(stderr, "could not start a PostgreSQL server\n");
         return 1;
     }
-    const auto env = readEnv(serverDir + QStringLiteral("/env"));
     int status = 0;
     {
         CloudDatabase db(CloudAccount{QStringLiteral("quillory"),
-                                      serverDir + QStringLiteral("/alice-socket.conf")});
+                                      server.dir() + QStringLiteral("/alice-socket.conf")});
         Async::runToEnd(db.modifyRecordZones({CloudLayout::mapsZone, CloudLayout::audioZone}, {}));
 
         // 1,000 document records.
@@ -119,12 +94,12 @@ int main(int argc, char *argv[]) {
 
         // One hour of audio.
         const QString m4a = work.filePath(QStringLiteral("hour.m4a"));
-        if (!run(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
-                  QStringLiteral("lavfi"), QStringLiteral("-i"),
-                  QStringLiteral("anoisesrc=d=3600:r=44100:a=0.3"), QStringLiteral("-ac"),
-                  QStringLiteral("1"), QStringLiteral("-c:a"), QStringLiteral("aac"),
-                  QStringLiteral("-b:a"), QStringLiteral("128k"), m4a})) {
+        if (!runProgram(QStringLiteral("ffmpeg"),
+                        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                         QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("anoisesrc=d=3600:r=44100:a=0.3"), QStringLiteral("-ac"),
+                         QStringLiteral("1"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+                         QStringLiteral("-b:a"), QStringLiteral("128k"), m4a})) {
             std::fprintf(stderr, "ffmpeg could not make the audio file\n");
             status = 1;
         } else {
@@ -155,42 +130,28 @@ int main(int argc, char *argv[]) {
             }
             QProcessEnvironment penv = QProcessEnvironment::systemEnvironment();
             penv.insert(QStringLiteral("PGSERVICEFILE"),
-                        serverDir + QStringLiteral("/alice-socket.conf"));
-            const QString psql =
-                env.value(QStringLiteral("QUILLORY_PG_BIN")) + QStringLiteral("/psql");
-            const QProcessEnvironment admin = [&] {
-                QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-                e.insert(QStringLiteral("PGPASSWORD"),
-                         env.value(QStringLiteral("QUILLORY_PG_ADMIN_PASSWORD")));
-                return e;
-            }();
-            run(psql,
-                {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"),
-                 env.value(QStringLiteral("QUILLORY_PG_SOCKET")), QStringLiteral("-p"),
-                 env.value(QStringLiteral("QUILLORY_PG_PORT")), QStringLiteral("-U"),
-                 env.value(QStringLiteral("QUILLORY_PG_ADMIN")), QStringLiteral("-d"),
-                 QStringLiteral("quillory"), QStringLiteral("-c"),
-                 QStringLiteral(
-                     "CREATE TABLE public.copy_bench (chunk_no int, data bytea); "
-                     "ALTER TABLE public.copy_bench ALTER COLUMN data SET STORAGE EXTERNAL; "
-                     "GRANT ALL ON public.copy_bench TO quillory_alice")},
-                admin);
+                        server.dir() + QStringLiteral("/alice-socket.conf"));
+            const QString psql = server.psql();
+            server.admin(QStringLiteral(
+                "CREATE TABLE public.copy_bench (chunk_no int, data bytea); "
+                "ALTER TABLE public.copy_bench ALTER COLUMN data SET STORAGE EXTERNAL; "
+                "GRANT ALL ON public.copy_bench TO quillory_alice"));
             timer.restart();
-            run(psql,
-                {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("service=quillory"),
-                 QStringLiteral("-c"),
-                 QStringLiteral("\\copy public.copy_bench FROM '") + copyFile +
-                     QStringLiteral("'")},
-                penv);
+            runProgram(psql,
+                       {QStringLiteral("-X"), QStringLiteral("-q"),
+                        QStringLiteral("service=quillory"), QStringLiteral("-c"),
+                        QStringLiteral("\\copy public.copy_bench FROM '") + copyFile +
+                            QStringLiteral("'")},
+                       penv);
             const qint64 copyInNs = timer.nsecsElapsed();
             timer.restart();
-            run(psql,
-                {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("service=quillory"),
-                 QStringLiteral("-c"),
-                 QStringLiteral(
-                     "\\copy (SELECT data FROM public.copy_bench ORDER BY chunk_no) TO '") +
-                     work.filePath(QStringLiteral("hour.out")) + QStringLiteral("'")},
-                penv);
+            runProgram(psql,
+                       {QStringLiteral("-X"), QStringLiteral("-q"),
+                        QStringLiteral("service=quillory"), QStringLiteral("-c"),
+                        QStringLiteral(
+                            "\\copy (SELECT data FROM public.copy_bench ORDER BY chunk_no) TO '") +
+                            work.filePath(QStringLiteral("hour.out")) + QStringLiteral("'")},
+                       penv);
             const qint64 copyOutNs = timer.nsecsElapsed();
 
             const double up = mbPerSecond(size, upNs);
@@ -206,6 +167,5 @@ int main(int argc, char *argv[]) {
             std::printf("goal (at least half of \\copy both ways): %s\n", met ? "met" : "NOT met");
         }
     }
-    run(QStringLiteral("bash"), {script(), QStringLiteral("stop"), serverDir});
     return status;
 }

@@ -12,8 +12,8 @@
 //   bench_home               runs 1,000 documents in each theme and 10,000 in the
 //                            vintage one, each in its own process
 //   bench_home COUNT [THEME] runs COUNT documents in THEME (vintage or modern)
+#include "SampleLibrary.h"
 #include "model/AppSettings.h"
-#include "model/DocumentCoding.h"
 #include "platform/files/DataFolder.h"
 #include "store/MindMapStore.h"
 #include "ui/theme/FontService.h"
@@ -21,9 +21,7 @@
 
 #include <QCursor>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QProcess>
@@ -39,43 +37,19 @@
 
 namespace {
 
-const QStringList words{
-    QStringLiteral("plan"),    QStringLiteral("budget"), QStringLiteral("review"),
-    QStringLiteral("launch"),  QStringLiteral("hiring"), QStringLiteral("design"),
-    QStringLiteral("meeting"), QStringLiteral("travel"), QStringLiteral("garden"),
-    QStringLiteral("music"),   QStringLiteral("notes"),  QStringLiteral("ideas")};
-
-MindMapDocument sampleDocument(int n) {
+MindMapDocument homeDocument(int n) {
     MindMapDocument d;
-    d.title = QStringLiteral("%1 %2 session %3")
-                  .arg(words.at(n % words.size()), words.at((n / 7) % words.size()))
-                  .arg(n);
+    d.title = sampleTitle(n);
     d.updatedAt = d.createdAt.addSecs(n);
     Recording r;
     r.duration = 60;
     r.transcript = QStringLiteral("Spoken words.");
     d.recordings.append(r);
-    d.note.overview = QStringLiteral("An overview about %1.").arg(words.at((n / 3) % words.size()));
-    d.nodes.append({QStringLiteral("root"), std::nullopt, d.title});
-    for (int i = 1; i < 20; ++i)
-        d.nodes.append(
-            {QStringLiteral("n%1").arg(i),
-             i < 6 ? QStringLiteral("root") : QStringLiteral("n%1").arg(i % 5 + 1),
-             QStringLiteral("Idea %1 on %2").arg(i).arg(words.at((n + i) % words.size()))});
+    d.note.overview = QStringLiteral("An overview about %1.").arg(sampleWord(n / 3));
+    addSampleIdeas(d, n);
     if (n % 5 == 0)
         d.coverColor = n % 22;
     return d;
-}
-
-void writeLibrary(int count) {
-    const QString maps = DataFolder::path() + QStringLiteral("/Maps");
-    QDir().mkpath(maps);
-    for (int n = 0; n < count; ++n) {
-        const MindMapDocument d = sampleDocument(n);
-        QFile f(maps + QLatin1Char('/') + DocumentCoding::uuidText(d.id) + QStringLiteral(".json"));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(*DocumentCoding::encode(d, DocumentCoding::Layout::Compact));
-    }
 }
 
 double median(QList<double> values) {
@@ -156,7 +130,7 @@ int runOne(int count, const QString &theme) {
     QGuiApplication app(argc, argv);
     AppSettings::shared().setAppTheme(theme);
     FontService::shared().registerFonts();
-    writeLibrary(count);
+    writeSampleLibrary(DataFolder::path() + QStringLiteral("/Maps"), count, homeDocument);
 
     MindMapStore &store = MindMapStore::shared();
     if (store.maps().size() != count) {

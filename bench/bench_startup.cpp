@@ -8,7 +8,7 @@
 //   bench_startup [APP]   APP: the application (default: ../quillory beside
 //                         this benchmark's folder)
 // Run it under a display (xvfb-run -a works).
-#include "model/DocumentCoding.h"
+#include "SampleLibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,57 +32,6 @@
 #include <vector>
 
 namespace {
-
-const QStringList words{
-    QStringLiteral("plan"),    QStringLiteral("budget"), QStringLiteral("review"),
-    QStringLiteral("launch"),  QStringLiteral("hiring"), QStringLiteral("design"),
-    QStringLiteral("meeting"), QStringLiteral("travel"), QStringLiteral("garden"),
-    QStringLiteral("music"),   QStringLiteral("notes"),  QStringLiteral("ideas")};
-
-QString sentence(int n, int length) {
-    QString text;
-    for (int i = 0; text.size() < length; ++i)
-        text += words.at((n + i * 5) % words.size()) +
-                (i % 9 == 8 ? QStringLiteral(". ") : QStringLiteral(" "));
-    return text;
-}
-
-// About 8 KB of JSON: a transcript, a note with sections and twenty nodes.
-MindMapDocument sampleDocument(int n) {
-    MindMapDocument d;
-    d.title = QStringLiteral("%1 %2 session %3")
-                  .arg(words.at(n % words.size()), words.at((n / 7) % words.size()))
-                  .arg(n);
-    d.updatedAt = d.createdAt.addSecs(n);
-    Recording r;
-    r.duration = 300;
-    r.audioFileName = DocumentCoding::uuidText(r.id) + QStringLiteral(".m4a");
-    r.transcript = sentence(n, 3500);
-    d.recordings.append(r);
-    d.note.overview = sentence(n + 1, 300);
-    for (int s = 0; s < 3; ++s)
-        d.note.sections.append(
-            {sentence(n + s, 20), {sentence(n + s, 120), sentence(n + s + 1, 120)}});
-    d.note.actionItems = {sentence(n + 2, 80), sentence(n + 3, 80)};
-    d.nodes.append({QStringLiteral("root"), std::nullopt, d.title});
-    for (int i = 1; i < 20; ++i)
-        d.nodes.append(
-            {QStringLiteral("n%1").arg(i),
-             i < 6 ? QStringLiteral("root") : QStringLiteral("n%1").arg(i % 5 + 1),
-             QStringLiteral("Idea %1 on %2").arg(i).arg(words.at((n + i) % words.size()))});
-    return d;
-}
-
-void writeLibrary(const QString &dataHome, int count) {
-    const QString maps = dataHome + QStringLiteral("/Quillory/Maps");
-    QDir().mkpath(maps);
-    for (int n = 0; n < count; ++n) {
-        const MindMapDocument d = sampleDocument(n);
-        QFile f(maps + QLatin1Char('/') + DocumentCoding::uuidText(d.id) + QStringLiteral(".json"));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(*DocumentCoding::encode(d, DocumentCoding::Layout::Compact));
-    }
-}
 
 // The minimal window: shows, takes a picture of its first frame as the
 // application's --screenshot does, and ends.
@@ -199,7 +148,9 @@ int main(int argc, char *argv[]) {
     for (const int count : {0, 1000, 10000}) {
         QTemporaryDir home;
         const QString data = home.filePath(QStringLiteral("data"));
-        writeLibrary(data, count);
+        // About 8 KB of JSON each.
+        writeSampleLibrary(data + QStringLiteral("/Quillory/Maps"), count,
+                           [](int n) { return sampleDocument(n, 3500); });
         const QString picture = home.filePath(QStringLiteral("first-frame.png"));
         QList<double> minimalTimes, minimalMemory, appTimes, appMemory;
         for (int run = 0; run < runs; ++run) {

@@ -9,6 +9,8 @@
 //    relay between the client and the server; also after a pass that sent
 //    50 edits and 50 deletions. Goal: at most 10 KB.
 //   bench_sync [--documents N] [--audio-kb N] [--rounds N]
+#include "SampleLibrary.h"
+#include "ThrowAwayServer.h"
 #include "model/DocumentCoding.h"
 #include "platform/async/RunToEnd.h"
 #include "platform/settings/UserDefaults.h"
@@ -39,69 +41,15 @@
 
 namespace {
 
-const QStringList words{
-    QStringLiteral("plan"),    QStringLiteral("budget"), QStringLiteral("review"),
-    QStringLiteral("launch"),  QStringLiteral("hiring"), QStringLiteral("design"),
-    QStringLiteral("meeting"), QStringLiteral("travel"), QStringLiteral("garden"),
-    QStringLiteral("music"),   QStringLiteral("notes"),  QStringLiteral("ideas")};
-
-QString sentence(int n, int length) {
-    QString text;
-    for (int i = 0; text.size() < length; ++i)
-        text += words.at((n + i * 5) % words.size()) +
-                (i % 9 == 8 ? QStringLiteral(". ") : QStringLiteral(" "));
-    return text;
-}
-
-// About 8 KB of JSON: a transcript, a note with sections and twenty nodes,
-// one recording with its audio file.
-MindMapDocument sampleDocument(int n) {
-    MindMapDocument d;
-    d.title = QStringLiteral("%1 %2 session %3")
-                  .arg(words.at(n % words.size()), words.at((n / 7) % words.size()))
-                  .arg(n);
+// About 8 KB of JSON, its recording naming an audio file. Dated a month
+// back, so that the edits and deletions made later are the newest change to
+// each document.
+MindMapDocument datedSampleDocument(int n) {
+    MindMapDocument d = sampleDocument(n, 5200);
     d.createdAt = QDateTime::currentDateTimeUtc().addDays(-30).addSecs(n);
     d.updatedAt = d.createdAt.addSecs(600);
-    Recording r;
-    r.date = d.createdAt;
-    r.duration = 300;
-    r.audioFileName = DocumentCoding::uuidText(r.id) + QStringLiteral(".m4a");
-    r.transcript = sentence(n, 5200);
-    d.recordings.append(r);
-    d.note.overview = sentence(n + 1, 300);
-    for (int s = 0; s < 3; ++s)
-        d.note.sections.append(
-            {sentence(n + s, 20), {sentence(n + s, 120), sentence(n + s + 1, 120)}});
-    d.note.actionItems = {sentence(n + 2, 80), sentence(n + 3, 80)};
-    d.nodes.append({QStringLiteral("root"), std::nullopt, d.title});
-    for (int i = 1; i < 20; ++i)
-        d.nodes.append(
-            {QStringLiteral("n%1").arg(i),
-             i < 6 ? QStringLiteral("root") : QStringLiteral("n%1").arg(i % 5 + 1),
-             QStringLiteral("Idea %1 on %2").arg(i).arg(words.at((n + i) % words.size()))});
+    d.recordings[0].date = d.createdAt;
     return d;
-}
-
-bool run(const QString &program, const QStringList &args,
-         const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment()) {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(program, args);
-    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-QHash<QString, QString> readEnv(const QString &path) {
-    QHash<QString, QString> env;
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const qsizetype eq = line.indexOf('=');
-        if (eq > 0)
-            env.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
-    }
-    return env;
 }
 
 double cpuSeconds() {
@@ -214,51 +162,6 @@ private:
     std::thread m_thread;
 };
 
-struct Server {
-    QString dir;
-    QHash<QString, QString> env;
-
-    QString psql() const {
-        return env.value(QStringLiteral("QUILLORY_PG_BIN")) + QStringLiteral("/psql");
-    }
-    bool admin(const QString &sql) const {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("PGPASSWORD"),
-                 env.value(QStringLiteral("QUILLORY_PG_ADMIN_PASSWORD")));
-        return run(psql(),
-                   {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
-                    QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
-                    env.value(QStringLiteral("QUILLORY_PG_SOCKET")), QStringLiteral("-p"),
-                    env.value(QStringLiteral("QUILLORY_PG_PORT")), QStringLiteral("-U"),
-                    env.value(QStringLiteral("QUILLORY_PG_ADMIN")), QStringLiteral("-d"),
-                    QStringLiteral("quillory"), QStringLiteral("-c"), sql},
-                   e);
-    }
-    // A service file for the role, over the Unix socket or TCP on a port.
-    QString serviceFile(const QString &role, const QString &host, int port) const {
-        const QString path = dir + QStringLiteral("/%1-%2.conf").arg(role).arg(port);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write(QStringLiteral("[quillory]\nhost=%1\nport=%2\ndbname=quillory\nuser=%3\n"
-                                  "password=pw\nsslmode=disable\n")
-                       .arg(host)
-                       .arg(port)
-                       .arg(role)
-                       .toUtf8());
-        return path;
-    }
-    QString socketService(const QString &role) const {
-        return serviceFile(role, env.value(QStringLiteral("QUILLORY_PG_SOCKET")),
-                           env.value(QStringLiteral("QUILLORY_PG_PORT")).toInt());
-    }
-    QString newRole() const {
-        const QString role =
-            QStringLiteral("quillory_bench%1").arg(QRandomGenerator::global()->generate());
-        admin(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'pw' IN ROLE quillory_user").arg(role));
-        return role;
-    }
-};
-
 // One computer: its data folder, store and sync engine.
 struct Computer {
     Computer(const QString &data, const CloudAccount &account) {
@@ -346,14 +249,11 @@ int main(int argc, char *argv[]) {
     qputenv("XDG_CONFIG_HOME", work.filePath(QStringLiteral("config")).toLocal8Bit());
     UserDefaults::shared().clear();
 
-    const QString script =
-        QStringLiteral(QUILLORY_FIXTURES) + QStringLiteral("/../../scripts/clouddb-server");
-    Server server{work.filePath(QStringLiteral("server")), {}};
-    if (!run(QStringLiteral("bash"), {script, QStringLiteral("start"), server.dir})) {
+    ThrowAwayServer server(work.filePath(QStringLiteral("server")));
+    if (!server.start()) {
         std::fprintf(stderr, "could not start a PostgreSQL server\n");
         return 1;
     }
-    server.env = readEnv(server.dir + QStringLiteral("/env"));
     server.admin(QStringLiteral(
         "CREATE TABLE public.bench_records (LIKE quillory.records INCLUDING ALL);"
         "CREATE TABLE public.bench_assets (LIKE quillory.assets INCLUDING ALL);"
@@ -367,7 +267,7 @@ int main(int argc, char *argv[]) {
     QDir().mkpath(data + QStringLiteral("/Audio"));
     qint64 jsonBytes = 0;
     for (int n = 0; n < documents; ++n) {
-        const MindMapDocument d = sampleDocument(n);
+        const MindMapDocument d = datedSampleDocument(n);
         QFile f(data + QStringLiteral("/Maps/") + DocumentCoding::uuidText(d.id) +
                 QStringLiteral(".json"));
         f.open(QIODevice::WriteOnly);
@@ -411,11 +311,11 @@ int main(int argc, char *argv[]) {
         penv.insert(QStringLiteral("PGSERVICEFILE"), server.socketService(copyRole));
         QElapsedTimer timer;
         timer.start();
-        if (!run(server.psql(),
-                 {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
-                  QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("service=quillory"),
-                  QStringLiteral("-f"), copyScript.fileName()},
-                 penv)) {
+        if (!runProgram(server.psql(),
+                        {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
+                         QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("service=quillory"),
+                         QStringLiteral("-f"), copyScript.fileName()},
+                        penv)) {
             std::fprintf(stderr, "psql \\copy failed\n");
             status = 1;
         }
@@ -452,7 +352,7 @@ int main(int argc, char *argv[]) {
     // The passes after it, on the last round's folder and user, over TCP
     // through the counting relay.
     {
-        CountingRelay relay(server.env.value(QStringLiteral("QUILLORY_PG_PORT")).toInt());
+        CountingRelay relay(server.port());
         Computer computer(
             data,
             CloudAccount{QStringLiteral("quillory"),
@@ -495,6 +395,5 @@ int main(int argc, char *argv[]) {
                     status == 0 && worst <= 10 * 1024 ? "met" : "NOT met (or a pass failed)");
     }
 
-    run(QStringLiteral("bash"), {script, QStringLiteral("stop"), server.dir});
     return status;
 }
