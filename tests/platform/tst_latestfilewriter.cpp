@@ -38,6 +38,30 @@ private slots:
         }
     }
 
+    // A flush waiting for a write that a write made now then took over
+    // resumes: nothing is left for the writer's thread to finish.
+    void aFlushResumesWhenAWriteNowTakesOverWhatItWaitedFor() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("state.json"));
+        for (int round = 0; round < 200; ++round) {
+            LatestFileWriter writer;
+            writer.writeLater(path, QByteArray(100000, 'o'));
+            QCoro::Task<> flush = writer.flushed();
+            bool resumed = false;
+            // Named, so the closure whose captures the coroutine reads
+            // outlives it.
+            auto resume = [&]() -> QCoro::Task<> {
+                co_await std::move(flush);
+                resumed = true;
+            };
+            QCoro::Task<> watch = resume();
+            QVERIFY(writer.writeNow(path, "now"));
+            QTRY_VERIFY2_WITH_TIMEOUT(resumed, qPrintable(QStringLiteral("round %1").arg(round)),
+                                      5000);
+            QCOMPARE(contents(path), QByteArray("now"));
+        }
+    }
+
     // What was asked for before the writer goes is on disk when it has gone.
     void goingAwayFinishesTheWrites() {
         QTemporaryDir dir;

@@ -36,7 +36,18 @@ bool LatestFileWriter::writeNow(const QString &path, const QByteArray &data) {
     m_waiting.removeIf([&](const auto &w) { return w.first == path; });
     m_changed.wait(lock, [&] { return m_writing != path; });
     // Held while writing, so the thread cannot start an older write of it.
-    return DurableFile::write(path, data);
+    const bool written = DurableFile::write(path, data);
+    // The write it took over may have been the last one a flush waited for.
+    resumeFlushesIfIdle();
+    return written;
+}
+
+void LatestFileWriter::resumeFlushesIfIdle() {
+    if (!m_waiting.isEmpty() || !m_writing.isEmpty())
+        return;
+    for (auto &call : std::exchange(m_onIdle, {}))
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call),
+                                  Qt::QueuedConnection);
 }
 
 QCoro::Task<> LatestFileWriter::flushed() {
@@ -67,10 +78,6 @@ void LatestFileWriter::run() {
         lock.lock();
         m_writing.clear();
         m_changed.notify_all();
-        if (m_waiting.isEmpty()) {
-            for (auto &call : std::exchange(m_onIdle, {}))
-                QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call),
-                                          Qt::QueuedConnection);
-        }
+        resumeFlushesIfIdle();
     }
 }

@@ -34,6 +34,9 @@ public:
 
 private:
     void run();
+    // Posts the waiting flushes' resumptions once nothing waits or is being
+    // written. Called with m_lock held.
+    void resumeFlushesIfIdle();
 
     std::mutex m_lock;
     std::condition_variable m_changed;
