@@ -10,13 +10,14 @@
 class UserDefaults;
 
 // The user's settings, one typed accessor per key of the user defaults.
-// Each key is written here and nowhere else; the keys and the form of their
-// values are the ones earlier builds stored, so existing settings files keep
-// working. Nothing is cached: every read goes to the defaults, so a value
-// written straight into them (by the settings migration, or a test) is seen
-// at once, and the signals below fire for it too. A text that is absent, or
-// not text, reads as empty; the owners of the values decide what an empty
-// or unknown text means.
+// Each key is written here and nowhere else, apart from the updater's own
+// two (SoftwareUpdater, in the platform layer below this folder). The keys
+// and the form of their values are the ones earlier builds stored, so
+// existing settings files keep working. Nothing is cached: every read goes
+// to the defaults, so a value written straight into them (by the settings
+// migration, or a test) is seen at once, and the signals below fire for it
+// too. A text that is absent, or not text, reads as empty; the owners of
+// the values decide what an empty or unknown text means.
 class AppSettings : public QObject {
     Q_OBJECT
 public:

@@ -84,11 +84,11 @@ MindMapStore::MindMapStore(const QString &dataFolder, QObject *parent)
 }
 
 MindMapStore::~MindMapStore() {
-    // While the store is whole: a job the queue's worker still runs is
-    // cancelled and may store its last step.
-    delete m_recordings;
-    delete m_imports;
-    delete m_processing;
+    // The parts go while the store is whole, and each that has gone is
+    // null to those still here.
+    delete std::exchange(m_recordings, nullptr);
+    delete std::exchange(m_imports, nullptr);
+    delete std::exchange(m_processing, nullptr);
 }
 
 QString MindMapStore::mapsDir() const {

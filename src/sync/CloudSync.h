@@ -149,7 +149,9 @@ signals:
     void passStarted();
     // A pass ended, successfully or not.
     void passEnded();
-    // The state was written to its file (after each step of a pass).
+    // The state was saved after a step of a pass: written to its file, or
+    // handed to the background writer, which a pass waits for before it
+    // ends.
     void stateSaved();
 
 private:
