@@ -132,6 +132,16 @@ void RecordingIntake::trashSession(const RecordingSession &session, const QStrin
 }
 
 QCoro::Task<std::optional<QUuid>> RecordingIntake::stopAndFile(QPointer<Recorder> recorder) {
+    return stopThen(std::move(recorder), Outcome::file);
+}
+
+QCoro::Task<> RecordingIntake::stopAndTrash(QPointer<Recorder> recorder) {
+    auto trashing = stopThen(std::move(recorder), Outcome::trash);
+    co_await std::move(trashing);
+}
+
+QCoro::Task<std::optional<QUuid>> RecordingIntake::stopThen(QPointer<Recorder> recorder,
+                                                            Outcome outcome) {
     // A recorder that is gone leaves its session in the journal, to be
     // offered at the next launch.
     if (!recorder)
@@ -144,7 +154,16 @@ QCoro::Task<std::optional<QUuid>> RecordingIntake::stopAndFile(QPointer<Recorder
         co_return std::nullopt;
     if (recorder)
         session = recorder->session();
-    co_return fileSession(session, audio.files, audio.duration);
+    co_return keep(session, audio.files, audio.duration, outcome);
+}
+
+std::optional<QUuid> RecordingIntake::keep(const RecordingSession &session,
+                                           const QStringList &files, double duration,
+                                           Outcome outcome) {
+    if (outcome == Outcome::file)
+        return fileSession(session, files, duration);
+    trashSession(session, files, duration);
+    return std::nullopt;
 }
 
 QCoro::Task<> RecordingIntake::finishRecording() {
@@ -157,25 +176,21 @@ QCoro::Task<> RecordingIntake::finishRecording() {
 }
 
 QCoro::Task<> RecordingIntake::discardUnfinished(RecordingSession session) {
-    return finalizeUnfinished(std::move(session), UnfinishedOutcome::trash);
+    return finalizeUnfinished(std::move(session), Outcome::trash);
 }
 
 QCoro::Task<> RecordingIntake::saveUnfinished(RecordingSession session) {
-    return finalizeUnfinished(std::move(session), UnfinishedOutcome::file);
+    return finalizeUnfinished(std::move(session), Outcome::file);
 }
 
-QCoro::Task<> RecordingIntake::finalizeUnfinished(RecordingSession session,
-                                                  UnfinishedOutcome outcome) {
+QCoro::Task<> RecordingIntake::finalizeUnfinished(RecordingSession session, Outcome outcome) {
     const QPointer<RecordingIntake> self(this);
     dropUnfinished(session.id);
     auto finalizing = RecordingJournal::finalizeSession(session, m_store.audioDir(), journalDir());
     const RecordingJournal::FinalizedSession audio = co_await std::move(finalizing);
     if (!self)
         co_return;
-    if (outcome == UnfinishedOutcome::trash)
-        trashSession(session, audio.files, audio.duration);
-    else
-        fileSession(session, audio.files, audio.duration);
+    keep(session, audio.files, audio.duration, outcome);
 }
 
 void RecordingIntake::setUnfinishedRecordings(const QList<RecordingSession> &sessions) {

@@ -69,6 +69,9 @@ public:
     // screen's Stop & Save and for quitting alike. The document's id, as
     // fileSession gives it.
     QCoro::Task<std::optional<QUuid>> stopAndFile(QPointer<Recorder> recorder);
+    // Stops the recorder into the audio folder and trashes its session, as
+    // the recording screen's discard of a recording worth keeping does.
+    QCoro::Task<> stopAndTrash(QPointer<Recorder> recorder);
     // Stops the active recording, if any, and files it. Clears it before
     // the first wait, so a second call files nothing.
     QCoro::Task<> finishRecording();
@@ -95,9 +98,14 @@ private:
     // returns true, leaving it whole in the journal; false otherwise.
     bool keepUnplacedSession(const RecordingSession &session, const QString &title);
     void dropUnfinished(const QUuid &sessionId);
-    enum class UnfinishedOutcome { trash, file };
+    enum class Outcome { trash, file };
+    // Files or trashes a session whose audio is joined, as outcome says; the
+    // document's id when filed.
+    std::optional<QUuid> keep(const RecordingSession &session, const QStringList &files,
+                              double duration, Outcome outcome);
+    QCoro::Task<std::optional<QUuid>> stopThen(QPointer<Recorder> recorder, Outcome outcome);
     // Joins an unfinished session's audio and keeps it as outcome says.
-    QCoro::Task<> finalizeUnfinished(RecordingSession session, UnfinishedOutcome outcome);
+    QCoro::Task<> finalizeUnfinished(RecordingSession session, Outcome outcome);
     QList<Recording> recordingsFor(const RecordingSession &session, const QStringList &files,
                                    double duration) const;
 

@@ -91,13 +91,11 @@ QString RecordingViewModel::titleText() const {
 }
 
 QString RecordingViewModel::titleLabel() const {
-    return RecordingTexts::shortLabel(
-        m_store ? m_store->appearance()->appTheme() : AppTheme::Vintage, titleText());
+    return RecordingTexts::shortLabel(m_store.appTheme(), titleText());
 }
 
 qreal RecordingViewModel::titleTracking() const {
-    return RecordingTexts::tracking(m_store ? m_store->appearance()->appTheme() : AppTheme::Vintage,
-                                    2);
+    return RecordingTexts::tracking(m_store.appTheme(), 2);
 }
 
 QString RecordingViewModel::statusText() const {
@@ -113,13 +111,11 @@ QString RecordingViewModel::statusText() const {
 }
 
 QString RecordingViewModel::statusLabel() const {
-    return RecordingTexts::shortLabel(
-        m_store ? m_store->appearance()->appTheme() : AppTheme::Vintage, statusText());
+    return RecordingTexts::shortLabel(m_store.appTheme(), statusText());
 }
 
 qreal RecordingViewModel::statusTracking() const {
-    return RecordingTexts::tracking(m_store ? m_store->appearance()->appTheme() : AppTheme::Vintage,
-                                    1.5);
+    return RecordingTexts::tracking(m_store.appTheme(), 1.5);
 }
 
 bool RecordingViewModel::isPaused() const {
@@ -298,17 +294,21 @@ void RecordingViewModel::finishRecording() {
     setConfirmingDiscard(false);
     stopWidget();
     clearActiveRecording();
-    saveTask();
+    endTask(true);
 }
 
-QCoro::Task<> RecordingViewModel::saveTask() {
+QCoro::Task<> RecordingViewModel::endTask(bool keep) {
     const QPointer<RecordingViewModel> self(this);
     const std::shared_ptr<Recorder> recorder = m_recorder;
-    // Filed even when the screen went away meanwhile, the same way as at quit.
+    // Filed or trashed even when the screen went away meanwhile, the same
+    // way as at quit.
     std::optional<QUuid> id;
-    if (m_store) {
+    if (m_store && keep) {
         auto filing = m_store->recordings()->stopAndFile(recorder.get());
         id = co_await std::move(filing);
+    } else if (m_store) {
+        auto trashing = m_store->recordings()->stopAndTrash(recorder.get());
+        co_await std::move(trashing);
     } else {
         auto stopping = recorder->stop(QString());
         co_await std::move(stopping);
@@ -347,21 +347,7 @@ void RecordingViewModel::discardRecording() {
         return;
     }
     setSaving(true);
-    trashTask();
-}
-
-QCoro::Task<> RecordingViewModel::trashTask() {
-    const QPointer<RecordingViewModel> self(this);
-    const QPointer<MindMapStore> store = m_store.get();
-    const std::shared_ptr<Recorder> recorder = m_recorder;
-    auto stopping = recorder->stop(store ? store->audioDir() : QString());
-    const Recorder::Audio audio = co_await std::move(stopping);
-    if (store)
-        store->recordings()->trashSession(recorder->session(), audio.files, audio.duration);
-    if (!self)
-        co_return;
-    setSaving(false);
-    finish(std::nullopt);
+    endTask(false);
 }
 
 void RecordingViewModel::handleDisappear() {

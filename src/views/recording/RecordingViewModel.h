@@ -150,8 +150,9 @@ signals:
     void finished(const QString &mapId);
 
 private:
-    QCoro::Task<> saveTask();
-    QCoro::Task<> trashTask();
+    // Stops the recording and files it (keep) or trashes it, then finishes
+    // the screen.
+    QCoro::Task<> endTask(bool keep);
     void setSaving(bool value);
     void setConfirmingDiscard(bool value);
     void setStarting(bool value);
