@@ -1,5 +1,6 @@
 #include "views/StoreConnection.h"
 
+#include "store/AppearanceSettings.h"
 #include "store/MindMapStore.h"
 
 StoreConnection::StoreConnection(QObject *receiver) : m_receiver(receiver) {}
@@ -37,4 +38,8 @@ void StoreConnection::disconnectAll() {
     for (const QMetaObject::Connection &c : std::as_const(m_connections))
         QObject::disconnect(c);
     m_connections.clear();
+}
+
+AppTheme StoreConnection::appTheme() const {
+    return m_store ? m_store->appearance()->appTheme() : AppTheme::Vintage;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/AppTheme.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -35,6 +37,8 @@ public:
     // models that take the shared store unless a test sets its own before
     // their first use.
     MindMapStore &orShared();
+    // The store's theme; vintage, the first theme, when no store is set.
+    AppTheme appTheme() const;
 
     // Handler: a member function of the receiver, or any callable.
     template <typename Signal, typename Handler> void listen(Signal signal, Handler handler) {

@@ -23,10 +23,6 @@ const QUrl panelSource(QStringLiteral("qrc:/Quillory/views/recording/FloatingPan
 constexpr int cornerMargin = 24;
 constexpr int screenSlack = 20;
 
-AppTheme themeOf(const MindMapStore *store) {
-    return store ? store->appearance()->appTheme() : AppTheme::Vintage;
-}
-
 // A window the user works in: not a tool, popup or tooltip.
 bool isOrdinary(const QWindow *window) {
     const Qt::WindowType type = window->type();
@@ -80,11 +76,11 @@ QString FloatingRecorder::statusText() const {
 }
 
 QString FloatingRecorder::statusLabel() const {
-    return RecordingTexts::shortLabel(themeOf(m_store), statusText());
+    return RecordingTexts::shortLabel(m_store.appTheme(), statusText());
 }
 
 qreal FloatingRecorder::statusTracking() const {
-    return RecordingTexts::tracking(themeOf(m_store), 1);
+    return RecordingTexts::tracking(m_store.appTheme(), 1);
 }
 
 QString FloatingRecorder::textsTooltip() const {

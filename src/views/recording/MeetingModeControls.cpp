@@ -9,10 +9,6 @@ namespace {
 const QString headphonesKey = QStringLiteral("headphones");
 const QString speakersKey = QStringLiteral("speakers");
 
-AppTheme themeOf(const MindMapStore *store) {
-    return store ? store->appearance()->appTheme() : AppTheme::Vintage;
-}
-
 } // namespace
 
 MeetingModeControls::MeetingModeControls(Recorder &recorder, MindMapStore &store, QObject *parent)
@@ -42,11 +38,11 @@ bool MeetingModeControls::isOn() const {
 }
 
 QString MeetingModeControls::switchLabel() const {
-    return RecordingTexts::shortLabel(themeOf(m_store), RecordingTexts::meetingModeSwitch);
+    return RecordingTexts::shortLabel(m_store.appTheme(), RecordingTexts::meetingModeSwitch);
 }
 
 qreal MeetingModeControls::labelTracking() const {
-    return RecordingTexts::tracking(themeOf(m_store), 1);
+    return RecordingTexts::tracking(m_store.appTheme(), 1);
 }
 
 Recorder::Output MeetingModeControls::effectiveOutput() const {
@@ -60,7 +56,7 @@ QVariantList MeetingModeControls::options() const {
                       const QString &tooltip) {
         return QVariantMap{
             {QStringLiteral("key"), key},
-            {QStringLiteral("title"), RecordingTexts::shortLabel(themeOf(m_store), title)},
+            {QStringLiteral("title"), RecordingTexts::shortLabel(m_store.appTheme(), title)},
             {QStringLiteral("tooltip"), tooltip},
             {QStringLiteral("selected"), output == effective},
             {QStringLiteral("detected"), output == detected},
