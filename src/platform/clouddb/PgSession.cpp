@@ -58,8 +58,6 @@ struct PgSession::ParamArrays {
 // dropped so the connection can be used again.
 class PgSession::Pipeline {
 public:
-    using OnRows = std::function<void(const Result &)>;
-
     explicit Pipeline(PgSession &session) : m_session(session) {
         session.checkStopping();
         if (!PQenterPipelineMode(session.m_conn))
@@ -80,6 +78,12 @@ public:
                                0))
             m_session.failConnection();
         m_onRows.push_back(std::move(onRows));
+    }
+
+    Send sender() {
+        return [this](const char *sql, const QList<Param> &params, const OnRows &onRows) {
+            send(sql, params, onRows);
+        };
     }
 
     void finish() {
@@ -199,6 +203,60 @@ bool isItemFailure(const CloudError &error) {
     }
 }
 
+// A record, its assets and a tombstone in its place, in one statement. No
+// rows when the record was not there, and then nothing changes.
+constexpr const char *deleteRecordSql =
+    "WITH gone AS (DELETE FROM quillory.records WHERE owner = current_user "
+    "AND zone_name = $1 AND record_name = $2 RETURNING record_type), "
+    "assets AS (DELETE FROM quillory.assets WHERE owner = current_user "
+    "AND zone_name = $1 AND record_name = $2 AND EXISTS (SELECT 1 FROM gone)), "
+    "tombstone AS (INSERT INTO quillory.tombstones (zone_name, record_name, record_type) "
+    "SELECT $1, $2, record_type FROM gone "
+    "ON CONFLICT (owner, zone_name, record_name) DO UPDATE "
+    "SET record_type = EXCLUDED.record_type, change_seq = nextval('quillory.change_seq')) "
+    "SELECT record_type FROM gone";
+
+QStringList zonesOf(const QList<CloudRecord> &saving, const QList<RecordID> &deleting) {
+    QStringList zones;
+    for (const CloudRecord &r : saving)
+        zones.append(r.id.zone);
+    for (const RecordID &id : deleting)
+        zones.append(id.zone);
+    return zones;
+}
+
+CloudError zoneGone(const QString &zone, const QSet<QString> &removed) {
+    return CloudError(
+        removed.contains(zone) ? CloudError::UserDeletedZone : CloudError::ZoneNotFound, zone);
+}
+
+// A record's fields as stored, but for its assets: those need uploading
+// first to be given their numbers.
+QMap<QString, CloudFields::StoredValue> plainFields(const CloudRecord &record) {
+    QMap<QString, CloudFields::StoredValue> fields;
+    for (auto it = record.fields.cbegin(); it != record.fields.cend(); ++it) {
+        std::visit(
+            [&](const auto &value) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(value)>, CloudAsset>)
+                    fields.insert(it.key(), CloudFields::StoredValue(value));
+            },
+            *it);
+    }
+    return fields;
+}
+
+// Nothing of an atomic request was kept: the failed item says why, every
+// other one that it failed with the batch. Items count saves first.
+void failBatch(ModifyResults &results, qsizetype failed, const CloudError &error) {
+    for (qsizetype i = 0; i < results.saved.size(); ++i) {
+        results.saved[i].record.reset();
+        results.saved[i].error = i == failed ? error : CloudError(CloudError::BatchRequestFailed);
+    }
+    for (qsizetype i = 0; i < results.deleted.size(); ++i)
+        results.deleted[i].error =
+            results.saved.size() + i == failed ? error : CloudError(CloudError::BatchRequestFailed);
+}
+
 // Removes a folder of downloads when the last record using it goes.
 class DownloadFolder {
 public:
@@ -297,6 +355,14 @@ PgSession::Result PgSession::exec(const char *sql, const QList<Param> &params, b
     return result;
 }
 
+PgSession::Send PgSession::sendNow() {
+    return [this](const char *sql, const QList<Param> &params, const OnRows &onRows) {
+        const Result rows = exec(sql, params);
+        if (onRows)
+            onRows(rows);
+    };
+}
+
 void PgSession::failStatement(const Result &result) {
     const char *state = result.get() ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
     const QString message = QString::fromUtf8(result.get() ? PQresultErrorMessage(result.get())
@@ -326,27 +392,40 @@ void PgSession::rollbackQuietly() {
 }
 
 QHash<QString, qint64> PgSession::lockZones(const QStringList &zones, bool forUpdate) {
-    QStringList names = zones;
-    names.removeDuplicates();
-    names.sort(); // one lock order for every writer
-    const Result rows = exec(forUpdate ? "SELECT zone_name, incarnation FROM quillory.zones "
-                                         "WHERE owner = current_user AND zone_name = ANY($1) "
-                                         "ORDER BY zone_name FOR NO KEY UPDATE"
-                                       : "SELECT zone_name, incarnation FROM quillory.zones "
-                                         "WHERE owner = current_user AND zone_name = ANY($1)",
-                             {{textArray(names)}});
     QHash<QString, qint64> found;
-    for (int i = 0; i < rows.rows(); ++i)
-        found.insert(rows.text(i, 0), rows.integer(i, 1));
+    lockZones(zones, forUpdate, sendNow(), found);
     return found;
 }
 
+void PgSession::lockZones(const QStringList &zones, bool forUpdate, const Send &send,
+                          QHash<QString, qint64> &found) {
+    QStringList names = zones;
+    names.removeDuplicates();
+    names.sort(); // one lock order for every writer
+    send(forUpdate ? "SELECT zone_name, incarnation FROM quillory.zones "
+                     "WHERE owner = current_user AND zone_name = ANY($1) "
+                     "ORDER BY zone_name FOR NO KEY UPDATE"
+                   : "SELECT zone_name, incarnation FROM quillory.zones "
+                     "WHERE owner = current_user AND zone_name = ANY($1)",
+         {{textArray(names)}}, [&found](const Result &rows) {
+             for (int i = 0; i < rows.rows(); ++i)
+                 found.insert(rows.text(i, 0), rows.integer(i, 1));
+         });
+}
+
+void PgSession::removedZones(const QStringList &zones, const Send &send, QSet<QString> &removed) {
+    send("SELECT zone_name FROM quillory.removed_zones "
+         "WHERE owner = current_user AND zone_name = ANY($1)",
+         {{textArray(zones)}}, [&removed](const Result &rows) {
+             for (int i = 0; i < rows.rows(); ++i)
+                 removed.insert(rows.text(i, 0));
+         });
+}
+
 CloudError PgSession::missingZone(const QString &zone) {
-    const Result removed = exec("SELECT 1 FROM quillory.removed_zones "
-                                "WHERE owner = current_user AND zone_name = $1",
-                                {{utf8(zone)}});
-    return CloudError(removed.rows() ? CloudError::UserDeletedZone : CloudError::ZoneNotFound,
-                      zone);
+    QSet<QString> removed;
+    removedZones({zone}, sendNow(), removed);
+    return zoneGone(zone, removed);
 }
 
 AccountInfo PgSession::accountStatus() {
@@ -384,40 +463,51 @@ void PgSession::modifyZones(const QStringList &saving, const QStringList &deleti
     }
 }
 
-CloudFields::StoredAsset PgSession::uploadAsset(const RecordID &owner, const QString &path) {
+CloudFields::StoredAsset PgSession::uploadAsset(const RecordID &owner, const QString &path,
+                                                std::optional<qint64> id, const Send &send) {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         throw CloudError(CloudError::AssetFileNotFound, path);
     const qint64 size = file.size();
-    // The asset's row goes in with its first chunk, one round trip for the
-    // many assets that fit in one chunk.
-    qint64 id = 0;
-    QByteArray idText;
+    // Streamed in chunks: only the chunk being sent is in memory. The
+    // asset's row goes in with its first chunk, one statement for the many
+    // assets that fit in one chunk.
     qint64 done = 0;
-    for (int chunk = 0; done < size || (size == 0 && chunk == 0); ++chunk) {
+    for (int chunk = 0; done < size || chunk == 0; ++chunk) {
         const QByteArray data = file.read(std::min(chunkSize, size - done));
         if (data.isEmpty() && size > 0)
             throw CloudError(CloudError::AssetFileNotFound,
                              QStringLiteral("%1 ended early").arg(path));
         if (chunk == 0) {
-            const Result row = exec(
-                "WITH asset AS (INSERT INTO quillory.assets (zone_name, record_name, size) "
-                "VALUES ($1, $2, $3) RETURNING asset_id) "
-                "INSERT INTO quillory.asset_chunks (asset_id, chunk_no, data) "
-                "SELECT asset_id, 0, $4::bytea FROM asset RETURNING asset_id",
-                {{utf8(owner.zone)}, {utf8(owner.name)}, {QByteArray::number(size)}, {data, true}});
-            id = row.integer(0, 0);
-            idText = QByteArray::number(id);
+            send("WITH asset AS (INSERT INTO quillory.assets "
+                 "(asset_id, zone_name, record_name, size) "
+                 "VALUES (coalesce($1::bigint, nextval('quillory.asset_id')), $2, $3, $4) "
+                 "RETURNING asset_id) "
+                 "INSERT INTO quillory.asset_chunks (asset_id, chunk_no, data) "
+                 "SELECT asset_id, 0, $5::bytea FROM asset RETURNING asset_id",
+                 {{id ? QByteArray::number(*id) : QByteArray(), false, !id},
+                  {utf8(owner.zone)},
+                  {utf8(owner.name)},
+                  {QByteArray::number(size)},
+                  {data, true}},
+                 id ? OnRows() : OnRows([&id](const Result &row) { id = row.integer(0, 0); }));
         } else {
-            exec("INSERT INTO quillory.asset_chunks (asset_id, chunk_no, data) "
-                 "VALUES ($1, $2, $3)",
-                 {{idText}, {QByteArray::number(chunk)}, {data, true}});
+            send("INSERT INTO quillory.asset_chunks (asset_id, chunk_no, data) VALUES ($1, $2, $3)",
+                 {{QByteArray::number(id.value_or(0))}, {QByteArray::number(chunk)}, {data, true}},
+                 {});
         }
         done += data.size();
-        if (size == 0)
-            break;
     }
-    return {id, size};
+    return {id.value_or(0), size};
+}
+
+void PgSession::deleteRecord(DeleteResult &item, const Send &send) {
+    send(deleteRecordSql, {{utf8(item.id.zone)}, {utf8(item.id.name)}},
+         [&item](const Result &gone) {
+             // Already gone: what was asked for holds, so the rest stands.
+             if (!gone.rows())
+                 item.error = CloudError(CloudError::UnknownItem, item.id.name);
+         });
 }
 
 void PgSession::downloadAsset(const CloudFields::StoredAsset &asset, const QString &path) {
@@ -546,17 +636,10 @@ SaveResult PgSession::saveOne(const CloudRecord &record, SavePolicy policy) {
              "SET record_type = EXCLUDED.record_type RETURNING change_seq",
              {{utf8(id.zone)}, {utf8(id.name)}, {utf8(record.type)}});
     Q_UNUSED(saved);
+    fields.insert(plainFields(record));
     for (auto it = record.fields.cbegin(); it != record.fields.cend(); ++it) {
-        if (const auto *asset = std::get_if<CloudAsset>(&*it)) {
-            fields.insert(it.key(), uploadAsset(id, asset->fileURL));
-        } else {
-            std::visit(
-                [&](const auto &value) {
-                    if constexpr (!std::is_same_v<std::decay_t<decltype(value)>, CloudAsset>)
-                        fields.insert(it.key(), CloudFields::StoredValue(value));
-                },
-                *it);
-        }
+        if (const auto *asset = std::get_if<CloudAsset>(&*it))
+            fields.insert(it.key(), uploadAsset(id, asset->fileURL, std::nullopt, sendNow()));
     }
     QList<qint64> keptAssets;
     for (const auto &value : std::as_const(fields)) {
@@ -593,27 +676,25 @@ ModifyResults PgSession::modifyRecords(const QList<CloudRecord> &saving,
     if (saving.isEmpty() && deleting.isEmpty())
         return results;
     connect();
-    QStringList zones;
-    for (const CloudRecord &r : saving)
-        zones.append(r.id.zone);
-    for (const RecordID &id : deleting)
-        zones.append(id.zone);
+    const QStringList zones = zonesOf(saving, deleting);
 
     if (atomically && (saving.isEmpty() || policy == SavePolicy::AllKeys)) {
-        modifyAtomically(saving, deleting, results);
+        modifyAtomically(saving, deleting, zones, results);
         return results;
     }
 
-    bool failed = false; // an item failed in an atomic request
+    // The item that failed an atomic request, counting saves first.
+    std::optional<std::pair<qsizetype, CloudError>> itemFailure;
     try {
         exec("BEGIN");
         const QHash<QString, qint64> present = lockZones(zones, true);
-        for (qsizetype i = 0; i < saving.size() && !failed; ++i) {
+        for (qsizetype i = 0; i < saving.size() && !itemFailure; ++i) {
             SaveResult &item = results.saved[i];
             const CloudRecord &record = saving[i];
             if (!present.contains(record.id.zone)) {
                 item.error = missingZone(record.id.zone);
-                failed = atomically;
+                if (atomically)
+                    itemFailure.emplace(i, *item.error);
                 continue;
             }
             if (!atomically)
@@ -628,49 +709,24 @@ ModifyResults PgSession::modifyRecords(const QList<CloudRecord> &saving,
                 item.record.reset();
                 item.error = error;
                 if (atomically)
-                    failed = true;
+                    itemFailure.emplace(i, error);
                 else
                     exec("ROLLBACK TO SAVEPOINT item");
             }
         }
-        for (DeleteResult &item : results.deleted) {
-            if (failed)
-                break;
+        for (qsizetype i = 0; i < results.deleted.size() && !itemFailure; ++i) {
+            DeleteResult &item = results.deleted[i];
             if (!present.contains(item.id.zone)) {
                 item.error = missingZone(item.id.zone);
-                failed = atomically;
+                if (atomically)
+                    itemFailure.emplace(saving.size() + i, *item.error);
                 continue;
             }
-            const Result gone = exec("DELETE FROM quillory.records WHERE owner = current_user "
-                                     "AND zone_name = $1 AND record_name = $2 "
-                                     "RETURNING record_type",
-                                     {{utf8(item.id.zone)}, {utf8(item.id.name)}});
-            if (!gone.rows()) {
-                // Already gone: what was asked for holds, so the rest stands.
-                item.error = CloudError(CloudError::UnknownItem, item.id.name);
-                continue;
-            }
-            exec("DELETE FROM quillory.assets WHERE owner = current_user AND zone_name = $1 "
-                 "AND record_name = $2",
-                 {{utf8(item.id.zone)}, {utf8(item.id.name)}});
-            exec("INSERT INTO quillory.tombstones (zone_name, record_name, record_type) "
-                 "VALUES ($1, $2, $3) ON CONFLICT (owner, zone_name, record_name) DO UPDATE "
-                 "SET record_type = EXCLUDED.record_type, "
-                 "change_seq = nextval('quillory.change_seq')",
-                 {{utf8(item.id.zone)}, {utf8(item.id.name)}, {gone.bytes(0, 0)}});
+            deleteRecord(item, sendNow());
         }
-        if (failed) {
+        if (itemFailure) {
             rollbackQuietly();
-            // Nothing of an atomic request was kept: every other item says so.
-            for (SaveResult &item : results.saved) {
-                item.record.reset();
-                if (!item.error)
-                    item.error = CloudError(CloudError::BatchRequestFailed);
-            }
-            for (DeleteResult &item : results.deleted) {
-                if (!item.error || item.error->cloudCode() == CloudError::UnknownItem)
-                    item.error = CloudError(CloudError::BatchRequestFailed);
-            }
+            failBatch(results, itemFailure->first, itemFailure->second);
             return results;
         }
         exec("COMMIT");
@@ -682,14 +738,7 @@ ModifyResults PgSession::modifyRecords(const QList<CloudRecord> &saving,
 }
 
 void PgSession::modifyAtomically(const QList<CloudRecord> &saving, const QList<RecordID> &deleting,
-                                 ModifyResults &results) {
-    QStringList zones;
-    for (const CloudRecord &r : saving)
-        zones.append(r.id.zone);
-    for (const RecordID &id : deleting)
-        zones.append(id.zone);
-    zones.removeDuplicates();
-    zones.sort(); // one lock order for every writer
+                                 const QStringList &zones, ModifyResults &results) {
     qsizetype assetCount = 0;
     for (const CloudRecord &r : saving) {
         for (const FieldValue &value : r.fields)
@@ -702,49 +751,32 @@ void PgSession::modifyAtomically(const QList<CloudRecord> &saving, const QList<R
         // for the new assets, so that every later statement is known.
         QHash<QString, qint64> present;
         QSet<QString> removed;
-        QList<QByteArray> assetIds;
+        QList<qint64> assetIds;
         {
             Pipeline first(*this);
             first.send("BEGIN");
-            first.send("SELECT zone_name, incarnation FROM quillory.zones "
-                       "WHERE owner = current_user AND zone_name = ANY($1) "
-                       "ORDER BY zone_name FOR NO KEY UPDATE",
-                       {{textArray(zones)}}, [&](const Result &rows) {
-                           for (int i = 0; i < rows.rows(); ++i)
-                               present.insert(rows.text(i, 0), rows.integer(i, 1));
-                       });
-            first.send("SELECT zone_name FROM quillory.removed_zones "
-                       "WHERE owner = current_user AND zone_name = ANY($1)",
-                       {{textArray(zones)}}, [&](const Result &rows) {
-                           for (int i = 0; i < rows.rows(); ++i)
-                               removed.insert(rows.text(i, 0));
-                       });
+            lockZones(zones, true, first.sender(), present);
+            removedZones(zones, first.sender(), removed);
             if (assetCount > 0)
                 first.send("SELECT nextval('quillory.asset_id') FROM generate_series(1, $1)",
                            {{QByteArray::number(assetCount)}}, [&](const Result &rows) {
                                for (int i = 0; i < rows.rows(); ++i)
-                                   assetIds.append(rows.bytes(i, 0));
+                                   assetIds.append(rows.integer(i, 0));
                            });
             first.finish();
         }
-        const auto zoneMissing = [&](const QString &zone) -> std::optional<CloudError> {
-            if (present.contains(zone))
-                return std::nullopt;
-            return CloudError(removed.contains(zone) ? CloudError::UserDeletedZone
-                                                     : CloudError::ZoneNotFound,
-                              zone);
-        };
 
         // Second round trip: every statement, then the commit. An item
         // that fails on its own stops the sending; what was sent is then
         // answered, dropped and rolled back.
         Pipeline all(*this);
+        const Send queue = all.sender();
         qsizetype nextAsset = 0;
         for (qsizetype i = 0; i < saving.size() && !itemFailure; ++i) {
             const CloudRecord &record = saving[i];
             const RecordID &id = record.id;
-            if (auto missing = zoneMissing(id.zone)) {
-                itemFailure.emplace(i, *missing);
+            if (!present.contains(id.zone)) {
+                itemFailure.emplace(i, zoneGone(id.zone, removed));
                 break;
             }
             if (id.name.isEmpty() || record.type.isEmpty()) {
@@ -753,63 +785,23 @@ void PgSession::modifyAtomically(const QList<CloudRecord> &saving, const QList<R
                                                                  "and a type")));
                 break;
             }
-            QMap<QString, CloudFields::StoredValue> fields;
+            QMap<QString, CloudFields::StoredValue> fields = plainFields(record);
             QList<qint64> keptAssets;
-            for (auto it = record.fields.cbegin(); it != record.fields.cend() && !itemFailure;
-                 ++it) {
-                const auto *asset = std::get_if<CloudAsset>(&*it);
-                if (!asset) {
-                    std::visit(
-                        [&](const auto &value) {
-                            if constexpr (!std::is_same_v<std::decay_t<decltype(value)>,
-                                                          CloudAsset>)
-                                fields.insert(it.key(), CloudFields::StoredValue(value));
-                        },
-                        *it);
-                    continue;
-                }
-                const QByteArray assetId = assetIds.value(nextAsset++);
-                QFile file(asset->fileURL);
-                if (asset->fileURL.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-                    itemFailure.emplace(i,
-                                        CloudError(CloudError::AssetFileNotFound, asset->fileURL));
-                    break;
-                }
-                const qint64 size = file.size();
-                // Streamed in chunks: only the chunk being sent is in memory.
-                qint64 done = 0;
-                for (int chunk = 0; done < size || chunk == 0; ++chunk) {
-                    const QByteArray data = file.read(std::min(chunkSize, size - done));
-                    if (data.isEmpty() && size > 0) {
-                        itemFailure.emplace(
-                            i, CloudError(CloudError::AssetFileNotFound,
-                                          QStringLiteral("%1 ended early").arg(asset->fileURL)));
-                        break;
+            try {
+                for (auto it = record.fields.cbegin(); it != record.fields.cend(); ++it) {
+                    if (const auto *asset = std::get_if<CloudAsset>(&*it)) {
+                        const auto stored =
+                            uploadAsset(id, asset->fileURL, assetIds.value(nextAsset++), queue);
+                        fields.insert(it.key(), stored);
+                        keptAssets.append(stored.id);
                     }
-                    if (chunk == 0)
-                        all.send("WITH asset AS (INSERT INTO quillory.assets "
-                                 "(asset_id, zone_name, record_name, size) "
-                                 "VALUES ($1::bigint, $2, $3, $4) RETURNING asset_id) "
-                                 "INSERT INTO quillory.asset_chunks (asset_id, chunk_no, data) "
-                                 "SELECT asset_id, 0, $5::bytea FROM asset",
-                                 {{assetId},
-                                  {utf8(id.zone)},
-                                  {utf8(id.name)},
-                                  {QByteArray::number(size)},
-                                  {data, true}});
-                    else
-                        all.send("INSERT INTO quillory.asset_chunks (asset_id, chunk_no, data) "
-                                 "VALUES ($1, $2, $3)",
-                                 {{assetId}, {QByteArray::number(chunk)}, {data, true}});
-                    done += data.size();
-                    if (size == 0)
-                        break;
                 }
-                fields.insert(it.key(), CloudFields::StoredAsset{assetId.toLongLong(), size});
-                keptAssets.append(assetId.toLongLong());
-            }
-            if (itemFailure)
+            } catch (const CloudError &error) {
+                if (!isItemFailure(error))
+                    throw;
+                itemFailure.emplace(i, error);
                 break;
+            }
             // The row, the assets it no longer holds and a tombstone of an
             // earlier deletion, in one statement.
             all.send("WITH stale_assets AS (DELETE FROM quillory.assets "
@@ -835,28 +827,11 @@ void PgSession::modifyAtomically(const QList<CloudRecord> &saving, const QList<R
                      });
         }
         for (qsizetype i = 0; i < deleting.size() && !itemFailure; ++i) {
-            const RecordID &id = deleting[i];
-            if (auto missing = zoneMissing(id.zone)) {
-                itemFailure.emplace(saving.size() + i, *missing);
+            if (!present.contains(deleting[i].zone)) {
+                itemFailure.emplace(saving.size() + i, zoneGone(deleting[i].zone, removed));
                 break;
             }
-            // Deleting one that is not there reports it and fails nothing.
-            all.send("WITH gone AS (DELETE FROM quillory.records WHERE owner = current_user "
-                     "AND zone_name = $1 AND record_name = $2 RETURNING record_type), "
-                     "assets AS (DELETE FROM quillory.assets WHERE owner = current_user "
-                     "AND zone_name = $1 AND record_name = $2 AND EXISTS (SELECT 1 FROM gone)), "
-                     "tombstone AS (INSERT INTO quillory.tombstones "
-                     "(zone_name, record_name, record_type) "
-                     "SELECT $1, $2, record_type FROM gone "
-                     "ON CONFLICT (owner, zone_name, record_name) DO UPDATE "
-                     "SET record_type = EXCLUDED.record_type, "
-                     "change_seq = nextval('quillory.change_seq')) "
-                     "SELECT record_type FROM gone",
-                     {{utf8(id.zone)}, {utf8(id.name)}}, [&results, i](const Result &rows) {
-                         if (!rows.rows())
-                             results.deleted[i].error =
-                                 CloudError(CloudError::UnknownItem, results.deleted[i].id.name);
-                     });
+            deleteRecord(results.deleted[i], queue);
         }
         if (!itemFailure) {
             all.send("COMMIT");
@@ -868,19 +843,8 @@ void PgSession::modifyAtomically(const QList<CloudRecord> &saving, const QList<R
     }
     if (!itemFailure)
         return;
-    // Nothing of an atomic request was kept: the failed item says why, every
-    // other one that it failed with the batch.
     rollbackQuietly();
-    for (qsizetype i = 0; i < results.saved.size(); ++i) {
-        results.saved[i].record.reset();
-        results.saved[i].error = i == itemFailure->first
-                                     ? itemFailure->second
-                                     : CloudError(CloudError::BatchRequestFailed);
-    }
-    for (qsizetype i = 0; i < results.deleted.size(); ++i)
-        results.deleted[i].error = saving.size() + i == itemFailure->first
-                                       ? itemFailure->second
-                                       : CloudError(CloudError::BatchRequestFailed);
+    failBatch(results, itemFailure->first, itemFailure->second);
 }
 
 ZoneChanges PgSession::zoneChanges(const QString &zone, const std::optional<QByteArray> &token,

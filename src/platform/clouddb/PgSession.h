@@ -4,8 +4,11 @@
 #include "platform/clouddb/CloudResults.h"
 
 #include <QMutex>
+#include <QSet>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 
 struct pg_conn;
 struct pg_cancel;
@@ -51,9 +54,17 @@ private:
         bool null = false;
     };
 
+    // One statement for a step both ways of saving share: run at once
+    // (sendNow), or queued in a pipeline whose answers, and so onRows, come
+    // at its finish.
+    using OnRows = std::function<void(const Result &)>;
+    using Send =
+        std::function<void(const char *sql, const QList<Param> &params, const OnRows &onRows)>;
+
     void connect();
     void disconnect();
     Result exec(const char *sql, const QList<Param> &params = {}, bool binaryResult = false);
+    Send sendNow();
     [[noreturn]] void failStatement(const Result &result);
     // A statement could not be sent: the connection's own error.
     [[noreturn]] void failConnection();
@@ -63,8 +74,18 @@ private:
     // Zone name -> incarnation for the zones of the list that exist; locks
     // their rows when forUpdate.
     QHash<QString, qint64> lockZones(const QStringList &zones, bool forUpdate);
+    void lockZones(const QStringList &zones, bool forUpdate, const Send &send,
+                   QHash<QString, qint64> &found);
+    // The zones of the list that their owner removed.
+    void removedZones(const QStringList &zones, const Send &send, QSet<QString> &removed);
     CloudError missingZone(const QString &zone);
-    CloudFields::StoredAsset uploadAsset(const RecordID &owner, const QString &path);
+    // Stores the file at path as an asset of owner, chunk by chunk. Without
+    // an id given the first statement's answer brings a new one, so send
+    // must then run it at once.
+    CloudFields::StoredAsset uploadAsset(const RecordID &owner, const QString &path,
+                                         std::optional<qint64> id, const Send &send);
+    // Fills item's error when the record was not there to delete.
+    void deleteRecord(DeleteResult &item, const Send &send);
     void downloadAsset(const CloudFields::StoredAsset &asset, const QString &path);
     CloudRecord readRecord(const RecordID &id, const QString &type, const QByteArray &fieldsJson,
                            qint64 changeSeq, std::shared_ptr<const void> &downloads,
@@ -74,7 +95,7 @@ private:
     // trips (the zones and asset numbers, then every statement at once)
     // rather than several per record. Fills results as modifyRecords does.
     void modifyAtomically(const QList<CloudRecord> &saving, const QList<RecordID> &deleting,
-                          ModifyResults &results);
+                          const QStringList &zones, ModifyResults &results);
 
     CloudAccount m_account;
     pg_conn *m_conn = nullptr;
