@@ -20,8 +20,8 @@
 #include "views/home/HomeViewModel.h"
 
 #include <QCursor>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QProcess>
@@ -29,6 +29,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -66,12 +67,19 @@ double median(QList<double> values) {
 // comes ends the wait after 5 s instead of stalling the run.
 double waitForFrame(QQuickWindow *window, const QElapsedTimer &since) {
     bool swapped = false;
+    // A loop that sleeps until the frame's signal or the deadline: the
+    // process's CPU time then counts the application's work, not this
+    // benchmark's own polling (processEvents with a time limit never sleeps).
+    QEventLoop wait;
     const auto connection = QObject::connect(
-        window, &QQuickWindow::frameSwapped, window, [&swapped] { swapped = true; },
+        window, &QQuickWindow::frameSwapped, &wait,
+        [&swapped, &wait] {
+            swapped = true;
+            wait.quit();
+        },
         Qt::QueuedConnection);
-    QDeadlineTimer deadline(5000);
-    while (!swapped && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+    wait.exec();
     QObject::disconnect(connection);
     if (!swapped)
         std::fprintf(stderr, "no frame within 5 s\n");
