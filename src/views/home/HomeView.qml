@@ -119,34 +119,38 @@ Item {
                 viewHeight: gridView.cardHeight
                 stroke: HomeStyle.look(Theme.appTheme).cardStroke
             }
-            AdaptiveGrid {
-                id: gridView
-                objectName: "documentGrid"
-                readonly property real cardHeight: 110 + HomeStyle.look(Theme.appTheme).ruleHeight + textHeight
-                readonly property real textHeight: HomeStyle.cardTextHeight(titleMetrics.height, metaMetrics.height, statusMetrics.height)
-                x: 32
-                height: parent.height
-                availableWidth: home.width - 64
-                minimum: 240
-                maximum: 340
-                spacing: 20
-                cellHeight: cardHeight + spacing
-                topMargin: 4
-                bottomMargin: 32 - spacing
-                model: vm.maps
-                // Cells scrolled or filtered out are kept for the ones
-                // coming in, rather than made anew for each.
-                reuseItems: true
-                delegate: HomeCell {
-                    width: gridView.columnWidth
-                    height: gridView.cardHeight
-                    viewModel: vm
-                    screen: home
-                    inGrid: true
-                    position: index
-                    cardTextHeight: gridView.textHeight
-                    shadow: cardShadow
-                    required property int index
+            ScrollClip {
+                id: gridClip
+                AdaptiveGrid {
+                    id: gridView
+                    objectName: "documentGrid"
+                    readonly property real cardHeight: 110 + HomeStyle.look(Theme.appTheme).ruleHeight + textHeight
+                    readonly property real textHeight: HomeStyle.cardTextHeight(titleMetrics.height, metaMetrics.height, statusMetrics.height)
+                    x: 32
+                    y: gridClip.overhang
+                    height: gridClip.height - gridClip.overhang
+                    availableWidth: home.width - 64
+                    minimum: 240
+                    maximum: 340
+                    spacing: 20
+                    cellHeight: cardHeight + spacing
+                    topMargin: 4
+                    bottomMargin: 32 - spacing
+                    model: vm.maps
+                    // Cells scrolled or filtered out are kept for the ones
+                    // coming in, rather than made anew for each.
+                    reuseItems: true
+                    delegate: HomeCell {
+                        width: gridView.columnWidth
+                        height: gridView.cardHeight
+                        viewModel: vm
+                        screen: home
+                        inGrid: true
+                        position: index
+                        cardTextHeight: gridView.textHeight
+                        shadow: cardShadow
+                        required property int index
+                    }
                 }
             }
         }
@@ -160,27 +164,31 @@ Item {
                 viewHeight: 50
                 stroke: HomeStyle.look(Theme.appTheme).rowStroke
             }
-            ListView {
-                id: listView
-                objectName: "documentList"
-                x: 32
-                width: home.width - 64
-                height: parent.height
-                spacing: 10
-                topMargin: 4
-                bottomMargin: 32
-                boundsBehavior: Flickable.StopAtBounds
-                model: vm.maps
-                reuseItems: true
-                delegate: HomeCell {
-                    width: listView.width
-                    height: 50
-                    viewModel: vm
-                    screen: home
-                    inGrid: false
-                    position: index
-                    shadow: rowShadow
-                    required property int index
+            ScrollClip {
+                id: listClip
+                ListView {
+                    id: listView
+                    objectName: "documentList"
+                    x: 32
+                    y: listClip.overhang
+                    width: home.width - 64
+                    height: listClip.height - listClip.overhang
+                    spacing: 10
+                    topMargin: 4
+                    bottomMargin: 32
+                    boundsBehavior: Flickable.StopAtBounds
+                    model: vm.maps
+                    reuseItems: true
+                    delegate: HomeCell {
+                        width: listView.width
+                        height: 50
+                        viewModel: vm
+                        screen: home
+                        inGrid: false
+                        position: index
+                        shadow: rowShadow
+                        required property int index
+                    }
                 }
             }
         }

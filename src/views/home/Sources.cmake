@@ -43,6 +43,7 @@ list(APPEND core_qml
   views/home/MarkedButton.qml
   views/home/MiniMap.qml
   views/home/MoreButton.qml
+  views/home/ScrollClip.qml
   views/home/SearchBox.qml
   views/home/SelectionBar.qml
   views/home/SelectionBox.qml

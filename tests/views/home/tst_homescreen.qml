@@ -273,4 +273,24 @@ TestCase {
         tryVerify(() => !home.viewModel.showImporter);
         compare(MindMapStore.maps.count, count);
     }
+
+    // Documents scrolled up pass under the toolbar, not over it: a click on
+    // the "Select" chip selects, whatever card lies beneath it.
+    function test_9_scrolledCardsStayBelowTheToolbar() {
+        while (MindMapStore.maps.count < 16)
+            addDocument("Filler " + MindMapStore.maps.count);
+        const home = makeHome();
+        const grid = findChild(home, "documentGrid");
+        verify(grid);
+        waitForRendering(grid);
+        const select = findChild(home, "selectButton");
+        const chipBottom = select.mapToItem(home, 0, select.height).y;
+        const gridTop = grid.mapToItem(home, 0, 0).y;
+        // A row's text area reaches up past the chip.
+        grid.contentY = grid.cellHeight - (gridTop - chipBottom) - grid.topMargin;
+        waitForRendering(grid);
+        mouseClick(select);
+        verify(home.viewModel.selecting);
+        compare(openSpy.count, 0);
+    }
 }
