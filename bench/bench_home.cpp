@@ -2,7 +2,8 @@
 // screen's first frame, the median frame time while the grid scrolls, the
 // time a keystroke in the search takes to refilter the list, and the whole
 // process's CPU time for a key typed into the search field until the next
-// frame, against the same keys typed into a bare TextInput.
+// frame, against the same keys typed into a bare TextInput, with the
+// process's CPU time for a frame in which nothing changed beside it.
 // Goals for 1,000 documents: first frame within 500 ms, a median of 12 ms a
 // frame while scrolling and 33 ms at worst, 5 ms a refilter. The pointer
 // rests over the grid while it scrolls, as under a wheel, so the cards
@@ -198,6 +199,14 @@ int runOne(int count, const QString &theme) {
     pointAt(field);
     for (int i = 0; i < 20; ++i)
         nextFrame(window);
+    // A frame that only draws the screen again: what a keystroke costs
+    // beyond it is the search's own work.
+    QList<double> idleCpu;
+    for (int i = 0; i < 20; ++i) {
+        const double before = processCpuMs();
+        nextFrame(window);
+        idleCpu.append(processCpuMs() - before);
+    }
     const QString typed = QStringLiteral("review plan");
     QList<double> refilters;
     QList<double> refilterFrames;
@@ -239,12 +248,13 @@ int runOne(int count, const QString &theme) {
         "refilter median %.2f ms (worst %.2f), "
         "frame after a keystroke "
         "median %.1f ms; process CPU per key typed median %.2f ms (worst %.1f) against %.2f ms "
-        "for a bare TextInput (%.2fx)\n",
+        "for a bare TextInput (%.2fx); a frame with nothing changed %.2f ms\n",
         count, qPrintable(theme), first, created, median(frames),
         *std::max_element(frames.begin(), frames.end()), median(frameCpu), firstLift,
         median(refilters), *std::max_element(refilters.begin(), refilters.end()),
         median(refilterFrames), median(homeCpu), *std::max_element(homeCpu.begin(), homeCpu.end()),
-        median(bareCpu), median(bareCpu) > 0 ? median(homeCpu) / median(bareCpu) : 0.0);
+        median(bareCpu), median(bareCpu) > 0 ? median(homeCpu) / median(bareCpu) : 0.0,
+        median(idleCpu));
     return 0;
 }
 
