@@ -68,6 +68,15 @@ int main(int argc, char *argv[]) {
     if (!options.dataDir.isEmpty())
         DataFolder::overrideDataHome(options.dataDir);
 
+    // One running copy per data folder: a later launch hands its files to
+    // the copy that runs and ends. The lock, held until the process ends, is
+    // tried before Qt starts: holding it, this copy reads its documents while
+    // Qt starts, since no other copy can be writing them.
+    DataFolderLock lock(DataFolder::path());
+    const bool lockedFirst = lock.tryLock();
+    if (lockedFirst)
+        MindMapStore::startReadingShared();
+
     // The desktop's file dialog comes with a platform theme, which Qt reads
     // when the application object is made.
     DesktopFileDialog::choosePlatformTheme();
@@ -76,19 +85,18 @@ int main(int argc, char *argv[]) {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillory"));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(BuildInfo::bundleIdentifier));
 
-    // One running copy per data folder: a later launch hands its files to
-    // the copy that runs and ends. The lock is held until the process ends.
     const QStringList files = absolutePaths(options.files);
     SingleInstance instance(DataFolder::path());
-    if (handedToRunningCopy(instance, files, false))
-        return 0;
-    DataFolderLock lock(DataFolder::path());
-    if (!lock.tryLock()) {
-        // The copy holding the folder may not listen yet.
-        if (handedToRunningCopy(instance, files, true))
+    if (!lockedFirst) {
+        if (handedToRunningCopy(instance, files, false))
             return 0;
-        std::fprintf(stderr, "%s\n", qPrintable(lock.failureMessage()));
-        return 1;
+        if (!lock.tryLock()) {
+            // The copy holding the folder may not listen yet.
+            if (handedToRunningCopy(instance, files, true))
+                return 0;
+            std::fprintf(stderr, "%s\n", qPrintable(lock.failureMessage()));
+            return 1;
+        }
     }
     instance.listen();
     // Started by an update: the previous copy can go now that this one runs.

@@ -1,14 +1,11 @@
 #include "store/DocumentLoading.h"
 
 #include "model/DocumentCoding.h"
+#include "platform/files/FolderReader.h"
 #include "platform/files/RegularFile.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 
@@ -46,44 +43,42 @@ std::optional<MindMapDocument> readDocument(const QString &path) {
     return document;
 }
 
-QList<MindMapDocument> readFolder(const QString &folder) {
-    const QDir dir(folder);
-    // Listed as they come and sorted by name here, in the order QDir's own
-    // sorting by name gives: that sorting builds file information for every
-    // entry and took twice as long as the listing with 10,000 documents.
-    QStringList entries;
-    QDirIterator listing(folder,
-                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (listing.hasNext()) {
-        listing.next();
-        entries.append(listing.fileName());
-    }
-    std::sort(entries.begin(), entries.end());
+FolderReading::FolderReading(const QString &folder)
     // Reading and decoding take most of the start-up with a big library and
-    // share nothing, so the files are read on every core; the results come
-    // back in listing order and are merged here, as one at a time would.
-    QList<std::optional<MindMapDocument>> read = QtConcurrent::blockingMapped(
-        entries, [&dir](const QString &entry) { return readDocument(dir.filePath(entry)); });
+    // share nothing, so the files are read on every core.
+    : m_reader(
+          std::make_unique<FolderReader<std::optional<MindMapDocument>>>(folder, readDocument)) {}
+
+FolderReading::~FolderReading() = default;
+
+QString FolderReading::folder() const {
+    return m_reader->folder();
+}
+
+QList<MindMapDocument> FolderReading::take() {
+    auto entries = m_reader->take();
     QList<MindMapDocument> documents;
     QHash<QUuid, qsizetype> at; // where each id's document stands in the list
     documents.reserve(entries.size());
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const QString &entry = entries.at(i);
-        std::optional<MindMapDocument> document = std::move(read[i]);
-        if (!document)
+    for (auto &[entry, read] : entries) {
+        if (!read)
             continue;
         // Two files with one id (a copy made beside the store): the file
         // named after the id is the one the store writes, so it wins; the
         // other is left alone and not listed.
-        const auto seen = at.constFind(document->id);
+        const auto seen = at.constFind(read->id);
         if (seen == at.cend()) {
-            at.insert(document->id, documents.size());
-            documents.append(std::move(*document));
-        } else if (entry == DocumentCoding::uuidText(document->id) + QStringLiteral(".json")) {
-            documents[*seen] = std::move(*document);
+            at.insert(read->id, documents.size());
+            documents.append(std::move(*read));
+        } else if (entry == DocumentCoding::uuidText(read->id) + QStringLiteral(".json")) {
+            documents[*seen] = std::move(*read);
         }
     }
     return documents;
+}
+
+QList<MindMapDocument> readFolder(const QString &folder) {
+    return FolderReading(folder).take();
 }
 
 void sortLive(QList<MindMapDocument> &documents) {

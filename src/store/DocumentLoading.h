@@ -5,7 +5,10 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+template <typename T> class FolderReader;
 
 // Reading the "Maps" folder at start-up. Pure functions of the files: they
 // touch no store state, so they may run off the main thread.
@@ -24,6 +27,22 @@ ProcessingState repairedState(const MindMapDocument &document);
 // One entry of the folder: nothing unless its extension is exactly "json"
 // and it reads and decodes; the document comes back repaired.
 std::optional<MindMapDocument> readDocument(const QString &path);
+
+// The documents of a folder, read on worker threads from the moment this is
+// made: the start-up reads them while Qt starts.
+class FolderReading {
+public:
+    explicit FolderReading(const QString &folder);
+    ~FolderReading();
+
+    QString folder() const;
+    // Every readable document of the folder, in listing order (by name),
+    // once the last is read. Only once.
+    QList<MindMapDocument> take();
+
+private:
+    std::unique_ptr<FolderReader<std::optional<MindMapDocument>>> m_reader;
+};
 
 // Every readable document of the folder, in listing order (by name).
 QList<MindMapDocument> readFolder(const QString &folder);

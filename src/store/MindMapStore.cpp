@@ -47,12 +47,29 @@ void removeLeftovers(const QString &folder, bool isAudioFolder) {
     }
 }
 
+// The shared store's documents as startReadingShared began to read them.
+std::unique_ptr<DocumentLoading::FolderReading> &sharedReading() {
+    static std::unique_ptr<DocumentLoading::FolderReading> reading;
+    return reading;
+}
+
+QString mapsDirIn(const QString &dataFolder) {
+    return QDir::cleanPath(dataFolder) + QStringLiteral("/Maps");
+}
+
 } // namespace
+
+void MindMapStore::startReadingShared() {
+    if (!sharedReading())
+        sharedReading() =
+            std::make_unique<DocumentLoading::FolderReading>(mapsDirIn(DataFolder::path()));
+}
 
 MindMapStore &MindMapStore::shared() {
     // Lives until the process ends; never destroyed, so nothing at quit
     // depends on the order of static destruction.
-    static MindMapStore *instance = new MindMapStore(DataFolder::path());
+    static MindMapStore *instance =
+        new MindMapStore(DataFolder::path(), std::move(sharedReading()), nullptr);
     return *instance;
 }
 
@@ -63,6 +80,10 @@ MindMapStore *MindMapStore::create(QQmlEngine *, QJSEngine *) {
 }
 
 MindMapStore::MindMapStore(const QString &dataFolder, QObject *parent)
+    : MindMapStore(dataFolder, nullptr, parent) {}
+
+MindMapStore::MindMapStore(const QString &dataFolder,
+                           std::unique_ptr<DocumentLoading::FolderReading> reading, QObject *parent)
     : QObject(parent), m_baseDir(QDir::cleanPath(dataFolder)) {
     m_appearance = new AppearanceSettings(this);
     m_processing = new ProcessingQueue(*this, this);
@@ -79,7 +100,7 @@ MindMapStore::MindMapStore(const QString &dataFolder, QObject *parent)
     m_recordings =
         new RecordingIntake(*this, *m_processing, RecordingJournal::loadAll(journal), this);
     QDir().mkpath(m_audioDir);
-    loadDocuments();
+    loadDocuments(std::move(reading));
     m_imports->finishInterrupted();
 }
 
@@ -92,16 +113,22 @@ MindMapStore::~MindMapStore() {
 }
 
 QString MindMapStore::mapsDir() const {
-    return m_baseDir + QStringLiteral("/Maps");
+    return mapsDirIn(m_baseDir);
 }
 
 QString MindMapStore::documentPath(const QUuid &id) const {
     return mapsDir() + QLatin1Char('/') + DocumentCoding::uuidText(id) + QStringLiteral(".json");
 }
 
-void MindMapStore::loadDocuments() {
+void MindMapStore::loadDocuments(std::unique_ptr<DocumentLoading::FolderReading> reading) {
+    // A reading begun early saw the folder as this one would: nothing else
+    // writes documents while this process holds the data folder, and what
+    // the store removed since then (a crash's temporary files) is no
+    // document. Without one the folder is read now.
     QDir().mkpath(mapsDir());
-    const QList<MindMapDocument> documents = DocumentLoading::readFolder(mapsDir());
+    const QList<MindMapDocument> documents = reading && reading->folder() == mapsDir()
+                                                 ? reading->take()
+                                                 : DocumentLoading::readFolder(mapsDir());
     QList<MindMapDocument> live, trashed;
     for (const MindMapDocument &d : documents)
         (d.deletedAt ? trashed : live).append(d);

@@ -12,8 +12,13 @@
 #include <QVariant>
 #include <qqmlintegration.h>
 
+#include <memory>
+
 class QJSEngine;
 class QQmlEngine;
+namespace DocumentLoading {
+class FolderReading;
+}
 
 // The one store: owns every document (live ones in maps, trashed ones in
 // trash) and their files in the data folder, with the operations on them and
@@ -40,6 +45,11 @@ class MindMapStore : public QObject {
 public:
     // The shared store on DataFolder::path(), made on first use.
     static MindMapStore &shared();
+    // Starts reading the shared store's documents on worker threads, for
+    // shared() to take up: called before the application object exists,
+    // while this process holds the data folder, so that the reading and
+    // Qt's own start-up overlap.
+    static void startReadingShared();
     static MindMapStore *create(QQmlEngine *, QJSEngine *);
 
     // A store on the given data folder. Loads everything at once: appearance,
@@ -128,7 +138,9 @@ signals:
     void documentsNotPurged(const QList<MindMapDocument> &documents);
 
 private:
-    void loadDocuments();
+    MindMapStore(const QString &dataFolder, std::unique_ptr<DocumentLoading::FolderReading> reading,
+                 QObject *parent);
+    void loadDocuments(std::unique_ptr<DocumentLoading::FolderReading> reading);
     void mapsDidChange();
     void trashDidChange();
 

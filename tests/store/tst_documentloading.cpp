@@ -1,6 +1,8 @@
 #include "TestMain.h"
 #include "model/DocumentCoding.h"
+#include "platform/files/DataFolder.h"
 #include "store/DocumentLoading.h"
+#include "store/MindMapStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +51,57 @@ private slots:
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                            QDir::Name);
         QCOMPARE(read, listed);
+    }
+
+    // A reading is waited for when it goes, whether its documents were
+    // taken or not (a launch that hands its files to the running copy ends
+    // without them): no worker reads on after it.
+    void aReadingEndsWithItsOwner_data() {
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("taken") << true;
+        QTest::newRow("never taken") << false;
+    }
+    void aReadingEndsWithItsOwner() {
+        QFETCH(bool, taken);
+        QTemporaryDir dir;
+        for (int i = 0; i < 200; ++i)
+            writeDocument(dir.filePath(QStringLiteral("%1.json").arg(i)), MindMapDocument{});
+        {
+            DocumentLoading::FolderReading reading(dir.path());
+            if (taken)
+                QCOMPARE(reading.take().size(), 200);
+        }
+    }
+
+    // The shared store takes up the documents read since before the
+    // application started: the live ones and the Trash, as a store reading
+    // its folder itself finds them. Last: the shared store stays.
+    void zSharedStoreTakesUpTheEarlyReading() {
+        const QString maps = DataFolder::path() + QStringLiteral("/Maps");
+        QVERIFY(QDir().mkpath(maps));
+        MindMapDocument live;
+        live.title = QStringLiteral("Live");
+        MindMapDocument trashed;
+        trashed.deletedAt = QDateTime::currentDateTimeUtc();
+        for (const MindMapDocument &d : {live, trashed})
+            writeDocument(maps + QLatin1Char('/') + DocumentCoding::uuidText(d.id) +
+                              QStringLiteral(".json"),
+                          d);
+        MindMapStore::startReadingShared();
+        const MindMapStore &shared = MindMapStore::shared();
+        const MindMapStore own(DataFolder::path());
+        QCOMPARE(shared.maps().size(), 1);
+        QCOMPARE(shared.maps().constFirst().id, live.id);
+        QCOMPARE(shared.trash().size(), 1);
+        QCOMPARE(shared.maps(), own.maps());
+        QCOMPARE(shared.trash(), own.trash());
+    }
+
+private:
+    static void writeDocument(const QString &path, const MindMapDocument &d) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(*DocumentCoding::encode(d, DocumentCoding::Layout::Compact));
     }
 };
 

@@ -10,6 +10,7 @@ list(APPEND platform_sources
   files/FileCopy.h
   files/FileNames.cpp
   files/FileNames.h
+  files/FolderReader.h
   files/LatestFileWriter.cpp
   files/LatestFileWriter.h
   files/RegularFile.cpp

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDirIterator>
+#include <QFuture>
+#include <QList>
+#include <QString>
+#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <functional>
+
+// Reads every entry of a folder on worker threads, from the moment it is
+// made, each through a function of the entry's path: its owner goes on with
+// other work meanwhile and takes the results when it needs them. The entries
+// are the folder's files and folders, hidden ones too, in order by name.
+template <typename T> class FolderReader {
+public:
+    struct Entry {
+        QString name;
+        T value;
+    };
+
+    // read runs on the worker threads, several entries at once.
+    FolderReader(const QString &folder, std::function<T(const QString &path)> read)
+        : m_folder(folder), m_reading(QtConcurrent::run([folder, read = std::move(read)] {
+              return readAll(folder, read);
+          })) {}
+    // Waits for the workers: none reads on after its owner has gone. (Once
+    // taken, the results leave nothing to wait for.)
+    ~FolderReader() {
+        if (m_reading.isValid())
+            m_reading.waitForFinished();
+    }
+    FolderReader(const FolderReader &) = delete;
+    FolderReader &operator=(const FolderReader &) = delete;
+
+    QString folder() const { return m_folder; }
+    // The entries in order by name, once the last is read. Only once.
+    QList<Entry> take() { return m_reading.takeResult(); }
+
+private:
+    static QList<Entry> readAll(const QString &folder,
+                                const std::function<T(const QString &path)> &read) {
+        // Listed as they come and sorted by name here, in the order QDir's
+        // own sorting by name gives: that sorting builds file information for
+        // every entry and took twice as long as the listing with 10,000 files.
+        QStringList names;
+        QDirIterator listing(folder,
+                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        while (listing.hasNext()) {
+            listing.next();
+            names.append(listing.fileName());
+        }
+        std::sort(names.begin(), names.end());
+        // The calling worker takes its share of the entries too.
+        QList<T> values = QtConcurrent::blockingMapped(
+            names, [&](const QString &name) { return read(folder + QLatin1Char('/') + name); });
+        QList<Entry> entries;
+        entries.reserve(names.size());
+        for (qsizetype i = 0; i < names.size(); ++i)
+            entries.append({names.at(i), std::move(values[i])});
+        return entries;
+    }
+
+    QString m_folder;
+    QFuture<QList<Entry>> m_reading;
+};
