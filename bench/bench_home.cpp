@@ -2,8 +2,9 @@
 // screen's first frame, the median frame time while the grid scrolls, the
 // time a keystroke in the search takes to refilter the list, and the whole
 // process's CPU time for a key typed into the search field until the next
-// frame, against the same keys typed into a bare TextInput, with the
-// process's CPU time for a frame in which nothing changed beside it.
+// frame, against the same keys typed into a bare TextInput (and the GUI
+// thread's part of it, the application's own work without the drawing), with
+// the process's CPU time for a frame in which nothing changed beside it.
 // Goals for 1,000 documents: first frame within 500 ms, a median of 12 ms a
 // frame while scrolling and 33 ms at worst, 5 ms a refilter. The pointer
 // rests over the grid while it scrolls, as under a wheel, so the cards
@@ -94,28 +95,47 @@ double nextFrame(QQuickWindow *window) {
     return waitForFrame(window, timer);
 }
 
-double processCpuMs() {
+double cpuMs(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-// Types the text into the item a key at a time, then erases it; the
-// process's CPU time for each key until the next frame. Nothing when what
-// arrived (read by typedSoFar) is not the text.
-QList<double> typeAndErase(QQuickWindow *window, QQuickItem *field, const QString &text,
-                           const std::function<QString()> &typedSoFar) {
+double processCpuMs() {
+    return cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+// The CPU time of what the key costs this thread, the GUI thread: the
+// application's own work, without the drawing that the render thread and
+// the software rasterizer's threads do.
+double threadCpuMs() {
+    return cpuMs(CLOCK_THREAD_CPUTIME_ID);
+}
+
+// Per key: the process's CPU time and the GUI thread's.
+struct KeyCosts {
+    QList<double> process;
+    QList<double> guiThread;
+};
+
+// Types the text into the item a key at a time, then erases it; the CPU
+// time for each key until the next frame. Nothing when what arrived (read by
+// typedSoFar) is not the text.
+KeyCosts typeAndErase(QQuickWindow *window, QQuickItem *field, const QString &text,
+                      const std::function<QString()> &typedSoFar) {
     field->forceActiveFocus();
     nextFrame(window);
-    QList<double> cpu;
+    KeyCosts costs;
     auto press = [&](int key, const QString &typed) {
         const double before = processCpuMs();
+        const double threadBefore = threadCpuMs();
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, typed);
         QCoreApplication::sendEvent(window, &down);
         QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, typed);
         QCoreApplication::sendEvent(window, &up);
         nextFrame(window);
-        cpu.append(processCpuMs() - before);
+        costs.process.append(processCpuMs() - before);
+        costs.guiThread.append(threadCpuMs() - threadBefore);
     };
     for (const QChar c : text)
         press(c == QLatin1Char(' ') ? int(Qt::Key_Space) : int(Qt::Key_A) + (c.unicode() - 'a'),
@@ -126,7 +146,7 @@ QList<double> typeAndErase(QQuickWindow *window, QQuickItem *field, const QStrin
     }
     for (qsizetype i = 0; i < text.size(); ++i)
         press(Qt::Key_Backspace, QString());
-    return cpu;
+    return costs;
 }
 
 int runOne(int count, const QString &theme) {
@@ -223,7 +243,7 @@ int runOne(int count, const QString &theme) {
         key(typed.left(i));
 
     // The same keys typed into the search field, then into a bare TextInput.
-    const QList<double> homeCpu =
+    const KeyCosts searchKeys =
         typeAndErase(window, field, typed, [model] { return model->search(); });
     window->hide();
     QQmlApplicationEngine bareEngine;
@@ -236,10 +256,12 @@ int runOne(int count, const QString &theme) {
         return 1;
     waitForFrame(bareWindow, firstFrame);
     pointAt(bare);
-    const QList<double> bareCpu =
+    const KeyCosts bareKeys =
         typeAndErase(bareWindow, bare, typed, [bare] { return bare->property("text").toString(); });
-    if (homeCpu.isEmpty() || bareCpu.isEmpty())
+    if (searchKeys.process.isEmpty() || bareKeys.process.isEmpty())
         return 1;
+    const QList<double> &homeCpu = searchKeys.process;
+    const QList<double> &bareCpu = bareKeys.process;
 
     std::printf(
         "%6d documents, %-7s theme: first frame %.1f ms (window and view created after %.1f ms); "
@@ -248,12 +270,16 @@ int runOne(int count, const QString &theme) {
         "refilter median %.2f ms (worst %.2f), "
         "frame after a keystroke "
         "median %.1f ms; process CPU per key typed median %.2f ms (worst %.1f) against %.2f ms "
-        "for a bare TextInput (%.2fx); a frame with nothing changed %.2f ms\n",
+        "for a bare TextInput (%.2fx), of it the GUI thread's %.2f ms against %.2f ms (%.2fx); a "
+        "frame with nothing changed %.2f ms\n",
         count, qPrintable(theme), first, created, median(frames),
         *std::max_element(frames.begin(), frames.end()), median(frameCpu), firstLift,
         median(refilters), *std::max_element(refilters.begin(), refilters.end()),
         median(refilterFrames), median(homeCpu), *std::max_element(homeCpu.begin(), homeCpu.end()),
         median(bareCpu), median(bareCpu) > 0 ? median(homeCpu) / median(bareCpu) : 0.0,
+        median(searchKeys.guiThread), median(bareKeys.guiThread),
+        median(bareKeys.guiThread) > 0 ? median(searchKeys.guiThread) / median(bareKeys.guiThread)
+                                       : 0.0,
         median(idleCpu));
     return 0;
 }
