@@ -68,6 +68,10 @@ int main(int argc, char *argv[]) {
     if (!options.dataDir.isEmpty())
         DataFolder::overrideDataHome(options.dataDir);
 
+    // The desktop's file dialog comes with a platform theme, which Qt reads
+    // when the application object is made.
+    DesktopFileDialog::choosePlatformTheme();
+
     // One running copy per data folder: a later launch hands its files to
     // the copy that runs and ends. The lock, held until the process ends, is
     // tried before Qt starts: holding it, this copy reads its documents while
@@ -77,9 +81,6 @@ int main(int argc, char *argv[]) {
     if (lockedFirst)
         MindMapStore::startReadingShared();
 
-    // The desktop's file dialog comes with a platform theme, which Qt reads
-    // when the application object is made.
-    DesktopFileDialog::choosePlatformTheme();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quillory"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillory"));

@@ -96,7 +96,9 @@ MindMapStore::MindMapStore(const QString &dataFolder,
     for (const QString &folder : {journal, mapsDir(), m_audioDir})
         removeLeftovers(folder, folder == m_audioDir);
     // The journal is read, and its sessions without audio deleted, before
-    // any folder of the store is made or any document read.
+    // any folder of the store is made or any document read here (a reading
+    // begun before the application started may already hold them: the
+    // journal has no part in what it finds).
     m_recordings =
         new RecordingIntake(*this, *m_processing, RecordingJournal::loadAll(journal), this);
     QDir().mkpath(m_audioDir);

@@ -54,8 +54,8 @@ private slots:
     }
 
     // A reading is waited for when it goes, whether its documents were
-    // taken or not (a launch that hands its files to the running copy ends
-    // without them): no worker reads on after it.
+    // taken or not (a store handed a reading of another folder reads its
+    // own): no worker reads on after it.
     void aReadingEndsWithItsOwner_data() {
         QTest::addColumn<bool>("taken");
         QTest::newRow("taken") << true;

@@ -14,6 +14,8 @@
 // made, each through a function of the entry's path: its owner goes on with
 // other work meanwhile and takes the results when it needs them. The entries
 // are the folder's files and folders, hidden ones too, in order by name.
+// Its threads live here with the application's others; being a template, it
+// is compiled into the library of the code that uses it.
 template <typename T> class FolderReader {
 public:
     struct Entry {

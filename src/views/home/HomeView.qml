@@ -129,6 +129,8 @@ Item {
                     x: 32
                     y: gridClip.overhang
                     height: gridClip.height - gridClip.overhang
+                    // Rows scrolled into the strip above still show there.
+                    displayMarginBeginning: gridClip.overhang
                     availableWidth: home.width - 64
                     minimum: 240
                     maximum: 340
@@ -173,6 +175,7 @@ Item {
                     y: listClip.overhang
                     width: home.width - 64
                     height: listClip.height - listClip.overhang
+                    displayMarginBeginning: listClip.overhang
                     spacing: 10
                     topMargin: 4
                     bottomMargin: 32

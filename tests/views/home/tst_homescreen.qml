@@ -275,22 +275,41 @@ TestCase {
     }
 
     // Documents scrolled up pass under the toolbar, not over it: a click on
-    // the "Select" chip selects, whatever card lies beneath it.
-    function test_9_scrolledCardsStayBelowTheToolbar() {
-        while (MindMapStore.maps.count < 16)
+    // the "Select" chip selects, whatever card or row lies beneath it.
+    function test_9_scrolledDocumentsStayBelowTheToolbar_data() {
+        return [
+            {
+                tag: "grid",
+                button: "gridButton",
+                view: "documentGrid"
+            },
+            {
+                tag: "list",
+                button: "listButton",
+                view: "documentList"
+            }
+        ];
+    }
+    function test_9_scrolledDocumentsStayBelowTheToolbar(data) {
+        while (MindMapStore.maps.count < 40)
             addDocument("Filler " + MindMapStore.maps.count);
         const home = makeHome();
-        const grid = findChild(home, "documentGrid");
-        verify(grid);
-        waitForRendering(grid);
+        mouseClick(findChild(home, data.button));
+        let view = null;
+        tryVerify(() => (view = findChild(home, data.view)) !== null);
+        waitForRendering(view);
         const select = findChild(home, "selectButton");
-        const chipBottom = select.mapToItem(home, 0, select.height).y;
-        const gridTop = grid.mapToItem(home, 0, 0).y;
-        // A row's text area reaches up past the chip.
-        grid.contentY = grid.cellHeight - (gridTop - chipBottom) - grid.topMargin;
-        waitForRendering(grid);
+        const gridTop = view.mapToItem(home, 0, 0).y;
+        const chipTop = select.mapToItem(home, 0, 0).y - gridTop;
+        // The second row's top 10 points above the chip's: it reaches down
+        // past the chip's bottom.
+        const pitch = data.tag === "grid" ? view.cellHeight : 50 + view.spacing;
+        view.contentY = pitch - chipTop + 10;
+        waitForRendering(view);
         mouseClick(select);
         verify(home.viewModel.selecting);
         compare(openSpy.count, 0);
+        home.viewModel.endSelecting();
+        mouseClick(findChild(home, "gridButton"));
     }
 }
