@@ -81,6 +81,7 @@ double peakMegabytes() {
 int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
     FontService::shared().registerFonts();
+    FontService::useDesktopTextRendering();
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.loadData("import QtQuick\nimport QtQuick.Window\nimport Quillory\n"

@@ -159,6 +159,7 @@ int runOne(int count, const QString &theme) {
     QGuiApplication app(argc, argv);
     AppSettings::shared().setAppTheme(theme);
     FontService::shared().registerFonts();
+    FontService::useDesktopTextRendering();
     writeSampleLibrary(DataFolder::path() + QStringLiteral("/Maps"), count, homeDocument);
 
     MindMapStore &store = MindMapStore::shared();
@@ -242,14 +243,16 @@ int runOne(int count, const QString &theme) {
     for (int i = typed.size() - 1; i >= 0; --i)
         key(typed.left(i));
 
-    // The same keys typed into the search field, then into a bare TextInput.
+    // The same keys typed into the search field, then into a bare TextInput
+    // as Qt Quick draws it by default, with distance fields.
     const KeyCosts searchKeys =
         typeAndErase(window, field, typed, [model] { return model->search(); });
     window->hide();
     QQmlApplicationEngine bareEngine;
     bareEngine.loadData("import QtQuick\nimport QtQuick.Window\n"
                         "Window { width: 1100; height: 720; visible: true\n"
-                        "  TextInput { objectName: \"bare\"; width: 300; height: 30 } }");
+                        "  TextInput { objectName: \"bare\"; width: 300; height: 30;\n"
+                        "    renderType: TextInput.QtRendering } }");
     auto *bareWindow = qobject_cast<QQuickWindow *>(bareEngine.rootObjects().value(0));
     auto *bare = bareWindow ? bareWindow->findChild<QQuickItem *>(QStringLiteral("bare")) : nullptr;
     if (!bare)

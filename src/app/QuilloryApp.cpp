@@ -11,6 +11,7 @@ namespace QuilloryApp {
 void startUp() {
     SettingsMigration::migrateSettings();
     FontService::shared().registerFonts();
+    FontService::useDesktopTextRendering();
     // The sync engine listens to the store: every stored change asks for a
     // pass and a purged Trash queues its remote deletions; it keeps its
     // state in the store's data folder.

@@ -16,6 +16,7 @@ class QuickSetup : public QObject {
 public slots:
     void applicationAvailable() {
         FontService::shared().registerFonts();
+        FontService::useDesktopTextRendering();
         const QDir fixtures(QStringLiteral(QUILLORY_FIXTURES "/canvas/Quillory/Maps"));
         const QString maps = DataFolder::path() + QStringLiteral("/Maps");
         QDir().mkpath(maps);

@@ -31,6 +31,8 @@ Column {
                 text: "›"
                 font: Theme.font(14, Font.Bold)
                 color: Theme.ink
+                // Distance fields stay sharp while the mark turns.
+                renderType: Text.QtRendering
                 rotation: root.expanded ? 90 : 0
                 Behavior on rotation {
                     EaseOutAnimation {

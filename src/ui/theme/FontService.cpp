@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QQuickWindow>
 
 #include <cmath>
 #include <cstdlib>
@@ -127,6 +128,10 @@ QStringList FontService::fontFileLocations(const QString &root) {
 void FontService::registerFonts(const QString &root) {
     for (const QString &location : fontFileLocations(root))
         m_platform.registerFontFile(location);
+}
+
+void FontService::useDesktopTextRendering() {
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
 }
 
 QFont themeFont(FontStyle style, qreal size, QFont::Weight weight) {

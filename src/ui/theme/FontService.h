@@ -29,6 +29,14 @@ public:
     // Registers the font files among the application's resources: the .ttf
     // and .otf files at the top of root and in its folder "Fonts".
     void registerFonts(const QString &root = QStringLiteral(":"));
+    // Has Qt Quick draw the text made from then on as the desktop draws
+    // text: hinted glyph images from the font rasterizer rather than
+    // distance fields. Without a graphics card, text is most of what a frame
+    // of the home screen costs, and the glyph images take a fraction of the
+    // distance fields' work; at the sizes the views use they are also the
+    // sharper. Text that is drawn scaled or turned asks for distance fields
+    // itself. Call before the views are made.
+    static void useDesktopTextRendering();
 
     // The font manager's weight class of a font weight (5 regular, 9 bold).
     static int weightClass(QFont::Weight weight);

@@ -15,6 +15,7 @@ class HomeQuickSetup : public QObject {
 public slots:
     void applicationAvailable() {
         FontService::shared().registerFonts();
+        FontService::useDesktopTextRendering();
         m_services.instantTranscript = ScriptedServices::transcriptOf;
         m_services.instantDuration = [](const QString &) { return 2.0; };
         m_services.instantNote = [this](const MindMapDocument &document) {

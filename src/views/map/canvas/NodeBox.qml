@@ -53,6 +53,9 @@ Rectangle {
         maximumLineCount: 5
         elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter
+        // Distance fields: between zoom steps the map is shown scaled, and
+        // they stay sharp at any scale.
+        renderType: Text.QtRendering
         // The canvas's outline reads every node, drawn or not.
         Accessible.ignored: true
     }

@@ -39,6 +39,8 @@ Column {
             font: Theme.font(14, Font.Bold)
             color: Theme.ink
             horizontalAlignment: Text.AlignHCenter
+            // Distance fields stay sharp while the mark turns.
+            renderType: Text.QtRendering
             rotation: root.expanded ? 90 : 0
         }
 
