@@ -36,13 +36,16 @@ HoverLift {
         id: cover
         width: card.width
         height: 110
-        clip: true
+        // Square corners need neither the clip nor smoothed edges: without
+        // them the covers of a screen are drawn together, opaque, in a few
+        // calls rather than one clipped call each.
+        clip: card.look.radius > 0
 
         Rectangle {
             width: parent.width
             height: parent.height + card.look.radius
             radius: card.look.radius
-            antialiasing: true
+            antialiasing: card.look.radius > 0
             color: card.swatch ? card.swatch.fill : Theme.paper
         }
         MiniMap {
