@@ -169,8 +169,9 @@ QCoro::Task<GeneratedNote> generateNote(MindMapDocument document, CancelToken to
 }
 
 QString buildPrompt(const MindMapDocument &document) {
-    const QString transcript =
-        document.recordings.isEmpty() ? QString() : document.recordings.last().transcript;
+    const QString transcript = document.recordings.isEmpty()
+                                   ? QString()
+                                   : document.recordings.last().transcript.toString();
     if (document.nodes.isEmpty())
         return QStringLiteral("<new_recording>\n") + transcript +
                QStringLiteral(

@@ -121,7 +121,7 @@ std::optional<QJsonObject> recordingJson(const Recording &r) {
                   {QStringLiteral("date"), dateText(r.date)},
                   {QStringLiteral("duration"), r.duration},
                   {QStringLiteral("audioFileName"), r.audioFileName},
-                  {QStringLiteral("transcript"), r.transcript}};
+                  {QStringLiteral("transcript"), r.transcript.toString()}};
     if (r.isText)
         o.insert(QStringLiteral("isText"), *r.isText);
     return o;
@@ -406,8 +406,10 @@ MindMapDocument readDocument(const QJsonObject &o) {
          asArray(required(o, QStringLiteral("recordings")), QStringLiteral("recordings")))
         d.recordings.append(readRecording(asObject(v, QStringLiteral("recordings"))));
     d.note = readNote(asObject(required(o, QStringLiteral("note")), QStringLiteral("note")));
-    for (const QJsonValue &v :
-         asArray(required(o, QStringLiteral("nodes")), QStringLiteral("nodes")))
+    // Held exactly as long as the map: a library holds thousands of them.
+    const QJsonArray nodes = asArray(required(o, QStringLiteral("nodes")), QStringLiteral("nodes"));
+    d.nodes.reserve(nodes.size());
+    for (const QJsonValue &v : nodes)
         d.nodes.append(readNode(asObject(v, QStringLiteral("nodes"))));
     d.state = readState(asObject(required(o, QStringLiteral("state")), QStringLiteral("state")));
     if (const auto v = optionalMember(o, QStringLiteral("builtRecordingIds"))) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/CompactText.h"
+
 #include <QDateTime>
 #include <QHashFunctions>
 #include <QList>
@@ -63,9 +65,9 @@ private:
 struct Recording {
     QUuid id = QUuid::createUuid();
     QDateTime date = QDateTime::currentDateTimeUtc();
-    double duration = 0;   // seconds; 0 for a typed note
-    QString audioFileName; // inside the audio folder; empty for a typed note
-    QString transcript;    // empty until transcribed
+    double duration = 0;    // seconds; 0 for a typed note
+    QString audioFileName;  // inside the audio folder; empty for a typed note
+    CompactText transcript; // empty until transcribed
     std::optional<bool> isText;
 
     friend bool operator==(const Recording &, const Recording &) = default;

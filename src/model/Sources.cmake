@@ -7,6 +7,8 @@ list(APPEND core_sources
   model/AppTheme.h
   model/CanonicalJson.cpp
   model/CanonicalJson.h
+  model/CompactText.cpp
+  model/CompactText.h
   model/DocumentCoding.cpp
   model/DocumentCoding.h
   model/Models.cpp

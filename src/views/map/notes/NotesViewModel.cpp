@@ -105,7 +105,8 @@ QString NotesViewModel::metaText(const Recording &recording) {
 }
 
 QString NotesViewModel::bodyText(const Recording &recording) {
-    return recording.transcript.isEmpty() ? NotesTexts::notTranscribed() : recording.transcript;
+    return recording.transcript.isEmpty() ? NotesTexts::notTranscribed()
+                                          : recording.transcript.toString();
 }
 
 NotesLook NotesViewModel::look(AppearanceNames::AppTheme theme) {
