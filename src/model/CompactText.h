@@ -5,9 +5,9 @@
 #include <QString>
 
 // A text held in one byte a character when every character is Latin-1, as
-// nearly every transcript is, and as UTF-16 otherwise. Transcripts are most
-// of what a library's documents hold, and only processing and the notes page
-// read them. It converts to and from QString, so it stands where one did;
+// nearly every transcript is, and as UTF-16 otherwise. Transcripts are the
+// largest part of what a library's documents hold, and only processing and
+// the notes page read them. It converts to and from QString, so it stands where one did;
 // two texts are equal when their characters are.
 class CompactText {
 public:

@@ -31,9 +31,9 @@ public:
     void registerFonts(const QString &root = QStringLiteral(":"));
     // Has Qt Quick draw the text made from then on as the desktop draws
     // text: hinted glyph images from the font rasterizer rather than
-    // distance fields. Without a graphics card, text is most of what a frame
-    // of the home screen costs, and the glyph images take a fraction of the
-    // distance fields' work; at the sizes the views use they are also the
+    // distance fields. Without a graphics card, distance fields make about a
+    // third of the work of a home screen frame, and glyph images take a
+    // fraction of that; at the sizes the views use they are also the
     // sharper. Text that is drawn scaled or turned asks for distance fields
     // itself. Call before the views are made.
     static void useDesktopTextRendering();
