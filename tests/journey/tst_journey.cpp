@@ -171,6 +171,30 @@ class TestJourney : public QObject {
         QTRY_VERIFY(!panel->isVisible());
     }
 
+    // The id of the shown window with the title; 0 when none shows. It
+    // returns at once: the application must go on running for a window of
+    // its to show (QTRY_VERIFY).
+    static WId shownWindowNamed(const QString &title) {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--name"), title});
+        if (!search.waitForFinished(10000))
+            return 0;
+        return search.readAllStandardOutput().split('\n').value(0).trimmed().toULongLong();
+    }
+
+    // The window the window manager keeps the window above.
+    static WId transientFor(WId window) {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
+                                              QStringLiteral("WM_TRANSIENT_FOR")});
+        if (!xprop.waitForFinished(10000))
+            return 0;
+        // "WM_TRANSIENT_FOR(WINDOW): window id # 0x20000c"
+        return xprop.readAllStandardOutput().split('#').value(1).trimmed().toULongLong(nullptr, 16);
+    }
+
     // Moves the pointer over the text.
     bool xhoverText(const QString &text) {
         const std::optional<QPoint> at = screenCentreOf(text);
@@ -478,6 +502,45 @@ private slots:
         QVERIFY(xkey(QStringLiteral("Escape")));
         QTRY_COMPARE(prompt->property("shown").toBool(), false);
         QVERIFY(store.recordings()->recoveryPostponed());
+    }
+
+    // Import where the desktop has no file dialog portal: GTK's file chooser
+    // opens over the window, and the file chosen in it becomes a document.
+    void importsThroughTheFileDialog() {
+        // A space in the name: GTK hands the file back as an encoded URI.
+        const QString file = m_speech.filePath(QStringLiteral("Spoken import.wav"));
+        QString error;
+        QVERIFY2(
+            MediaFixtures::speak(QStringLiteral("Plant the beans along the fence."), file, &error),
+            qPrintable(error));
+        QVERIFY(xkey(QStringLiteral("ctrl+bracketleft")));
+        QTRY_VERIFY(!findText(QStringLiteral("\u2190 All Mind Maps")));
+        const qsizetype documents = documentsOnDisk().size();
+        QVERIFY(xkey(QStringLiteral("ctrl+i")));
+        WId dialog = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (dialog = shownWindowNamed(QStringLiteral("Import Audio or Movies"))) != 0, 10000);
+        QCOMPARE(transientFor(dialog), m_window->winId());
+        // GTK lays the dialog out and reads the folder once it shows; no
+        // window manager gives it the keyboard here.
+        QTest::qWait(1000);
+        QVERIFY(xdotool(
+            {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(dialog)}));
+        QTest::qWait(300);
+        QVERIFY(xkey(QStringLiteral("ctrl+l")));
+        QTest::qWait(500);
+        QVERIFY(xdotool(
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), file}));
+        QTest::qWait(500);
+        QVERIFY(xkey(QStringLiteral("Return")));
+        QTRY_COMPARE_WITH_TIMEOUT(documentsOnDisk().size(), documents + 1, 10000);
+        QTRY_COMPARE(recordingsOf(QStringLiteral("Spoken import")), 1);
+        QTRY_COMPARE(shownWindowNamed(QStringLiteral("Import Audio or Movies")), WId(0));
+        waitUntilIdle();
+        // What a window manager does when the dialog goes: the keyboard back
+        // to the window.
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
     }
 
     // Last, after the other journeys.

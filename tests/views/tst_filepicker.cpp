@@ -211,30 +211,23 @@ private slots:
                  QList<QUrl>{QUrl::fromLocalFile(home(QStringLiteral("Talks/c.mp3")))});
     }
 
-    // GTK ends the process where it finds no display, so its dialog is
-    // chosen only where the application shows on X11 or Wayland.
-    void gtkOnlyWithADisplay_data() {
+    // Without a portal no platform theme is asked for, wherever the
+    // application shows: GTK as the theme would slow every launch, and its
+    // dialog comes on demand instead (GtkFileChooser).
+    void noThemeWithoutAPortal_data() {
         QTest::addColumn<QByteArray>("platform");
         QTest::addColumn<QByteArray>("display");
         QTest::addColumn<QByteArray>("wayland");
-        QTest::addColumn<bool>("mayChooseGtk");
-        QTest::newRow("offscreen")
-            << QByteArray("offscreen") << QByteArray(":99") << QByteArray() << false;
-        QTest::newRow("minimal") << QByteArray("minimal") << QByteArray(":99") << QByteArray()
-                                 << false;
-        QTest::newRow("no display") << QByteArray() << QByteArray() << QByteArray() << false;
-        QTest::newRow("xcb without a display")
-            << QByteArray("xcb") << QByteArray() << QByteArray() << false;
-        QTest::newRow("X11") << QByteArray() << QByteArray(":99") << QByteArray() << true;
-        QTest::newRow("xcb") << QByteArray("xcb") << QByteArray(":99") << QByteArray() << true;
+        QTest::newRow("offscreen") << QByteArray("offscreen") << QByteArray(":99") << QByteArray();
+        QTest::newRow("X11") << QByteArray() << QByteArray(":99") << QByteArray();
+        QTest::newRow("xcb") << QByteArray("xcb") << QByteArray(":99") << QByteArray();
         QTest::newRow("Wayland") << QByteArray("wayland;xcb") << QByteArray()
-                                 << QByteArray("wayland-0") << true;
+                                 << QByteArray("wayland-0");
     }
-    void gtkOnlyWithADisplay() {
+    void noThemeWithoutAPortal() {
         QFETCH(QByteArray, platform);
         QFETCH(QByteArray, display);
         QFETCH(QByteArray, wayland);
-        QFETCH(bool, mayChooseGtk);
         const QList<QByteArray> names = {"QT_QPA_PLATFORMTHEME", "QT_QPA_PLATFORM", "DISPLAY",
                                          "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"};
         QList<std::optional<QByteArray>> saved;
@@ -261,9 +254,7 @@ private slots:
             else
                 qunsetenv(names[i].constData());
         }
-        const bool gtkInstalled = QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
-                                                    QStringLiteral("/platformthemes/libqgtk3.so"));
-        QCOMPARE(chosen, mayChooseGtk && gtkInstalled ? QStringLiteral("gtk3") : QString());
+        QCOMPARE(chosen, QString());
     }
 
     // A platform theme the user names wins; one without a file dialog

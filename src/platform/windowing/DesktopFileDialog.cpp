@@ -29,18 +29,6 @@ bool pluginInstalled(const char *file) {
         plugins.filePath(QStringLiteral("platformthemes/") + QLatin1String(file)));
 }
 
-// GTK ends the process when it cannot open a display, so its theme is asked
-// for only where the application runs on X11 or Wayland with a display
-// named (not offscreen, say, as screenshots and tests run).
-bool gtkCanOpenADisplay() {
-    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.startsWith(QLatin1String("xcb")) &&
-        !platform.startsWith(QLatin1String("wayland")))
-        return false;
-    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
 // Whether the portal owns its name or can be started on the bus. A short
 // timeout: a hung bus would otherwise hold the start for 25 s.
 bool portalOnBus() {
@@ -83,8 +71,6 @@ QString chosenPlatformTheme() {
         return named;
     if (pluginInstalled("libqxdgdesktopportal.so") && portalOnBus())
         return QStringLiteral("xdgdesktopportal");
-    if (pluginInstalled("libqgtk3.so") && gtkCanOpenADisplay())
-        return QStringLiteral("gtk3");
     return QString();
 }
 

@@ -4,7 +4,9 @@ list(APPEND platform_sources
   windowing/StickyWindow.h)
 list(APPEND platform_sources
   windowing/DesktopFileDialog.cpp
-  windowing/DesktopFileDialog.h)
+  windowing/DesktopFileDialog.h
+  windowing/GtkFileChooser.cpp
+  windowing/GtkFileChooser.h)
 list(APPEND platform_sources
   windowing/WindowActivation.cpp
   windowing/WindowActivation.h)

@@ -18,8 +18,9 @@ Item {
     // The screen whose fade duration the dialogs follow.
     required property HomeView screen
 
-    // The desktop's own file dialog where there is one, else ours; either
-    // picks several files and starts in the home folder.
+    // The desktop's own file dialog where Qt shows one, else GTK's where it
+    // is installed, else ours; each picks several files and starts in the
+    // home folder.
     FileDialog {
         id: desktopDialog
         objectName: popups.viewModel.desktopFileDialog ? "importDialog" : ""
@@ -44,7 +45,7 @@ Item {
     function openImporter() {
         if (popups.viewModel.desktopFileDialog)
             desktopDialog.open();
-        else
+        else if (!popups.viewModel.openGtkFileDialog(popups.Window.window))
             ownDialog.open();
     }
     Connections {

@@ -2,7 +2,9 @@
 
 #include "model/DocumentCoding.h"
 #include "platform/windowing/DesktopFileDialog.h"
+#include "platform/windowing/GtkFileChooser.h"
 #include "store/MindMapStore.h"
+#include "views/home/FilePicker.h"
 #include "views/home/HomeRules.h"
 #include "views/home/ImportRules.h"
 
@@ -309,6 +311,20 @@ QUrl HomeViewModel::importFolder() {
 void HomeViewModel::importPicked(const QList<QUrl> &urls) {
     if (m_store && !urls.isEmpty())
         m_store->imports()->importFiles(urls);
+}
+
+bool HomeViewModel::openGtkFileDialog(QWindow *window) {
+    if (!m_gtkDialog) {
+        m_gtkDialog = new GtkFileChooser(this);
+        connect(m_gtkDialog, &GtkFileChooser::accepted, this, [this](const QList<QUrl> &urls) {
+            setShowImporter(false);
+            importPicked(urls);
+        });
+        connect(m_gtkDialog, &GtkFileChooser::rejected, this, [this] { setShowImporter(false); });
+    }
+    return m_gtkDialog->openFiles(window,
+                                  FilePicker::texts().value(QStringLiteral("title")).toString(),
+                                  QDir::homePath(), importNameFilters());
 }
 
 bool HomeViewModel::importDropped(const QList<QUrl> &urls) {

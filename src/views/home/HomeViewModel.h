@@ -13,10 +13,12 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
+#include <QWindow>
 #include <qqmlintegration.h>
 
 #include <optional>
 
+class GtkFileChooser;
 class MindMapStore;
 
 // The home screen's state and actions: the search, the layout, selection
@@ -141,6 +143,11 @@ public:
 
     // ---- import: both hand the files to the store and return at once.
     Q_INVOKABLE void importPicked(const QList<QUrl> &urls);
+    // Where the desktop has no file dialog of Qt's: GTK's, over window,
+    // which ends like the others (showImporter false, the chosen files
+    // imported). False where GTK cannot show one; the screen then shows its
+    // own.
+    Q_INVOKABLE bool openGtkFileDialog(QWindow *window);
     // False, and nothing imported, when no dropped file is audio or a movie.
     Q_INVOKABLE bool importDropped(const QList<QUrl> &urls);
 
@@ -196,4 +203,5 @@ private:
     std::optional<MindMapDocument> m_pendingDelete;
     bool m_deleteOpen = false;
     bool m_popupsWanted = false;
+    GtkFileChooser *m_gtkDialog = nullptr;
 };
