@@ -507,7 +507,7 @@ private slots:
     // Import where the desktop has no file dialog portal: GTK's file chooser
     // opens over the window, and the file chosen in it becomes a document.
     void importsThroughTheFileDialog() {
-        // A space in the name: GTK hands the file back as an encoded URI.
+        // A name with a space, as many have.
         const QString file = m_speech.filePath(QStringLiteral("Spoken import.wav"));
         QString error;
         QVERIFY2(

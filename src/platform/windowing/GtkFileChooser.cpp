@@ -1,5 +1,6 @@
 #include "platform/windowing/GtkFileChooser.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLibrary>
@@ -20,6 +21,11 @@ struct ListNode {                  // GSList
 };
 using Callback = void (*)();
 using ErrorHandler = int (*)(void *, void *);
+using IoErrorHandler = int (*)(void *);
+
+int ignoreXError(void *, void *) {
+    return 0;
+}
 
 // The calls the dialog makes, looked up in GTK (and the libraries it links)
 // once, when the first dialog opens.
@@ -33,7 +39,7 @@ struct Gtk {
     void (*filterSetName)(void *, const char *);
     void (*filterAddPattern)(void *, const char *);
     void (*addFilter)(void *, void *);
-    ListNode *(*getUris)(void *);
+    ListNode *(*getFilenames)(void *);
     void (*free)(void *);
     void (*listFree)(ListNode *);
     unsigned long (*connect)(void *, const char *, Callback, void *, void *, int);
@@ -45,6 +51,7 @@ struct Gtk {
     unsigned long (*xWindow)(void *);
     int (*setTransientFor)(void *, unsigned long, unsigned long);
     ErrorHandler (*setErrorHandler)(ErrorHandler);
+    IoErrorHandler (*setIoErrorHandler)(IoErrorHandler);
     void (*present)(void *);
     void (*destroy)(void *);
     bool x11 = false;
@@ -61,6 +68,11 @@ std::optional<Gtk> loadGtk() {
     gtk.x11 = platform == QLatin1String("xcb");
     if (!gtk.x11 && !platform.startsWith(QLatin1String("wayland")))
         return std::nullopt;
+    // GTK runs in GLib's main loop, which Qt's event loop drives only when
+    // it is built on it; otherwise the dialog would never answer.
+    const QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance();
+    if (!loop || !loop->inherits("QEventDispatcherGlib"))
+        return std::nullopt;
     QLibrary library(QStringLiteral("gtk-3"), 0);
     if (!library.load())
         return std::nullopt;
@@ -75,7 +87,7 @@ std::optional<Gtk> loadGtk() {
         resolve(library, "gtk_file_filter_set_name", gtk.filterSetName) &&
         resolve(library, "gtk_file_filter_add_pattern", gtk.filterAddPattern) &&
         resolve(library, "gtk_file_chooser_add_filter", gtk.addFilter) &&
-        resolve(library, "gtk_file_chooser_get_uris", gtk.getUris) &&
+        resolve(library, "gtk_file_chooser_get_filenames", gtk.getFilenames) &&
         resolve(library, "g_free", gtk.free) && resolve(library, "g_slist_free", gtk.listFree) &&
         resolve(library, "g_signal_connect_data", gtk.connect) &&
         resolve(library, "gtk_window_set_modal", gtk.setModal) &&
@@ -87,18 +99,23 @@ std::optional<Gtk> loadGtk() {
         (!gtk.x11 || (resolve(library, "gdk_x11_display_get_xdisplay", gtk.xDisplay) &&
                       resolve(library, "gdk_x11_window_get_xid", gtk.xWindow) &&
                       resolve(library, "XSetTransientForHint", gtk.setTransientFor) &&
-                      resolve(library, "XSetErrorHandler", gtk.setErrorHandler)));
+                      resolve(library, "XSetErrorHandler", gtk.setErrorHandler) &&
+                      resolve(library, "XSetIOErrorHandler", gtk.setIoErrorHandler)));
     if (!found)
         return std::nullopt;
     // GTK must open the display the application shows on, not fall back to
     // the other system.
     gtk.setAllowedBackends(gtk.x11 ? "x11" : "wayland");
-    // GTK's start replaces Xlib's error handler with one that ends the
-    // process on any X error; the application's own stays.
-    const ErrorHandler previous = gtk.x11 ? gtk.setErrorHandler(nullptr) : nullptr;
+    // GTK's start sets Xlib's error handlers for the whole process, its I/O
+    // one ending it; the application's own stay, and an error of another
+    // thread meanwhile is passed over rather than ending it.
+    const ErrorHandler previous = gtk.x11 ? gtk.setErrorHandler(&ignoreXError) : nullptr;
+    const IoErrorHandler previousIo = gtk.x11 ? gtk.setIoErrorHandler(nullptr) : nullptr;
     const bool started = gtk.initCheck(nullptr, nullptr) != 0;
-    if (gtk.x11)
+    if (gtk.x11) {
         gtk.setErrorHandler(previous);
+        gtk.setIoErrorHandler(previousIo);
+    }
     if (!started)
         return std::nullopt;
     return gtk;
@@ -190,9 +207,12 @@ void GtkFileChooser::finish(int response) {
     const Gtk *g = gtk();
     QList<QUrl> urls;
     if (response == responseAccept) {
-        ListNode *chosen = g->getUris(m_dialog);
+        // File names as the file system spells them, not URIs: a name that
+        // is not UTF-8 comes back exact.
+        ListNode *chosen = g->getFilenames(m_dialog);
         for (ListNode *node = chosen; node; node = node->next) {
-            urls.append(QUrl(QString::fromUtf8(static_cast<const char *>(node->data))));
+            urls.append(
+                QUrl::fromLocalFile(QFile::decodeName(static_cast<const char *>(node->data))));
             g->free(node->data);
         }
         g->listFree(chosen);
