@@ -5,9 +5,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJSValue>
-#include <QLibraryInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>

@@ -324,7 +324,7 @@ bool HomeViewModel::openGtkFileDialog(QWindow *window) {
     }
     return m_gtkDialog->openFiles(window,
                                   FilePicker::texts().value(QStringLiteral("title")).toString(),
-                                  QDir::homePath(), importNameFilters());
+                                  importFolder().toLocalFile(), importNameFilters());
 }
 
 bool HomeViewModel::importDropped(const QList<QUrl> &urls) {
