@@ -1,5 +1,7 @@
 #include "model/DocumentCoding.h"
 
+#include "model/FlatJson.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -235,54 +237,66 @@ struct DecodeFailure {
     failWith(QStringLiteral("Expected %1 for key \"%2\".").arg(QLatin1String(expected), key));
 }
 
-QJsonValue required(const QJsonObject &o, const QString &key) {
+// The member named key, read alike from Qt's objects and from flat ones.
+std::optional<QJsonValue> member(const QJsonObject &o, const QString &key) {
     const auto it = o.constFind(key);
     if (it == o.constEnd())
-        failWith(QStringLiteral("No value associated with key \"%1\".").arg(key));
-    if (it->isNull())
-        failWith(QStringLiteral("Expected a value for key \"%1\" but found null.").arg(key));
-    return *it;
-}
-
-// An optional member: missing or null gives nothing.
-std::optional<QJsonValue> optionalMember(const QJsonObject &o, const QString &key) {
-    const auto it = o.constFind(key);
-    if (it == o.constEnd() || it->isNull())
         return std::nullopt;
     return *it;
 }
 
-QString asString(const QJsonValue &v, const QString &key) {
+std::optional<FlatJson::Value> member(const FlatJson::Object &o, const QString &key) {
+    return o.member(key);
+}
+
+template <typename Object> auto required(const Object &o, const QString &key) {
+    const auto value = member(o, key);
+    if (!value)
+        failWith(QStringLiteral("No value associated with key \"%1\".").arg(key));
+    if (value->isNull())
+        failWith(QStringLiteral("Expected a value for key \"%1\" but found null.").arg(key));
+    return *value;
+}
+
+// An optional member: missing or null gives nothing.
+template <typename Object> auto optionalMember(const Object &o, const QString &key) {
+    auto value = member(o, key);
+    if (value && value->isNull())
+        value.reset();
+    return value;
+}
+
+template <typename Value> QString asString(const Value &v, const QString &key) {
     if (!v.isString())
         mismatch(key, "a string");
     return v.toString();
 }
 
-bool asBool(const QJsonValue &v, const QString &key) {
+template <typename Value> bool asBool(const Value &v, const QString &key) {
     if (!v.isBool())
         mismatch(key, "a Boolean");
     return v.toBool();
 }
 
-QJsonObject asObject(const QJsonValue &v, const QString &key) {
+template <typename Value> auto asObject(const Value &v, const QString &key) {
     if (!v.isObject())
         mismatch(key, "an object");
     return v.toObject();
 }
 
-QJsonArray asArray(const QJsonValue &v, const QString &key) {
+template <typename Value> auto asArray(const Value &v, const QString &key) {
     if (!v.isArray())
         mismatch(key, "an array");
     return v.toArray();
 }
 
-double asDouble(const QJsonValue &v, const QString &key) {
+template <typename Value> double asDouble(const Value &v, const QString &key) {
     if (!v.isDouble())
         mismatch(key, "a number");
     return v.toDouble();
 }
 
-qint64 asInteger(const QJsonValue &v, const QString &key) {
+template <typename Value> qint64 asInteger(const Value &v, const QString &key) {
     constexpr qint64 sentinel = std::numeric_limits<qint64>::min();
     if (!v.isDouble())
         mismatch(key, "an integer");
@@ -292,40 +306,40 @@ qint64 asInteger(const QJsonValue &v, const QString &key) {
     return value;
 }
 
-QUuid asUuid(const QJsonValue &v, const QString &key) {
+template <typename Value> QUuid asUuid(const Value &v, const QString &key) {
     const auto id = parseUuid(asString(v, key));
     if (!id)
         failWith(QStringLiteral("Attempted to decode UUID from invalid UUID string."));
     return *id;
 }
 
-QDateTime asDate(const QJsonValue &v, const QString &key) {
+template <typename Value> QDateTime asDate(const Value &v, const QString &key) {
     const auto date = parseDate(asString(v, key));
     if (!date)
         failWith(QStringLiteral("Expected date string to be ISO8601-formatted."));
     return *date;
 }
 
-QStringList asStringList(const QJsonValue &v, const QString &key) {
+template <typename Value> QStringList asStringList(const Value &v, const QString &key) {
     QStringList result;
-    for (const QJsonValue &e : asArray(v, key))
+    for (const auto &e : asArray(v, key))
         result.append(asString(e, key));
     return result;
 }
 
-std::optional<bool> optionalBool(const QJsonObject &o, const QString &key) {
+template <typename Object> std::optional<bool> optionalBool(const Object &o, const QString &key) {
     if (const auto v = optionalMember(o, key))
         return asBool(*v, key);
     return std::nullopt;
 }
 
-std::optional<qint64> optionalInteger(const QJsonObject &o, const QString &key) {
+template <typename Object>
+std::optional<qint64> optionalInteger(const Object &o, const QString &key) {
     if (const auto v = optionalMember(o, key))
         return asInteger(*v, key);
     return std::nullopt;
 }
-
-Recording readRecording(const QJsonObject &o) {
+template <typename Object> Recording readRecording(const Object &o) {
     Recording r;
     r.id = asUuid(required(o, QStringLiteral("id")), QStringLiteral("id"));
     r.date = asDate(required(o, QStringLiteral("date")), QStringLiteral("date"));
@@ -338,12 +352,12 @@ Recording readRecording(const QJsonObject &o) {
     return r;
 }
 
-StructuredNote readNote(const QJsonObject &o) {
+template <typename Object> StructuredNote readNote(const Object &o) {
     StructuredNote note;
     note.overview = asString(required(o, QStringLiteral("overview")), QStringLiteral("overview"));
-    for (const QJsonValue &v :
+    for (const auto &v :
          asArray(required(o, QStringLiteral("sections")), QStringLiteral("sections"))) {
-        const QJsonObject s = asObject(v, QStringLiteral("sections"));
+        const auto s = asObject(v, QStringLiteral("sections"));
         note.sections.append(
             {asString(required(s, QStringLiteral("heading")), QStringLiteral("heading")),
              asStringList(required(s, QStringLiteral("points")), QStringLiteral("points"))});
@@ -353,7 +367,7 @@ StructuredNote readNote(const QJsonObject &o) {
     return note;
 }
 
-MapNode readNode(const QJsonObject &o) {
+template <typename Object> MapNode readNode(const Object &o) {
     MapNode node;
     node.id = asString(required(o, QStringLiteral("id")), QStringLiteral("id"));
     if (const auto parent = optionalMember(o, QStringLiteral("parentId")))
@@ -362,20 +376,20 @@ MapNode readNode(const QJsonObject &o) {
     return node;
 }
 
-ProcessingState readState(const QJsonObject &o) {
+template <typename Object> ProcessingState readState(const Object &o) {
     static const QString names[] = {QStringLiteral("idle"), QStringLiteral("transcribing"),
                                     QStringLiteral("summarizing"), QStringLiteral("failed")};
     int found = -1;
     int count = 0;
     for (int i = 0; i < 4; ++i) {
-        if (o.contains(names[i])) {
+        if (member(o, names[i])) {
             found = i;
             ++count;
         }
     }
     if (count != 1)
         failWith(QStringLiteral("Invalid number of keys found, expected one."));
-    const QJsonObject payload = asObject(o.value(names[found]), names[found]);
+    const auto payload = asObject(*member(o, names[found]), names[found]);
     switch (found) {
     case 0:
         return ProcessingState::idle();
@@ -389,7 +403,7 @@ ProcessingState readState(const QJsonObject &o) {
     }
 }
 
-MindMapDocument readDocument(const QJsonObject &o) {
+template <typename Object> MindMapDocument readDocument(const Object &o) {
     MindMapDocument d;
     d.id = asUuid(required(o, QStringLiteral("id")), QStringLiteral("id"));
     d.title = asString(required(o, QStringLiteral("title")), QStringLiteral("title"));
@@ -402,19 +416,19 @@ MindMapDocument readDocument(const QJsonObject &o) {
     d.createdAt = asDate(required(o, QStringLiteral("createdAt")), QStringLiteral("createdAt"));
     d.updatedAt = asDate(required(o, QStringLiteral("updatedAt")), QStringLiteral("updatedAt"));
     d.recordings.clear();
-    for (const QJsonValue &v :
+    for (const auto &v :
          asArray(required(o, QStringLiteral("recordings")), QStringLiteral("recordings")))
         d.recordings.append(readRecording(asObject(v, QStringLiteral("recordings"))));
     d.note = readNote(asObject(required(o, QStringLiteral("note")), QStringLiteral("note")));
     // Held exactly as long as the map: a library holds thousands of them.
-    const QJsonArray nodes = asArray(required(o, QStringLiteral("nodes")), QStringLiteral("nodes"));
+    const auto nodes = asArray(required(o, QStringLiteral("nodes")), QStringLiteral("nodes"));
     d.nodes.reserve(nodes.size());
-    for (const QJsonValue &v : nodes)
+    for (const auto &v : nodes)
         d.nodes.append(readNode(asObject(v, QStringLiteral("nodes"))));
     d.state = readState(asObject(required(o, QStringLiteral("state")), QStringLiteral("state")));
     if (const auto v = optionalMember(o, QStringLiteral("builtRecordingIds"))) {
         QList<QUuid> ids;
-        for (const QJsonValue &e : asArray(*v, QStringLiteral("builtRecordingIds")))
+        for (const auto &e : asArray(*v, QStringLiteral("builtRecordingIds")))
             ids.append(asUuid(e, QStringLiteral("builtRecordingIds")));
         d.builtRecordingIds = ids;
     }
@@ -424,17 +438,36 @@ MindMapDocument readDocument(const QJsonObject &o) {
 } // namespace
 
 std::optional<MindMapDocument> decodeDocument(const QByteArray &json, QString *error) {
+    // Nearly every file is read without Qt's parser; a text the flat reader
+    // leaves, or a document it finds wrong, is read again by Qt's, whose
+    // result and message are the ones given.
+    if (const auto flat = FlatJson::parseObject(json)) {
+        try {
+            return readDocument(flat->root());
+        } catch (const DecodeFailure &) {
+        }
+    }
     QJsonParseError parseError;
     const QJsonDocument parsed = QJsonDocument::fromJson(json, &parseError);
-    try {
-        if (parseError.error != QJsonParseError::NoError)
-            failWith(QStringLiteral("The data couldn't be read because it isn't in the correct "
+    if (parseError.error != QJsonParseError::NoError) {
+        if (error)
+            *error = QStringLiteral("The data couldn't be read because it isn't in the correct "
                                     "format (%1 at offset %2).")
                          .arg(parseError.errorString())
-                         .arg(parseError.offset));
-        if (!parsed.isObject())
-            failWith(QStringLiteral("Expected to decode a document object."));
-        return readDocument(parsed.object());
+                         .arg(parseError.offset);
+        return std::nullopt;
+    }
+    if (!parsed.isObject()) {
+        if (error)
+            *error = QStringLiteral("Expected to decode a document object.");
+        return std::nullopt;
+    }
+    return decodeDocument(parsed.object(), error);
+}
+
+std::optional<MindMapDocument> decodeDocument(const QJsonObject &object, QString *error) {
+    try {
+        return readDocument(object);
     } catch (const DecodeFailure &failure) {
         if (error)
             *error = failure.description;

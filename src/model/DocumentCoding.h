@@ -24,6 +24,8 @@ std::optional<QByteArray> encode(const QList<MapNode> &nodes, Layout layout);
 
 // On failure returns nothing and, when error is given, says why.
 std::optional<MindMapDocument> decodeDocument(const QByteArray &json, QString *error = nullptr);
+// The same, from the object Qt's parser made of a text.
+std::optional<MindMapDocument> decodeDocument(const QJsonObject &object, QString *error = nullptr);
 
 // The members of a note ("overview", "sections", "actionItems") and a node
 // list held by a larger object, read by the same strict rules.

@@ -11,5 +11,7 @@ list(APPEND core_sources
   model/CompactText.h
   model/DocumentCoding.cpp
   model/DocumentCoding.h
+  model/FlatJson.cpp
+  model/FlatJson.h
   model/Models.cpp
   model/Models.h)

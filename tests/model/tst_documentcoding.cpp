@@ -294,7 +294,8 @@ private slots:
     }
 
     // Every cut and every single-byte change of the golden file either decodes
-    // or fails cleanly; none may crash.
+    // or fails cleanly; none may crash. Each reads as Qt's parser and the
+    // object reader read it: the same document, or the same failure.
     void truncatedAndMutatedCopiesNeverCrash() {
         const QByteArray bytes = readFile(golden);
         for (int cut = 0; cut < bytes.size(); ++cut)
@@ -306,7 +307,20 @@ private slots:
             QByteArray copy = bytes;
             const int at = random.bounded(int(copy.size()));
             copy[at] = replacements[random.bounded(int(sizeof replacements))];
-            if (const auto d = DocumentCoding::decodeDocument(copy)) {
+            QString error;
+            const auto d = DocumentCoding::decodeDocument(copy, &error);
+            QJsonParseError parseError;
+            const QJsonDocument parsed = QJsonDocument::fromJson(copy, &parseError);
+            if (parseError.error != QJsonParseError::NoError || !parsed.isObject()) {
+                QVERIFY(!d);
+            } else {
+                QString expectedError;
+                const auto expected =
+                    DocumentCoding::decodeDocument(parsed.object(), &expectedError);
+                QCOMPARE(d, expected);
+                QCOMPARE(error, expectedError);
+            }
+            if (d) {
                 ++decoded;
                 QVERIFY(DocumentCoding::encode(*d, DocumentCoding::Layout::Pretty).has_value());
             }
