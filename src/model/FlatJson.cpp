@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -21,6 +22,18 @@ bool isSpace(char c) {
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// ASCII that stands for itself inside a string.
+constexpr auto plainTextBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c)
+        plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
+
+bool isPlainTextByte(unsigned char c) {
+    return plainTextBytes[c];
 }
 
 int hexValue(char c) {
@@ -213,6 +226,9 @@ private:
         bool escaped = false;
         bool ascii = true;
         for (;;) {
+            // Most of a document is letters, spaces and punctuation.
+            while (m_p != m_end && isPlainTextByte(static_cast<unsigned char>(*m_p)))
+                ++m_p;
             if (m_p == m_end)
                 return false;
             const unsigned char c = static_cast<unsigned char>(*m_p);
