@@ -2,6 +2,7 @@
 
 #include "model/DocumentCoding.h"
 #include "platform/files/FileCopy.h"
+#include "platform/files/FolderEntries.h"
 #include "platform/files/RegularFile.h"
 #include "store/MindMapStore.h"
 #include "store/PartialFiles.h"
@@ -21,8 +22,7 @@ DocumentImports::DocumentImports(MindMapStore &store, ProcessingQueue &queue, QO
 
 void DocumentImports::finishInterrupted() {
     const QString audioDir = m_store.audioDir();
-    QStringList interrupted =
-        QDir(audioDir).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    QStringList interrupted = FolderEntries::hiddenNames(audioDir);
     interrupted.removeIf([](const QString &name) { return !PartialFiles::isImportName(name); });
     // Nearly every start finds none: the names of all stored audio are
     // gathered only when there is a copy to decide on.

@@ -5,6 +5,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/files/DurableFile.h"
 #include "platform/files/FileNames.h"
+#include "platform/files/FolderEntries.h"
 #include "platform/files/RegularFile.h"
 #include "store/DocumentLoading.h"
 #include "store/PartialFiles.h"
@@ -33,9 +34,7 @@ const QString notDeletedSuffix = QStringLiteral(". It wasn\u2019t deleted.");
 // temporary names, nothing else. In the audio folder an import's hidden copy
 // waits until the documents are read: its document may already refer to it.
 void removeLeftovers(const QString &folder, bool isAudioFolder) {
-    const QStringList hidden =
-        QDir(folder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : hidden) {
+    for (const QString &name : FolderEntries::hiddenNames(folder)) {
         if (isAudioFolder && PartialFiles::isImportName(name))
             continue;
         if (DurableFile::isTemporaryName(name) || RecordingJournal::isPartialJoinName(name) ||
@@ -128,12 +127,13 @@ void MindMapStore::loadDocuments(std::unique_ptr<DocumentLoading::FolderReading>
     // the store removed since then (a crash's temporary files) is no
     // document. Without one the folder is read now.
     QDir().mkpath(mapsDir());
-    const QList<MindMapDocument> documents = reading && reading->folder() == mapsDir()
-                                                 ? reading->take()
-                                                 : DocumentLoading::readFolder(mapsDir());
+    QList<MindMapDocument> documents = reading && reading->folder() == mapsDir()
+                                           ? reading->take()
+                                           : DocumentLoading::readFolder(mapsDir());
     QList<MindMapDocument> live, trashed;
-    for (const MindMapDocument &d : documents)
-        (d.deletedAt ? trashed : live).append(d);
+    live.reserve(documents.size());
+    for (MindMapDocument &d : documents)
+        (d.deletedAt ? trashed : live).append(std::move(d));
     DocumentLoading::sortLive(live);
     DocumentLoading::sortTrashAtLoading(trashed);
     if (assign(m_maps, live))

@@ -53,6 +53,63 @@ private slots:
         QCOMPARE(read, listed);
     }
 
+    // Both lists are sorted latest first and keep the reading's order among
+    // equal dates: the live list by updatedAt, the Trash by deletedAt, where
+    // an absent date (-1 here) counts as the earliest.
+    void sortsLatestFirstKeepingTies_data() {
+        QTest::addColumn<QList<int>>("dates");
+        QTest::addColumn<QList<int>>("liveOrder");
+        QTest::addColumn<QList<int>>("trashOrder");
+        QTest::newRow("empty") << QList<int>{} << QList<int>{} << QList<int>{};
+        QTest::newRow("one") << QList<int>{5} << QList<int>{0} << QList<int>{0};
+        QTest::newRow("already in order")
+            << QList<int>{3, 2, 1} << QList<int>{0, 1, 2} << QList<int>{0, 1, 2};
+        QTest::newRow("reversed") << QList<int>{1, 2, 3} << QList<int>{2, 1, 0}
+                                  << QList<int>{2, 1, 0};
+        QTest::newRow("ties") << QList<int>{1, 2, 2, 1, 2} << QList<int>{1, 2, 4, 0, 3}
+                              << QList<int>{1, 2, 4, 0, 3};
+        QTest::newRow("absent trash dates")
+            << QList<int>{-1, 3, -1, 5, 3} << QList<int>{3, 1, 4, 0, 2}
+            << QList<int>{3, 1, 4, 0, 2};
+    }
+    void sortsLatestFirstKeepingTies() {
+        QFETCH(QList<int>, dates);
+        QFETCH(QList<int>, liveOrder);
+        QFETCH(QList<int>, trashOrder);
+        const QDateTime origin = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+        QList<MindMapDocument> live, trash;
+        for (int date : std::as_const(dates)) {
+            MindMapDocument d;
+            // -1: no deletedAt, and an updatedAt earlier than the others.
+            d.updatedAt = origin.addSecs(date);
+            if (date >= 0)
+                d.deletedAt = d.updatedAt;
+            live.append(d);
+            trash.append(d);
+        }
+        const auto positions = [&](const QList<MindMapDocument> &sorted) {
+            QList<int> order;
+            for (const MindMapDocument &d : sorted)
+                order.append(
+                    int(std::find_if(live.cbegin(), live.cend(),
+                                     [&](const MindMapDocument &e) { return e.id == d.id; }) -
+                        live.cbegin()));
+            return order;
+        };
+        QList<MindMapDocument> sortedLive = live;
+        DocumentLoading::sortLive(sortedLive);
+        QCOMPARE(positions(sortedLive), liveOrder);
+        QList<MindMapDocument> sortedTrash = trash;
+        DocumentLoading::sortTrashAtLoading(sortedTrash);
+        QCOMPARE(positions(sortedTrash), trashOrder);
+        // Nothing but the order changes.
+        std::sort(sortedLive.begin(), sortedLive.end(),
+                  [](const MindMapDocument &a, const MindMapDocument &b) { return a.id < b.id; });
+        std::sort(live.begin(), live.end(),
+                  [](const MindMapDocument &a, const MindMapDocument &b) { return a.id < b.id; });
+        QCOMPARE(sortedLive, live);
+    }
+
     // A reading is waited for when it goes, whether its documents were
     // taken or not (a store handed a reading of another folder reads its
     // own): no worker reads on after it.

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDirIterator>
+#include "platform/files/FolderEntries.h"
+
 #include <QFuture>
 #include <QList>
 #include <QString>
@@ -44,16 +45,10 @@ public:
 private:
     static QList<Entry> readAll(const QString &folder,
                                 const std::function<T(const QString &path)> &read) {
-        // Listed as they come and sorted by name here, in the order QDir's
-        // own sorting by name gives: that sorting builds file information for
-        // every entry and took twice as long as the listing with 10,000 files.
-        QStringList names;
-        QDirIterator listing(folder,
-                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        while (listing.hasNext()) {
-            listing.next();
-            names.append(listing.fileName());
-        }
+        // Sorted by name here, in the order QDir's own sorting by name
+        // gives: that sorting builds file information for every entry and
+        // took twice as long as the listing with 10,000 files.
+        QStringList names = FolderEntries::names(folder);
         std::sort(names.begin(), names.end());
         // The calling worker takes its share of the entries too.
         QList<T> values = QtConcurrent::blockingMapped(

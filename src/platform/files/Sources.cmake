@@ -10,6 +10,8 @@ list(APPEND platform_sources
   files/FileCopy.h
   files/FileNames.cpp
   files/FileNames.h
+  files/FolderEntries.cpp
+  files/FolderEntries.h
   files/FolderReader.h
   files/LatestFileWriter.cpp
   files/LatestFileWriter.h
