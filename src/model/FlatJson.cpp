@@ -1,6 +1,9 @@
 #include "model/FlatJson.h"
 
+#include <QAnyStringView>
 #include <QString>
+#include <QStringDecoder>
+#include <QUtf8StringView>
 
 #include <array>
 #include <charconv>
@@ -395,19 +398,23 @@ QString FlatJson::Value::toString() const {
         return {};
     const char *p = m_json->at(i);
     const char *const end = p + i.length;
+    // Qt reads a string without escapes as UTF-8 text, which drops a byte
+    // order mark at its start, and a string with escapes a character at a
+    // time, which keeps every one: so do these.
     if (!i.escaped)
         return i.ascii ? QString::fromLatin1(p, i.length) : QString::fromUtf8(p, i.length);
     // As Qt's parser: every \u escape is one UTF-16 unit, so two escaped
     // halves of a surrogate pair make one character.
     QString text;
     text.reserve(i.length);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     while (p != end) {
         const char *run = p;
         while (p != end && *p != '\\')
             ++p;
         if (p != run)
             text.append(i.ascii ? QString::fromLatin1(run, p - run)
-                                : QString::fromUtf8(run, p - run));
+                                : QString(utf8(QByteArrayView(run, p - run))));
         if (p == end)
             break;
         const char escape = p[1];
@@ -459,8 +466,12 @@ std::optional<FlatJson::Value> FlatJson::Object::member(const QString &key) cons
         return std::nullopt;
     for (quint32 i = m_index + 1; i < object.next; i = items[i + 1].next) {
         const Item &name = items[i];
-        const bool same = name.ascii ? QLatin1String(m_json->at(name), name.length) == key
-                                     : QString::fromUtf8(m_json->at(name), name.length) == key;
+        // Compared character by character: a key that starts with a byte
+        // order mark is not the key without it.
+        const bool same =
+            name.ascii
+                ? QLatin1String(m_json->at(name), name.length) == key
+                : QAnyStringView::compare(QUtf8StringView(m_json->at(name), name.length), key) == 0;
         if (same)
             return Value(m_json, i + 1);
     }

@@ -94,6 +94,7 @@ public:
         };
         const_iterator begin() const;
         const_iterator end() const;
+        // Counted by walking the array.
         qsizetype size() const;
 
     private:

@@ -11,14 +11,17 @@ namespace {
 // Whether the flat value holds what Qt's parser made of the same text.
 bool sameAsQt(const FlatJson::Value &flat, const QJsonValue &qt, QString *why);
 
+// Members are compared as the reader finds them, by looking a name up: Qt
+// lists a key that opens with a byte order mark without it, but finds it
+// only with it.
 bool sameAsQt(const FlatJson::Object &flat, const QJsonObject &qt, QString *why) {
-    for (auto it = qt.begin(); it != qt.end(); ++it) {
-        const auto member = flat.member(it.key());
+    for (const QString &key : qt.keys()) {
+        const auto member = flat.member(key);
         if (!member) {
-            *why = QStringLiteral("no member ") + it.key();
+            *why = QStringLiteral("no member ") + key;
             return false;
         }
-        if (!sameAsQt(*member, it.value(), why))
+        if (!sameAsQt(*member, qt.value(key), why))
             return false;
     }
     return true;
@@ -87,6 +90,20 @@ private slots:
         QTest::newRow("utf-8") << member("\"caf\xc3\xa9 \xe4\xbc\x9a \xf0\x9f\x9a\x80\"") << true;
         QTest::newRow("utf-8 and escape") << member("\"\xc3\xa9\\n\xe2\x80\x94\"") << true;
         QTest::newRow("noncharacter") << member("\"\xef\xbf\xbe\"") << true;
+        // Qt keeps a byte order mark inside a string with escapes, drops one
+        // that opens a string without, and keeps it in a key.
+        QTest::newRow("byte order mark after an escape") << member("\"\\n\xef\xbb\xbf"
+                                                                   "a\"")
+                                                         << true;
+        QTest::newRow("byte order mark before an escape") << member("\"\xef\xbb\xbf"
+                                                                    "a\\n\"")
+                                                          << true;
+        QTest::newRow("byte order mark opening a string") << member("\"\xef\xbb\xbf"
+                                                                    "a\"")
+                                                          << true;
+        QTest::newRow("byte order mark opening a key") << QByteArray("{\"\xef\xbb\xbf"
+                                                                     "k\": 1, \"k\": 2}")
+                                                       << true;
         QTest::newRow("delete") << member("\"\x7f\"") << true;
         QTest::newRow("integers") << member("[0, -0, 300, -12, 9223372036854775807]") << true;
         QTest::newRow("beyond qint64")
@@ -156,6 +173,12 @@ private slots:
         const FlatJson::Object root = flat->root();
         QVERIFY(!root.member(QStringLiteral("missing")));
         QVERIFY(!root.member(QStringLiteral("k"))); // only the object's own members
+        // A key is the key only with all its characters.
+        const auto marked = FlatJson::parseObject("{\"\xef\xbb\xbf"
+                                                  "k\": 1}");
+        QVERIFY(marked);
+        QVERIFY(!marked->root().member(QStringLiteral("k")));
+        QVERIFY(marked->root().member(QStringLiteral("\ufeffk")));
         const auto s = *root.member(QStringLiteral("s"));
         QCOMPARE(s.toDouble(), 0.0);
         QCOMPARE(s.toInteger(-1), -1);
