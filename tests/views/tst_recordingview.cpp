@@ -696,7 +696,9 @@ private slots:
         QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(!model->isConfirmingDiscard());
         QTest::keyClick(window, Qt::Key_Return);
-        QVERIFY(model->isSaving());
+        // Saving, or already filed: the filing can end before the key's
+        // handling returns.
+        QVERIFY(model->isSaving() || finish.size() == 1);
         QTRY_COMPARE_WITH_TIMEOUT(finish.size(), 1, 30000);
         QVERIFY(!finish[0][0].toString().isEmpty());
     }
