@@ -142,35 +142,26 @@ private:
         }
     }
 
-    bool parseObject(int depth) {
+    // An object or an array: its items between the brackets, each read by
+    // item(index of the container), separated by commas.
+    template <typename ReadItem>
+    bool parseContainer(Type type, char close, int depth, ReadItem item) {
         if (depth > depthLimit)
             return false;
-        const quint32 index = add(Type::Object);
+        const quint32 index = add(type);
         ++m_p;
         skipSpace();
-        int members = 0;
-        if (m_p != m_end && *m_p == '}') {
+        if (m_p != m_end && *m_p == close) {
             ++m_p;
         } else {
             for (;;) {
                 skipSpace();
-                if (m_p == m_end || *m_p != '"')
-                    return false;
-                const quint32 key = quint32(m_json.m_items.size());
-                if (!parseString() || m_json.m_items[key].escaped || ++members > memberLimit ||
-                    isRepeatedKey(index, key))
-                    return false;
-                skipSpace();
-                if (m_p == m_end || *m_p != ':')
-                    return false;
-                ++m_p;
-                skipSpace();
-                if (!parseValue(depth))
+                if (!item(index))
                     return false;
                 skipSpace();
                 if (m_p == m_end)
                     return false;
-                if (*m_p == '}') {
+                if (*m_p == close) {
                     ++m_p;
                     break;
                 }
@@ -180,6 +171,28 @@ private:
         }
         m_json.m_items[index].next = quint32(m_json.m_items.size());
         return true;
+    }
+
+    bool parseArray(int depth) {
+        return parseContainer(Type::Array, ']', depth, [&](quint32) { return parseValue(depth); });
+    }
+
+    bool parseObject(int depth) {
+        int members = 0;
+        return parseContainer(Type::Object, '}', depth, [&](quint32 object) {
+            if (m_p == m_end || *m_p != '"')
+                return false;
+            const quint32 key = quint32(m_json.m_items.size());
+            if (!parseString() || m_json.m_items[key].escaped || ++members > memberLimit ||
+                isRepeatedKey(object, key))
+                return false;
+            skipSpace();
+            if (m_p == m_end || *m_p != ':')
+                return false;
+            ++m_p;
+            skipSpace();
+            return parseValue(depth);
+        });
     }
 
     // Whether the key at index keyIndex was given before in the object.
@@ -192,34 +205,6 @@ private:
                 return true;
         }
         return false;
-    }
-
-    bool parseArray(int depth) {
-        if (depth > depthLimit)
-            return false;
-        const quint32 index = add(Type::Array);
-        ++m_p;
-        skipSpace();
-        if (m_p != m_end && *m_p == ']') {
-            ++m_p;
-        } else {
-            for (;;) {
-                skipSpace();
-                if (!parseValue(depth))
-                    return false;
-                skipSpace();
-                if (m_p == m_end)
-                    return false;
-                if (*m_p == ']') {
-                    ++m_p;
-                    break;
-                }
-                if (*m_p++ != ',')
-                    return false;
-            }
-        }
-        m_json.m_items[index].next = quint32(m_json.m_items.size());
-        return true;
     }
 
     // The item holds the characters between the quotes, still escaped.
