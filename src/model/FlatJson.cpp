@@ -49,6 +49,25 @@ int hexValue(char c) {
     return -1;
 }
 
+// What a one-letter escape stands for; '"', '\\' and '/' stand for
+// themselves.
+char16_t escapedCharacter(char letter) {
+    switch (letter) {
+    case 'b':
+        return u'\b';
+    case 'f':
+        return u'\f';
+    case 'n':
+        return u'\n';
+    case 'r':
+        return u'\r';
+    case 't':
+        return u'\t';
+    default:
+        return char16_t(letter);
+    }
+}
+
 // The length of the well-formed UTF-8 sequence at p (before end) that
 // starts with a byte of 0x80 or more, or 0. Overlong forms, surrogates and
 // code points beyond U+10FFFF are not well formed, as for Qt's parser.
@@ -404,33 +423,14 @@ QString FlatJson::Value::toString() const {
             break;
         const char escape = p[1];
         p += 2;
-        switch (escape) {
-        case 'b':
-            text.append(QChar(u'\b'));
-            break;
-        case 'f':
-            text.append(QChar(u'\f'));
-            break;
-        case 'n':
-            text.append(QChar(u'\n'));
-            break;
-        case 'r':
-            text.append(QChar(u'\r'));
-            break;
-        case 't':
-            text.append(QChar(u'\t'));
-            break;
-        case 'u': {
+        if (escape == 'u') {
             char16_t unit = 0;
             for (int k = 0; k < 4; ++k)
                 unit = char16_t(unit * 16 + hexValue(p[k]));
             text.append(QChar(unit));
             p += 4;
-            break;
-        }
-        default: // '"', '\\', '/'
-            text.append(QLatin1Char(escape));
-            break;
+        } else {
+            text.append(QChar(escapedCharacter(escape)));
         }
     }
     return text;
