@@ -3,10 +3,36 @@
 #include "model/DocumentCoding.h"
 #include "model/Models.h"
 
-// Transcripts are held in one byte a character where they can be: whatever
-// their characters, they must read back, compare and save as they came.
+// Transcripts are held compressed, or in one byte a character, where they can
+// be: whatever their characters and length, they must read back, compare and
+// save as they came.
 class TestCompactText : public QObject {
     Q_OBJECT
+
+    // A transcript's worth of words, each sentence ending in the separator.
+    static QString spoken(const QString &separator, int sentences) {
+        static const QStringList words = {QStringLiteral("we"),     QStringLiteral("launch"),
+                                          QStringLiteral("review"), QStringLiteral("the"),
+                                          QStringLiteral("budget"), QStringLiteral("plan")};
+        QString text;
+        for (int i = 0; i < sentences; ++i) {
+            for (int w = 0; w < 5; ++w)
+                text += words.at((i * 7 + w * 3) % words.size()) + QLatin1Char(' ');
+            text += QStringLiteral("then%1").arg(i) + separator;
+        }
+        return text;
+    }
+    // Characters up to highest in an order with nothing to compress.
+    static QString unrepeated(int length, char16_t highest) {
+        QString text;
+        quint32 state = 12345;
+        for (int i = 0; i < length; ++i) {
+            state = state * 1103515245 + 12345;
+            text += QChar(char16_t(0x20 + (state >> 16) % (highest - 0x20 + 1)));
+        }
+        return text;
+    }
+
 private slots:
     void keepsEveryText_data() {
         QTest::addColumn<QString>("text");
@@ -18,6 +44,15 @@ private slots:
         QTest::newRow("dash and quotes") << QStringLiteral("plan – “soon”");
         QTest::newRow("emoji") << QStringLiteral("ship it 🚀 now");
         QTest::newRow("cjk") << QStringLiteral("会議の要点");
+        // Long texts are held compressed, when that saves enough.
+        QTest::newRow("one short of long") << QString(255, QLatin1Char('a'));
+        QTest::newRow("just long") << QString(256, QLatin1Char('a'));
+        QTest::newRow("long ascii") << spoken(QStringLiteral("\n"), 200);
+        QTest::newRow("long latin-1") << spoken(QStringLiteral(" – café "), 200);
+        QTest::newRow("long beyond latin-1") << spoken(QStringLiteral(" 会議 🚀 "), 200);
+        QTest::newRow("long, no repeats") << unrepeated(4000, 0x7e);
+        QTest::newRow("long latin-1, no repeats") << unrepeated(4000, 0xff);
+        QTest::newRow("long wide, no repeats") << unrepeated(4000, 0x3000);
     }
     void keepsEveryText() {
         QFETCH(QString, text);
@@ -49,6 +84,11 @@ private slots:
         QTest::newRow("beyond latin-1") << QStringLiteral("Ā") << QStringLiteral("A");
         QTest::newRow("empty and space") << QString() << QStringLiteral(" ");
         QTest::newRow("one form each") << QStringLiteral("e") << QStringLiteral("e–");
+        QTest::newRow("long, last letter")
+            << spoken(QStringLiteral("."), 100) << spoken(QStringLiteral("!"), 100);
+        QTest::newRow("long and a letter more")
+            << spoken({}, 100) << spoken({}, 100) + QLatin1Char(' ');
+        QTest::newRow("long and plain") << spoken({}, 100) << spoken({}, 100) + QStringLiteral("–");
     }
     void differentTextsDiffer() {
         QFETCH(QString, a);
