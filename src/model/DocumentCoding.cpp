@@ -7,7 +7,9 @@
 #include <QJsonParseError>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace DocumentCoding {
 
@@ -376,6 +378,27 @@ template <typename Object> MapNode readNode(const Object &o) {
     return node;
 }
 
+// Each parent id held as the same string as its parent's id, rather than a
+// copy: nearly every node has one, and a library holds hundreds of thousands
+// of nodes.
+void shareParentIds(QList<MapNode> &nodes) {
+    // Found through the ids in order: hashing them cost more than this
+    // saves.
+    std::vector<const QString *> ids;
+    ids.reserve(nodes.size());
+    for (const MapNode &node : std::as_const(nodes))
+        ids.push_back(&node.id);
+    const auto byText = [](const QString *a, const QString *b) { return *a < *b; };
+    std::sort(ids.begin(), ids.end(), byText);
+    for (MapNode &node : nodes) {
+        if (!node.parentId)
+            continue;
+        const auto found = std::lower_bound(ids.begin(), ids.end(), &*node.parentId, byText);
+        if (found != ids.end() && **found == *node.parentId)
+            node.parentId = **found;
+    }
+}
+
 template <typename Object> ProcessingState readState(const Object &o) {
     static const QString names[] = {QStringLiteral("idle"), QStringLiteral("transcribing"),
                                     QStringLiteral("summarizing"), QStringLiteral("failed")};
@@ -425,6 +448,7 @@ template <typename Object> MindMapDocument readDocument(const Object &o) {
     d.nodes.reserve(nodes.size());
     for (const auto &v : nodes)
         d.nodes.append(readNode(asObject(v, QStringLiteral("nodes"))));
+    shareParentIds(d.nodes);
     d.state = readState(asObject(required(o, QStringLiteral("state")), QStringLiteral("state")));
     if (const auto v = optionalMember(o, QStringLiteral("builtRecordingIds"))) {
         QList<QUuid> ids;
