@@ -1,5 +1,6 @@
 #include "model/CompactText.h"
 
+#include <QStringDecoder>
 #include <QtGlobal>
 
 #include <zlib.h>
@@ -44,8 +45,8 @@ private:
     std::size_t m_used = 0;
 };
 
-// The text deflated, when that takes at most three quarters of the bytes it
-// would take plain; nothing otherwise (or when zlib has no memory for its
+// The text deflated, when that takes less than three quarters of the bytes
+// it would take plain; nothing otherwise (or when zlib has no memory for its
 // stream).
 QByteArray deflated(const QByteArray &utf8, qsizetype plainBytes) {
     StreamMemory memory;
@@ -71,7 +72,7 @@ QByteArray deflated(const QByteArray &utf8, qsizetype plainBytes) {
 QByteArray inflated(const QByteArray &deflated, qsizetype size) {
     z_stream stream{};
     QByteArray out(size, Qt::Uninitialized);
-    int result = inflateInit2(&stream, -15);
+    int result = inflateInit2(&stream, windowBits);
     if (result == Z_OK) {
         stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(deflated.constData()));
         stream.avail_in = uInt(deflated.size());
@@ -94,7 +95,10 @@ QByteArray inflated(const QByteArray &deflated, qsizetype size) {
 CompactText::CompactText(const QString &text) {
     const bool latin1 =
         std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; });
-    if (text.size() >= shortestDeflated) {
+    // UTF-8 has no form for a lone surrogate, which a text of no other form
+    // keeps; nor may a text be longer than zlib counts.
+    if (text.size() >= shortestDeflated && text.size() < (1 << 29) &&
+        QStringView(text).isValidUtf16()) {
         const QByteArray utf8 = text.toUtf8();
         m_deflated = deflated(utf8, latin1 ? text.size() : text.size() * 2);
         if (!m_deflated.isEmpty()) {
@@ -110,6 +114,8 @@ CompactText::CompactText(const QString &text) {
 
 QString CompactText::toString() const {
     if (!m_deflated.isEmpty())
-        return QString::fromUtf8(inflated(m_deflated, m_utf8Size));
+        // A byte order mark that starts the text is one of its characters.
+        return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(
+            inflated(m_deflated, m_utf8Size));
     return m_wide.isEmpty() ? QString::fromLatin1(m_latin1) : m_wide;
 }

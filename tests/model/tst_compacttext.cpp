@@ -53,6 +53,8 @@ private slots:
         QTest::newRow("long, no repeats") << unrepeated(4000, 0x7e);
         QTest::newRow("long latin-1, no repeats") << unrepeated(4000, 0xff);
         QTest::newRow("long wide, no repeats") << unrepeated(4000, 0x3000);
+        QTest::newRow("long, byte order mark first")
+            << QChar(0xfeff) + spoken(QStringLiteral("\n"), 100);
     }
     void keepsEveryText() {
         QFETCH(QString, text);
@@ -88,11 +90,15 @@ private slots:
             << spoken(QStringLiteral("."), 100) << spoken(QStringLiteral("!"), 100);
         QTest::newRow("long and a letter more")
             << spoken({}, 100) << spoken({}, 100) + QLatin1Char(' ');
+        QTest::newRow("long, lone surrogate and question mark")
+            << spoken({}, 100) + QChar(0xdfff) << spoken({}, 100) + QLatin1Char('?');
         QTest::newRow("long and plain") << spoken({}, 100) << spoken({}, 100) + QStringLiteral("–");
     }
     void differentTextsDiffer() {
         QFETCH(QString, a);
         QFETCH(QString, b);
+        QCOMPARE(CompactText(a).toString(), a);
+        QCOMPARE(CompactText(b).toString(), b);
         QVERIFY(CompactText(a) != CompactText(b));
         QVERIFY(CompactText(a) != b);
         QVERIFY(a != CompactText(b));
