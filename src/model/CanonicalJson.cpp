@@ -12,9 +12,17 @@ namespace {
 void writeString(QByteArray &out, const QString &text) {
     static const char hex[] = "0123456789abcdef";
     const QByteArray utf8 = text.toUtf8();
-    out.reserve(out.size() + utf8.size() + 2);
     out.append('"');
-    for (const char c : utf8) {
+    // Nearly every byte goes out as it is: the runs between the few that
+    // are escaped are appended whole.
+    const char *run = utf8.constData();
+    const char *const end = run + utf8.size();
+    for (const char *at = run; at != end; ++at) {
+        const char c = *at;
+        if (static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\' && c != '/')
+            continue;
+        out.append(run, at - run);
+        run = at + 1;
         switch (c) {
         case '"':
             out.append("\\\"");
@@ -41,15 +49,12 @@ void writeString(QByteArray &out, const QString &text) {
             out.append("\\t");
             break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                out.append("\\u00");
-                out.append(hex[(c >> 4) & 0xf]);
-                out.append(hex[c & 0xf]);
-            } else {
-                out.append(c);
-            }
+            out.append("\\u00");
+            out.append(hex[(c >> 4) & 0xf]);
+            out.append(hex[c & 0xf]);
         }
     }
+    out.append(run, end - run);
     out.append('"');
 }
 
