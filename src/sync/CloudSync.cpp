@@ -157,7 +157,10 @@ void CloudSync::saveState() {
 void CloudSync::saveProgress() {
     const QString path = stateFilePath();
     if (!path.isEmpty())
-        m_stateWriter->writeLater(path, m_state.toJson());
+        // A copy shares the state's containers: a progress of thousands of
+        // documents is made into JSON on the writer's thread, and only the
+        // latest waiting one is.
+        m_stateWriter->writeLater(path, [state = m_state] { return state.toJson(); });
     emit stateSaved();
 }
 

@@ -3,8 +3,16 @@
 #include "platform/async/RunToEnd.h"
 #include "platform/files/LatestFileWriter.h"
 
+#include <atomic>
+#include <semaphore>
+
 class TestLatestFileWriter : public QObject {
     Q_OBJECT
+
+    static std::function<QByteArray()> bytes(const QByteArray &content) {
+        return [content] { return content; };
+    }
+
 private slots:
     // However many writes wait, each file ends with the last content asked
     // for, once flushed() resumes.
@@ -14,8 +22,8 @@ private slots:
         const QString b = dir.filePath(QStringLiteral("b.json"));
         LatestFileWriter writer;
         for (int i = 0; i < 200; ++i) {
-            writer.writeLater(a, QByteArray::number(i).repeated(1000));
-            writer.writeLater(b, "b" + QByteArray::number(i));
+            writer.writeLater(a, bytes(QByteArray::number(i).repeated(1000)));
+            writer.writeLater(b, bytes("b" + QByteArray::number(i)));
         }
         Async::runToEnd(writer.flushed());
         QCOMPARE(contents(a), QByteArray("199").repeated(1000));
@@ -30,8 +38,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("state.json"));
         LatestFileWriter writer;
         for (int round = 0; round < 50; ++round) {
-            writer.writeLater(path, QByteArray(200000, 'o'));
-            writer.writeLater(path, QByteArray(100000, 'p'));
+            writer.writeLater(path, bytes(QByteArray(200000, 'o')));
+            writer.writeLater(path, bytes(QByteArray(100000, 'p')));
             QVERIFY(writer.writeNow(path, "now"));
             Async::runToEnd(writer.flushed());
             QCOMPARE(contents(path), QByteArray("now"));
@@ -45,7 +53,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("state.json"));
         for (int round = 0; round < 200; ++round) {
             LatestFileWriter writer;
-            writer.writeLater(path, QByteArray(100000, 'o'));
+            writer.writeLater(path, bytes(QByteArray(100000, 'o')));
             QCoro::Task<> flush = writer.flushed();
             bool resumed = false;
             // Named, so the closure whose captures the coroutine reads
@@ -62,13 +70,41 @@ private slots:
         }
     }
 
+    // Only the content of a write that starts is made: while one is under
+    // way, the writes asked for meanwhile make the last one's alone.
+    void makesOnlyTheContentItWrites() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("state.json"));
+        std::binary_semaphore started(0);
+        std::binary_semaphore release(0);
+        std::atomic<int> made = 0;
+        LatestFileWriter writer;
+        writer.writeLater(path, [&] {
+            ++made;
+            started.release();
+            release.acquire();
+            return QByteArray("first");
+        });
+        started.acquire();
+        for (int i = 0; i < 100; ++i) {
+            writer.writeLater(path, [&made, i] {
+                ++made;
+                return QByteArray::number(i);
+            });
+        }
+        release.release();
+        Async::runToEnd(writer.flushed());
+        QCOMPARE(made.load(), 2);
+        QCOMPARE(contents(path), QByteArray("99"));
+    }
+
     // What was asked for before the writer goes is on disk when it has gone.
     void goingAwayFinishesTheWrites() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("state.json"));
         {
             LatestFileWriter writer;
-            writer.writeLater(path, "last");
+            writer.writeLater(path, bytes("last"));
         }
         QCOMPARE(contents(path), QByteArray("last"));
     }

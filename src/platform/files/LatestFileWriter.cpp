@@ -18,15 +18,15 @@ LatestFileWriter::~LatestFileWriter() {
     m_thread.join();
 }
 
-void LatestFileWriter::writeLater(const QString &path, QByteArray data) {
+void LatestFileWriter::writeLater(const QString &path, std::function<QByteArray()> content) {
     {
         std::lock_guard lock(m_lock);
         auto it = std::find_if(m_waiting.begin(), m_waiting.end(),
                                [&](const auto &w) { return w.first == path; });
         if (it != m_waiting.end())
-            it->second = std::move(data);
+            it->second = std::move(content);
         else
-            m_waiting.append({path, std::move(data)});
+            m_waiting.append({path, std::move(content)});
     }
     m_changed.notify_all();
 }
@@ -71,10 +71,11 @@ void LatestFileWriter::run() {
                 return;
             continue;
         }
-        auto [path, data] = m_waiting.takeFirst();
+        auto [path, content] = m_waiting.takeFirst();
         m_writing = path;
         lock.unlock();
-        DurableFile::write(path, data); // a failed write keeps the last one on disk
+        DurableFile::write(path, content()); // a failed write keeps the last one on disk
+        content = {};                        // what it holds goes now, not with the next write
         lock.lock();
         m_writing.clear();
         m_changed.notify_all();

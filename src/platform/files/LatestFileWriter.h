@@ -13,7 +13,8 @@
 
 // Durable writes (DurableFile) of files of which only the latest content
 // counts, such as a record of progress written after every step, on a
-// thread of its own so the caller does not wait for the disk. Writes of a
+// thread of its own so the caller waits neither for the disk nor for making
+// the content. Writes of a
 // file reach it in the order they were asked for; one still waiting to start
 // is replaced by a later one of the same file. Main thread only, apart from
 // its own thread.
@@ -25,7 +26,10 @@ public:
     LatestFileWriter(const LatestFileWriter &) = delete;
     LatestFileWriter &operator=(const LatestFileWriter &) = delete;
 
-    void writeLater(const QString &path, QByteArray data);
+    // content makes the file's bytes on the writer's thread, just before the
+    // write: a write replaced before it starts costs nothing, however large
+    // its file. It must own everything it reads.
+    void writeLater(const QString &path, std::function<QByteArray()> content);
     // Writes on the calling thread, after a write of the file under way and
     // in place of one waiting; true when the file was written.
     bool writeNow(const QString &path, const QByteArray &data);
@@ -40,7 +44,7 @@ private:
 
     std::mutex m_lock;
     std::condition_variable m_changed;
-    QList<std::pair<QString, QByteArray>> m_waiting;
+    QList<std::pair<QString, std::function<QByteArray()>>> m_waiting;
     QString m_writing; // the file being written, empty when none
     bool m_stopping = false;
     QList<std::function<void()>> m_onIdle; // posted to the main thread when all is written
