@@ -359,12 +359,16 @@ int main(int argc, char *argv[]) {
                          server.serviceFile(lastRole, QStringLiteral("127.0.0.1"), relay.port())});
         auto pass = [&](const char *what) {
             relay.takeReceived();
+            QElapsedTimer timer;
+            timer.start();
             const QString problem = computer.syncOnce();
+            const double seconds = timer.nsecsElapsed() / 1e9;
             const qint64 bytes = relay.takeReceived();
             const auto counts = computer.sync->lastCounts();
-            std::printf("  %s: %lld bytes received (pulled %d, pushed %d, deleted %d)%s\n", what,
-                        qlonglong(bytes), counts.pulled, counts.pushed, counts.deleted,
-                        problem.isEmpty() ? "" : qPrintable(QStringLiteral(" - ") + problem));
+            std::printf(
+                "  %s: %lld bytes received in %.2f s (pulled %d, pushed %d, deleted %d)%s\n", what,
+                qlonglong(bytes), seconds, counts.pulled, counts.pushed, counts.deleted,
+                problem.isEmpty() ? "" : qPrintable(QStringLiteral(" - ") + problem));
             if (!problem.isEmpty())
                 status = 1;
             return bytes;

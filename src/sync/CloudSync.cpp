@@ -669,13 +669,14 @@ QCoro::Task<> CloudSync::pushChanges() {
         const QString key = CloudForm::idText(d.id);
         if (isWorkInProgress(d.state) || m_state.retry.contains(key))
             continue;
-        const QString hash = CloudForm::documentHash(d);
+        const QString hash = m_hashes.hash(d);
         const auto known = m_state.hashes.constFind(key);
         if (known == m_state.hashes.cend() || *known != hash) {
             changed.append(d);
             changedHashes.insert(key, hash);
         }
     }
+    m_hashes.forgetUnused();
 
     QList<CloudRecord> audioRecords;
     QSet<QString> collected;

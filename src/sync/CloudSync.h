@@ -5,6 +5,7 @@
 #include "platform/async/Failure.h"
 #include "platform/clouddb/CloudAccount.h"
 #include "sync/DelayedCall.h"
+#include "sync/DocumentHashes.h"
 #include "sync/SyncState.h"
 
 #include <QCoro/QCoroTask>
@@ -201,6 +202,7 @@ private:
     bool m_available = false;
     bool m_again = false;
     SyncState m_state;
+    DocumentHashes m_hashes;
     std::unique_ptr<LatestFileWriter> m_stateWriter;
     QPointer<MindMapStore> m_store;
     QList<QMetaObject::Connection> m_storeConnections;

@@ -8,6 +8,8 @@ list(APPEND core_sources
   sync/CloudSync.h
   sync/DelayedCall.cpp
   sync/DelayedCall.h
+  sync/DocumentHashes.cpp
+  sync/DocumentHashes.h
   sync/FirstSyncBackup.cpp
   sync/FirstSyncBackup.h
   sync/SyncState.cpp

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "model/Models.h"
+
+#include <QHash>
+#include <QString>
+#include <QUuid>
+
+// The hash of each document's upload form, kept with the document it was
+// taken of. Every pass looks at every document of the library: encoding them
+// all again took about a second of the main thread at 10,000 documents,
+// while comparing a document with the one kept, which shares its data until
+// either changes, takes a microsecond.
+class DocumentHashes {
+public:
+    // CloudForm::documentHash(document), taken again only when document
+    // differs from the one last hashed under its id.
+    QString hash(const MindMapDocument &document);
+    // Lets go of the documents not hashed since the last call: deleted ones,
+    // and versions no longer in the library.
+    void forgetUnused();
+    qsizetype size() const { return m_kept.size(); }
+
+private:
+    struct Kept {
+        MindMapDocument document;
+        QString hash;
+        bool used = true;
+    };
+    QHash<QUuid, Kept> m_kept;
+};
