@@ -31,9 +31,18 @@ QByteArray SyncState::toJson() const {
     if (environment)
         o.insert(QStringLiteral("environment"), *environment);
     o.insert(QStringLiteral("zonesCreated"), zonesCreated);
-    QJsonObject h;
+    // In order: an object keeps its keys sorted, and each key put in out of
+    // order moves the ones after it, which made a state of 10,000 documents
+    // take 50 ms.
+    std::vector<std::pair<QString, QString>> sorted;
+    sorted.reserve(hashes.size());
     for (auto it = hashes.cbegin(); it != hashes.cend(); ++it)
-        h.insert(it.key(), it.value());
+        sorted.emplace_back(it.key(), it.value());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    QJsonObject h;
+    for (const auto &[key, hash] : sorted)
+        h.insert(key, hash);
     o.insert(QStringLiteral("hashes"), h);
     QStringList names(audio.cbegin(), audio.cend());
     names.sort();
