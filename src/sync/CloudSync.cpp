@@ -661,6 +661,9 @@ QCoro::Task<> CloudSync::pushChanges() {
     candidates += store().trash();
     const QString audioDir = store().audioDir();
 
+    auto hashing = m_hashes.hashAhead(candidates);
+    co_await std::move(hashing);
+
     QList<MindMapDocument> changed;
     QHash<QString, QString> changedHashes; // kept for the batches: encoding is the costly part
     for (const MindMapDocument &d : std::as_const(candidates)) {

@@ -2,6 +2,7 @@
 
 #include "model/Models.h"
 
+#include <QCoro/QCoroTask>
 #include <QHash>
 #include <QString>
 #include <QUuid>
@@ -16,12 +17,18 @@ public:
     // CloudForm::documentHash(document), taken again only when document
     // differs from the one last hashed under its id.
     QString hash(const MindMapDocument &document);
+    // Takes the hashes hash() would take again on the worker threads, several
+    // at once: a first pass over a large library then neither holds the main
+    // thread nor takes one core's time.
+    QCoro::Task<> hashAhead(QList<MindMapDocument> documents);
     // Lets go of the documents not hashed since the last call: deleted ones,
     // and versions no longer in the library.
     void forgetUnused();
     qsizetype size() const { return m_kept.size(); }
 
 private:
+    bool keeps(const MindMapDocument &document) const;
+
     struct Kept {
         MindMapDocument document;
         QString hash;

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "platform/async/RunToEnd.h"
 #include "sync/CloudForm.h"
 #include "sync/DocumentHashes.h"
 
@@ -71,6 +72,27 @@ private slots:
         change(d);
         QCOMPARE(hashes.hash(d), CloudForm::documentHash(d));
         QVERIFY(hashes.hash(d) != before);
+    }
+
+    // Hashed ahead on the worker threads, new, changed and kept documents
+    // alike give what the upload form's hash is.
+    void hashesAheadAsItWouldHash() {
+        DocumentHashes hashes;
+        MindMapDocument kept = sample();
+        MindMapDocument changed = sample();
+        hashes.hash(kept);
+        hashes.hash(changed);
+        changed.nodes[0].label = QStringLiteral("Renamed");
+        QList<MindMapDocument> all{kept, changed};
+        for (int i = 0; i < 50; ++i) {
+            MindMapDocument d = sample();
+            d.title = QString::number(i);
+            all.append(d);
+        }
+        Async::runToEnd(hashes.hashAhead(all));
+        for (const MindMapDocument &d : std::as_const(all))
+            QCOMPARE(hashes.hash(d), CloudForm::documentHash(d));
+        QCOMPARE(hashes.size(), all.size());
     }
 
     void forgetsWhatWasNotHashed() {

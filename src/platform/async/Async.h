@@ -61,6 +61,7 @@
 #include <QObject>
 #include <QThreadPool>
 #include <QUnhandledException>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <chrono>
 #include <functional>
@@ -128,6 +129,18 @@ template <typename F> QCoro::Task<detail::WorkerResult<F>> run(CancelToken token
         detail::post(std::move(deliver));
     });
     co_return co_await done.wait(token);
+}
+
+// Runs fn over every item on the worker threads of the global pool, several
+// at once (fn(item)), and returns the results in the items' order, on the
+// main thread. As with run, fn must own (copy) what it reads besides its item.
+template <typename T, typename F>
+QCoro::Task<QList<std::invoke_result_t<F &, const T &>>> mapped(CancelToken token, QList<T> items,
+                                                                F fn) {
+    auto mapping = run(std::move(token), [items = std::move(items), fn = std::move(fn)] {
+        return QtConcurrent::blockingMapped(items, fn);
+    });
+    co_return co_await std::move(mapping);
 }
 
 // Awaits a QFuture (QtConcurrent and the like) on the main thread. Cancelling
