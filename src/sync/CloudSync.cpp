@@ -3,6 +3,7 @@
 #include "BuildInfo.h"
 #include "model/AppSettings.h"
 #include "model/DocumentCoding.h"
+#include "platform/async/Async.h"
 #include "platform/async/Completion.h"
 #include "platform/clouddb/CloudDatabase.h"
 #include "platform/files/LatestFileWriter.h"
@@ -711,18 +712,35 @@ QCoro::Task<> CloudSync::pushChanges() {
     QString folderError;
     const std::optional<QString> folder = CloudLayout::uploadFolder(&folderError);
     try {
-        for (const QList<MindMapDocument> &batch : CloudForm::chunked(changed, 50)) {
-            if (!folder)
-                throw Failure(QStringLiteral("File"), 0, folderError);
+        if (!changed.isEmpty() && !folder)
+            throw Failure(QStringLiteral("File"), 0, folderError);
+        // A batch's records are made (encoded and written out) on the worker
+        // threads while the batch before it uploads: the server does not
+        // wait for them.
+        const QList<QList<MindMapDocument>> batches = CloudForm::chunked(changed, 50);
+        const auto makeRecords =
+            [folder = folder.value_or(QString())](const QList<MindMapDocument> &batch) {
+                return Async::mapped(CancelToken(), batch, [folder](const MindMapDocument &d) {
+                    return CloudLayout::mapRecord(d, folder);
+                });
+            };
+        std::optional<QCoro::Task<QList<std::optional<CloudRecord>>>> making;
+        if (!batches.isEmpty())
+            making = makeRecords(batches.constFirst());
+        for (qsizetype b = 0; b < batches.size(); ++b) {
+            auto made = std::move(*making);
+            const QList<std::optional<CloudRecord>> batch = co_await std::move(made);
+            making.reset();
             QList<CloudRecord> records;
             QHash<QString, QString> batchHashes;
-            for (const MindMapDocument &d : batch) {
-                const auto record = CloudLayout::mapRecord(d, *folder);
+            for (const std::optional<CloudRecord> &record : batch) {
                 if (!record)
                     continue;
                 records.append(*record);
                 batchHashes.insert(record->id.name, changedHashes.value(record->id.name));
             }
+            if (b + 1 < batches.size())
+                making = makeRecords(batches.at(b + 1));
             if (records.isEmpty())
                 continue;
             auto sending = database().modifyRecords(records, {}, SavePolicy::AllKeys, true);

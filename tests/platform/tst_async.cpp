@@ -199,6 +199,34 @@ private slots:
         QCOMPARE(outcome->thread, qApp->thread());
     }
 
+    void mappedKeepsTheOrderAndTheFailure() {
+        QList<int> numbers;
+        for (int i = 0; i < 1000; ++i)
+            numbers.append(i);
+        QList<QString> texts;
+        auto job = [&]() -> QCoro::Task<> {
+            auto mapping =
+                Async::mapped(CancelToken(), numbers, [](int n) { return QString::number(n * 2); });
+            texts = co_await std::move(mapping);
+        };
+        const auto outcome = start(job());
+        QTRY_VERIFY(outcome->done);
+        QVERIFY(!outcome->error);
+        QCOMPARE(texts.size(), numbers.size());
+        for (int i = 0; i < 1000; ++i)
+            QCOMPARE(texts.at(i), QString::number(i * 2));
+
+        const auto failed = start(Async::mapped(CancelToken(), numbers, [](int n) {
+            if (n == 500)
+                throw Failure(QStringLiteral("Test"), 5, QStringLiteral("item broke"));
+            return n;
+        }));
+        QTRY_VERIFY(failed->done);
+        QVERIFY(failed->error);
+        QCOMPARE(failed->error->code(), 5);
+        QCOMPARE(failed->error->description(), QStringLiteral("item broke"));
+    }
+
     void derivedErrorsKeepTheirType() {
         struct WriterError : Failure {
             WriterError() : Failure(QStringLiteral("Writer"), 3, QStringLiteral("no key")) {}

@@ -133,12 +133,19 @@ template <typename F> QCoro::Task<detail::WorkerResult<F>> run(CancelToken token
 
 // Runs fn over every item on the worker threads of the global pool, several
 // at once (fn(item)), and returns the results in the items' order, on the
-// main thread. As with run, fn must own (copy) what it reads besides its item.
+// main thread; an exception fn throws is rethrown there as it was thrown. As
+// with run, fn must own (copy) what it reads besides its item.
 template <typename T, typename F>
 QCoro::Task<QList<std::invoke_result_t<F &, const T &>>> mapped(CancelToken token, QList<T> items,
                                                                 F fn) {
     auto mapping = run(std::move(token), [items = std::move(items), fn = std::move(fn)] {
-        return QtConcurrent::blockingMapped(items, fn);
+        try {
+            return QtConcurrent::blockingMapped(items, fn);
+        } catch (const QUnhandledException &wrapped) {
+            if (wrapped.exception())
+                std::rethrow_exception(wrapped.exception());
+            throw;
+        }
     });
     co_return co_await std::move(mapping);
 }
