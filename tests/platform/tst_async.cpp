@@ -3,6 +3,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -199,7 +200,19 @@ private slots:
         QCOMPARE(outcome->thread, qApp->thread());
     }
 
+    // However few threads the pool has: a machine may give the application
+    // a single one.
+    void mappedKeepsTheOrderAndTheFailure_data() {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one thread") << 1;
+        QTest::newRow("the machine's") << QThread::idealThreadCount();
+    }
     void mappedKeepsTheOrderAndTheFailure() {
+        QFETCH(int, threads);
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int before = pool->maxThreadCount();
+        pool->setMaxThreadCount(threads);
+        const auto restore = qScopeGuard([pool, before] { pool->setMaxThreadCount(before); });
         QList<int> numbers;
         for (int i = 0; i < 1000; ++i)
             numbers.append(i);

@@ -131,25 +131,6 @@ template <typename F> QCoro::Task<detail::WorkerResult<F>> run(CancelToken token
     co_return co_await done.wait(token);
 }
 
-// Runs fn over every item on the worker threads of the global pool, several
-// at once (fn(item)), and returns the results in the items' order, on the
-// main thread; an exception fn throws is rethrown there as it was thrown. As
-// with run, fn must own (copy) what it reads besides its item.
-template <typename T, typename F>
-QCoro::Task<QList<std::invoke_result_t<F &, const T &>>> mapped(CancelToken token, QList<T> items,
-                                                                F fn) {
-    auto mapping = run(std::move(token), [items = std::move(items), fn = std::move(fn)] {
-        try {
-            return QtConcurrent::blockingMapped(items, fn);
-        } catch (const QUnhandledException &wrapped) {
-            if (wrapped.exception())
-                std::rethrow_exception(wrapped.exception());
-            throw;
-        }
-    });
-    co_return co_await std::move(mapping);
-}
-
 // Awaits a QFuture (QtConcurrent and the like) on the main thread. Cancelling
 // token cancels the future and throws the cancellation at once.
 template <typename T> QCoro::Task<T> future(QFuture<T> future, CancelToken token) {
@@ -171,6 +152,22 @@ template <typename T> QCoro::Task<T> future(QFuture<T> future, CancelToken token
             std::rethrow_exception(wrapped.exception());
         throw;
     }
+}
+
+// Runs fn over every item on the worker threads of the global pool, several
+// at once (fn(item)), and returns the results in the items' order, on the
+// main thread; an exception fn throws is rethrown there as it was thrown. No
+// worker waits for another, so it ends with a pool of one thread too. As
+// with run, fn must own (copy) what it reads besides its item; a task
+// dropped before its end leaves the items under way to finish.
+template <typename T, typename F>
+QCoro::Task<QList<std::invoke_result_t<F &, const T &>>> mapped(CancelToken token, QList<T> items,
+                                                                F fn) {
+    token.throwIfCancelled();
+    const auto mapping = QtConcurrent::mapped(std::move(items), std::move(fn));
+    auto finishing = future(QFuture<void>(mapping), std::move(token));
+    co_await std::move(finishing);
+    co_return mapping.results();
 }
 
 } // namespace Async
