@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -661,6 +662,11 @@ QCoro::Task<> CloudSync::pushChanges() {
     QList<MindMapDocument> candidates = store().maps();
     candidates += store().trash();
     const QString audioDir = store().audioDir();
+    // Work in progress is never pushed, nor a document that arrived but is
+    // not on disk yet: it is no change of ours.
+    candidates.removeIf([this](const MindMapDocument &d) {
+        return isWorkInProgress(d.state) || m_state.retry.contains(CloudForm::idText(d.id));
+    });
 
     auto hashing = m_hashes.hashAhead(candidates);
     co_await std::move(hashing);
@@ -668,11 +674,7 @@ QCoro::Task<> CloudSync::pushChanges() {
     QList<MindMapDocument> changed;
     QHash<QString, QString> changedHashes; // kept for the batches: encoding is the costly part
     for (const MindMapDocument &d : std::as_const(candidates)) {
-        // Work in progress is never pushed, nor a document that arrived
-        // but is not on disk yet: it is no change of ours.
         const QString key = CloudForm::idText(d.id);
-        if (isWorkInProgress(d.state) || m_state.retry.contains(key))
-            continue;
         const QString hash = m_hashes.hash(d);
         const auto known = m_state.hashes.constFind(key);
         if (known == m_state.hashes.cend() || *known != hash) {
@@ -711,12 +713,14 @@ QCoro::Task<> CloudSync::pushChanges() {
     QList<CloudRecord> ownSaves; // the map records as this push saved them
     QString folderError;
     const std::optional<QString> folder = CloudLayout::uploadFolder(&folderError);
+    // A batch's records are made (encoded and written out) on the worker
+    // threads while the batch before it uploads: the server does not wait
+    // for them.
+    std::optional<QCoro::Task<QList<std::optional<CloudRecord>>>> making;
+    std::exception_ptr failure;
     try {
         if (!changed.isEmpty() && !folder)
             throw Failure(QStringLiteral("File"), 0, folderError);
-        // A batch's records are made (encoded and written out) on the worker
-        // threads while the batch before it uploads: the server does not
-        // wait for them.
         const QList<QList<MindMapDocument>> batches = CloudForm::chunked(changed, 50);
         const auto makeRecords =
             [folder = folder.value_or(QString())](const QList<MindMapDocument> &batch) {
@@ -724,13 +728,12 @@ QCoro::Task<> CloudSync::pushChanges() {
                     return CloudLayout::mapRecord(d, folder);
                 });
             };
-        std::optional<QCoro::Task<QList<std::optional<CloudRecord>>>> making;
         if (!batches.isEmpty())
             making = makeRecords(batches.constFirst());
         for (qsizetype b = 0; b < batches.size(); ++b) {
             auto made = std::move(*making);
-            const QList<std::optional<CloudRecord>> batch = co_await std::move(made);
             making.reset();
+            const QList<std::optional<CloudRecord>> batch = co_await std::move(made);
             QList<CloudRecord> records;
             QHash<QString, QString> batchHashes;
             for (const std::optional<CloudRecord> &record : batch) {
@@ -818,8 +821,19 @@ QCoro::Task<> CloudSync::pushChanges() {
                 throw SyncProblem(SyncProblem::SomeFailed);
         }
     } catch (...) {
-        removeFolder(folder);
-        throw;
+        failure = std::current_exception();
+    }
+    // A batch still being made writes into the upload folder: it ends
+    // before the folder goes, or the next pass would find its files there.
+    if (making) {
+        auto pending = std::move(*making);
+        making.reset();
+        try {
+            co_await std::move(pending);
+        } catch (...) {
+        }
     }
     removeFolder(folder);
+    if (failure)
+        std::rethrow_exception(failure);
 }

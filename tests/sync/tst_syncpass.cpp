@@ -11,7 +11,9 @@
 #include "sync/CloudLayout.h"
 #include "sync/CloudSync.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 namespace {
 
@@ -454,6 +456,47 @@ private slots:
         e.store->save(document(QStringLiteral("Two")));
         QCOMPARE(e.syncOnce(), QString());
         QVERIFY(!QFile::exists(m_runtime.path() + QStringLiteral("/quillory/MindMapSync")));
+    }
+
+    // A push refused while its next batch is being made ends only when that
+    // batch is made: nothing of it is written into the upload folder that the
+    // next pass makes again.
+    void aFailedPushLeavesNothingWritingIntoTheUploadFolder() {
+        Engine e(m_server->account(m_server->newUser()));
+        QCOMPARE(e.syncOnce(), QString());
+        // A first batch of small documents (the newest go first), then large
+        // ones, whose batch takes a while to make.
+        for (int i = 0; i < 50; ++i)
+            e.store->save(document(QStringLiteral("Small %1").arg(i), 10 + i));
+        QString text;
+        for (int k = 0; k < 60000; ++k)
+            text.append(QChar(char16_t(0x4e00 + (k * 7919) % 20000)));
+        for (int i = 0; i < 60; ++i) {
+            MindMapDocument d = document(QStringLiteral("Large %1").arg(i), 1000 + i);
+            for (int r = 0; r < 4; ++r) {
+                Recording recording;
+                recording.transcript = text + QString::number(i * 4 + r);
+                d.recordings.append(recording);
+            }
+            e.store->save(d);
+        }
+        m_server->adminSql(QStringLiteral(
+            "CREATE FUNCTION public.refuse_maps() RETURNS trigger LANGUAGE plpgsql AS "
+            "$$BEGIN IF NEW.zone_name = 'Maps' THEN RAISE EXCEPTION 'refused'; END IF; "
+            "RETURN NEW; END$$; "
+            "CREATE TRIGGER refuse_maps BEFORE INSERT ON quillory.records "
+            "FOR EACH ROW EXECUTE FUNCTION public.refuse_maps()"));
+        const auto allow = qScopeGuard([this] {
+            m_server->adminSql(QStringLiteral("DROP TRIGGER refuse_maps ON quillory.records; "
+                                              "DROP FUNCTION public.refuse_maps()"));
+        });
+        QVERIFY(!e.syncOnce().isEmpty());
+        const QString folder = m_runtime.path() + QStringLiteral("/quillory/MindMapSync");
+        QVERIFY(!QFile::exists(folder));
+        QVERIFY(QDir().mkpath(folder));
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+        QVERIFY(QDir(folder).removeRecursively());
     }
 };
 
