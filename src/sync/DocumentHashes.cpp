@@ -4,10 +4,10 @@
 #include "sync/CloudForm.h"
 
 QString DocumentHashes::hash(const MindMapDocument &document) {
-    if (keeps(document)) {
-        Kept &kept = m_kept[document.id];
-        kept.used = true;
-        return kept.hash;
+    const auto kept = m_kept.find(document.id);
+    if (kept != m_kept.end() && kept->document == document) {
+        kept->used = true;
+        return kept->hash;
     }
     const QString hash = CloudForm::documentHash(document);
     m_kept.insert(document.id, {document, hash, true});

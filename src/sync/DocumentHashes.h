@@ -17,9 +17,10 @@ public:
     // CloudForm::documentHash(document), taken again only when document
     // differs from the one last hashed under its id.
     QString hash(const MindMapDocument &document);
-    // Takes the hashes hash() would take again on the worker threads, several
-    // at once: a first pass over a large library then neither holds the main
-    // thread nor takes one core's time.
+    // Takes the hashes of the documents it keeps none for (or another
+    // version's) on the worker threads, several at once, for hash() to find:
+    // a first pass over a large library then neither holds the main thread
+    // nor takes one core's time.
     QCoro::Task<> hashAhead(QList<MindMapDocument> documents);
     // Lets go of the documents not hashed since the last call: deleted ones,
     // and versions no longer in the library.

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <vector>
 
 SyncState SyncState::fresh(const QString &environment) {
     SyncState state;

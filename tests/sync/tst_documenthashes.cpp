@@ -90,6 +90,7 @@ private slots:
             all.append(d);
         }
         Async::runToEnd(hashes.hashAhead(all));
+        QCOMPARE(hashes.size(), all.size());
         for (const MindMapDocument &d : std::as_const(all))
             QCOMPARE(hashes.hash(d), CloudForm::documentHash(d));
         QCOMPARE(hashes.size(), all.size());

@@ -74,8 +74,13 @@ void LatestFileWriter::run() {
         auto [path, content] = m_waiting.takeFirst();
         m_writing = path;
         lock.unlock();
-        DurableFile::write(path, content()); // a failed write keeps the last one on disk
-        content = {};                        // what it holds goes now, not with the next write
+        // A failed write, or content that could not be made, keeps the last
+        // one on disk.
+        try {
+            DurableFile::write(path, content());
+        } catch (...) {
+        }
+        content = {}; // what it holds goes now, not with the next write
         lock.lock();
         m_writing.clear();
         m_changed.notify_all();

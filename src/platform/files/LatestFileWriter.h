@@ -14,10 +14,9 @@
 // Durable writes (DurableFile) of files of which only the latest content
 // counts, such as a record of progress written after every step, on a
 // thread of its own so the caller waits neither for the disk nor for making
-// the content. Writes of a
-// file reach it in the order they were asked for; one still waiting to start
-// is replaced by a later one of the same file. Main thread only, apart from
-// its own thread.
+// the content. Writes of a file reach it in the order they were asked for;
+// one still waiting to start is replaced by a later one of the same file.
+// Main thread only, apart from its own thread.
 class LatestFileWriter {
 public:
     LatestFileWriter();
