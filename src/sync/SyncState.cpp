@@ -33,8 +33,8 @@ QByteArray SyncState::toJson() const {
         o.insert(QStringLiteral("environment"), *environment);
     o.insert(QStringLiteral("zonesCreated"), zonesCreated);
     // In order: an object keeps its keys sorted, and each key put in out of
-    // order moves the ones after it, which made a state of 10,000 documents
-    // take 50 ms.
+    // order moves the ones after it, a third of the time a state of 10,000
+    // documents took.
     std::vector<std::pair<QString, QString>> sorted;
     sorted.reserve(hashes.size());
     for (auto it = hashes.cbegin(); it != hashes.cend(); ++it)

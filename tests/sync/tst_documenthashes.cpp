@@ -93,7 +93,6 @@ private slots:
         QCOMPARE(hashes.size(), all.size());
         for (const MindMapDocument &d : std::as_const(all))
             QCOMPARE(hashes.hash(d), CloudForm::documentHash(d));
-        QCOMPARE(hashes.size(), all.size());
     }
 
     void forgetsWhatWasNotHashed() {
