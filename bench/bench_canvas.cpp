@@ -7,6 +7,7 @@
 // (median); 10,000 nodes — panning ≤ 33 ms a frame, memory ≤ 300 MB.
 
 #include "ui/theme/FontService.h"
+#include "ui/theme/SceneDrawing.h"
 #include "views/map/canvas/CanvasController.h"
 
 #include <QElapsedTimer>
@@ -82,6 +83,7 @@ int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
     FontService::shared().registerFonts();
     FontService::useDesktopTextRendering();
+    SceneDrawing::drawWithoutDepthBuffer();
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.loadData("import QtQuick\nimport QtQuick.Window\nimport Quillory\n"

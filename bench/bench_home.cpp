@@ -19,6 +19,7 @@
 #include "platform/files/DataFolder.h"
 #include "store/MindMapStore.h"
 #include "ui/theme/FontService.h"
+#include "ui/theme/SceneDrawing.h"
 #include "views/home/HomeViewModel.h"
 
 #include <QCursor>
@@ -27,6 +28,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -118,6 +120,17 @@ struct KeyCosts {
     QList<double> guiThread;
 };
 
+// Rests the pointer on the item's middle.
+void pointAt(QQuickItem *item) {
+    QCursor::setPos(item->window()->screen(),
+                    item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+// What the benchmark types into the search, a key at a time.
+QString typedSearch() {
+    return QStringLiteral("review plan");
+}
+
 // Types the text into the item a key at a time, then erases it; the CPU
 // time for each key until the next frame. Nothing when what arrived (read by
 // typedSoFar) is not the text.
@@ -149,6 +162,37 @@ KeyCosts typeAndErase(QQuickWindow *window, QQuickItem *field, const QString &te
     return costs;
 }
 
+constexpr char bareArgument[] = "--bare-text-input";
+
+// The keys typed into a bare TextInput as Qt Quick draws it by default, with
+// distance fields; prints the medians of the process's and the GUI thread's
+// CPU time per key.
+int runBare() {
+    int argc = 1;
+    char name[] = "bench_home";
+    char *argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    QQmlApplicationEngine engine;
+    QElapsedTimer firstFrame;
+    firstFrame.start();
+    engine.loadData("import QtQuick\nimport QtQuick.Window\n"
+                    "Window { width: 1100; height: 720; visible: true\n"
+                    "  TextInput { objectName: \"bare\"; width: 300; height: 30;\n"
+                    "    renderType: TextInput.QtRendering } }");
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    auto *bare = window ? window->findChild<QQuickItem *>(QStringLiteral("bare")) : nullptr;
+    if (!bare)
+        return 1;
+    waitForFrame(window, firstFrame);
+    pointAt(bare);
+    const KeyCosts keys = typeAndErase(window, bare, typedSearch(),
+                                       [bare] { return bare->property("text").toString(); });
+    if (keys.process.isEmpty())
+        return 1;
+    std::printf("%.4f %.4f\n", median(keys.process), median(keys.guiThread));
+    return 0;
+}
+
 int runOne(int count, const QString &theme) {
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
@@ -160,6 +204,7 @@ int runOne(int count, const QString &theme) {
     AppSettings::shared().setAppTheme(theme);
     FontService::shared().registerFonts();
     FontService::useDesktopTextRendering();
+    SceneDrawing::drawWithoutDepthBuffer();
     writeSampleLibrary(DataFolder::path() + QStringLiteral("/Maps"), count, homeDocument);
 
     MindMapStore &store = MindMapStore::shared();
@@ -191,11 +236,6 @@ int runOne(int count, const QString &theme) {
 
     // Scrolling: 200 steps of 40 points down the grid, a frame each, with
     // the pointer resting over the grid's middle.
-    const auto pointAt = [](QQuickItem *item) {
-        QCursor::setPos(
-            item->window()->screen(),
-            item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-    };
     pointAt(grid);
     // The first card to lift under it makes the shadow's picture, once in
     // the process's life: timed on its own, before the scrolling.
@@ -228,7 +268,7 @@ int runOne(int count, const QString &theme) {
         nextFrame(window);
         idleCpu.append(processCpuMs() - before);
     }
-    const QString typed = QStringLiteral("review plan");
+    const QString typed = typedSearch();
     QList<double> refilters;
     QList<double> refilterFrames;
     auto key = [&](const QString &text) {
@@ -244,27 +284,27 @@ int runOne(int count, const QString &theme) {
         key(typed.left(i));
 
     // The same keys typed into the search field, then into a bare TextInput
-    // as Qt Quick draws it by default, with distance fields.
+    // in a process of its own. The bare TextInput is drawn as Qt Quick draws
+    // a window by default: with a depth buffer, which the application's
+    // windows go without, and which Qt Quick decides once per process.
     const KeyCosts searchKeys =
         typeAndErase(window, field, typed, [model] { return model->search(); });
     window->hide();
-    QQmlApplicationEngine bareEngine;
-    bareEngine.loadData("import QtQuick\nimport QtQuick.Window\n"
-                        "Window { width: 1100; height: 720; visible: true\n"
-                        "  TextInput { objectName: \"bare\"; width: 300; height: 30;\n"
-                        "    renderType: TextInput.QtRendering } }");
-    auto *bareWindow = qobject_cast<QQuickWindow *>(bareEngine.rootObjects().value(0));
-    auto *bare = bareWindow ? bareWindow->findChild<QQuickItem *>(QStringLiteral("bare")) : nullptr;
-    if (!bare)
+    if (searchKeys.process.isEmpty())
         return 1;
-    waitForFrame(bareWindow, firstFrame);
-    pointAt(bare);
-    const KeyCosts bareKeys =
-        typeAndErase(bareWindow, bare, typed, [bare] { return bare->property("text").toString(); });
-    if (searchKeys.process.isEmpty() || bareKeys.process.isEmpty())
+    QProcess bareRun;
+    bareRun.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QSG_NO_DEPTH_BUFFER"));
+    bareRun.setProcessEnvironment(environment);
+    bareRun.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(bareArgument)});
+    bareRun.waitForFinished(-1);
+    const QList<QByteArray> bareMedians = bareRun.readAllStandardOutput().trimmed().split(' ');
+    if (bareRun.exitCode() != 0 || bareMedians.size() != 2)
         return 1;
+    const double bareCpu = bareMedians.at(0).toDouble();
+    const double bareGuiThread = bareMedians.at(1).toDouble();
     const QList<double> &homeCpu = searchKeys.process;
-    const QList<double> &bareCpu = bareKeys.process;
 
     std::printf(
         "%6d documents, %-7s theme: first frame %.1f ms (window and view created after %.1f ms); "
@@ -279,10 +319,8 @@ int runOne(int count, const QString &theme) {
         *std::max_element(frames.begin(), frames.end()), median(frameCpu), firstLift,
         median(refilters), *std::max_element(refilters.begin(), refilters.end()),
         median(refilterFrames), median(homeCpu), *std::max_element(homeCpu.begin(), homeCpu.end()),
-        median(bareCpu), median(bareCpu) > 0 ? median(homeCpu) / median(bareCpu) : 0.0,
-        median(searchKeys.guiThread), median(bareKeys.guiThread),
-        median(bareKeys.guiThread) > 0 ? median(searchKeys.guiThread) / median(bareKeys.guiThread)
-                                       : 0.0,
+        bareCpu, bareCpu > 0 ? median(homeCpu) / bareCpu : 0.0, median(searchKeys.guiThread),
+        bareGuiThread, bareGuiThread > 0 ? median(searchKeys.guiThread) / bareGuiThread : 0.0,
         median(idleCpu));
     return 0;
 }
@@ -290,6 +328,8 @@ int runOne(int count, const QString &theme) {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    if (argc > 1 && QByteArray(argv[1]) == bareArgument)
+        return runBare();
     if (argc > 1)
         return runOne(QString::fromLocal8Bit(argv[1]).toInt(),
                       argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("vintage"));

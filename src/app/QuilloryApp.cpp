@@ -5,6 +5,7 @@
 #include "store/MindMapStore.h"
 #include "sync/CloudSync.h"
 #include "ui/theme/FontService.h"
+#include "ui/theme/SceneDrawing.h"
 
 namespace QuilloryApp {
 
@@ -12,6 +13,7 @@ void startUp() {
     SettingsMigration::migrateSettings();
     FontService::shared().registerFonts();
     FontService::useDesktopTextRendering();
+    SceneDrawing::drawWithoutDepthBuffer();
     // The sync engine listens to the store: every stored change asks for a
     // pass and a purged Trash queues its remote deletions; it keeps its
     // state in the store's data folder.

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 #include "ui/theme/FontService.h"
+#include "ui/theme/SceneDrawing.h"
 
 #include "platform/files/DataFolder.h"
 
@@ -17,6 +18,7 @@ public slots:
     void applicationAvailable() {
         FontService::shared().registerFonts();
         FontService::useDesktopTextRendering();
+        SceneDrawing::drawWithoutDepthBuffer();
         const QDir fixtures(QStringLiteral(QUILLORY_FIXTURES "/canvas/Quillory/Maps"));
         const QString maps = DataFolder::path() + QStringLiteral("/Maps");
         QDir().mkpath(maps);

@@ -12,6 +12,8 @@ list(APPEND core_sources
   ui/theme/PaintedShape.h
   ui/theme/PaintedSymbol.cpp
   ui/theme/PaintedSymbol.h
+  ui/theme/SceneDrawing.cpp
+  ui/theme/SceneDrawing.h
   ui/theme/ShapeHitArea.cpp
   ui/theme/ShapeHitArea.h
   ui/theme/Theme.cpp

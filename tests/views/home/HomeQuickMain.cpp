@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "store/MindMapStore.h"
 #include "ui/theme/FontService.h"
+#include "ui/theme/SceneDrawing.h"
 
 #include <QQmlEngine>
 #include <QtQuickTest>
@@ -16,6 +17,7 @@ public slots:
     void applicationAvailable() {
         FontService::shared().registerFonts();
         FontService::useDesktopTextRendering();
+        SceneDrawing::drawWithoutDepthBuffer();
         m_services.instantTranscript = ScriptedServices::transcriptOf;
         m_services.instantDuration = [](const QString &) { return 2.0; };
         m_services.instantNote = [this](const MindMapDocument &document) {

@@ -1,0 +1,15 @@
+#include "ui/theme/SceneDrawing.h"
+
+#include <QtGlobal>
+
+namespace SceneDrawing {
+
+void drawWithoutDepthBuffer() {
+    // Qt Quick 6.4 has no application-wide setter for it, and with its
+    // per-window one (QQuickGraphicsConfiguration::setDepthBufferFor2D) the
+    // renderer still drew with the depth buffer. This variable is the
+    // default that setting documents, and reaches the windows QML makes.
+    qputenv("QSG_NO_DEPTH_BUFFER", "1");
+}
+
+} // namespace SceneDrawing
