@@ -8,6 +8,7 @@
 #include "platform/updates/InstallFolder.h"
 #include "platform/updates/Relaunch.h"
 #include "platform/windowing/DesktopFileDialog.h"
+#include "platform/windowing/GraphicsWarmUp.h"
 #include "store/MindMapStore.h"
 
 #include <BuildInfo.h>
@@ -21,6 +22,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -100,6 +102,9 @@ int main(int argc, char *argv[]) {
         }
     }
     instance.listen();
+    std::optional<GraphicsWarmUp> graphicsWarmUp;
+    if (QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL)
+        graphicsWarmUp.emplace();
     // Started by an update: the previous copy can go now that this one runs.
     if (!options.finishUpdate.isEmpty())
         InstallFolder::running().finishUpdate(options.finishUpdate);

@@ -13,3 +13,6 @@ list(APPEND platform_sources
 list(APPEND platform_sources
   windowing/X11Connection.cpp
   windowing/X11Connection.h)
+list(APPEND platform_sources
+  windowing/GraphicsWarmUp.cpp
+  windowing/GraphicsWarmUp.h)
