@@ -25,13 +25,20 @@ QStringList titlesIn(const QString &dataHome) {
     return titles;
 }
 
-// Runs an X tool on the display and returns its output, trimmed.
+// Runs an X tool on the display and returns its output, trimmed. A window
+// that vanishes while the tool walks the tree (a copy starting up makes and
+// drops short-lived ones) kills it with an X error; it then runs again, so
+// that such a run never reads as "no windows".
 QString x11(const QString &program, const QStringList &arguments) {
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(10000))
-        return QString();
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        QProcess tool;
+        tool.start(program, arguments);
+        if (!tool.waitForFinished(10000))
+            return QString();
+        if (!tool.readAllStandardError().contains("X Error"))
+            return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    }
+    return QString();
 }
 
 // The visible windows of a process, as X window ids.
@@ -131,7 +138,9 @@ private slots:
         QVERIFY(startOnDisplay(first, dir.filePath(QStringLiteral("first"))));
         QVERIFY(startOnDisplay(other, dir.filePath(QStringLiteral("other"))));
         const QStringList firstWindows = windowsOf(first);
-        const QString otherWindow = windowsOf(other).constFirst();
+        const QStringList otherWindows = windowsOf(other);
+        QVERIFY(!firstWindows.isEmpty() && !otherWindows.isEmpty());
+        const QString otherWindow = otherWindows.constFirst();
         x11(QStringLiteral("xdotool"), {QStringLiteral("windowraise"), otherWindow});
         x11(QStringLiteral("xdotool"),
             {QStringLiteral("windowfocus"), QStringLiteral("--sync"), otherWindow});
@@ -143,7 +152,10 @@ private slots:
         QVERIFY(second.waitForFinished(60000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(firstWindows.contains(focusedWindow()), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(firstWindows.contains(focusedWindow()),
+                                  qPrintable(QStringLiteral("focus on %1, not on %2")
+                                                 .arg(focusedWindow(), firstWindows.join(u' '))),
+                                  10000);
         // Above the other copy's window (xwininfo lists the root's children
         // from the top down).
         const QString tree =
