@@ -1,6 +1,7 @@
 // The time from a launch to the home screen's first frame, and the launch's
 // peak memory, against a minimal Qt Quick window (one Text, one TextInput)
-// that this benchmark builds itself with the same Qt. Both are started as
+// that this benchmark builds with the same Qt, as a program of its own that
+// links Qt alone (bench_minimal_window, beside this one). Both are started as
 // their own processes, one after the other in turn, five times each for 0,
 // 1,000 and 10,000 generated documents; the figures are medians.
 // Goals: 1,000 documents within 1.5 times the minimal window's time and
@@ -15,13 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QImage>
-#include <QQmlApplicationEngine>
-#include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QTimer>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -32,33 +27,6 @@
 #include <vector>
 
 namespace {
-
-// The minimal window: shows, takes a picture of its first frame as the
-// application's --screenshot does, and ends.
-int runMinimal(const QString &picture) {
-    int argc = 1;
-    char name[] = "bench_startup";
-    char *argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
-    QQmlApplicationEngine engine;
-    engine.loadData("import QtQuick\nimport QtQuick.Window\n"
-                    "Window { width: 1100; height: 720; visible: true\n"
-                    "  Text { text: \"Minimal\" }\n"
-                    "  TextInput { y: 40; width: 200; text: \"typed\" } }");
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-    if (!window)
-        return 1;
-    bool done = false;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
-        QTimer::singleShot(0, &app, [&] {
-            if (std::exchange(done, true))
-                return;
-            const bool ok = window->grabWindow().save(picture, "PNG");
-            QCoreApplication::exit(ok ? 0 : 1);
-        });
-    });
-    return app.exec();
-}
 
 struct Launch {
     double firstFrameMs = 0; // until the picture of the first frame appears
@@ -134,15 +102,16 @@ double median(QList<double> values) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    if (argc == 3 && QByteArray(argv[1]) == "--minimal-window")
-        return runMinimal(QString::fromLocal8Bit(argv[2]));
-
     const QString self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();
+    const QString minimalWindow =
+        QFileInfo(self).absolutePath() + QStringLiteral("/bench_minimal_window");
     const QString app = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                  : QFileInfo(self).absolutePath() + QStringLiteral("/../quillory");
-    if (!QFileInfo(app).isExecutable()) {
-        std::fprintf(stderr, "no application at %s\n", qPrintable(app));
-        return 1;
+    for (const QString &program : {app, minimalWindow}) {
+        if (!QFileInfo(program).isExecutable()) {
+            std::fprintf(stderr, "no program at %s\n", qPrintable(program));
+            return 1;
+        }
     }
     const int runs = 5;
     for (const int count : {0, 1000, 10000}) {
@@ -154,8 +123,7 @@ int main(int argc, char *argv[]) {
         const QString picture = home.filePath(QStringLiteral("first-frame.png"));
         QList<double> minimalTimes, minimalMemory, appTimes, appMemory;
         for (int run = 0; run < runs; ++run) {
-            const Launch minimal =
-                launch({self, QStringLiteral("--minimal-window"), picture}, picture, home.path());
+            const Launch minimal = launch({minimalWindow, picture}, picture, home.path());
             const Launch full = launch(
                 {app, QStringLiteral("--data-dir"), data, QStringLiteral("--screenshot"), picture},
                 picture, home.path());
