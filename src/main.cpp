@@ -2,6 +2,7 @@
 #include "app/QuilloryApp.h"
 #include "app/QuitController.h"
 #include "app/WindowGrabber.h"
+#include "platform/audio/LibavLoader.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/DataFolderLock.h"
 #include "platform/instance/SingleInstance.h"
@@ -19,6 +20,7 @@
 #include <QQuickWindow>
 
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <cstdio>
@@ -145,6 +147,13 @@ int main(int argc, char *argv[]) {
         QObject::connect(&instance, &SingleInstance::filesReceived, window,
                          [window] { QuilloryApp::bringToFront(window); });
     openFiles(files);
+    // FFmpeg opens on a pool thread a little after the first frame: neither
+    // that frame nor the first recording or import waits for it.
+    if (window)
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &app,
+            [&app] { QTimer::singleShot(2000, &app, [] { Libav::loadInBackground(); }); },
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 
     QuitController quit(store);
     quit.watchTerminationSignals();

@@ -1,7 +1,7 @@
 #include "platform/audio/AudioFileReader.h"
 
 #include "platform/audio/AudioFormat.h"
-#include "platform/audio/LibavError.h"
+#include "platform/audio/Libav.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -10,16 +10,9 @@
 #include <cstring>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/error.h>
-#include <libavutil/log.h>
-#include <libswresample/swresample.h>
-}
-
 namespace {
+
+using Libav::api;
 
 QString quotedName(const QString &path) {
     return QStringLiteral("\u201C%1\u201D").arg(QFileInfo(path).fileName());
@@ -34,7 +27,7 @@ AudioError makeError(AudioError::Kind kind, int code, const char *step, const QS
     switch (kind) {
     case AudioError::Kind::CannotRead:
         e.description =
-            QStringLiteral("%1 couldn\u2019t be read: %2.").arg(name, libavErrorText(code));
+            QStringLiteral("%1 couldn\u2019t be read: %2.").arg(name, Libav::errorText(code));
         break;
     case AudioError::Kind::NotAudio:
         e.description = QStringLiteral("%1 isn\u2019t an audio or movie file.").arg(name);
@@ -44,7 +37,7 @@ AudioError makeError(AudioError::Kind kind, int code, const char *step, const QS
         break;
     case AudioError::Kind::DecodeFailed:
         e.description = QStringLiteral("The audio in %1 couldn\u2019t be decoded: %2.")
-                            .arg(name, libavErrorText(code));
+                            .arg(name, Libav::errorText(code));
         break;
     case AudioError::Kind::Cancelled:
         e.description = QStringLiteral("Decoding %1 was cancelled.").arg(name);
@@ -78,11 +71,13 @@ struct AudioFileReader::State {
     AudioError error;
 
     ~State() {
-        swr_free(&resampler);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        if (!Libav::isLoaded())
+            return;
+        api().swr_free(&resampler);
+        api().av_frame_free(&frame);
+        api().av_packet_free(&packet);
+        api().avcodec_free_context(&codec);
+        api().avformat_close_input(&format);
     }
 
     bool fail(AudioError::Kind kind, int code, const char *step) {
@@ -94,7 +89,7 @@ struct AudioFileReader::State {
     // buffers) and appends it to `pending`.
     bool convert(const AVFrame *input) {
         const int inSamples = input ? input->nb_samples : 0;
-        const int room = swr_get_out_samples(resampler, inSamples);
+        const int room = api().swr_get_out_samples(resampler, inSamples);
         if (room < 0)
             return fail(AudioError::Kind::DecodeFailed, room, "swr_get_out_samples");
         if (pendingAt > 0) {
@@ -104,7 +99,7 @@ struct AudioFileReader::State {
         const size_t before = pending.size();
         pending.resize(before + size_t(room));
         uint8_t *out = reinterpret_cast<uint8_t *>(pending.data() + before);
-        const int made = swr_convert(
+        const int made = api().swr_convert(
             resampler, &out, room,
             input ? const_cast<const uint8_t **>(input->extended_data) : nullptr, inSamples);
         if (made < 0) {
@@ -124,10 +119,10 @@ struct AudioFileReader::State {
                 resamplerDone = true;
                 break;
             }
-            int status = avcodec_receive_frame(codec, frame);
+            int status = api().avcodec_receive_frame(codec, frame);
             if (status == 0) {
                 const bool ok = convert(frame);
-                av_frame_unref(frame);
+                api().av_frame_unref(frame);
                 if (!ok)
                     return false;
                 continue;
@@ -145,10 +140,10 @@ struct AudioFileReader::State {
                 return fail(AudioError::Kind::DecodeFailed, status, "avcodec_receive_frame");
             if (demuxerDone)
                 return fail(AudioError::Kind::DecodeFailed, status, "avcodec_receive_frame");
-            status = av_read_frame(format, packet);
+            status = api().av_read_frame(format, packet);
             if (status == AVERROR_EOF) {
                 demuxerDone = true;
-                status = avcodec_send_packet(codec, nullptr);
+                status = api().avcodec_send_packet(codec, nullptr);
                 if (status < 0 && status != AVERROR_EOF)
                     return fail(AudioError::Kind::DecodeFailed, status, "avcodec_send_packet");
                 continue;
@@ -156,14 +151,14 @@ struct AudioFileReader::State {
             if (status < 0)
                 return fail(AudioError::Kind::CannotRead, status, "av_read_frame");
             if (packet->stream_index == stream) {
-                status = avcodec_send_packet(codec, packet);
+                status = api().avcodec_send_packet(codec, packet);
                 // A damaged packet is skipped, as players do; the rest still decodes.
                 if (status < 0 && status != AVERROR_INVALIDDATA) {
-                    av_packet_unref(packet);
+                    api().av_packet_unref(packet);
                     return fail(AudioError::Kind::DecodeFailed, status, "avcodec_send_packet");
                 }
             }
-            av_packet_unref(packet);
+            api().av_packet_unref(packet);
         }
         return true;
     }
@@ -173,10 +168,16 @@ AudioFileReader::AudioFileReader() = default;
 AudioFileReader::~AudioFileReader() = default;
 
 bool AudioFileReader::open(const QString &path) {
-    // FFmpeg reports on stderr by default; our callers report errors themselves.
-    av_log_set_level(AV_LOG_QUIET);
     d = std::make_unique<State>();
     d->path = path;
+    QString missing;
+    if (!Libav::load(&missing)) {
+        d->error.kind = AudioError::Kind::DecodeFailed;
+        d->error.step = QStringLiteral("load FFmpeg");
+        d->error.description = QStringLiteral("The audio in %1 couldn\u2019t be decoded: %2.")
+                                   .arg(quotedName(path), missing);
+        return false;
+    }
 
     const QFileInfo info(path);
     if (!info.exists())
@@ -189,13 +190,13 @@ bool AudioFileReader::open(const QString &path) {
         return d->fail(AudioError::Kind::NotAudio, AVERROR(EINVAL), "open");
 
     const QByteArray name = QFile::encodeName(path);
-    int status = avformat_open_input(&d->format, name.constData(), nullptr, nullptr);
+    int status = api().avformat_open_input(&d->format, name.constData(), nullptr, nullptr);
     if (status < 0) {
         return d->fail(meansNotMedia(status) ? AudioError::Kind::NotAudio
                                              : AudioError::Kind::CannotRead,
                        status, "avformat_open_input");
     }
-    status = avformat_find_stream_info(d->format, nullptr);
+    status = api().avformat_find_stream_info(d->format, nullptr);
     if (status < 0) {
         return d->fail(meansNotMedia(status) ? AudioError::Kind::NotAudio
                                              : AudioError::Kind::CannotRead,
@@ -203,7 +204,7 @@ bool AudioFileReader::open(const QString &path) {
     }
 
     const AVCodec *decoder = nullptr;
-    status = av_find_best_stream(d->format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    status = api().av_find_best_stream(d->format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (status < 0) {
         const bool hasOtherStreams = d->format->nb_streams > 0;
         if (status == AVERROR_STREAM_NOT_FOUND && hasOtherStreams) {
@@ -223,26 +224,26 @@ bool AudioFileReader::open(const QString &path) {
     if (params->sample_rate <= 0 || params->ch_layout.nb_channels <= 0)
         return d->fail(AudioError::Kind::NotAudio, AVERROR_INVALIDDATA, "codec parameters");
 
-    d->codec = avcodec_alloc_context3(decoder);
+    d->codec = api().avcodec_alloc_context3(decoder);
     if (!d->codec)
         return d->fail(AudioError::Kind::DecodeFailed, AVERROR(ENOMEM), "avcodec_alloc_context3");
-    status = avcodec_parameters_to_context(d->codec, params);
+    status = api().avcodec_parameters_to_context(d->codec, params);
     if (status >= 0)
-        status = avcodec_open2(d->codec, decoder, nullptr);
+        status = api().avcodec_open2(d->codec, decoder, nullptr);
     if (status < 0)
         return d->fail(AudioError::Kind::NotAudio, status, "avcodec_open2");
 
     AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-    status = swr_alloc_set_opts2(&d->resampler, &mono, AV_SAMPLE_FMT_S16, AudioFormat::sampleRate,
-                                 &d->codec->ch_layout, d->codec->sample_fmt, d->codec->sample_rate,
-                                 0, nullptr);
+    status = api().swr_alloc_set_opts2(&d->resampler, &mono, AV_SAMPLE_FMT_S16,
+                                       AudioFormat::sampleRate, &d->codec->ch_layout,
+                                       d->codec->sample_fmt, d->codec->sample_rate, 0, nullptr);
     if (status >= 0)
-        status = swr_init(d->resampler);
+        status = api().swr_init(d->resampler);
     if (status < 0)
         return d->fail(AudioError::Kind::DecodeFailed, status, "swr_init");
 
-    d->packet = av_packet_alloc();
-    d->frame = av_frame_alloc();
+    d->packet = api().av_packet_alloc();
+    d->frame = api().av_frame_alloc();
     if (!d->packet || !d->frame)
         return d->fail(AudioError::Kind::DecodeFailed, AVERROR(ENOMEM), "av_frame_alloc");
     return true;

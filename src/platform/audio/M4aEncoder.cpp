@@ -1,17 +1,11 @@
 #include "platform/audio/M4aEncoder.h"
 
-#include "platform/audio/LibavError.h"
+#include "platform/audio/Libav.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/error.h>
-#include <libavutil/log.h>
-}
+using Libav::api;
 
 M4aEncoder::M4aEncoder(int sampleRate, int bitRate)
     : m_sampleRate(sampleRate), m_bitRate(bitRate) {}
@@ -21,34 +15,34 @@ M4aEncoder::~M4aEncoder() {
 }
 
 bool M4aEncoder::fail(const QString &what, int averror) {
-    m_error = averror ? what + QStringLiteral(": ") + libavErrorText(averror) : what;
+    m_error = averror ? what + QStringLiteral(": ") + Libav::errorText(averror) : what;
     return false;
 }
 
 bool M4aEncoder::open(const QString &path) {
-    // FFmpeg reports on stderr by default; failures are reported through
-    // errorString() instead.
-    av_log_set_level(AV_LOG_QUIET);
     close();
     m_error.clear();
     m_finished = false;
     m_samplesIn = 0;
+    QString missing;
+    if (!Libav::load(&missing))
+        return fail(missing, 0);
     // The "file:" prefix keeps a name that holds a colon from being taken
     // for another protocol.
     const QByteArray url = "file:" + QFile::encodeName(QFileInfo(path).absoluteFilePath());
 
-    int err = avformat_alloc_output_context2(&m_format, nullptr, "ipod", nullptr);
+    int err = api().avformat_alloc_output_context2(&m_format, nullptr, "ipod", nullptr);
     if (err < 0 || !m_format)
         return fail(QStringLiteral("cannot set up the M4A container"), err);
-    m_format->url = av_strdup(url.constData());
+    m_format->url = api().av_strdup(url.constData());
     if (!m_format->url)
         return fail(QStringLiteral("out of memory"), AVERROR(ENOMEM));
 
-    const AVCodec *aac = avcodec_find_encoder_by_name("aac");
+    const AVCodec *aac = api().avcodec_find_encoder_by_name("aac");
     if (!aac)
         return fail(QStringLiteral("the AAC encoder is not available"), 0);
-    AVStream *stream = avformat_new_stream(m_format, nullptr);
-    m_codec = avcodec_alloc_context3(aac);
+    AVStream *stream = api().avformat_new_stream(m_format, nullptr);
+    m_codec = api().avcodec_alloc_context3(aac);
     if (!stream || !m_codec)
         return fail(QStringLiteral("out of memory"), AVERROR(ENOMEM));
     m_streamIndex = stream->index;
@@ -56,30 +50,30 @@ bool M4aEncoder::open(const QString &path) {
     m_codec->sample_fmt = AV_SAMPLE_FMT_FLTP;
     m_codec->sample_rate = m_sampleRate;
     m_codec->bit_rate = m_bitRate;
-    av_channel_layout_default(&m_codec->ch_layout, 1);
+    api().av_channel_layout_default(&m_codec->ch_layout, 1);
     m_codec->time_base = AVRational{1, m_sampleRate};
     if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
         m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if ((err = avcodec_open2(m_codec, aac, nullptr)) < 0)
+    if ((err = api().avcodec_open2(m_codec, aac, nullptr)) < 0)
         return fail(QStringLiteral("cannot start the AAC encoder"), err);
-    if ((err = avcodec_parameters_from_context(stream->codecpar, m_codec)) < 0)
+    if ((err = api().avcodec_parameters_from_context(stream->codecpar, m_codec)) < 0)
         return fail(QStringLiteral("cannot describe the audio stream"), err);
     stream->time_base = m_codec->time_base;
 
-    m_frame = av_frame_alloc();
-    m_packet = av_packet_alloc();
+    m_frame = api().av_frame_alloc();
+    m_packet = api().av_packet_alloc();
     if (!m_frame || !m_packet)
         return fail(QStringLiteral("out of memory"), AVERROR(ENOMEM));
     m_frame->format = m_codec->sample_fmt;
     m_frame->sample_rate = m_sampleRate;
     m_frame->nb_samples = m_codec->frame_size;
-    if ((err = av_channel_layout_copy(&m_frame->ch_layout, &m_codec->ch_layout)) < 0 ||
-        (err = av_frame_get_buffer(m_frame, 0)) < 0)
+    if ((err = api().av_channel_layout_copy(&m_frame->ch_layout, &m_codec->ch_layout)) < 0 ||
+        (err = api().av_frame_get_buffer(m_frame, 0)) < 0)
         return fail(QStringLiteral("out of memory"), err);
 
-    if ((err = avio_open(&m_format->pb, m_format->url, AVIO_FLAG_WRITE)) < 0)
+    if ((err = api().avio_open(&m_format->pb, m_format->url, AVIO_FLAG_WRITE)) < 0)
         return fail(QStringLiteral("cannot create %1").arg(path), err);
-    if ((err = avformat_write_header(m_format, nullptr)) < 0)
+    if ((err = api().avformat_write_header(m_format, nullptr)) < 0)
         return fail(QStringLiteral("cannot write the M4A header"), err);
     m_headerWritten = true;
     return true;
@@ -93,7 +87,7 @@ bool M4aEncoder::write(const qint16 *samples, qsizetype count) {
         if (m_frameFill == 0) {
             // The encoder may still hold the previous frame's buffer.
             m_frame->nb_samples = frameSize;
-            if (av_frame_make_writable(m_frame) < 0)
+            if (api().av_frame_make_writable(m_frame) < 0)
                 return fail(QStringLiteral("out of memory"), AVERROR(ENOMEM));
         }
         auto *plane = reinterpret_cast<float *>(m_frame->data[0]);
@@ -113,12 +107,12 @@ bool M4aEncoder::write(const qint16 *samples, qsizetype count) {
 bool M4aEncoder::encodeFrame(bool flush) {
     int err;
     if (flush) {
-        err = avcodec_send_frame(m_codec, nullptr);
+        err = api().avcodec_send_frame(m_codec, nullptr);
     } else {
         m_frame->nb_samples = m_frameFill;
         m_frame->pts = m_nextPts;
         m_nextPts += m_frameFill;
-        err = avcodec_send_frame(m_codec, m_frame);
+        err = api().avcodec_send_frame(m_codec, m_frame);
         m_frameFill = 0;
     }
     if (err < 0)
@@ -128,15 +122,15 @@ bool M4aEncoder::encodeFrame(bool flush) {
 
 bool M4aEncoder::drainPackets() {
     for (;;) {
-        int err = avcodec_receive_packet(m_codec, m_packet);
+        int err = api().avcodec_receive_packet(m_codec, m_packet);
         if (err == AVERROR(EAGAIN) || err == AVERROR_EOF)
             return true;
         if (err < 0)
             return fail(QStringLiteral("the AAC encoder failed"), err);
         m_packet->stream_index = m_streamIndex;
-        av_packet_rescale_ts(m_packet, m_codec->time_base,
-                             m_format->streams[m_streamIndex]->time_base);
-        err = av_interleaved_write_frame(m_format, m_packet);
+        api().av_packet_rescale_ts(m_packet, m_codec->time_base,
+                                   m_format->streams[m_streamIndex]->time_base);
+        err = api().av_interleaved_write_frame(m_format, m_packet);
         if (err < 0)
             return fail(QStringLiteral("cannot write the M4A file"), err);
     }
@@ -151,10 +145,10 @@ bool M4aEncoder::finish() {
         return false;
     if (!encodeFrame(true))
         return false;
-    int err = av_write_trailer(m_format);
+    int err = api().av_write_trailer(m_format);
     if (err < 0)
         return fail(QStringLiteral("cannot finish the M4A file"), err);
-    err = avio_closep(&m_format->pb);
+    err = api().avio_closep(&m_format->pb);
     if (err < 0)
         return fail(QStringLiteral("cannot close the M4A file"), err);
     m_finished = true;
@@ -163,14 +157,16 @@ bool M4aEncoder::finish() {
 }
 
 void M4aEncoder::close() {
-    if (m_format && m_format->pb)
-        avio_closep(&m_format->pb);
-    avformat_free_context(m_format);
-    m_format = nullptr;
-    avcodec_free_context(&m_codec);
-    av_frame_free(&m_frame);
-    av_packet_free(&m_packet);
     m_frameFill = 0;
     m_nextPts = 0;
     m_headerWritten = false;
+    if (!Libav::isLoaded())
+        return;
+    if (m_format && m_format->pb)
+        api().avio_closep(&m_format->pb);
+    api().avformat_free_context(m_format);
+    m_format = nullptr;
+    api().avcodec_free_context(&m_codec);
+    api().av_frame_free(&m_frame);
+    api().av_packet_free(&m_packet);
 }

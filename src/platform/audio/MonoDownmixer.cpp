@@ -1,25 +1,21 @@
 #include "platform/audio/MonoDownmixer.h"
 
 #include "platform/audio/AudioFormat.h"
-#include "platform/audio/LibavError.h"
+#include "platform/audio/Libav.h"
 
 #include <algorithm>
-
-extern "C" {
-#include <libavutil/channel_layout.h>
-#include <libavutil/samplefmt.h>
-#include <libswresample/swresample.h>
-}
 
 struct MonoDownmixer::State {
     SwrContext *resampler = nullptr;
     SampleFormat format = SampleFormat::s16;
     int channels = 0;
 
-    ~State() { swr_free(&resampler); }
+    ~State() { Libav::api().swr_free(&resampler); }
 };
 
 namespace {
+
+using Libav::api;
 
 // As many channels as a sound server offers (PulseAudio: 32).
 constexpr int maxChannels = 32;
@@ -40,20 +36,20 @@ AVSampleFormat libavFormat(MonoDownmixer::SampleFormat format) {
 
 bool fail(QString *error, const char *step, int status) {
     if (error)
-        *error = QLatin1String(step) + QStringLiteral(": ") + libavErrorText(status);
+        *error = QLatin1String(step) + QStringLiteral(": ") + Libav::errorText(status);
     return false;
 }
 
 // Appends the output for inCount input frames (none: the held-back tail).
 bool run(SwrContext *resampler, const uint8_t *in, int inCount, std::vector<int16_t> *out) {
-    const int room = swr_get_out_samples(resampler, inCount);
+    const int room = api().swr_get_out_samples(resampler, inCount);
     if (room < 0)
         return false;
     const size_t before = out->size();
     out->resize(before + size_t(room));
     uint8_t *target = reinterpret_cast<uint8_t *>(out->data() + before);
     const uint8_t *source = in;
-    const int made = swr_convert(resampler, &target, room, in ? &source : nullptr, inCount);
+    const int made = api().swr_convert(resampler, &target, room, in ? &source : nullptr, inCount);
     if (made < 0) {
         out->resize(before);
         return false;
@@ -69,6 +65,12 @@ MonoDownmixer::~MonoDownmixer() = default;
 
 bool MonoDownmixer::open(SampleFormat format, int rate, int channels, QString *error) {
     d.reset();
+    QString missing;
+    if (!Libav::load(&missing)) {
+        if (error)
+            *error = missing;
+        return false;
+    }
     if (rate <= 0 || channels <= 0 || channels > maxChannels)
         return fail(error, "input format", AVERROR(EINVAL));
     auto state = std::make_unique<State>();
@@ -76,21 +78,21 @@ bool MonoDownmixer::open(SampleFormat format, int rate, int channels, QString *e
     state->channels = channels;
 
     AVChannelLayout in{};
-    av_channel_layout_default(&in, channels);
+    api().av_channel_layout_default(&in, channels);
     AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-    int status =
-        swr_alloc_set_opts2(&state->resampler, &mono, AV_SAMPLE_FMT_S16, AudioFormat::sampleRate,
-                            &in, libavFormat(format), rate, 0, nullptr);
-    av_channel_layout_uninit(&in);
+    int status = api().swr_alloc_set_opts2(&state->resampler, &mono, AV_SAMPLE_FMT_S16,
+                                           AudioFormat::sampleRate, &in, libavFormat(format), rate,
+                                           0, nullptr);
+    api().av_channel_layout_uninit(&in);
     if (status < 0)
         return fail(error, "swr_alloc_set_opts2", status);
     // Every channel weighs the same and the weights add up to one: an
     // average. The resampler's own matrix would follow the channels' roles
     // (and leave some out); a server's sums a stereo pair.
     std::vector<double> matrix(size_t(channels), 1.0 / channels);
-    status = swr_set_matrix(state->resampler, matrix.data(), channels);
+    status = api().swr_set_matrix(state->resampler, matrix.data(), channels);
     if (status >= 0)
-        status = swr_init(state->resampler);
+        status = api().swr_init(state->resampler);
     if (status < 0)
         return fail(error, "swr_init", status);
     d = std::move(state);
@@ -102,7 +104,16 @@ bool MonoDownmixer::isOpen() const {
 }
 
 int MonoDownmixer::bytesPerSample(SampleFormat format) {
-    return av_get_bytes_per_sample(libavFormat(format));
+    switch (format) {
+    case SampleFormat::u8:
+        return 1;
+    case SampleFormat::s16:
+        return 2;
+    case SampleFormat::s32:
+    case SampleFormat::float32:
+        return 4;
+    }
+    return 0;
 }
 
 int MonoDownmixer::bytesPerFrame() const {

@@ -15,7 +15,9 @@ list(APPEND platform_sources
   audio/CafReader.h
   audio/CafWriter.cpp
   audio/CafWriter.h
-  audio/LibavError.h
+  audio/Libav.h
+  audio/LibavLoader.cpp
+  audio/LibavLoader.h
   audio/M4aEncoder.cpp
   audio/M4aEncoder.h
   audio/MonoDownmixer.cpp

@@ -1,6 +1,7 @@
 #include "platform/clouddb/PgSession.h"
 
 #include "platform/clouddb/ChangeToken.h"
+#include "platform/clouddb/Libpq.h"
 #include "platform/clouddb/PgErrors.h"
 #include "platform/clouddb/PrivateFolder.h"
 
@@ -9,11 +10,11 @@
 #include <QJsonDocument>
 #include <QSet>
 
-#include <libpq-fe.h>
-
 #include <cerrno>
 #include <poll.h>
 #include <unistd.h>
+
+using Libpq::api;
 
 // A PGresult owned for the length of a scope.
 class PgSession::Result {
@@ -21,15 +22,16 @@ public:
     explicit Result(PGresult *result) : m_result(result) {}
     Result(Result &&other) noexcept : m_result(std::exchange(other.m_result, nullptr)) {}
     Result &operator=(Result &&) = delete;
-    ~Result() { PQclear(m_result); }
+    ~Result() { api().PQclear(m_result); }
     PGresult *get() const { return m_result; }
-    int rows() const { return PQntuples(m_result); }
+    int rows() const { return api().PQntuples(m_result); }
     QByteArray bytes(int row, int column) const {
-        return QByteArray(PQgetvalue(m_result, row, column), PQgetlength(m_result, row, column));
+        return QByteArray(api().PQgetvalue(m_result, row, column),
+                          api().PQgetlength(m_result, row, column));
     }
     QString text(int row, int column) const { return QString::fromUtf8(bytes(row, column)); }
     qint64 integer(int row, int column) const { return bytes(row, column).toLongLong(); }
-    bool isNull(int row, int column) const { return PQgetisnull(m_result, row, column); }
+    bool isNull(int row, int column) const { return api().PQgetisnull(m_result, row, column); }
 
 private:
     PGresult *m_result;
@@ -60,7 +62,7 @@ class PgSession::Pipeline {
 public:
     explicit Pipeline(PgSession &session) : m_session(session) {
         session.checkStopping();
-        if (!PQenterPipelineMode(session.m_conn))
+        if (!api().PQenterPipelineMode(session.m_conn))
             session.failConnection();
     }
     Pipeline(const Pipeline &) = delete;
@@ -73,9 +75,9 @@ public:
     void send(const char *sql, const QList<Param> &params = {}, OnRows onRows = {}) {
         m_session.checkStopping();
         const ParamArrays arrays(params);
-        if (!PQsendQueryParams(m_session.m_conn, sql, int(params.size()), nullptr,
-                               arrays.values.data(), arrays.lengths.data(), arrays.formats.data(),
-                               0))
+        if (!api().PQsendQueryParams(m_session.m_conn, sql, int(params.size()), nullptr,
+                                     arrays.values.data(), arrays.lengths.data(),
+                                     arrays.formats.data(), 0))
             m_session.failConnection();
         m_onRows.push_back(std::move(onRows));
     }
@@ -99,20 +101,20 @@ private:
         bool synced = false;
         std::optional<QByteArray> failedState;
         QString failedMessage;
-        if (conn && PQpipelineSync(conn)) {
+        if (conn && api().PQpipelineSync(conn)) {
             size_t next = 0;
             int idle = 0;
             while (!synced) {
-                Result part(PQgetResult(conn));
+                Result part(api().PQgetResult(conn));
                 if (!part.get()) {
                     // The end of one statement's answer; a second in a row
                     // means nothing more is coming.
-                    if (PQstatus(conn) != CONNECTION_OK || ++idle > 1)
+                    if (api().PQstatus(conn) != CONNECTION_OK || ++idle > 1)
                         break;
                     continue;
                 }
                 idle = 0;
-                const ExecStatusType status = PQresultStatus(part.get());
+                const ExecStatusType status = api().PQresultStatus(part.get());
                 if (status == PGRES_PIPELINE_SYNC) {
                     synced = true;
                 } else if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
@@ -123,17 +125,17 @@ private:
                     ++next;
                 } else {
                     if (!failedState) {
-                        const char *state = PQresultErrorField(part.get(), PG_DIAG_SQLSTATE);
+                        const char *state = api().PQresultErrorField(part.get(), PG_DIAG_SQLSTATE);
                         failedState = QByteArray(state ? state : "");
-                        failedMessage = QString::fromUtf8(PQresultErrorMessage(part.get()));
+                        failedMessage = QString::fromUtf8(api().PQresultErrorMessage(part.get()));
                     }
                     ++next;
                 }
             }
         }
-        if (!synced || !PQexitPipelineMode(conn)) {
+        if (!synced || !api().PQexitPipelineMode(conn)) {
             const QString message =
-                QString::fromUtf8(conn ? PQerrorMessage(conn) : "no connection");
+                QString::fromUtf8(conn ? api().PQerrorMessage(conn) : "no connection");
             m_session.disconnect();
             if (report) {
                 m_session.checkStopping();
@@ -145,7 +147,7 @@ private:
         if (report && failedState) {
             m_session.checkStopping();
             throw PgErrors::statementFailure(*failedState, failedMessage,
-                                             PQstatus(conn) != CONNECTION_OK);
+                                             api().PQstatus(conn) != CONNECTION_OK);
         }
     }
 
@@ -282,7 +284,7 @@ void PgSession::cancel() {
     QMutexLocker lock(&m_cancelLock);
     if (m_cancel) {
         char message[256];
-        PQcancel(m_cancel, message, sizeof message);
+        api().PQcancel(m_cancel, message, sizeof message);
     }
 }
 
@@ -295,50 +297,56 @@ void PgSession::disconnect() {
     {
         QMutexLocker lock(&m_cancelLock);
         if (m_cancel)
-            PQfreeCancel(m_cancel);
+            api().PQfreeCancel(m_cancel);
         m_cancel = nullptr;
     }
     if (m_conn)
-        PQfinish(m_conn);
+        api().PQfinish(m_conn);
     m_conn = nullptr;
 }
 
 void PgSession::connect() {
     checkStopping();
-    if (m_conn && PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE)
+    if (m_conn && api().PQstatus(m_conn) == CONNECTION_OK &&
+        api().PQtransactionStatus(m_conn) == PQTRANS_IDLE)
         return;
     disconnect();
+    QString missing;
+    if (!Libpq::load(&missing))
+        throw CloudError(CloudError::InternalError, missing);
     const auto settings = m_account.settings();
     if (!settings)
         throw CloudError(CloudError::NotAuthenticated,
                          QStringLiteral("no connection service \"%1\"").arg(m_account.service));
-    m_conn = PQconnectStart(CloudAccount::connectionString(*settings).constData());
+    m_conn = api().PQconnectStart(CloudAccount::connectionString(*settings).constData());
     if (!m_conn)
         throw CloudError(CloudError::InternalError, QStringLiteral("out of memory"));
     // Polled in short steps, so that cancel() is noticed while a server
     // takes its time to answer.
     PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
-    while (PQstatus(m_conn) != CONNECTION_BAD && polling != PGRES_POLLING_OK &&
+    while (api().PQstatus(m_conn) != CONNECTION_BAD && polling != PGRES_POLLING_OK &&
            polling != PGRES_POLLING_FAILED) {
         if (m_stopping)
             break;
-        pollfd fd{PQsocket(m_conn), short(polling == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        pollfd fd{api().PQsocket(m_conn),
+                  short(polling == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
         const int ready = fd.fd < 0 ? 1 : ::poll(&fd, 1, 100);
         if (ready < 0 && errno != EINTR)
             break;
         if (ready > 0)
-            polling = PQconnectPoll(m_conn);
+            polling = api().PQconnectPoll(m_conn);
     }
-    if (PQstatus(m_conn) != CONNECTION_OK) {
-        const CloudError error = PgErrors::connectFailure(QString::fromUtf8(PQerrorMessage(m_conn)),
-                                                          PQconnectionNeedsPassword(m_conn));
+    if (api().PQstatus(m_conn) != CONNECTION_OK) {
+        const CloudError error =
+            PgErrors::connectFailure(QString::fromUtf8(api().PQerrorMessage(m_conn)),
+                                     api().PQconnectionNeedsPassword(m_conn));
         disconnect();
         checkStopping();
         throw error;
     }
     {
         QMutexLocker lock(&m_cancelLock);
-        m_cancel = PQgetCancel(m_conn);
+        m_cancel = api().PQgetCancel(m_conn);
     }
     // A zone held by another device's long save is "busy", not a hang.
     exec("SET lock_timeout = '30s'");
@@ -347,9 +355,11 @@ void PgSession::connect() {
 PgSession::Result PgSession::exec(const char *sql, const QList<Param> &params, bool binaryResult) {
     checkStopping();
     const ParamArrays arrays(params);
-    Result result(PQexecParams(m_conn, sql, int(params.size()), nullptr, arrays.values.data(),
-                               arrays.lengths.data(), arrays.formats.data(), binaryResult ? 1 : 0));
-    const ExecStatusType status = result.get() ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    Result result(api().PQexecParams(m_conn, sql, int(params.size()), nullptr, arrays.values.data(),
+                                     arrays.lengths.data(), arrays.formats.data(),
+                                     binaryResult ? 1 : 0));
+    const ExecStatusType status =
+        result.get() ? api().PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         failStatement(result);
     return result;
@@ -364,10 +374,11 @@ PgSession::Send PgSession::sendNow() {
 }
 
 void PgSession::failStatement(const Result &result) {
-    const char *state = result.get() ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
-    const QString message = QString::fromUtf8(result.get() ? PQresultErrorMessage(result.get())
-                                                           : PQerrorMessage(m_conn));
-    const bool broken = PQstatus(m_conn) != CONNECTION_OK;
+    const char *state =
+        result.get() ? api().PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+    const QString message = QString::fromUtf8(
+        result.get() ? api().PQresultErrorMessage(result.get()) : api().PQerrorMessage(m_conn));
+    const bool broken = api().PQstatus(m_conn) != CONNECTION_OK;
     CloudError error = PgErrors::statementFailure(QByteArray(state ? state : ""), message, broken);
     if (broken || m_stopping)
         disconnect();
@@ -377,9 +388,9 @@ void PgSession::failStatement(const Result &result) {
 }
 
 void PgSession::failConnection() {
-    const bool broken = !m_conn || PQstatus(m_conn) != CONNECTION_OK;
+    const bool broken = !m_conn || api().PQstatus(m_conn) != CONNECTION_OK;
     const CloudError error = PgErrors::statementFailure(
-        {}, QString::fromUtf8(m_conn ? PQerrorMessage(m_conn) : "no connection"), broken);
+        {}, QString::fromUtf8(m_conn ? api().PQerrorMessage(m_conn) : "no connection"), broken);
     if (broken)
         disconnect();
     checkStopping();
@@ -387,8 +398,9 @@ void PgSession::failConnection() {
 }
 
 void PgSession::rollbackQuietly() {
-    if (m_conn && PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) != PQTRANS_IDLE)
-        PQclear(PQexec(m_conn, "ROLLBACK"));
+    if (m_conn && api().PQstatus(m_conn) == CONNECTION_OK &&
+        api().PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+        api().PQclear(api().PQexec(m_conn, "ROLLBACK"));
 }
 
 QHash<QString, qint64> PgSession::lockZones(const QStringList &zones, bool forUpdate) {
@@ -517,27 +529,28 @@ void PgSession::downloadAsset(const CloudFields::StoredAsset &asset, const QStri
         throw CloudError(CloudError::InternalError, error);
     const QByteArray id = QByteArray::number(asset.id);
     const char *values[] = {id.constData()};
-    bool ok = PQsendQueryParams(m_conn,
+    bool ok =
+        api().PQsendQueryParams(m_conn,
                                 "SELECT data FROM quillory.asset_chunks "
                                 "WHERE owner = current_user AND asset_id = $1 ORDER BY chunk_no",
                                 1, nullptr, values, nullptr, nullptr, 1) &&
-              PQsetSingleRowMode(m_conn);
+        api().PQsetSingleRowMode(m_conn);
     qint64 written = 0;
     std::optional<CloudError> failure;
     if (!ok)
-        failure = PgErrors::statementFailure({}, QString::fromUtf8(PQerrorMessage(m_conn)),
-                                             PQstatus(m_conn) != CONNECTION_OK);
+        failure = PgErrors::statementFailure({}, QString::fromUtf8(api().PQerrorMessage(m_conn)),
+                                             api().PQstatus(m_conn) != CONNECTION_OK);
     // Rows arrive one chunk at a time and go straight to the file; the
     // results are read to the end whatever happens, so the connection stays
     // usable.
     while (ok) {
-        Result part(PQgetResult(m_conn));
+        Result part(api().PQgetResult(m_conn));
         if (!part.get())
             break;
-        const ExecStatusType status = PQresultStatus(part.get());
+        const ExecStatusType status = api().PQresultStatus(part.get());
         if (status == PGRES_SINGLE_TUPLE) {
-            const char *data = PQgetvalue(part.get(), 0, 0);
-            qint64 left = PQgetlength(part.get(), 0, 0);
+            const char *data = api().PQgetvalue(part.get(), 0, 0);
+            qint64 left = api().PQgetlength(part.get(), 0, 0);
             while (left > 0 && !failure) {
                 const ssize_t n = ::write(fd, data, size_t(left));
                 if (n < 0 && errno == EINTR)
@@ -552,10 +565,11 @@ void PgSession::downloadAsset(const CloudFields::StoredAsset &asset, const QStri
                 written += n;
             }
         } else if (status != PGRES_TUPLES_OK && !failure) {
-            const char *state = PQresultErrorField(part.get(), PG_DIAG_SQLSTATE);
+            const char *state = api().PQresultErrorField(part.get(), PG_DIAG_SQLSTATE);
             failure = PgErrors::statementFailure(
-                QByteArray(state ? state : ""), QString::fromUtf8(PQresultErrorMessage(part.get())),
-                PQstatus(m_conn) != CONNECTION_OK);
+                QByteArray(state ? state : ""),
+                QString::fromUtf8(api().PQresultErrorMessage(part.get())),
+                api().PQstatus(m_conn) != CONNECTION_OK);
         }
     }
     if (::close(fd) != 0 && !failure)
@@ -565,7 +579,7 @@ void PgSession::downloadAsset(const CloudFields::StoredAsset &asset, const QStri
         failure = CloudError(CloudError::InternalError,
                              QStringLiteral("asset %1 is incomplete on the server").arg(asset.id));
     if (failure) {
-        if (PQstatus(m_conn) != CONNECTION_OK)
+        if (api().PQstatus(m_conn) != CONNECTION_OK)
             disconnect();
         throw *failure;
     }
@@ -893,7 +907,7 @@ ZoneChanges PgSession::zoneChanges(const QString &zone, const std::optional<QByt
                                            std::nullopt});
             } catch (const CloudError &error) {
                 if (error.cloudCode() != CloudError::InternalError ||
-                    PQstatus(m_conn) != CONNECTION_OK)
+                    api().PQstatus(m_conn) != CONNECTION_OK)
                     throw;
                 page.modifications.append({id, std::nullopt, error});
             }
@@ -1015,7 +1029,7 @@ QList<RecordResult> PgSession::fetchRecords(const QList<RecordID> &ids) {
                                 std::nullopt});
             } catch (const CloudError &error) {
                 if (error.cloudCode() != CloudError::InternalError ||
-                    PQstatus(m_conn) != CONNECTION_OK)
+                    api().PQstatus(m_conn) != CONNECTION_OK)
                     throw;
                 results.append({id, std::nullopt, error});
             }

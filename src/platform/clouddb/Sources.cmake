@@ -11,6 +11,8 @@ list(APPEND platform_sources
   clouddb/CloudRecord.cpp
   clouddb/CloudRecord.h
   clouddb/CloudResults.h
+  clouddb/Libpq.cpp
+  clouddb/Libpq.h
   clouddb/PgErrors.cpp
   clouddb/PgErrors.h
   clouddb/PgSession.cpp
