@@ -8,15 +8,13 @@ pkg_check_modules(PQ REQUIRED IMPORTED_TARGET libpq)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 
 # pocketsphinx.pc names an include folder that does not exist, so the
-# recognizer is linked through a small interface target instead.
+# recognizer's headers come through a small interface target instead (the
+# libraries are opened at run time: platform/speech/Pocketsphinx.h).
 find_path(POCKETSPHINX_INCLUDE_DIR pocketsphinx.h PATH_SUFFIXES pocketsphinx REQUIRED)
 find_path(SPHINXBASE_INCLUDE_DIR sphinxbase/err.h PATH_SUFFIXES ${CMAKE_LIBRARY_ARCHITECTURE} REQUIRED)
-find_library(POCKETSPHINX_LIBRARY pocketsphinx REQUIRED)
-find_library(SPHINXBASE_LIBRARY sphinxbase REQUIRED)
 add_library(quillory_pocketsphinx INTERFACE)
 target_include_directories(quillory_pocketsphinx SYSTEM INTERFACE
   ${POCKETSPHINX_INCLUDE_DIR} ${SPHINXBASE_INCLUDE_DIR} ${SPHINXBASE_INCLUDE_DIR}/sphinxbase)
-target_link_libraries(quillory_pocketsphinx INTERFACE ${POCKETSPHINX_LIBRARY} ${SPHINXBASE_LIBRARY} m)
 set(POCKETSPHINX_MODEL_DIR "/usr/share/pocketsphinx/model/en-us" CACHE PATH "Recognizer model folder")
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(ARCHIVE REQUIRED IMPORTED_TARGET libarchive)

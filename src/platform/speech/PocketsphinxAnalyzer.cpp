@@ -2,17 +2,17 @@
 
 #include "platform/audio/AudioFileReader.h"
 #include "platform/audio/AudioFormat.h"
+#include "platform/speech/Pocketsphinx.h"
 #include "platform/speech/UtteranceText.h"
 
 #include <QFile>
-
-#include <pocketsphinx.h>
-#include <sphinxbase/err.h>
 
 #include <memory>
 #include <vector>
 
 namespace {
+
+using Pocketsphinx::api;
 
 // Small blocks, so that the voice detection's short silences between two
 // sentences are seen before speech resumes.
@@ -29,11 +29,11 @@ constexpr qint64 partialEvery = AudioFormat::sampleRate; // one partial result a
 
 void silenceRecognizerLogging() {
     static std::once_flag once;
-    std::call_once(once, [] { err_set_logfp(nullptr); });
+    std::call_once(once, [] { api().err_set_logfp(nullptr); });
 }
 
 struct DecoderDeleter {
-    void operator()(ps_decoder_t *ps) const { ps_free(ps); }
+    void operator()(ps_decoder_t *ps) const { api().ps_free(ps); }
 };
 using Decoder = std::unique_ptr<ps_decoder_t, DecoderDeleter>;
 
@@ -45,19 +45,19 @@ Decoder makeDecoder(const SpeechModels::Model &model) {
     // No "-logfn": the recognizer would swap its one process-wide log file
     // on every start, closing the file that other analyzers' threads are
     // writing to (a crash with analyses side by side). Logging is off.
-    cmd_ln_t *config =
-        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(),
-                    "-dict", dict.constData(), "-vad_postspeech", pauseEndingUtterance, nullptr);
+    cmd_ln_t *config = api().cmd_ln_init(nullptr, api().ps_args(), TRUE, "-hmm", hmm.constData(),
+                                         "-lm", lm.constData(), "-dict", dict.constData(),
+                                         "-vad_postspeech", pauseEndingUtterance, nullptr);
     if (!config)
         return nullptr;
-    Decoder ps(ps_init(config));
-    cmd_ln_free_r(config); // the decoder keeps its own reference
+    Decoder ps(api().ps_init(config));
+    api().cmd_ln_free_r(config); // the decoder keeps its own reference
     return ps;
 }
 
 QString hypothesis(ps_decoder_t *ps) {
     int32 score = 0;
-    const char *text = ps_get_hyp(ps, &score);
+    const char *text = api().ps_get_hyp(ps, &score);
     return text ? QString::fromUtf8(text).simplified() : QString();
 }
 
@@ -142,6 +142,14 @@ void PocketsphinxAnalyzer::run(QString path) {
         });
         return;
     }
+    QString missing;
+    if (!Pocketsphinx::load(&missing)) {
+        const SpeechError error{SpeechError::Kind::RecognitionFailed,
+                                QStringLiteral("Speech recognition failed (%1).").arg(missing),
+                                {}};
+        post([this, error] { emit analysisFailed(error); });
+        return;
+    }
     Decoder ps = makeDecoder(m_model);
     if (!ps) {
         const SpeechError error{
@@ -153,7 +161,7 @@ void PocketsphinxAnalyzer::run(QString path) {
         post([this, error] { emit analysisFailed(error); });
         return;
     }
-    if (ps_start_utt(ps.get()) < 0) {
+    if (api().ps_start_utt(ps.get()) < 0) {
         post([this] { emit analysisFailed(recognitionError("ps_start_utt")); });
         return;
     }
@@ -176,24 +184,24 @@ void PocketsphinxAnalyzer::run(QString path) {
         }
         if (n == 0)
             break;
-        if (ps_process_raw(ps.get(), block.data(), size_t(n), FALSE, FALSE) < 0) {
+        if (api().ps_process_raw(ps.get(), block.data(), size_t(n), FALSE, FALSE) < 0) {
             post([this] { emit analysisFailed(recognitionError("ps_process_raw")); });
             return;
         }
         position += n;
-        const bool speech = ps_get_in_speech(ps.get()) != 0;
+        const bool speech = api().ps_get_in_speech(ps.get()) != 0;
         if (speech) {
             inSpeech = true;
         } else if (inSpeech) {
             // Silence after speech: the utterance is complete.
-            if (ps_end_utt(ps.get()) < 0) {
+            if (api().ps_end_utt(ps.get()) < 0) {
                 post([this] { emit analysisFailed(recognitionError("ps_end_utt")); });
                 return;
             }
             const QString text = UtteranceText::resultText(hypothesis(ps.get()), m_model.locale);
             const SpeechResult r{!text.isEmpty(), text, seconds(utteranceStart), seconds(position)};
             post([this, r] { emit result(r); });
-            if (ps_start_utt(ps.get()) < 0) {
+            if (api().ps_start_utt(ps.get()) < 0) {
                 post([this] { emit analysisFailed(recognitionError("ps_start_utt")); });
                 return;
             }
@@ -224,7 +232,7 @@ void PocketsphinxAnalyzer::run(QString path) {
     }
     if (command == Command::Cancel)
         return;
-    if (ps_end_utt(ps.get()) < 0) {
+    if (api().ps_end_utt(ps.get()) < 0) {
         post([this] {
             emit finalizeFailed(recognitionError("ps_end_utt"));
             m_finished = true;

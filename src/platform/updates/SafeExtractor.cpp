@@ -1,16 +1,17 @@
 #include "platform/updates/SafeExtractor.h"
 
+#include "platform/updates/Libarchive.h"
+
 #include <QDir>
 #include <QFileInfo>
-
-#include <archive.h>
-#include <archive_entry.h>
 
 #include <algorithm>
 #include <memory>
 #include <utility>
 
 namespace {
+
+using Libarchive::api;
 
 using ReadArchive = std::unique_ptr<archive, decltype(&archive_read_free)>;
 using WriteArchive = std::unique_ptr<archive, decltype(&archive_write_free)>;
@@ -27,7 +28,7 @@ SafeExtractor::Failure unsafe(const QString &what) {
 }
 
 SafeExtractor::Failure unreadable(archive *a) {
-    const char *why = archive_error_string(a);
+    const char *why = api().archive_error_string(a);
     return {SafeExtractor::Failure::unreadable,
             QStringLiteral("The update could not be unpacked (%1).")
                 .arg(why ? QString::fromUtf8(why) : QStringLiteral("unknown error"))};
@@ -59,17 +60,21 @@ std::optional<Failure> extract(const QString &archivePath, const QString &destin
     const QString root = QFileInfo(destination).canonicalFilePath();
     if (root.isEmpty())
         return Failure{Failure::unreadable, QStringLiteral("The update folder is missing.")};
+    QString missing;
+    if (!Libarchive::load(&missing))
+        return Failure{Failure::unreadable,
+                       QStringLiteral("The update could not be unpacked (%1).").arg(missing)};
 
-    ReadArchive in(archive_read_new(), &archive_read_free);
-    archive_read_support_filter_all(in.get());
-    archive_read_support_format_tar(in.get());
-    archive_read_support_format_gnutar(in.get());
-    if (archive_read_open_filename(in.get(), QFile::encodeName(archivePath).constData(), 65536) !=
-        ARCHIVE_OK)
+    ReadArchive in(api().archive_read_new(), api().archive_read_free);
+    api().archive_read_support_filter_all(in.get());
+    api().archive_read_support_format_tar(in.get());
+    api().archive_read_support_format_gnutar(in.get());
+    if (api().archive_read_open_filename(in.get(), QFile::encodeName(archivePath).constData(),
+                                         65536) != ARCHIVE_OK)
         return unreadable(in.get());
 
-    WriteArchive out(archive_write_disk_new(), &archive_write_free);
-    archive_write_disk_set_options(
+    WriteArchive out(api().archive_write_disk_new(), api().archive_write_free);
+    api().archive_write_disk_set_options(
         out.get(), ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
                        ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_NO_OVERWRITE);
 
@@ -79,7 +84,7 @@ std::optional<Failure> extract(const QString &archivePath, const QString &destin
     QStringList links;
     for (;;) {
         archive_entry *entry = nullptr;
-        const int status = archive_read_next_header(in.get(), &entry);
+        const int status = api().archive_read_next_header(in.get(), &entry);
         if (status == ARCHIVE_EOF)
             break;
         if (status < ARCHIVE_WARN)
@@ -87,7 +92,7 @@ std::optional<Failure> extract(const QString &archivePath, const QString &destin
         if (++entries > limits.maxEntries)
             return tooLarge();
 
-        const char *rawPath = archive_entry_pathname(entry);
+        const char *rawPath = api().archive_entry_pathname(entry);
         QString path = rawPath ? QString::fromUtf8(rawPath) : QString();
         while (path.startsWith(QLatin1String("./")))
             path.remove(0, 2);
@@ -95,30 +100,30 @@ std::optional<Failure> extract(const QString &archivePath, const QString &destin
             continue; // the archive's own top folder
         if (!isSafeEntryPath(path))
             return unsafe(path);
-        if (archive_entry_hardlink(entry))
+        if (api().archive_entry_hardlink(entry))
             return unsafe(path);
         for (const QString &link : std::as_const(links))
             if (path.startsWith(link + QLatin1Char('/')))
                 return unsafe(path);
 
-        const mode_t type = archive_entry_filetype(entry);
+        const mode_t type = api().archive_entry_filetype(entry);
         if (type == AE_IFLNK) {
-            const char *target = archive_entry_symlink(entry);
+            const char *target = api().archive_entry_symlink(entry);
             if (!target || !isSafeLinkTarget(QString::fromUtf8(target)))
                 return unsafe(path);
             links.append(QDir::cleanPath(path));
         } else if (type == AE_IFREG) {
-            total += std::max<la_int64_t>(0, archive_entry_size(entry));
+            total += std::max<la_int64_t>(0, api().archive_entry_size(entry));
             if (total > limits.maxTotalBytes)
                 return tooLarge();
         } else if (type != AE_IFDIR) {
             return unsafe(path);
         }
 
-        const mode_t perm = archive_entry_perm(entry) & 0755;
-        archive_entry_set_perm(entry, type == AE_IFDIR ? (perm | 0700) : (perm | 0600));
-        archive_entry_set_pathname(entry, QFile::encodeName(root + QLatin1Char('/') + path));
-        if (archive_write_header(out.get(), entry) < ARCHIVE_WARN)
+        const mode_t perm = api().archive_entry_perm(entry) & 0755;
+        api().archive_entry_set_perm(entry, type == AE_IFDIR ? (perm | 0700) : (perm | 0600));
+        api().archive_entry_set_pathname(entry, QFile::encodeName(root + QLatin1Char('/') + path));
+        if (api().archive_write_header(out.get(), entry) < ARCHIVE_WARN)
             return unreadable(out.get());
 
         if (type == AE_IFREG) {
@@ -127,22 +132,22 @@ std::optional<Failure> extract(const QString &archivePath, const QString &destin
             size_t size;
             la_int64_t offset;
             for (;;) {
-                const int r = archive_read_data_block(in.get(), &block, &size, &offset);
+                const int r = api().archive_read_data_block(in.get(), &block, &size, &offset);
                 if (r == ARCHIVE_EOF)
                     break;
                 if (r < ARCHIVE_WARN)
                     return unreadable(in.get());
                 written += qint64(size);
-                if (written > archive_entry_size(entry) || total > limits.maxTotalBytes)
+                if (written > api().archive_entry_size(entry) || total > limits.maxTotalBytes)
                     return tooLarge();
-                if (archive_write_data_block(out.get(), block, size, offset) < ARCHIVE_WARN)
+                if (api().archive_write_data_block(out.get(), block, size, offset) < ARCHIVE_WARN)
                     return unreadable(out.get());
             }
         }
-        if (archive_write_finish_entry(out.get()) < ARCHIVE_WARN)
+        if (api().archive_write_finish_entry(out.get()) < ARCHIVE_WARN)
             return unreadable(out.get());
     }
-    if (archive_write_close(out.get()) < ARCHIVE_WARN)
+    if (api().archive_write_close(out.get()) < ARCHIVE_WARN)
         return unreadable(out.get());
     return std::nullopt;
 }

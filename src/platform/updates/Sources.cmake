@@ -5,6 +5,8 @@ list(APPEND platform_sources
   updates/ArchiveSignature.h
   updates/InstallFolder.cpp
   updates/InstallFolder.h
+  updates/Libarchive.cpp
+  updates/Libarchive.h
   updates/Relaunch.cpp
   updates/Relaunch.h
   updates/SafeExtractor.cpp

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <pocketsphinx.h>
+#include <sphinxbase/err.h>
+
+// pocketsphinx and sphinxbase, opened when the first analysis starts rather
+// than linked: linked, they and the numeric libraries under them (BLAS,
+// LAPACK, gfortran) were loaded and relocated at every launch. The analyzer
+// reaches the recognizer only through api(), after load() succeeded.
+namespace Pocketsphinx {
+
+#define QUILLORY_POCKETSPHINX_FUNCTIONS(X)                                                         \
+    X(cmd_ln_free_r)                                                                               \
+    X(cmd_ln_init)                                                                                 \
+    X(err_set_logfp)                                                                               \
+    X(ps_args)                                                                                     \
+    X(ps_end_utt)                                                                                  \
+    X(ps_free)                                                                                     \
+    X(ps_get_hyp)                                                                                  \
+    X(ps_get_in_speech)                                                                            \
+    X(ps_init)                                                                                     \
+    X(ps_process_raw)                                                                              \
+    X(ps_start_utt)
+
+// The functions the analyzer calls, each with the library's own signature.
+struct Functions {
+#define QUILLORY_POCKETSPHINX_MEMBER(name) decltype(&::name) name = nullptr;
+    QUILLORY_POCKETSPHINX_FUNCTIONS(QUILLORY_POCKETSPHINX_MEMBER)
+#undef QUILLORY_POCKETSPHINX_MEMBER
+};
+
+// Opens the library on the first call, from any thread, and tells whether
+// it and every function were found; when not, *error names what is missing.
+bool load(QString *error = nullptr);
+
+// The functions; only once load() has succeeded.
+const Functions &api();
+
+} // namespace Pocketsphinx
