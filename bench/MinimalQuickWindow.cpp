@@ -1,8 +1,9 @@
 // The reference window of bench_startup: one Text and one TextInput in a Qt
 // Quick window, in a program that links Qt alone, as the smallest Qt Quick
 // program would. It shows, saves a picture of its first frame to the file
-// named last on its command line, as the application's --screenshot does,
-// and ends.
+// named last on its command line, as the application's --screenshot does
+// (the file is made first), and ends.
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -29,7 +30,11 @@ int main(int argc, char *argv[]) {
         QTimer::singleShot(0, &app, [&] {
             if (std::exchange(done, true))
                 return;
-            const bool ok = window->grabWindow().save(picture, "PNG");
+            // Made before the picture is taken, as the application's
+            // --screenshot does: the file marks the first frame.
+            QFile file(picture);
+            const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                            window->grabWindow().save(&file, "PNG");
             QCoreApplication::exit(ok ? 0 : 1);
         });
     });

@@ -46,8 +46,8 @@ double peakResidentMiB(pid_t pid) {
     return 0;
 }
 
-// Starts program, waits for the picture file it writes after its first
-// frame, reads its peak memory at that moment and waits for its end.
+// Starts program, waits for the picture file it makes once its first frame
+// is out, reads its peak memory at that moment and waits for its end.
 Launch launch(const QStringList &command, const QString &picture, const QString &home) {
     QFile::remove(picture);
     std::vector<QByteArray> arguments;

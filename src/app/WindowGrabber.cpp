@@ -3,6 +3,7 @@
 #include "app/Logging.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QQuickWindow>
 #include <QTimer>
@@ -19,8 +20,13 @@ void WindowGrabber::grab() {
     if (m_done)
         return;
     m_done = true;
-    const QImage image = m_window->grabWindow();
-    const bool ok = !image.isNull() && image.save(m_file, "PNG");
+    // The file is made before the picture is taken, so that it appears
+    // when the first frame is out rather than after the frame is drawn a
+    // second time for the picture: a launch's start-up is timed by it.
+    QFile file(m_file);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    const QImage image = ok ? m_window->grabWindow() : QImage();
+    ok = ok && !image.isNull() && image.save(&file, "PNG");
     if (!ok)
         qCWarning(appLog, "Could not save a screenshot to %s", qPrintable(m_file));
     QCoreApplication::exit(ok ? 0 : 1);
