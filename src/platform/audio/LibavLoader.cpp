@@ -7,18 +7,18 @@
 
 namespace {
 
-void resolve(Libav::Functions &functions, const LibraryFunctions<Libav::Functions>::Find &find){
-#define QUILLORY_LIBAV_RESOLVE(name) QUILLORY_RESOLVE_FUNCTION(functions, find, name)
-    QUILLORY_LIBAV_FUNCTIONS(QUILLORY_LIBAV_RESOLVE)
-#undef QUILLORY_LIBAV_RESOLVE
+using Opened = LibraryFunctions<Libav::Functions>;
+
+void resolve(Libav::Functions &functions, const Opened::Find &find) {
+    QUILLORY_LIBAV_FUNCTIONS(QUILLORY_RESOLVE_FUNCTION);
 }
 
-LibraryFunctions<Libav::Functions> &libraries() {
-    static LibraryFunctions<Libav::Functions> opened({{"avformat", LIBAVFORMAT_VERSION_MAJOR},
-                                                      {"avcodec", LIBAVCODEC_VERSION_MAJOR},
-                                                      {"avutil", LIBAVUTIL_VERSION_MAJOR},
-                                                      {"swresample", LIBSWRESAMPLE_VERSION_MAJOR}},
-                                                     resolve);
+Opened &libraries() {
+    static Opened opened({{"avformat", LIBAVFORMAT_VERSION_MAJOR},
+                          {"avcodec", LIBAVCODEC_VERSION_MAJOR},
+                          {"avutil", LIBAVUTIL_VERSION_MAJOR},
+                          {"swresample", LIBSWRESAMPLE_VERSION_MAJOR}},
+                         resolve);
     return opened;
 }
 

@@ -4,15 +4,15 @@
 
 namespace {
 
-void resolve(Libpq::Functions &functions, const LibraryFunctions<Libpq::Functions>::Find &find){
-#define QUILLORY_LIBPQ_RESOLVE(name) QUILLORY_RESOLVE_FUNCTION(functions, find, name)
-    QUILLORY_LIBPQ_FUNCTIONS(QUILLORY_LIBPQ_RESOLVE)
-#undef QUILLORY_LIBPQ_RESOLVE
+using Opened = LibraryFunctions<Libpq::Functions>;
+
+void resolve(Libpq::Functions &functions, const Opened::Find &find) {
+    QUILLORY_LIBPQ_FUNCTIONS(QUILLORY_RESOLVE_FUNCTION);
 }
 
-LibraryFunctions<Libpq::Functions> &library() {
+Opened &library() {
     // libpq's soname has kept its major version, 5, since PostgreSQL 8.
-    static LibraryFunctions<Libpq::Functions> opened({{"pq", 5}}, resolve);
+    static Opened opened({{"pq", 5}}, resolve);
     return opened;
 }
 

@@ -84,7 +84,8 @@ private:
     std::atomic<bool> m_loaded{false};
 };
 
-// Fills a member of a Functions struct with the library function of the
-// same name, with that function's own type.
-#define QUILLORY_RESOLVE_FUNCTION(functions, find, name)                                           \
-    (functions).name = reinterpret_cast<decltype(&::name)>((find)(#name));
+// Fills the member `name` of a Functions struct with the library function of
+// the same name, with that function's own type: for use in a Resolve
+// function whose parameters are named `functions` and `find`.
+#define QUILLORY_RESOLVE_FUNCTION(name)                                                            \
+    functions.name = reinterpret_cast<decltype(&::name)>(find(#name));

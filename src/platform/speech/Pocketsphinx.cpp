@@ -4,17 +4,15 @@
 
 namespace {
 
-void resolve(Pocketsphinx::Functions &functions,
-             const LibraryFunctions<Pocketsphinx::Functions>::Find &find){
-#define QUILLORY_POCKETSPHINX_RESOLVE(name) QUILLORY_RESOLVE_FUNCTION(functions, find, name)
-    QUILLORY_POCKETSPHINX_FUNCTIONS(QUILLORY_POCKETSPHINX_RESOLVE)
-#undef QUILLORY_POCKETSPHINX_RESOLVE
+using Opened = LibraryFunctions<Pocketsphinx::Functions>;
+
+void resolve(Pocketsphinx::Functions &functions, const Opened::Find &find) {
+    QUILLORY_POCKETSPHINX_FUNCTIONS(QUILLORY_RESOLVE_FUNCTION);
 }
 
-LibraryFunctions<Pocketsphinx::Functions> &library() {
+Opened &library() {
     // The sonames Debian's pocketsphinx 0.8 packages install.
-    static LibraryFunctions<Pocketsphinx::Functions> opened(
-        {{"pocketsphinx", 3}, {"sphinxbase", 3}}, resolve);
+    static Opened opened({{"pocketsphinx", 3}, {"sphinxbase", 3}}, resolve);
     return opened;
 }
 

@@ -4,16 +4,15 @@
 
 namespace {
 
-void resolve(Libarchive::Functions &functions,
-             const LibraryFunctions<Libarchive::Functions>::Find &find){
-#define QUILLORY_LIBARCHIVE_RESOLVE(name) QUILLORY_RESOLVE_FUNCTION(functions, find, name)
-    QUILLORY_LIBARCHIVE_FUNCTIONS(QUILLORY_LIBARCHIVE_RESOLVE)
-#undef QUILLORY_LIBARCHIVE_RESOLVE
+using Opened = LibraryFunctions<Libarchive::Functions>;
+
+void resolve(Libarchive::Functions &functions, const Opened::Find &find) {
+    QUILLORY_LIBARCHIVE_FUNCTIONS(QUILLORY_RESOLVE_FUNCTION);
 }
 
-LibraryFunctions<Libarchive::Functions> &library() {
+Opened &library() {
     // libarchive's soname has kept its major version, 13, since libarchive 3.0.
-    static LibraryFunctions<Libarchive::Functions> opened({{"archive", 13}}, resolve);
+    static Opened opened({{"archive", 13}}, resolve);
     return opened;
 }
 
