@@ -147,8 +147,9 @@ int main(int argc, char *argv[]) {
         QObject::connect(&instance, &SingleInstance::filesReceived, window,
                          [window] { QuilloryApp::bringToFront(window); });
     openFiles(files);
-    // FFmpeg opens on a pool thread a little after the first frame: neither
-    // that frame nor the first recording or import waits for it.
+    // FFmpeg opens on a pool thread a little after the first frame, which
+    // does not wait for it, so that a recording or import started later
+    // finds it open (one started sooner opens it itself).
     if (window)
         QObject::connect(
             window, &QQuickWindow::frameSwapped, &app,

@@ -28,6 +28,8 @@ void WindowGrabber::grab() {
     const QImage image = ok ? m_window->grabWindow() : QImage();
     ok = ok && !image.isNull() && image.save(&file, "PNG");
     if (!ok)
+        file.remove();
+    if (!ok)
         qCWarning(appLog, "Could not save a screenshot to %s", qPrintable(m_file));
     QCoreApplication::exit(ok ? 0 : 1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/LibavLoader.h"
+#include "platform/libraries/LibraryFunctions.h"
 
 #include <QString>
 
@@ -67,9 +68,7 @@ namespace Libav {
 
 // The functions the audio classes call, each with FFmpeg's own signature.
 struct Functions {
-#define QUILLORY_LIBAV_MEMBER(name) decltype(&::name) name = nullptr;
-    QUILLORY_LIBAV_FUNCTIONS(QUILLORY_LIBAV_MEMBER)
-#undef QUILLORY_LIBAV_MEMBER
+    QUILLORY_LIBAV_FUNCTIONS(QUILLORY_FUNCTION_POINTER)
 };
 
 // The functions; only once load() has succeeded.

@@ -5,7 +5,7 @@
 // FFmpeg's libraries are opened on first use rather than linked. Linked,
 // they and the hundred or so codec libraries under them were loaded and
 // relocated at every launch, some 35 ms and 15 MiB before the first window,
-// though only recording, import and playback use them.
+// though only recording, import, speech analysis and joining use them.
 namespace Libav {
 
 // Opens the libraries on the first call, from any thread, and tells

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/libraries/LibraryFunctions.h"
+
 #include <QString>
 
 #include <libpq-fe.h>
@@ -42,9 +44,7 @@ namespace Libpq {
 
 // The functions the session calls, each with libpq's own signature.
 struct Functions {
-#define QUILLORY_LIBPQ_MEMBER(name) decltype(&::name) name = nullptr;
-    QUILLORY_LIBPQ_FUNCTIONS(QUILLORY_LIBPQ_MEMBER)
-#undef QUILLORY_LIBPQ_MEMBER
+    QUILLORY_LIBPQ_FUNCTIONS(QUILLORY_FUNCTION_POINTER)
 };
 
 // Opens libpq on the first call, from any thread, and tells whether it and

@@ -311,13 +311,13 @@ void PgSession::connect() {
         api().PQtransactionStatus(m_conn) == PQTRANS_IDLE)
         return;
     disconnect();
-    QString missing;
-    if (!Libpq::load(&missing))
-        throw CloudError(CloudError::InternalError, missing);
     const auto settings = m_account.settings();
     if (!settings)
         throw CloudError(CloudError::NotAuthenticated,
                          QStringLiteral("no connection service \"%1\"").arg(m_account.service));
+    QString missing;
+    if (!Libpq::load(&missing))
+        throw CloudError(CloudError::InternalError, missing);
     m_conn = api().PQconnectStart(CloudAccount::connectionString(*settings).constData());
     if (!m_conn)
         throw CloudError(CloudError::InternalError, QStringLiteral("out of memory"));

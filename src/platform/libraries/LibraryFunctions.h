@@ -2,6 +2,7 @@
 
 #include <QLibrary>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -67,9 +68,13 @@ private:
                 if (const QFunctionPointer function = library->resolve(symbol))
                     return function;
             }
-            if (m_error.isEmpty())
+            if (m_error.isEmpty()) {
+                QStringList names;
+                for (const auto &library : opened)
+                    names.append(library->fileName());
                 m_error = QStringLiteral("%1 is missing from %2")
-                              .arg(QString::fromLatin1(symbol), opened.front()->fileName());
+                              .arg(QString::fromLatin1(symbol), names.join(QStringLiteral(", ")));
+            }
             return nullptr;
         });
         if (m_error.isEmpty())
@@ -83,6 +88,10 @@ private:
     QString m_error;
     std::atomic<bool> m_loaded{false};
 };
+
+// A member of a Functions struct: the library function of the same name,
+// with that function's own type.
+#define QUILLORY_FUNCTION_POINTER(name) decltype(&::name) name = nullptr;
 
 // Fills the member `name` of a Functions struct with the library function of
 // the same name, with that function's own type: for use in a Resolve

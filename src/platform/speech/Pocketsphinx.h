@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/libraries/LibraryFunctions.h"
+
 #include <QString>
 
 #include <pocketsphinx.h>
@@ -26,9 +28,7 @@ namespace Pocketsphinx {
 
 // The functions the analyzer calls, each with the library's own signature.
 struct Functions {
-#define QUILLORY_POCKETSPHINX_MEMBER(name) decltype(&::name) name = nullptr;
-    QUILLORY_POCKETSPHINX_FUNCTIONS(QUILLORY_POCKETSPHINX_MEMBER)
-#undef QUILLORY_POCKETSPHINX_MEMBER
+    QUILLORY_POCKETSPHINX_FUNCTIONS(QUILLORY_FUNCTION_POINTER)
 };
 
 // Opens the library on the first call, from any thread, and tells whether

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/libraries/LibraryFunctions.h"
+
 #include <QString>
 
 #include <archive.h>
@@ -39,9 +41,7 @@ namespace Libarchive {
 
 // The functions the extractor calls, each with the library's own signature.
 struct Functions {
-#define QUILLORY_LIBARCHIVE_MEMBER(name) decltype(&::name) name = nullptr;
-    QUILLORY_LIBARCHIVE_FUNCTIONS(QUILLORY_LIBARCHIVE_MEMBER)
-#undef QUILLORY_LIBARCHIVE_MEMBER
+    QUILLORY_LIBARCHIVE_FUNCTIONS(QUILLORY_FUNCTION_POINTER)
 };
 
 // Opens the library on the first call, from any thread, and tells whether
