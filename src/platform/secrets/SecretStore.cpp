@@ -1,15 +1,14 @@
 #include "platform/secrets/SecretStore.h"
 
 #include "platform/async/Async.h"
+#include "platform/secrets/Libsecret.h"
 
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
-// libsecret's headers use "signals" as a name, which Qt defines as a macro.
-#undef signals
-#include <libsecret/secret.h>
-
 namespace {
+
+using Libsecret::api;
 
 // Items are matched by service and account alone, whatever schema name an
 // item was stored under.
@@ -37,7 +36,7 @@ QString reason(GError *error, const QByteArray &secret) {
     if (!error)
         return QString();
     const QByteArray message(error->message ? error->message : "");
-    g_error_free(error);
+    api().g_error_free(error);
     if (!secret.isEmpty() && message.contains(secret))
         return QString();
     return QString::fromUtf8(message);
@@ -56,6 +55,16 @@ QThreadPool &keyringThread() {
     return *pool;
 }
 
+// Whether libsecret is open; when not, *why says why.
+bool available(QString *why) {
+    QString missing;
+    if (Libsecret::load(&missing))
+        return true;
+    if (why)
+        *why = missing;
+    return false;
+}
+
 template <typename F> auto onKeyringThread(CancelToken token, F job) {
     return Async::future(QtConcurrent::run(&keyringThread(), std::move(job)), std::move(token));
 }
@@ -65,35 +74,39 @@ template <typename F> auto onKeyringThread(CancelToken token, F job) {
 namespace SecretStore {
 
 std::optional<QByteArray> read(const QString &service, const QString &account) {
+    if (!Libsecret::load())
+        return std::nullopt;
     const QByteArray serviceUtf8 = service.toUtf8();
     const QByteArray accountUtf8 = account.toUtf8();
     GError *error = nullptr;
-    SecretValue *value = secret_password_lookup_binary_sync(schema(), nullptr, &error, "service",
-                                                            serviceUtf8.constData(), "account",
-                                                            accountUtf8.constData(), nullptr);
+    SecretValue *value = api().secret_password_lookup_binary_sync(
+        schema(), nullptr, &error, "service", serviceUtf8.constData(), "account",
+        accountUtf8.constData(), nullptr);
     if (error)
-        g_error_free(error);
+        api().g_error_free(error);
     if (!value)
         return std::nullopt;
     gsize length = 0;
-    const gchar *bytes = secret_value_get(value, &length);
+    const gchar *bytes = api().secret_value_get(value, &length);
     QByteArray data(bytes, qsizetype(length));
-    secret_value_unref(value);
+    api().secret_value_unref(value);
     return data;
 }
 
 bool store(const QString &service, const QString &account, const QString &label,
            const QByteArray &secret, QString *why) {
+    if (!available(why))
+        return false;
     const QByteArray serviceUtf8 = service.toUtf8();
     const QByteArray accountUtf8 = account.toUtf8();
     const QByteArray labelUtf8 = label.toUtf8();
     GError *error = nullptr;
     // Storing under the same attributes replaces the item in one step.
-    SecretValue *data = secret_value_new(secret.constData(), secret.size(), "text/plain");
-    const bool ok = secret_password_store_binary_sync(
+    SecretValue *data = api().secret_value_new(secret.constData(), secret.size(), "text/plain");
+    const bool ok = api().secret_password_store_binary_sync(
         schema(), SECRET_COLLECTION_DEFAULT, labelUtf8.constData(), data, nullptr, &error,
         "service", serviceUtf8.constData(), "account", accountUtf8.constData(), nullptr);
-    secret_value_unref(data);
+    api().secret_value_unref(data);
     const QString text = reason(error, secret);
     if (!ok && why)
         *why = text;
@@ -101,11 +114,13 @@ bool store(const QString &service, const QString &account, const QString &label,
 }
 
 bool remove(const QString &service, const QString &account, QString *why) {
+    if (!available(why))
+        return false;
     const QByteArray serviceUtf8 = service.toUtf8();
     const QByteArray accountUtf8 = account.toUtf8();
     GError *error = nullptr;
-    secret_password_clear_sync(schema(), nullptr, &error, "service", serviceUtf8.constData(),
-                               "account", accountUtf8.constData(), nullptr);
+    api().secret_password_clear_sync(schema(), nullptr, &error, "service", serviceUtf8.constData(),
+                                     "account", accountUtf8.constData(), nullptr);
     // A missing item is no error; only a keyring that did not answer is.
     const bool ok = error == nullptr;
     const QString text = reason(error, QByteArray());
@@ -115,16 +130,18 @@ bool remove(const QString &service, const QString &account, QString *why) {
 }
 
 bool contains(const QString &service, const QString &account) {
+    if (!Libsecret::load())
+        return false;
     const QByteArray serviceUtf8 = service.toUtf8();
     const QByteArray accountUtf8 = account.toUtf8();
     GError *error = nullptr;
-    GList *items = secret_password_search_sync(schema(), SECRET_SEARCH_NONE, nullptr, &error,
-                                               "service", serviceUtf8.constData(), "account",
-                                               accountUtf8.constData(), nullptr);
+    GList *items = api().secret_password_search_sync(schema(), SECRET_SEARCH_NONE, nullptr, &error,
+                                                     "service", serviceUtf8.constData(), "account",
+                                                     accountUtf8.constData(), nullptr);
     if (error)
-        g_error_free(error);
+        api().g_error_free(error);
     const bool found = items != nullptr;
-    g_list_free_full(items, g_object_unref);
+    api().g_list_free_full(items, api().g_object_unref);
     return found;
 }
 

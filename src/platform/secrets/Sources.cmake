@@ -1,4 +1,6 @@
 # Secret Service.
 list(APPEND platform_sources
+  secrets/Libsecret.cpp
+  secrets/Libsecret.h
   secrets/SecretStore.cpp
   secrets/SecretStore.h)
