@@ -5,17 +5,16 @@
 
 namespace {
 
+const char *wantedSymbol = "zlibVersion";
+
 // One function of zlib, which every machine that runs the tests has; the
 // symbol looked up is the case's.
 struct ZlibFunctions {
     decltype(&::zlibVersion) zlibVersion = nullptr;
+    void resolve(const LibraryFind &find) {
+        zlibVersion = reinterpret_cast<decltype(&::zlibVersion)>(find(wantedSymbol));
+    }
 };
-
-const char *wantedSymbol = "zlibVersion";
-
-void resolveWanted(ZlibFunctions &functions, const LibraryFunctions<ZlibFunctions>::Find &find) {
-    functions.zlibVersion = reinterpret_cast<decltype(&::zlibVersion)>(find(wantedSymbol));
-}
 
 } // namespace
 
@@ -42,7 +41,7 @@ private slots:
         QFETCH(QByteArray, symbol);
         QFETCH(QString, missing);
         wantedSymbol = symbol.constData();
-        LibraryFunctions<ZlibFunctions> functions({{library.constData(), 1}}, resolveWanted);
+        LibraryFunctions<ZlibFunctions> functions({{library.constData(), 1}});
         QVERIFY(!functions.isLoaded());
 
         QString error;

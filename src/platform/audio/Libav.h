@@ -68,11 +68,18 @@ namespace Libav {
 
 // The functions the audio classes call, each with FFmpeg's own signature.
 struct Functions {
+    static constexpr LibraryName libraries[] = {{"avformat", LIBAVFORMAT_VERSION_MAJOR},
+                                                {"avcodec", LIBAVCODEC_VERSION_MAJOR},
+                                                {"avutil", LIBAVUTIL_VERSION_MAJOR},
+                                                {"swresample", LIBSWRESAMPLE_VERSION_MAJOR}};
     QUILLORY_LIBAV_FUNCTIONS(QUILLORY_FUNCTION_POINTER)
+    void resolve(const LibraryFind &find) { QUILLORY_LIBAV_FUNCTIONS(QUILLORY_RESOLVE_FUNCTION); }
 };
 
 // The functions; only once load() has succeeded.
-const Functions &api();
+inline const Functions &api() {
+    return LibraryFunctions<Functions>::shared().api();
+}
 
 // FFmpeg's text for one of its error codes.
 inline QString errorText(int code) {

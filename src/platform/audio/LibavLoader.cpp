@@ -1,33 +1,13 @@
 #include "platform/audio/LibavLoader.h"
 
 #include "platform/audio/Libav.h"
-#include "platform/libraries/LibraryFunctions.h"
 
 #include <QThreadPool>
-
-namespace {
-
-using Opened = LibraryFunctions<Libav::Functions>;
-
-void resolve(Libav::Functions &functions, const Opened::Find &find) {
-    QUILLORY_LIBAV_FUNCTIONS(QUILLORY_RESOLVE_FUNCTION);
-}
-
-Opened &libraries() {
-    static Opened opened({{"avformat", LIBAVFORMAT_VERSION_MAJOR},
-                          {"avcodec", LIBAVCODEC_VERSION_MAJOR},
-                          {"avutil", LIBAVUTIL_VERSION_MAJOR},
-                          {"swresample", LIBSWRESAMPLE_VERSION_MAJOR}},
-                         resolve);
-    return opened;
-}
-
-} // namespace
 
 namespace Libav {
 
 bool load(QString *error) {
-    if (!libraries().load(error))
+    if (!LibraryFunctions<Functions>::shared().load(error))
         return false;
     // FFmpeg reports on stderr by default; the audio classes report their
     // failures themselves.
@@ -36,11 +16,7 @@ bool load(QString *error) {
 }
 
 bool isLoaded() {
-    return libraries().isLoaded();
-}
-
-const Functions &api() {
-    return libraries().api();
+    return LibraryFunctions<Functions>::shared().isLoaded();
 }
 
 void loadInBackground() {

@@ -44,14 +44,21 @@ namespace Libpq {
 
 // The functions the session calls, each with libpq's own signature.
 struct Functions {
+    // libpq's soname has kept its major version, 5, since PostgreSQL 8.
+    static constexpr LibraryName libraries[] = {{"pq", 5}};
     QUILLORY_LIBPQ_FUNCTIONS(QUILLORY_FUNCTION_POINTER)
+    void resolve(const LibraryFind &find) { QUILLORY_LIBPQ_FUNCTIONS(QUILLORY_RESOLVE_FUNCTION); }
 };
 
-// Opens libpq on the first call, from any thread, and tells whether it and
-// every function were found; when not, *error names what is missing.
-bool load(QString *error = nullptr);
+// Opens the library on the first call, from any thread, and tells whether
+// it and every function were found; when not, *error names what is missing.
+inline bool load(QString *error = nullptr) {
+    return LibraryFunctions<Functions>::shared().load(error);
+}
 
 // The functions; only once load() has succeeded.
-const Functions &api();
+inline const Functions &api() {
+    return LibraryFunctions<Functions>::shared().api();
+}
 
 } // namespace Libpq

@@ -11,7 +11,6 @@ list(APPEND platform_sources
   clouddb/CloudRecord.cpp
   clouddb/CloudRecord.h
   clouddb/CloudResults.h
-  clouddb/Libpq.cpp
   clouddb/Libpq.h
   clouddb/PgErrors.cpp
   clouddb/PgErrors.h

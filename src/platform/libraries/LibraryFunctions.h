@@ -6,30 +6,41 @@
 
 #include <atomic>
 #include <functional>
-#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+// A shared library to open: "pq" and 5 for libpq.so.5, the major version
+// being the one the headers describe.
+struct LibraryName {
+    const char *name;
+    int major;
+};
+
+// Looks a function up in the opened libraries.
+using LibraryFind = std::function<QFunctionPointer(const char *symbol)>;
 
 // Functions of shared libraries that are opened on first use rather than
 // linked. A linked library is loaded and relocated, with all the libraries
 // it needs, at every launch before main() runs, whether the launch uses it
 // or not; these cost only the launches that use them.
 //
-// Functions is a struct of function pointers; Resolve fills it with
-// find(name) for each of them. One instance per set of libraries, for the
-// whole process: libraries once opened stay open.
+// Functions is a struct of function pointers with
+//   static constexpr LibraryName libraries[]: the libraries, searched in turn;
+//   void resolve(const LibraryFind &find): fills every member with find(name).
 template <typename Functions> class LibraryFunctions {
 public:
-    struct Library {
-        const char *name; // "pq" for libpq.so.5
-        int major;        // the major version the headers describe
-    };
-    using Find = std::function<QFunctionPointer(const char *symbol)>;
-    using Resolve = void (*)(Functions &functions, const Find &find);
+    explicit LibraryFunctions(std::vector<LibraryName> libraries)
+        : m_libraries(std::move(libraries)) {}
 
-    LibraryFunctions(std::initializer_list<Library> libraries, Resolve resolve)
-        : m_libraries(libraries), m_resolve(resolve) {}
+    // The one instance of the process for these functions: libraries once
+    // opened stay open.
+    static LibraryFunctions &shared() {
+        static LibraryFunctions instance(std::vector<LibraryName>(std::begin(Functions::libraries),
+                                                                  std::end(Functions::libraries)));
+        return instance;
+    }
 
     // Opens the libraries on the first call, from any thread, and tells
     // whether they and every function were found; when not, *error names
@@ -54,7 +65,7 @@ public:
 private:
     void open() {
         std::vector<std::unique_ptr<QLibrary>> opened;
-        for (const Library &library : m_libraries) {
+        for (const LibraryName &library : m_libraries) {
             auto next =
                 std::make_unique<QLibrary>(QString::fromLatin1(library.name), library.major);
             if (!next->load()) {
@@ -63,7 +74,7 @@ private:
             }
             opened.push_back(std::move(next));
         }
-        m_resolve(m_functions, [&](const char *symbol) -> QFunctionPointer {
+        m_functions.resolve([&](const char *symbol) -> QFunctionPointer {
             for (const auto &library : opened) {
                 if (const QFunctionPointer function = library->resolve(symbol))
                     return function;
@@ -81,8 +92,7 @@ private:
             m_loaded.store(true, std::memory_order_release);
     }
 
-    const std::vector<Library> m_libraries;
-    const Resolve m_resolve;
+    const std::vector<LibraryName> m_libraries;
     std::once_flag m_once;
     Functions m_functions;
     QString m_error;
@@ -93,8 +103,5 @@ private:
 // with that function's own type.
 #define QUILLORY_FUNCTION_POINTER(name) decltype(&::name) name = nullptr;
 
-// Fills the member `name` of a Functions struct with the library function of
-// the same name, with that function's own type: for use in a Resolve
-// function whose parameters are named `functions` and `find`.
-#define QUILLORY_RESOLVE_FUNCTION(name)                                                            \
-    functions.name = reinterpret_cast<decltype(&::name)>(find(#name));
+// Fills that member with find(name), in a Functions struct's resolve().
+#define QUILLORY_RESOLVE_FUNCTION(name) name = reinterpret_cast<decltype(&::name)>(find(#name));

@@ -28,14 +28,22 @@ namespace Libsecret {
 // The functions the secret store calls, each with the library's own
 // signature (GLib's come through libsecret, which needs them).
 struct Functions {
+    static constexpr LibraryName libraries[] = {{"secret-1", 0}};
     QUILLORY_LIBSECRET_FUNCTIONS(QUILLORY_FUNCTION_POINTER)
+    void resolve(const LibraryFind &find) {
+        QUILLORY_LIBSECRET_FUNCTIONS(QUILLORY_RESOLVE_FUNCTION);
+    }
 };
 
 // Opens the library on the first call, from any thread, and tells whether
 // it and every function were found; when not, *error names what is missing.
-bool load(QString *error = nullptr);
+inline bool load(QString *error = nullptr) {
+    return LibraryFunctions<Functions>::shared().load(error);
+}
 
 // The functions; only once load() has succeeded.
-const Functions &api();
+inline const Functions &api() {
+    return LibraryFunctions<Functions>::shared().api();
+}
 
 } // namespace Libsecret

@@ -1,6 +1,5 @@
 # Secret Service.
 list(APPEND platform_sources
-  secrets/Libsecret.cpp
   secrets/Libsecret.h
   secrets/SecretStore.cpp
   secrets/SecretStore.h)

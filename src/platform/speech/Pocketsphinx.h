@@ -28,14 +28,23 @@ namespace Pocketsphinx {
 
 // The functions the analyzer calls, each with the library's own signature.
 struct Functions {
+    // The sonames Debian's pocketsphinx 0.8 packages install.
+    static constexpr LibraryName libraries[] = {{"pocketsphinx", 3}, {"sphinxbase", 3}};
     QUILLORY_POCKETSPHINX_FUNCTIONS(QUILLORY_FUNCTION_POINTER)
+    void resolve(const LibraryFind &find) {
+        QUILLORY_POCKETSPHINX_FUNCTIONS(QUILLORY_RESOLVE_FUNCTION);
+    }
 };
 
 // Opens the library on the first call, from any thread, and tells whether
 // it and every function were found; when not, *error names what is missing.
-bool load(QString *error = nullptr);
+inline bool load(QString *error = nullptr) {
+    return LibraryFunctions<Functions>::shared().load(error);
+}
 
 // The functions; only once load() has succeeded.
-const Functions &api();
+inline const Functions &api() {
+    return LibraryFunctions<Functions>::shared().api();
+}
 
 } // namespace Pocketsphinx

@@ -2,7 +2,6 @@
 list(APPEND platform_sources
   speech/LanguageNames.cpp
   speech/LanguageNames.h
-  speech/Pocketsphinx.cpp
   speech/Pocketsphinx.h
   speech/PocketsphinxAnalyzer.cpp
   speech/PocketsphinxAnalyzer.h

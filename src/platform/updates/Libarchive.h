@@ -41,14 +41,23 @@ namespace Libarchive {
 
 // The functions the extractor calls, each with the library's own signature.
 struct Functions {
+    // libarchive's soname has kept its major version, 13, since libarchive 3.0.
+    static constexpr LibraryName libraries[] = {{"archive", 13}};
     QUILLORY_LIBARCHIVE_FUNCTIONS(QUILLORY_FUNCTION_POINTER)
+    void resolve(const LibraryFind &find) {
+        QUILLORY_LIBARCHIVE_FUNCTIONS(QUILLORY_RESOLVE_FUNCTION);
+    }
 };
 
 // Opens the library on the first call, from any thread, and tells whether
 // it and every function were found; when not, *error names what is missing.
-bool load(QString *error = nullptr);
+inline bool load(QString *error = nullptr) {
+    return LibraryFunctions<Functions>::shared().load(error);
+}
 
 // The functions; only once load() has succeeded.
-const Functions &api();
+inline const Functions &api() {
+    return LibraryFunctions<Functions>::shared().api();
+}
 
 } // namespace Libarchive

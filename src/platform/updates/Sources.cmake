@@ -5,7 +5,6 @@ list(APPEND platform_sources
   updates/ArchiveSignature.h
   updates/InstallFolder.cpp
   updates/InstallFolder.h
-  updates/Libarchive.cpp
   updates/Libarchive.h
   updates/Relaunch.cpp
   updates/Relaunch.h
