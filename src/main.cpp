@@ -10,6 +10,7 @@
 #include "platform/updates/Relaunch.h"
 #include "platform/windowing/DesktopFileDialog.h"
 #include "platform/windowing/GraphicsWarmUp.h"
+#include "platform/windowing/QmlPluginPreload.h"
 #include "store/MindMapStore.h"
 
 #include <BuildInfo.h>
@@ -104,6 +105,15 @@ int main(int argc, char *argv[]) {
         }
     }
     instance.listen();
+    // The graphics driver loads on a thread of its own while the window's
+    // QML loads. Opening a library, or making a thread, waits while it
+    // loads, so the QML engine (with its loader thread) and the plugins of
+    // the window's modules come first.
+    const QmlPluginPreload qmlPlugins(QuilloryApp::firstWindowQmlModules());
+    QQmlApplicationEngine engine;
+    // The module's qmldir lives at qrc:/Quillory; Qt 6.4 does not look there
+    // by itself, and without it only the C++ types of the module are found.
+    engine.addImportPath(QStringLiteral("qrc:/"));
     std::optional<GraphicsWarmUp> graphicsWarmUp;
     if (QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL)
         graphicsWarmUp.emplace();
@@ -113,10 +123,6 @@ int main(int argc, char *argv[]) {
     // Settings migration, fonts, then the store, before any view exists.
     QuilloryApp::startUp();
 
-    QQmlApplicationEngine engine;
-    // The module's qmldir lives at qrc:/Quillory; Qt 6.4 does not look there
-    // by itself, and without it only the C++ types of the module are found.
-    engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);

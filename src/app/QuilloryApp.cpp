@@ -7,6 +7,8 @@
 #include "ui/theme/FontService.h"
 #include "ui/theme/SceneDrawing.h"
 
+#include <QStringList>
+
 namespace QuilloryApp {
 
 void startUp() {
@@ -19,6 +21,12 @@ void startUp() {
     // state in the store's data folder.
     CloudSync &sync = CloudSync::shared();
     sync.setStore(&MindMapStore::shared());
+}
+
+QStringList firstWindowQmlModules() {
+    return {QStringLiteral("QtQml.WorkerScript"),     QStringLiteral("QtQuick.Window"),
+            QStringLiteral("QtQuick.Templates"),      QStringLiteral("QtQuick.Controls.impl"),
+            QStringLiteral("QtQuick.Controls.Basic"), QStringLiteral("QtQuick.Layouts")};
 }
 
 void bringToFront(QWindow *window) {

@@ -5,11 +5,18 @@
 // font files (before any view looks up a face), then the shared store,
 // which loads the unfinished recordings and the documents, with the shared
 // sync engine listening to it.
+#include <QStringList>
+
 class QWindow;
 
 namespace QuilloryApp {
 
 void startUp();
+
+// The QML modules with plugins that the main window imports, through our
+// files and through Qt's Basic style, as start-up opens them ahead of the
+// engine (QmlPluginPreload).
+QStringList firstWindowQmlModules();
 
 // What a later launch on the same data folder asks of the running copy's
 // window: back from the taskbar, above the other windows, with the focus.

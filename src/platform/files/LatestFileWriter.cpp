@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-LatestFileWriter::LatestFileWriter() : m_thread([this] { run(); }) {}
+LatestFileWriter::LatestFileWriter() = default;
 
 LatestFileWriter::~LatestFileWriter() {
     {
@@ -15,7 +15,8 @@ LatestFileWriter::~LatestFileWriter() {
         m_stopping = true;
     }
     m_changed.notify_all();
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void LatestFileWriter::writeLater(const QString &path, std::function<QByteArray()> content) {
@@ -28,6 +29,11 @@ void LatestFileWriter::writeLater(const QString &path, std::function<QByteArray(
         else
             m_waiting.append({path, std::move(content)});
     }
+    // The thread starts with the first write, not with the writer: made at
+    // start-up, it would wait for the graphics driver that another thread
+    // is loading (making a thread waits while a library opens).
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { run(); });
     m_changed.notify_all();
 }
 

@@ -16,3 +16,6 @@ list(APPEND platform_sources
 list(APPEND platform_sources
   windowing/GraphicsWarmUp.cpp
   windowing/GraphicsWarmUp.h)
+list(APPEND platform_sources
+  windowing/QmlPluginPreload.cpp
+  windowing/QmlPluginPreload.h)
