@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 
 #include <QThread>
@@ -120,15 +121,21 @@ int main(int argc, char *argv[]) {
     // Started by an update: the previous copy can go now that this one runs.
     if (!options.finishUpdate.isEmpty())
         InstallFolder::running().finishUpdate(options.finishUpdate);
-    // Settings migration, fonts, then the store, before any view exists.
-    QuilloryApp::startUp();
+    // Settings migration and fonts; then the window's QML is compiled, not
+    // yet made, while other threads still read the documents; then the
+    // store, which waits for them, before any view exists. The component
+    // keeps the compiled file for the engine's load.
+    QuilloryApp::prepareViews();
+    const QUrl mainView(QStringLiteral("qrc:/Quillory/app/Main.qml"));
+    const QQmlComponent loadedView(&engine, mainView);
+    QuilloryApp::openStore();
 
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.setInitialProperties({{QStringLiteral("screen"), options.screen},
                                  {QStringLiteral("screenPart"), options.screenPart}});
-    engine.load(QUrl(QStringLiteral("qrc:/Quillory/app/Main.qml")));
+    engine.load(mainView);
     if (engine.rootObjects().isEmpty())
         return 1;
 

@@ -12,10 +12,18 @@
 namespace QuilloryApp {
 
 void startUp() {
+    prepareViews();
+    openStore();
+}
+
+void prepareViews() {
     SettingsMigration::migrateSettings();
     FontService::shared().registerFonts();
     FontService::useDesktopTextRendering();
     SceneDrawing::drawWithoutDepthBuffer();
+}
+
+void openStore() {
     // The sync engine listens to the store: every stored change asks for a
     // pass and a purged Trash queues its remote deletions; it keeps its
     // state in the store's data folder.

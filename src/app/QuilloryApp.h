@@ -11,7 +11,14 @@ class QWindow;
 
 namespace QuilloryApp {
 
+// Both parts, one after the other.
 void startUp();
+// The settings migration, the fonts and the way views draw.
+void prepareViews();
+// The shared store and the sync engine on it. The documents are read on
+// other threads from the start of the process: what the main thread does
+// before this (loading the window's QML) is time they take no longer.
+void openStore();
 
 // The QML modules with plugins that the main window imports, through our
 // files and through Qt's Basic style, as start-up opens them ahead of the
