@@ -7,8 +7,6 @@
 #include "ui/theme/FontService.h"
 #include "ui/theme/SceneDrawing.h"
 
-#include <QStringList>
-
 namespace QuilloryApp {
 
 void startUp() {

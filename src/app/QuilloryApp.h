@@ -15,9 +15,10 @@ namespace QuilloryApp {
 void startUp();
 // The settings migration, the fonts and the way views draw.
 void prepareViews();
-// The shared store and the sync engine on it. The documents are read on
-// other threads from the start of the process: what the main thread does
-// before this (loading the window's QML) is time they take no longer.
+// The shared store and the sync engine on it. Other threads read the
+// documents from the start of the process, and the store waits for the last
+// of them: what the main thread does before (compiling the window's QML)
+// shortens that wait.
 void openStore();
 
 // The QML modules with plugins that the main window imports, through our
