@@ -34,8 +34,11 @@ Row {
                 visible: index < root.bars.length
                 width: visible ? root.bars[index] : 0
                 height: 6
-                color: root.tint
-                opacity: 0.85
+                // Translucent by its colour rather than the item's opacity:
+                // an opacity of its own gives each bar a node that the
+                // renderer walks and blends by every frame, for the same
+                // pixels.
+                color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, root.tint.a * 0.85)
             }
         }
     }
