@@ -1,5 +1,7 @@
 #include "platform/pulse/PulseContext.h"
 
+#include "platform/pulse/Libpulse.h"
+
 #include <pulse/channelmap.h>
 #include <pulse/context.h>
 #include <pulse/error.h>
@@ -8,6 +10,8 @@
 #include <pulse/proplist.h>
 #include <pulse/sample.h>
 #include <pulse/thread-mainloop.h>
+
+using Libpulse::api;
 
 namespace {
 
@@ -33,7 +37,7 @@ PulsePortType portTypeOf(uint32_t type) {
 }
 
 void wakeOnStateChange(pa_context *, void *loop) {
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
+    api().pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
 }
 
 struct ServerDefaults {
@@ -53,8 +57,8 @@ struct SinkQuery {
 QHash<QString, QString> copyProperties(const pa_proplist *list) {
     QHash<QString, QString> out;
     void *state = nullptr;
-    while (const char *key = pa_proplist_iterate(list, &state)) {
-        if (const char *value = pa_proplist_gets(list, key))
+    while (const char *key = api().pa_proplist_iterate(list, &state)) {
+        if (const char *value = api().pa_proplist_gets(list, key))
             out.insert(QString::fromUtf8(key), QString::fromUtf8(value));
     }
     return out;
@@ -62,37 +66,41 @@ QHash<QString, QString> copyProperties(const pa_proplist *list) {
 
 // Runs a started operation to its end; the lock is held.
 void finish(pa_threaded_mainloop *loop, pa_operation *op) {
-    while (pa_operation_get_state(op) == PA_OPERATION_RUNNING)
-        pa_threaded_mainloop_wait(loop);
-    pa_operation_unref(op);
+    while (api().pa_operation_get_state(op) == PA_OPERATION_RUNNING)
+        api().pa_threaded_mainloop_wait(loop);
+    api().pa_operation_unref(op);
 }
 
 } // namespace
 
 PulseContext::PulseContext(const QString &clientName) {
-    m_loop = pa_threaded_mainloop_new();
+    // Without the library the context stays empty, as when the loop cannot
+    // be made: connect() reports the failure.
+    if (!Libpulse::load())
+        return;
+    m_loop = api().pa_threaded_mainloop_new();
     if (!m_loop)
         return;
-    m_context =
-        pa_context_new(pa_threaded_mainloop_get_api(m_loop), clientName.toUtf8().constData());
+    m_context = api().pa_context_new(api().pa_threaded_mainloop_get_api(m_loop),
+                                     clientName.toUtf8().constData());
     if (m_context)
-        pa_context_set_state_callback(m_context, wakeOnStateChange, m_loop);
+        api().pa_context_set_state_callback(m_context, wakeOnStateChange, m_loop);
 }
 
 PulseContext::~PulseContext() {
     if (m_context) {
         if (m_running)
             lock();
-        pa_context_set_state_callback(m_context, nullptr, nullptr);
-        pa_context_disconnect(m_context);
-        pa_context_unref(m_context);
+        api().pa_context_set_state_callback(m_context, nullptr, nullptr);
+        api().pa_context_disconnect(m_context);
+        api().pa_context_unref(m_context);
         if (m_running)
             unlock();
     }
     if (m_loop) {
         if (m_running)
-            pa_threaded_mainloop_stop(m_loop);
-        pa_threaded_mainloop_free(m_loop);
+            api().pa_threaded_mainloop_stop(m_loop);
+        api().pa_threaded_mainloop_free(m_loop);
     }
 }
 
@@ -100,20 +108,20 @@ int PulseContext::connect() {
     if (!m_loop || !m_context)
         return PA_ERR_INTERNAL;
     if (!m_running) {
-        if (pa_threaded_mainloop_start(m_loop) < 0)
+        if (api().pa_threaded_mainloop_start(m_loop) < 0)
             return PA_ERR_INTERNAL;
         m_running = true;
     }
     Locker locker(*this);
-    if (pa_context_get_state(m_context) == PA_CONTEXT_UNCONNECTED &&
-        pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-        return pa_context_errno(m_context);
+    if (api().pa_context_get_state(m_context) == PA_CONTEXT_UNCONNECTED &&
+        api().pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        return api().pa_context_errno(m_context);
     for (;;) {
-        const pa_context_state_t state = pa_context_get_state(m_context);
+        const pa_context_state_t state = api().pa_context_get_state(m_context);
         if (state == PA_CONTEXT_READY)
             return 0;
         if (!PA_CONTEXT_IS_GOOD(state)) {
-            const int error = pa_context_errno(m_context);
+            const int error = api().pa_context_errno(m_context);
             return error ? error : PA_ERR_CONNECTIONTERMINATED;
         }
         wait();
@@ -124,7 +132,7 @@ bool PulseContext::isConnected() const {
     if (!m_running)
         return false;
     Locker locker(*this);
-    return pa_context_get_state(m_context) == PA_CONTEXT_READY;
+    return api().pa_context_get_state(m_context) == PA_CONTEXT_READY;
 }
 
 int PulseContext::serverDefaults(QString *sink, QString *source) {
@@ -132,7 +140,7 @@ int PulseContext::serverDefaults(QString *sink, QString *source) {
         return lastError();
     ServerDefaults query{m_loop, {}, {}};
     Locker locker(*this);
-    pa_operation *op = pa_context_get_server_info(
+    pa_operation *op = api().pa_context_get_server_info(
         m_context,
         [](pa_context *, const pa_server_info *info, void *data) {
             auto *q = static_cast<ServerDefaults *>(data);
@@ -141,14 +149,15 @@ int PulseContext::serverDefaults(QString *sink, QString *source) {
                 q->source = QString::fromUtf8(info->default_source_name);
                 q->answered = true;
             }
-            pa_threaded_mainloop_signal(q->loop, 0);
+            api().pa_threaded_mainloop_signal(q->loop, 0);
         },
         &query);
     if (!op)
-        return pa_context_errno(m_context);
+        return api().pa_context_errno(m_context);
     finish(m_loop, op);
     if (!query.answered)
-        return pa_context_errno(m_context) ? pa_context_errno(m_context) : PA_ERR_UNKNOWN;
+        return api().pa_context_errno(m_context) ? api().pa_context_errno(m_context)
+                                                 : PA_ERR_UNKNOWN;
     if (sink)
         *sink = query.sink;
     if (source)
@@ -182,7 +191,7 @@ int PulseContext::sinkInfo(const QString &name, PulseSinkInfo *info) {
     PulseSinkInfo result;
     SinkQuery query{m_loop, &result};
     Locker locker(*this);
-    pa_operation *op = pa_context_get_sink_info_by_name(
+    pa_operation *op = api().pa_context_get_sink_info_by_name(
         m_context, name.toUtf8().constData(),
         [](pa_context *, const pa_sink_info *sink, int eol, void *data) {
             auto *q = static_cast<SinkQuery *>(data);
@@ -200,14 +209,14 @@ int PulseContext::sinkInfo(const QString &name, PulseSinkInfo *info) {
                 }
                 q->info->properties = copyProperties(sink->proplist);
             }
-            pa_threaded_mainloop_signal(q->loop, 0);
+            api().pa_threaded_mainloop_signal(q->loop, 0);
         },
         &query);
     if (!op)
-        return pa_context_errno(m_context);
+        return api().pa_context_errno(m_context);
     finish(m_loop, op);
     if (!query.found) {
-        const int error = pa_context_errno(m_context);
+        const int error = api().pa_context_errno(m_context);
         return error ? error : PA_ERR_NOENTITY;
     }
     *info = std::move(result);
@@ -230,7 +239,7 @@ int PulseContext::sourceFormat(const QString &name, pa_sample_spec *spec, pa_cha
     pa_channel_map foundMap{};
     SourceQuery query{m_loop, &foundSpec, &foundMap};
     Locker locker(*this);
-    pa_operation *op = pa_context_get_source_info_by_name(
+    pa_operation *op = api().pa_context_get_source_info_by_name(
         m_context, name.toUtf8().constData(),
         [](pa_context *, const pa_source_info *source, int eol, void *data) {
             auto *q = static_cast<SourceQuery *>(data);
@@ -239,17 +248,18 @@ int PulseContext::sourceFormat(const QString &name, pa_sample_spec *spec, pa_cha
                 *q->spec = source->sample_spec;
                 *q->map = source->channel_map;
             }
-            pa_threaded_mainloop_signal(q->loop, 0);
+            api().pa_threaded_mainloop_signal(q->loop, 0);
         },
         &query);
     if (!op)
-        return pa_context_errno(m_context);
+        return api().pa_context_errno(m_context);
     finish(m_loop, op);
     if (!query.found) {
-        const int error = pa_context_errno(m_context);
+        const int error = api().pa_context_errno(m_context);
         return error ? error : PA_ERR_NOENTITY;
     }
-    if (!pa_sample_spec_valid(&foundSpec) || !pa_channel_map_compatible(&foundMap, &foundSpec))
+    if (!api().pa_sample_spec_valid(&foundSpec) ||
+        !api().pa_channel_map_compatible(&foundMap, &foundSpec))
         return PA_ERR_NOTSUPPORTED;
     *spec = foundSpec;
     *map = foundMap;
@@ -269,26 +279,29 @@ int PulseContext::lastError() const {
     if (!m_running)
         return PA_ERR_BADSTATE;
     Locker locker(*this);
-    const int error = pa_context_errno(m_context);
+    const int error = api().pa_context_errno(m_context);
     return error ? error : PA_ERR_UNKNOWN;
 }
 
 QString PulseContext::errorText(int code) {
-    return QString::fromUtf8(pa_strerror(code));
+    QString missing;
+    if (!Libpulse::load(&missing))
+        return missing;
+    return QString::fromUtf8(api().pa_strerror(code));
 }
 
 void PulseContext::lock() const {
-    pa_threaded_mainloop_lock(m_loop);
+    api().pa_threaded_mainloop_lock(m_loop);
 }
 
 void PulseContext::unlock() const {
-    pa_threaded_mainloop_unlock(m_loop);
+    api().pa_threaded_mainloop_unlock(m_loop);
 }
 
 void PulseContext::wait() const {
-    pa_threaded_mainloop_wait(m_loop);
+    api().pa_threaded_mainloop_wait(m_loop);
 }
 
 void PulseContext::signal() const {
-    pa_threaded_mainloop_signal(m_loop, 0);
+    api().pa_threaded_mainloop_signal(m_loop, 0);
 }

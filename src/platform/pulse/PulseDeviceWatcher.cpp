@@ -1,5 +1,6 @@
 #include "platform/pulse/PulseDeviceWatcher.h"
 
+#include "platform/pulse/Libpulse.h"
 #include "platform/pulse/PulseContext.h"
 
 #include <pulse/context.h>
@@ -9,12 +10,14 @@
 
 #include <QMetaObject>
 
+using Libpulse::api;
+
 PulseDeviceWatcher::PulseDeviceWatcher(QObject *parent) : QObject(parent) {}
 
 PulseDeviceWatcher::~PulseDeviceWatcher() {
     if (m_context && m_context->isConnected()) {
         PulseContext::Locker locker(*m_context);
-        pa_context_set_subscribe_callback(m_context->context(), nullptr, nullptr);
+        api().pa_context_set_subscribe_callback(m_context->context(), nullptr, nullptr);
     }
     // Dropping the context stops its thread: no callback runs after this.
     m_context.reset();
@@ -28,34 +31,34 @@ int PulseDeviceWatcher::start() {
         return error;
     PulseContext::Locker locker(*m_context);
     pa_context *context = m_context->context();
-    pa_context_set_subscribe_callback(
+    api().pa_context_set_subscribe_callback(
         context,
         [](pa_context *c, pa_subscription_event_type_t type, uint32_t index, void *self) {
             onEvent(c, int(type), index, self);
         },
         this);
-    pa_operation *op = pa_context_subscribe(
+    pa_operation *op = api().pa_context_subscribe(
         context, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SERVER | PA_SUBSCRIPTION_MASK_SINK),
         nullptr, nullptr);
     if (!op)
-        return pa_context_errno(context);
-    pa_operation_unref(op);
+        return api().pa_context_errno(context);
+    api().pa_operation_unref(op);
     // The first answers record the devices in use now (and the output's
     // port); changes are counted from there.
     askServer();
     for (;;) {
         if (m_primed && m_sinkQueries == 0)
             return 0;
-        if (pa_context_get_state(context) != PA_CONTEXT_READY)
-            return pa_context_errno(context);
+        if (api().pa_context_get_state(context) != PA_CONTEXT_READY)
+            return api().pa_context_errno(context);
         m_context->wait();
     }
 }
 
 void PulseDeviceWatcher::askServer() {
-    if (pa_operation *op = pa_context_get_server_info(m_context->context(),
-                                                      &PulseDeviceWatcher::onServerInfo, this))
-        pa_operation_unref(op);
+    if (pa_operation *op = api().pa_context_get_server_info(
+            m_context->context(), &PulseDeviceWatcher::onServerInfo, this))
+        api().pa_operation_unref(op);
 }
 
 void PulseDeviceWatcher::post(void (PulseDeviceWatcher::*signal)()) {
@@ -71,9 +74,9 @@ void PulseDeviceWatcher::onEvent(pa_context *context, int type, uint32_t index, 
     if (facility == PA_SUBSCRIPTION_EVENT_SERVER) {
         me->askServer();
     } else if (facility == PA_SUBSCRIPTION_EVENT_SINK && kind == PA_SUBSCRIPTION_EVENT_CHANGE) {
-        if (pa_operation *op = pa_context_get_sink_info_by_index(
+        if (pa_operation *op = api().pa_context_get_sink_info_by_index(
                 context, index, &PulseDeviceWatcher::onSinkInfo, me))
-            pa_operation_unref(op);
+            api().pa_operation_unref(op);
     }
 }
 
@@ -97,10 +100,10 @@ void PulseDeviceWatcher::onServerInfo(pa_context *context, const pa_server_info 
                 --watcher->m_sinkQueries;
             onSinkInfo(c, sinkInfo, eol, data);
         };
-        if (pa_operation *op = pa_context_get_sink_info_by_name(context, info->default_sink_name,
-                                                                onDefaultSink, me)) {
+        if (pa_operation *op = api().pa_context_get_sink_info_by_name(
+                context, info->default_sink_name, onDefaultSink, me)) {
             ++me->m_sinkQueries;
-            pa_operation_unref(op);
+            api().pa_operation_unref(op);
         }
     }
     me->m_context->signal();

@@ -1,5 +1,6 @@
 #include "platform/pulse/PulseRecordStream.h"
 
+#include "platform/pulse/Libpulse.h"
 #include "platform/pulse/PulseContext.h"
 
 #include <pulse/channelmap.h>
@@ -9,6 +10,8 @@
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 #include <pulse/timeval.h>
+
+using Libpulse::api;
 
 namespace {
 
@@ -55,11 +58,12 @@ int PulseRecordStream::create(const QString &sourceName, const QString &streamNa
     if (!m_downmixer.open(format, int(spec.rate), int(spec.channels)))
         return PA_ERR_NOTSUPPORTED;
     PulseContext::Locker locker(m_context);
-    m_stream = pa_stream_new(m_context.context(), streamName.toUtf8().constData(), &spec, &map);
+    m_stream =
+        api().pa_stream_new(m_context.context(), streamName.toUtf8().constData(), &spec, &map);
     if (!m_stream)
-        return pa_context_errno(m_context.context());
+        return api().pa_context_errno(m_context.context());
     m_source = sourceName;
-    pa_stream_set_state_callback(m_stream, onState, this);
+    api().pa_stream_set_state_callback(m_stream, onState, this);
     return 0;
 }
 
@@ -72,7 +76,7 @@ int PulseRecordStream::connect(BlockHandler handler, const Options &options) {
     m_handler = std::move(handler);
     m_failed = options.failed;
     m_wasReady = false;
-    pa_stream_set_read_callback(m_stream, onRead, this);
+    api().pa_stream_set_read_callback(m_stream, onRead, this);
 
     // Ask for blocks of the given length: short enough that the first audio
     // arrives soon after the start, long enough that the thread wakes rarely.
@@ -81,14 +85,14 @@ int PulseRecordStream::connect(BlockHandler handler, const Options &options) {
     attr.tlength = uint32_t(-1);
     attr.prebuf = uint32_t(-1);
     attr.minreq = uint32_t(-1);
-    attr.fragsize = uint32_t(pa_usec_to_bytes(pa_usec_t(options.blockMs) * PA_USEC_PER_MSEC,
-                                              pa_stream_get_sample_spec(m_stream)));
+    attr.fragsize = uint32_t(api().pa_usec_to_bytes(pa_usec_t(options.blockMs) * PA_USEC_PER_MSEC,
+                                                    api().pa_stream_get_sample_spec(m_stream)));
     int flags = PA_STREAM_ADJUST_LATENCY;
     if (options.dontMove)
         flags |= PA_STREAM_DONT_MOVE;
-    if (pa_stream_connect_record(m_stream, m_source.toUtf8().constData(), &attr,
-                                 pa_stream_flags_t(flags)) < 0)
-        return pa_context_errno(m_context.context());
+    if (api().pa_stream_connect_record(m_stream, m_source.toUtf8().constData(), &attr,
+                                       pa_stream_flags_t(flags)) < 0)
+        return api().pa_context_errno(m_context.context());
     m_connected = true;
     return 0;
 }
@@ -98,11 +102,11 @@ int PulseRecordStream::waitUntilReady() {
         return PA_ERR_BADSTATE;
     PulseContext::Locker locker(m_context);
     for (;;) {
-        const pa_stream_state_t state = pa_stream_get_state(m_stream);
+        const pa_stream_state_t state = api().pa_stream_get_state(m_stream);
         if (state == PA_STREAM_READY)
             return 0;
         if (!PA_STREAM_IS_GOOD(state)) {
-            const int error = pa_context_errno(m_context.context());
+            const int error = api().pa_context_errno(m_context.context());
             return error ? error : PA_ERR_UNKNOWN;
         }
         m_context.wait();
@@ -115,8 +119,8 @@ void PulseRecordStream::close() {
     // Holding the lock means no block is being handled now, and with the
     // callbacks gone none will be after the lock is released.
     PulseContext::Locker locker(m_context);
-    pa_stream_set_read_callback(m_stream, nullptr, nullptr);
-    pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+    api().pa_stream_set_read_callback(m_stream, nullptr, nullptr);
+    api().pa_stream_set_state_callback(m_stream, nullptr, nullptr);
     if (m_connected && m_handler) {
         // The resampler holds back a few samples of the end.
         m_converted.clear();
@@ -124,8 +128,8 @@ void PulseRecordStream::close() {
             m_handler(m_converted.data(), m_converted.size());
     }
     if (m_connected)
-        pa_stream_disconnect(m_stream);
-    pa_stream_unref(m_stream);
+        api().pa_stream_disconnect(m_stream);
+    api().pa_stream_unref(m_stream);
     m_stream = nullptr;
     m_connected = false;
     m_handler = nullptr;
@@ -134,7 +138,7 @@ void PulseRecordStream::close() {
 
 void PulseRecordStream::onState(pa_stream *stream, void *self) {
     auto *me = static_cast<PulseRecordStream *>(self);
-    const pa_stream_state_t state = pa_stream_get_state(stream);
+    const pa_stream_state_t state = api().pa_stream_get_state(stream);
     if (state == PA_STREAM_READY) {
         me->m_wasReady = true;
     } else if (!PA_STREAM_IS_GOOD(state) && me->m_wasReady) {
@@ -161,7 +165,7 @@ void PulseRecordStream::onRead(pa_stream *stream, size_t, void *self) {
     for (;;) {
         const void *data = nullptr;
         size_t bytes = 0;
-        if (pa_stream_peek(stream, &data, &bytes) < 0 || bytes == 0)
+        if (api().pa_stream_peek(stream, &data, &bytes) < 0 || bytes == 0)
             return;
         const size_t frames = frameBytes ? bytes / frameBytes : 0;
         if (me->m_handler && frames > 0) {
@@ -176,6 +180,6 @@ void PulseRecordStream::onRead(pa_stream *stream, size_t, void *self) {
                 me->deliver(me->m_silence.data(), frames);
             }
         }
-        pa_stream_drop(stream);
+        api().pa_stream_drop(stream);
     }
 }

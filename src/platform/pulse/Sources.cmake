@@ -1,5 +1,6 @@
 # PulseAudio capture and device events.
 list(APPEND platform_sources
+  pulse/Libpulse.h
   pulse/MicrophoneRecorder.cpp
   pulse/MicrophoneRecorder.h
   pulse/PulseCapture.cpp
