@@ -1,19 +1,21 @@
 #include "platform/updates/ArchiveSignature.h"
 
-#include <QFile>
+#include "platform/updates/Libsodium.h"
 
-#include <sodium.h>
+#include <QFile>
 
 namespace ArchiveSignature {
 
 bool verify(const QByteArray &data, const QByteArray &signature, const QByteArray &publicKey) {
     static_assert(publicKeySize == crypto_sign_PUBLICKEYBYTES);
     static_assert(signatureSize == crypto_sign_BYTES);
-    if (sodium_init() < 0)
+    // Without the library nothing can be shown to be signed: the archive is
+    // refused, as one with a wrong signature.
+    if (!Libsodium::load() || Libsodium::api().sodium_init() < 0)
         return false;
     if (signature.size() != signatureSize || publicKey.size() != publicKeySize)
         return false;
-    return crypto_sign_verify_detached(
+    return Libsodium::api().crypto_sign_verify_detached(
                reinterpret_cast<const unsigned char *>(signature.constData()),
                reinterpret_cast<const unsigned char *>(data.constData()),
                static_cast<unsigned long long>(data.size()),

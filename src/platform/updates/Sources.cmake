@@ -6,6 +6,7 @@ list(APPEND platform_sources
   updates/InstallFolder.cpp
   updates/InstallFolder.h
   updates/Libarchive.h
+  updates/Libsodium.h
   updates/Relaunch.cpp
   updates/Relaunch.h
   updates/SafeExtractor.cpp
