@@ -28,6 +28,8 @@
 #include <cstdio>
 #include <optional>
 
+#include <malloc.h>
+
 namespace {
 
 // The files as this launch names them, made absolute: a running copy that
@@ -77,6 +79,15 @@ int main(int argc, char *argv[]) {
     // The desktop's file dialog comes with a platform theme, which Qt reads
     // when the application object is made.
     DesktopFileDialog::choosePlatformTheme();
+
+    // The threads that read the documents grow their heaps a page at a time
+    // by default, each step a system call that holds up every other thread's
+    // page faults: sixteen thousand of them with 10,000 documents. Heaps
+    // that start with 4 MiB ready take about 40 % of those away (the first
+    // frame comes about 6 % sooner). A larger pad would take more, but each
+    // thread's heap would also keep more of what it frees, and the peak
+    // memory would rise.
+    mallopt(M_TOP_PAD, 4 * 1024 * 1024);
 
     // One running copy per data folder: a later launch hands its files to
     // the copy that runs and ends. The lock, held until the process ends, is
