@@ -86,7 +86,10 @@ int main(int argc, char *argv[]) {
     // that start with 4 MiB ready take about 40 % of those away (the first
     // frame comes about 6 % sooner). A larger pad would take more, but each
     // thread's heap would also keep more of what it frees, and the peak
-    // memory would rise.
+    // memory would rise. (Setting it also holds at 128 KiB the size from
+    // which each block is mapped on its own, which glibc would otherwise
+    // raise as large blocks come and go; the canvas, home screen and
+    // transcription ran no slower for it.)
     mallopt(M_TOP_PAD, 4 * 1024 * 1024);
 
     // One running copy per data folder: a later launch hands its files to
