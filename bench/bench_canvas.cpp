@@ -83,7 +83,7 @@ int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
     FontService::shared().registerFonts();
     FontService::useDesktopTextRendering();
-    SceneDrawing::drawWithoutDepthBuffer();
+    SceneDrawing::drawWithoutDepthOrStencil();
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.loadData("import QtQuick\nimport QtQuick.Window\nimport Quillory\n"

@@ -204,7 +204,7 @@ int runOne(int count, const QString &theme) {
     AppSettings::shared().setAppTheme(theme);
     FontService::shared().registerFonts();
     FontService::useDesktopTextRendering();
-    SceneDrawing::drawWithoutDepthBuffer();
+    SceneDrawing::drawWithoutDepthOrStencil();
     writeSampleLibrary(DataFolder::path() + QStringLiteral("/Maps"), count, homeDocument);
 
     MindMapStore &store = MindMapStore::shared();
@@ -285,8 +285,9 @@ int runOne(int count, const QString &theme) {
 
     // The same keys typed into the search field, then into a bare TextInput
     // in a process of its own. The bare TextInput is drawn as Qt Quick draws
-    // a window by default: with a depth buffer, which the application's
-    // windows go without, and which Qt Quick decides once per process.
+    // a window by default: with a depth and a stencil buffer, which the
+    // application's windows go without, and which Qt Quick decides once per
+    // process.
     const KeyCosts searchKeys =
         typeAndErase(window, field, typed, [model] { return model->search(); });
     window->hide();

@@ -18,7 +18,7 @@ void prepareViews() {
     SettingsMigration::migrateSettings();
     FontService::shared().registerFonts();
     FontService::useDesktopTextRendering();
-    SceneDrawing::drawWithoutDepthBuffer();
+    SceneDrawing::drawWithoutDepthOrStencil();
 }
 
 void openStore() {

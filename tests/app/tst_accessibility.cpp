@@ -1,18 +1,16 @@
+#include "MainWindowRig.h"
 #include "TestMain.h"
 #include "app/QuilloryApp.h"
 #include "capture/RecordingSession.h"
-#include "platform/files/DataFolder.h"
 #include "store/MindMapStore.h"
 
 #include <QAccessible>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
 #include <functional>
@@ -20,7 +18,7 @@
 namespace {
 
 // The document of the fixtures whose map and note the screens show.
-const QString built = QStringLiteral("5E2A7C10-3B4D-4E8F-9A61-2C7D8E9F0A11");
+const QString built = MainWindowRig::builtDocument();
 const QString maskedTitle = QStringLiteral("Private salary talk");
 
 // (role, name) pairs that a screen must expose.
@@ -115,28 +113,16 @@ QStringList readingOrder(const QJsonArray &nodes) {
 class TestAccessibility : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    MainWindowRig m_rig;
     QString m_maskedId;
 
-    // Opens the main window in the named state and lets it settle.
-    // The route reads like --screen: the name, then ':' and its part.
+    // Opens the main window in the named state (see MainWindowRig::open);
+    // "about" opens the About window over it.
     bool open(const QString &route) {
-        const qsizetype colon = route.indexOf(QLatin1Char(':'));
-        const QString screen = colon < 0 ? route : route.left(colon);
-        const QString part = colon < 0 ? QString() : route.mid(colon + 1);
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        m_engine->addImportPath(QStringLiteral("qrc:/"));
-        m_engine->setInitialProperties(
-            {{QStringLiteral("screen"), screen}, {QStringLiteral("screenPart"), part}});
-        m_engine->load(QUrl(QStringLiteral("qrc:/Quillory/app/Main.qml")));
-        if (m_engine->rootObjects().isEmpty())
+        QQuickWindow *window = m_rig.open(route);
+        if (!window)
             return false;
-        auto *window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
-        if (!window || !QTest::qWaitForWindowExposed(window))
-            return false;
-        // Fades, deferred loaders and the canvas's first placement.
-        QTest::qWait(600);
-        if (screen == QLatin1String("about")) {
+        if (route == QLatin1String("about")) {
             // Opened before the main window showed, it waits for it.
             auto *about = window->property("aboutWindow").value<QQuickWindow *>();
             if (!about || !QMetaObject::invokeMethod(about, "open"))
@@ -165,12 +151,7 @@ class TestAccessibility : public QObject {
 
 private slots:
     void initTestCase() {
-        // The fixtures go into the data folder before the store loads it.
-        const QString maps = DataFolder::path() + QStringLiteral("/Maps");
-        QDir().mkpath(maps);
-        const QDir fixtures(QStringLiteral(QUILLORY_FIXTURES "/mapscreen/Quillory/Maps"));
-        for (const QString &name : fixtures.entryList({QStringLiteral("*.json")}, QDir::Files))
-            QVERIFY(QFile::copy(fixtures.filePath(name), maps + QLatin1Char('/') + name));
+        QVERIFY(MainWindowRig::copyFixtures());
         QuilloryApp::startUp();
 
         MindMapDocument masked;
@@ -187,7 +168,7 @@ private slots:
                                   10000);
     }
     void cleanup() {
-        m_engine.reset();
+        m_rig.close();
         // The recovery prompt would otherwise stand over the next screen (the
         // settings panel's request ends with its root view).
         MindMapStore::shared().recordings()->setUnfinishedRecordings({});

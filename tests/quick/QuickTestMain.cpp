@@ -18,7 +18,7 @@ public slots:
     void applicationAvailable() {
         FontService::shared().registerFonts();
         FontService::useDesktopTextRendering();
-        SceneDrawing::drawWithoutDepthBuffer();
+        SceneDrawing::drawWithoutDepthOrStencil();
         const QDir fixtures(QStringLiteral(QUILLORY_FIXTURES "/canvas/Quillory/Maps"));
         const QString maps = DataFolder::path() + QStringLiteral("/Maps");
         QDir().mkpath(maps);

@@ -3,13 +3,18 @@
 // How Qt Quick draws this application's windows.
 namespace SceneDrawing {
 
-// Has the windows made from then on draw without a depth buffer. Their
-// content is flat and drawn in order, so the depth buffer only spares
-// drawing pixels twice where opaque items overlap, which they seldom do
-// here. Without a graphics card, clearing and testing it costs every frame
-// about 1 ms at the home screen's size: a third of an empty window's frame,
-// a tenth to a fifth of the home screen's. Qt Quick reads the setting once,
-// when the first window starts drawing: call before any window is made.
-void drawWithoutDepthBuffer();
+// Has the windows made from then on draw without a depth or a stencil
+// buffer. Their content is flat and drawn in order, so the depth buffer only
+// spares drawing pixels twice where opaque items overlap, which they seldom
+// do here; and every clip is an upright rectangle, which the renderer cuts
+// with a scissor. Without a graphics card both buffers cost every frame:
+// clearing and testing the depth buffer about 1 ms at the home screen's
+// size, and while either exists the software rasterizer also clears every
+// tile that an opaque item then covers whole. Without them a launch keeps
+// 3 MiB less. A clip under a rotation would need the stencil buffer: the
+// renderer would draw that content unclipped (a test keeps the screens free
+// of them). Qt Quick reads these settings once, when the first window starts
+// drawing: call before any window is made.
+void drawWithoutDepthOrStencil();
 
 } // namespace SceneDrawing

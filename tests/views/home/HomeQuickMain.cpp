@@ -17,7 +17,7 @@ public slots:
     void applicationAvailable() {
         FontService::shared().registerFonts();
         FontService::useDesktopTextRendering();
-        SceneDrawing::drawWithoutDepthBuffer();
+        SceneDrawing::drawWithoutDepthOrStencil();
         m_services.instantTranscript = ScriptedServices::transcriptOf;
         m_services.instantDuration = [](const QString &) { return 2.0; };
         m_services.instantNote = [this](const MindMapDocument &document) {

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/files/DataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+// The application's main window opened in a named state, as --screen opens
+// it, over the map screen's fixture documents.
+class MainWindowRig {
+public:
+    // The fixture document whose map and note the screens show.
+    static QString builtDocument() {
+        return QStringLiteral("5E2A7C10-3B4D-4E8F-9A61-2C7D8E9F0A11");
+    }
+
+    // Puts the fixtures into the data folder; before the store loads it.
+    static bool copyFixtures() {
+        const QString maps = DataFolder::path() + QStringLiteral("/Maps");
+        QDir().mkpath(maps);
+        const QDir fixtures(QStringLiteral(QUILLORY_FIXTURES "/mapscreen/Quillory/Maps"));
+        for (const QString &name : fixtures.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+            if (!QFile::copy(fixtures.filePath(name), maps + QLatin1Char('/') + name))
+                return false;
+        }
+        return true;
+    }
+
+    // Opens the main window in the named state and lets it settle; the
+    // route reads like --screen: the name, then ':' and its part. Closes the
+    // window opened before.
+    QQuickWindow *open(const QString &route) {
+        const qsizetype colon = route.indexOf(QLatin1Char(':'));
+        const QString screen = colon < 0 ? route : route.left(colon);
+        const QString part = colon < 0 ? QString() : route.mid(colon + 1);
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/"));
+        m_engine->setInitialProperties(
+            {{QStringLiteral("screen"), screen}, {QStringLiteral("screenPart"), part}});
+        m_engine->load(QUrl(QStringLiteral("qrc:/Quillory/app/Main.qml")));
+        if (m_engine->rootObjects().isEmpty())
+            return nullptr;
+        auto *window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+        if (!window || !QTest::qWaitForWindowExposed(window))
+            return nullptr;
+        // Fades, deferred loaders and the canvas's first placement.
+        QTest::qWait(600);
+        return window;
+    }
+
+    void close() { m_engine.reset(); }
+
+private:
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+};
