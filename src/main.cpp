@@ -6,6 +6,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/files/DataFolderLock.h"
 #include "platform/instance/SingleInstance.h"
+#include "platform/session/BusWarmUp.h"
 #include "platform/updates/InstallFolder.h"
 #include "platform/updates/Relaunch.h"
 #include "platform/windowing/DesktopFileDialog.h"
@@ -120,6 +121,9 @@ int main(int argc, char *argv[]) {
         }
     }
     instance.listen();
+    // The desktop's buses connect while the window's QML loads: the window
+    // would otherwise wait for the session bus while it is being made.
+    const BusWarmUp busWarmUp;
     // The graphics driver loads on a thread of its own while the window's
     // QML loads. Opening a library, or making a thread, waits while it
     // loads, so the QML engine (with its loader thread) and the plugins of

@@ -1,5 +1,7 @@
 # Desktop session events over D-Bus.
 list(APPEND platform_sources
+  session/BusWarmUp.cpp
+  session/BusWarmUp.h
   session/DesktopBuses.h
   session/DesktopCall.h
   session/KeepAwake.cpp
