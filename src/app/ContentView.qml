@@ -34,11 +34,6 @@ Item {
 
     Component.onCompleted: model.launch()
 
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.paper
-    }
-
     Item {
         id: below
         anchors.fill: parent

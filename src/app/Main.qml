@@ -20,6 +20,10 @@ ApplicationWindow {
     minimumWidth: 900
     minimumHeight: 600 + (menuBar ? menuBar.height : 0)
     visible: true
+    // The paper under every screen. As the window's colour it comes with
+    // the clearing that starts each frame; an item of that colour under the
+    // screens would have every pixel drawn again each frame, which without a
+    // graphics card took about 3 ms of a keystroke's 13.
     color: Theme.paper
 
     property string screen: ""
