@@ -11,6 +11,7 @@ RecordingView {
     id: recordingView
     // Read once, as the screen is made: it records into nothing else.
     target: contentView.model.screenTarget
+    overScreens: !contentView.recordingCovers
     onFinish: mapId => contentView.model.finishRecording(mapId)
     Component.onCompleted: model.openPart(contentView.recordingPart)
 

@@ -10,6 +10,13 @@ Item {
 
     property recordingTarget target
     readonly property RecordingViewModel model: viewModel
+    // Whether other screens still show under this one, as while it fades
+    // in. Its slightly translucent paper is drawn only then: over nothing
+    // but the window's own paper it would blend that paper with itself, a
+    // pass over the whole window every frame (about 3 ms without a graphics
+    // card) for at most one level of difference, which the software
+    // rasterizer showed as faint squares.
+    property bool overScreens: true
 
     signal finish(string mapId)
 
@@ -24,6 +31,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
+        visible: root.overScreens
         color: Theme.paper
         opacity: 0.97
     }
