@@ -10,6 +10,9 @@ Item {
     property color fill: Theme.paper
     property var border: undefined
     property real lineWidth: 1
+    // Off for content that keeps clear of the rounded corners (see
+    // ThemeClip.wanted).
+    property bool clipsContent: true
 
     readonly property real borderWidth: Theme.cardBorderWidth(lineWidth)
 
@@ -22,6 +25,7 @@ Item {
         id: clip
         anchors.fill: parent
         radius: 10
+        wanted: root.clipsContent
     }
 
     ThemeShape {

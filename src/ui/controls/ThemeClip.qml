@@ -10,8 +10,14 @@ Item {
 
     default property alias content: body.data
     property real radius: 10
+    // False for content that keeps clear of the rounded corners, which then
+    // has nothing to cut. The clip draws the content through a layer, and a
+    // layer whose content changes has the whole window drawn twice, once for
+    // the change and once more for the layer: a text typed in it would cost
+    // two frames a key.
+    property bool wanted: true
 
-    readonly property bool clipping: Theme.clips && root.width > 0 && root.height > 0
+    readonly property bool clipping: wanted && Theme.clips && root.width > 0 && root.height > 0
     // Made the first time the content is clipped (see ClipMask.qml).
     property Component maskEffect: null
 

@@ -47,6 +47,8 @@ Item {
             anchors.fill: parent
             fill: Theme.paper
             lineWidth: dialog.look.panelLineWidth
+            // Only the divider reaches the sides, away from the corners.
+            clipsContent: false
 
             Column {
                 id: column

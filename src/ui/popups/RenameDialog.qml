@@ -161,6 +161,8 @@ Item {
             height: field.implicitHeight
             fill: Qt.rgba(1, 1, 1, 0.5)
             lineWidth: 2
+            // The field keeps its padding from the corners.
+            clipsContent: false
 
             TextField {
                 id: field

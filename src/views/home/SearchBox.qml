@@ -16,6 +16,9 @@ ThemeCard {
     height: 28
     fill: Theme.paper
     lineWidth: 2
+    // Glass, field and button sit inside the corners; the field clips its
+    // own text.
+    clipsContent: false
 
     Row {
         x: 8

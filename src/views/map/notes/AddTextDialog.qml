@@ -51,6 +51,8 @@ Item {
             anchors.fill: parent
             fill: Theme.paper
             lineWidth: root.look.panelLineWidth
+            // Only the divider reaches the sides, away from the corners.
+            clipsContent: false
 
             Column {
                 id: column
@@ -116,6 +118,8 @@ Item {
                         height: 260
                         fill: Qt.rgba(1, 1, 1, 0.5)
                         lineWidth: 2
+                        // The text keeps its padding from the corners.
+                        clipsContent: false
 
                         Flickable {
                             id: editorScroller
