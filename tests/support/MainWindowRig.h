@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/files/DataFolder.h"
+#include "store/AppearanceSettings.h"
+#include "store/MindMapStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +31,13 @@ public:
                 return false;
         }
         return true;
+    }
+
+    // Switches the shared store's theme, which the views follow, to
+    // "vintage" or "modern".
+    static void useTheme(const QString &theme) {
+        MindMapStore::shared().appearance()->setAppTheme(
+            theme == QLatin1String("modern") ? AppTheme::Modern : AppTheme::Vintage);
     }
 
     // Opens the main window in the named state and lets it settle; the

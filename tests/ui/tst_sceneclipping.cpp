@@ -1,7 +1,6 @@
 #include "MainWindowRig.h"
 #include "TestMain.h"
 #include "app/QuilloryApp.h"
-#include "model/AppSettings.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -85,7 +84,7 @@ private slots:
     void screensClipWithUprightRectangles() {
         QFETCH(QString, theme);
         QFETCH(QString, route);
-        AppSettings::shared().setAppTheme(theme);
+        MainWindowRig::useTheme(theme);
         route.replace(QLatin1String("BUILT"), MainWindowRig::builtDocument());
         QQuickWindow *window = m_rig.open(route);
         QVERIFY(window);
