@@ -32,10 +32,18 @@ Item {
         color: root.shadow.color
     }
 
+    // Drawn from the panel's outline rather than from its content through a
+    // layer: with a layer, anything that changed in the panel (a key typed
+    // into a dialog, a menu row lit under the pointer) had the shadow blurred
+    // again and the whole window drawn twice.
+    Loader {
+        anchors.fill: parent
+        active: root.shadow.soft && root.softShadow !== null
+        sourceComponent: root.softShadow
+    }
+
     Item {
         id: body
         anchors.fill: parent
-        layer.enabled: root.shadow.soft && root.softShadow !== null
-        layer.effect: root.softShadow
     }
 }
