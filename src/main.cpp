@@ -13,6 +13,7 @@
 #include "platform/windowing/GraphicsWarmUp.h"
 #include "platform/windowing/QmlPluginPreload.h"
 #include "store/MindMapStore.h"
+#include "ui/theme/FramePacer.h"
 
 #include <BuildInfo.h>
 
@@ -158,6 +159,8 @@ int main(int argc, char *argv[]) {
         return 1;
 
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (window)
+        FramePacer::pace(window);
     if (window && !options.screenshot.isEmpty()) {
         // --screen about is a picture of the About window.
         auto *about = window->property("aboutWindow").value<QQuickWindow *>();

@@ -6,6 +6,8 @@ list(APPEND core_sources
   ui/theme/FontService.h
   ui/theme/FontStyles.cpp
   ui/theme/FontStyles.h
+  ui/theme/FramePacer.cpp
+  ui/theme/FramePacer.h
   ui/theme/Logging.cpp
   ui/theme/Logging.h
   ui/theme/PaintedShape.cpp

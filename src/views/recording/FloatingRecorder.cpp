@@ -3,6 +3,7 @@
 #include "model/AppSettings.h"
 #include "platform/windowing/StickyWindow.h"
 #include "store/MindMapStore.h"
+#include "ui/theme/FramePacer.h"
 #include "views/Logging.h"
 #include "views/recording/RecordingTexts.h"
 
@@ -199,6 +200,7 @@ QQuickWindow *FloatingRecorder::makePanel() {
     panel->setPosition(initialPanelOrigin(panelSize));
     // On every workspace, where the desktop allows it.
     StickyWindow::makeSticky(panel);
+    FramePacer::pace(panel);
     m_panel = panel;
     return panel;
 }
