@@ -38,6 +38,9 @@ Item {
             anchors.fill: parent
             fill: Theme.paper
             lineWidth: Theme.modern ? 1 : 3
+            // Only the divider reaches the sides, away from the corners; and
+            // the spinner in it moves every frame.
+            clipsContent: false
 
             ColumnLayout {
                 id: column
