@@ -37,8 +37,12 @@ void FramePacer::framePresented() {
     const nanoseconds since = now - m_lastFrame;
     // A frame well inside the interval was not held back by the display.
     // Those just short of it were, with some jitter, and waiting on them
-    // would miss the display's next refresh.
-    if (since < interval * 3 / 4) {
+    // would miss the display's next refresh. The first two in a row go
+    // unheld: a frame or two that follow one another (as the first frames
+    // of a window, or a change made right after a frame) would only keep
+    // the GUI thread waiting for the next.
+    m_hurriedFrames = since < interval * 3 / 4 ? m_hurriedFrames + 1 : 0;
+    if (m_hurriedFrames > 2) {
         std::this_thread::sleep_for(interval - since);
         m_lastFrame = steady_clock::now();
     } else {

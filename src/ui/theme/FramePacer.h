@@ -30,4 +30,6 @@ private:
 
     std::atomic<std::chrono::nanoseconds::rep> m_interval;
     std::chrono::steady_clock::time_point m_lastFrame;
+    // Frames in a row that came well inside the interval.
+    int m_hurriedFrames = 0;
 };
