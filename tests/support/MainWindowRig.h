@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -38,6 +40,38 @@ public:
     static void useTheme(const QString &theme) {
         MindMapStore::shared().appearance()->setAppTheme(
             theme == QLatin1String("modern") ? AppTheme::Modern : AppTheme::Vintage);
+    }
+
+    // Rows "<theme> <route>" of each route in both themes, with the columns
+    // "theme" and "route", for a test function that opens them with
+    // openRow(). BUILT in a route stands for the fixture document.
+    static void addThemedRoutes(std::initializer_list<const char *> routes) {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("route");
+        for (const char *theme : {"vintage", "modern"}) {
+            for (const char *route : routes)
+                QTest::addRow("%s %s", theme, route)
+                    << QString::fromLatin1(theme) << QString::fromLatin1(route);
+        }
+    }
+
+    // Opens the current row's route in its theme (see addThemedRoutes).
+    QQuickWindow *openRow() {
+        QFETCH(QString, theme);
+        QFETCH(QString, route);
+        useTheme(theme);
+        return open(route.replace(QLatin1String("BUILT"), builtDocument()));
+    }
+
+    // An item made from QML text, to try a check of the screens on; null,
+    // with the reason logged, when the text does not make one.
+    static std::unique_ptr<QQuickItem> itemFrom(QQmlEngine &engine, const QByteArray &qml) {
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl());
+        std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem *>(component.create()));
+        if (!item)
+            qWarning("%s", qPrintable(component.errorString()));
+        return item;
     }
 
     // Opens the main window in the named state and lets it settle; the

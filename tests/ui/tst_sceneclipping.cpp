@@ -2,7 +2,6 @@
 #include "TestMain.h"
 #include "app/QuilloryApp.h"
 
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -51,16 +50,14 @@ private slots:
     // by an ancestor's rotation, and passes one that a scale only enlarges.
     void turnedClipsAreFound() {
         QQmlEngine engine;
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\n"
-                          "Item {\n"
-                          "  Item { objectName: \"turned\"; rotation: 30; clip: true }\n"
-                          "  Item { rotation: 90; Item { objectName: \"inside\"; clip: true } }\n"
-                          "  Item { scale: 2; Item { objectName: \"scaled\"; clip: true } }\n"
-                          "}",
-                          QUrl());
-        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
-        QVERIFY2(root, qPrintable(component.errorString()));
+        const std::unique_ptr<QQuickItem> root = MainWindowRig::itemFrom(
+            engine, "import QtQuick\n"
+                    "Item {\n"
+                    "  Item { objectName: \"turned\"; rotation: 30; clip: true }\n"
+                    "  Item { rotation: 90; Item { objectName: \"inside\"; clip: true } }\n"
+                    "  Item { scale: 2; Item { objectName: \"scaled\"; clip: true } }\n"
+                    "}");
+        QVERIFY(root);
         QQuickWindow window;
         root->setParentItem(window.contentItem());
         QCOMPARE(turnedClips(&window), (QStringList{QStringLiteral("QQuickItem turned"),
@@ -71,22 +68,12 @@ private slots:
     // The screens that need no sound server (the recording screen and its
     // widget record), in each theme: the modern one clips its rounded covers.
     void screensClipWithUprightRectangles_data() {
-        QTest::addColumn<QString>("theme");
-        QTest::addColumn<QString>("route");
-        for (const char *theme : {"vintage", "modern"}) {
-            for (const char *route :
-                 {"home", "home:list", "home:select", "home:menu", "map:BUILT", "map:BUILT:notes",
-                  "add-note:BUILT", "settings", "processing", "update:found"})
-                QTest::addRow("%s %s", theme, route)
-                    << QString::fromLatin1(theme) << QString::fromLatin1(route);
-        }
+        MainWindowRig::addThemedRoutes({"home", "home:list", "home:select", "home:menu",
+                                        "map:BUILT", "map:BUILT:notes", "add-note:BUILT",
+                                        "settings", "processing", "update:found"});
     }
     void screensClipWithUprightRectangles() {
-        QFETCH(QString, theme);
-        QFETCH(QString, route);
-        MainWindowRig::useTheme(theme);
-        route.replace(QLatin1String("BUILT"), MainWindowRig::builtDocument());
-        QQuickWindow *window = m_rig.open(route);
+        QQuickWindow *window = m_rig.openRow();
         QVERIFY(window);
         const QStringList found = turnedClips(window);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral(", "))));

@@ -2,7 +2,6 @@
 #include "TestMain.h"
 #include "app/QuilloryApp.h"
 
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -62,19 +61,17 @@ private slots:
     // down, and passes a read-only text under one and a field beside it.
     void layeredFieldsAreFound() {
         QQmlEngine engine;
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\n"
-                          "Item {\n"
-                          "  Item { layer.enabled: true; TextInput { objectName: \"input\" } }\n"
-                          "  Item { layer.enabled: true; TextEdit { readOnly: true } }\n"
-                          "  Item { layer.enabled: true; Item { Item { objectName: \"deep\";\n"
-                          "    TextEdit {} } } }\n"
-                          "  Item { layer.enabled: true }\n"
-                          "  TextInput { objectName: \"beside\" }\n"
-                          "}",
-                          QUrl());
-        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
-        QVERIFY2(root, qPrintable(component.errorString()));
+        const std::unique_ptr<QQuickItem> root = MainWindowRig::itemFrom(
+            engine, "import QtQuick\n"
+                    "Item {\n"
+                    "  Item { layer.enabled: true; TextInput { objectName: \"input\" } }\n"
+                    "  Item { layer.enabled: true; TextEdit { readOnly: true } }\n"
+                    "  Item { layer.enabled: true; Item { Item { objectName: \"deep\";\n"
+                    "    TextEdit {} } } }\n"
+                    "  Item { layer.enabled: true }\n"
+                    "  TextInput { objectName: \"beside\" }\n"
+                    "}");
+        QVERIFY(root);
         QCOMPARE(layeredFields(root.get()),
                  (QStringList{QStringLiteral("input"), QStringLiteral("deep")}));
     }
@@ -82,21 +79,11 @@ private slots:
     // The screens with fields to type in, in each theme: the modern one
     // clips the contents of its rounded cards through layers.
     void fieldsDrawWithoutLayers_data() {
-        QTest::addColumn<QString>("theme");
-        QTest::addColumn<QString>("route");
-        for (const char *theme : {"vintage", "modern"}) {
-            for (const char *route : {"home", "home:rename", "add-note:BUILT", "map:BUILT",
-                                      "map:BUILT:notes", "settings"})
-                QTest::addRow("%s %s", theme, route)
-                    << QString::fromLatin1(theme) << QString::fromLatin1(route);
-        }
+        MainWindowRig::addThemedRoutes(
+            {"home", "home:rename", "add-note:BUILT", "map:BUILT", "map:BUILT:notes", "settings"});
     }
     void fieldsDrawWithoutLayers() {
-        QFETCH(QString, theme);
-        QFETCH(QString, route);
-        MainWindowRig::useTheme(theme);
-        route.replace(QLatin1String("BUILT"), MainWindowRig::builtDocument());
-        QQuickWindow *window = m_rig.open(route);
+        QQuickWindow *window = m_rig.openRow();
         QVERIFY(window);
         const QStringList found = layeredFields(window->contentItem());
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral(", "))));
