@@ -5,13 +5,40 @@
 #include <QImage>
 #include <QProcess>
 
+#include <sched.h>
+
 class TestLaunch : public QObject {
     Q_OBJECT
 private slots:
+    // Also on a machine that gives the application one core, where reading
+    // the library waited for itself and the window never came.
+    void screenshotOfTheMainWindow_data() {
+        QTest::addColumn<bool>("oneCore");
+        QTest::newRow("every core") << false;
+        QTest::newRow("one core") << true;
+    }
     void screenshotOfTheMainWindow() {
+        QFETCH(bool, oneCore);
         QTemporaryDir dir;
         const QString png = dir.filePath(QStringLiteral("main.png"));
         QProcess app;
+        if (oneCore) {
+            app.setChildProcessModifier([] {
+                cpu_set_t allowed;
+                CPU_ZERO(&allowed);
+                if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+                    return;
+                cpu_set_t first;
+                CPU_ZERO(&first);
+                for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+                    if (CPU_ISSET(cpu, &allowed)) {
+                        CPU_SET(cpu, &first);
+                        break;
+                    }
+                }
+                sched_setaffinity(0, sizeof first, &first);
+            });
+        }
         app.start(QStringLiteral(QUILLORY_APP),
                   {QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data")),
                    QStringLiteral("--screenshot"), png});

@@ -5,6 +5,7 @@
 #include <QFuture>
 #include <QList>
 #include <QString>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -50,9 +51,15 @@ private:
         // took twice as long as the listing with 10,000 files.
         QStringList names = FolderEntries::names(folder);
         std::sort(names.begin(), names.end());
-        // The calling worker takes its share of the entries too.
+        // This worker only waits for the others from here on: it hands its
+        // place in the pool over to them for the while. Holding it, a pool
+        // of one thread (a machine that gives the application one core)
+        // waited for itself, and the application never started.
+        QThreadPool *pool = QThreadPool::globalInstance();
+        pool->releaseThread();
         QList<T> values = QtConcurrent::blockingMapped(
             names, [&](const QString &name) { return read(folder + QLatin1Char('/') + name); });
+        pool->reserveThread();
         QList<Entry> entries;
         entries.reserve(names.size());
         for (qsizetype i = 0; i < names.size(); ++i)

@@ -1,0 +1,59 @@
+#include "TestMain.h"
+#include "platform/files/FolderReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QThreadPool>
+
+class TestFolderReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Every entry, hidden ones and folders too, read through the function
+    // and handed back in order by name, whatever the number of threads the
+    // pool may run. With one (a machine that gives the application one
+    // core) the reading waited for itself and never ended.
+    void readsEveryEntryInOrder_data() {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one thread") << 1;
+        QTest::newRow("several threads") << 4;
+    }
+    void readsEveryEntryInOrder() {
+        QFETCH(int, threads);
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int before = pool->maxThreadCount();
+        pool->setMaxThreadCount(threads);
+        const auto restore = qScopeGuard([pool, before] { pool->setMaxThreadCount(before); });
+
+        QTemporaryDir dir;
+        QStringList expected;
+        for (int i = 0; i < 40; ++i) {
+            const QString name = QStringLiteral("doc-%1.json").arg(39 - i, 2, 10, QLatin1Char('0'));
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(name.toUtf8());
+            expected.append(name);
+        }
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral(".hidden")));
+        expected.append(QStringLiteral(".hidden"));
+        std::sort(expected.begin(), expected.end());
+
+        FolderReader<QString> reader(dir.path(), [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
+                                                  : QStringLiteral("folder");
+        });
+        const QList<FolderReader<QString>::Entry> entries = reader.take();
+        QStringList names;
+        for (const auto &entry : entries) {
+            names.append(entry.name);
+            QCOMPARE(entry.value, entry.name.startsWith(QLatin1Char('.')) ? QStringLiteral("folder")
+                                                                          : entry.name);
+        }
+        QCOMPARE(names, expected);
+    }
+};
+
+QUILLORY_TEST_MAIN(TestFolderReader)
+#include "tst_folderreader.moc"
