@@ -9,6 +9,7 @@ list(APPEND core_qml
   ui/controls/FitChoice.qml
   ui/controls/PanelShadow.qml
   ui/controls/PanelSoftShadow.qml
+  ui/controls/Spinner.qml
   ui/controls/ThemeCard.qml
   ui/controls/ThemeClip.qml
   ui/controls/ThemeMenu.qml

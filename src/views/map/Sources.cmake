@@ -22,5 +22,4 @@ list(APPEND core_qml
   views/map/MarkedBlockButton.qml
   views/map/MindMapDetailView.qml
   views/map/StatusArea.qml
-  views/map/StatusSpinner.qml
   views/map/TabPicker.qml)

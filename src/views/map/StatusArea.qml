@@ -25,7 +25,7 @@ Rectangle {
         y: 10
         spacing: 10
 
-        StatusSpinner {
+        Spinner {
             anchors.verticalCenter: parent.verticalCenter
             color: Theme.paper
         }

@@ -64,12 +64,9 @@ Item {
                         weight: Font.Bold
                         tracking: Theme.modern ? 0 : 1.5
                     }
-                    BusyIndicator {
-                        running: true
+                    Spinner {
+                        size: 18
                         Accessible.name: overlay.model.title
-                        implicitWidth: 18
-                        implicitHeight: 18
-                        padding: 0
                     }
                     Item {
                         Layout.fillWidth: true

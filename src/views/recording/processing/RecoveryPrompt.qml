@@ -164,12 +164,9 @@ Item {
                                         }
                                     }
                                 }
-                                BusyIndicator {
+                                Spinner {
                                     visible: sessionRow.saving
-                                    running: visible
-                                    implicitWidth: 18
-                                    implicitHeight: 18
-                                    padding: 0
+                                    size: 18
                                 }
                                 Row {
                                     id: buttons
