@@ -270,8 +270,9 @@ private slots:
         QTest::newRow("new note") << "add-note" << E{};
         QTest::newRow("add note") << "add-note:BUILT" << E{};
         QTest::newRow("update") << "update:found" << E{};
-        QTest::newRow("processing")
-            << QStringLiteral("processing") << E{{button, QStringLiteral("Stop processing")}};
+        QTest::newRow("processing") << QStringLiteral("processing")
+                                    << E{{QAccessible::Indicator, QStringLiteral("PROCESSING")},
+                                         {button, QStringLiteral("Stop processing")}};
     }
 
     void everyControlIsNamed() {
