@@ -1,9 +1,9 @@
+#include "PoolThreads.h"
 #include "TestMain.h"
 #include "platform/async/Async.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -209,10 +209,7 @@ private slots:
     }
     void mappedKeepsTheOrderAndTheFailure() {
         QFETCH(int, threads);
-        QThreadPool *pool = QThreadPool::globalInstance();
-        const int before = pool->maxThreadCount();
-        pool->setMaxThreadCount(threads);
-        const auto restore = qScopeGuard([pool, before] { pool->setMaxThreadCount(before); });
+        const PoolThreads pool(threads);
         QList<int> numbers;
         for (int i = 0; i < 1000; ++i)
             numbers.append(i);

@@ -1,10 +1,10 @@
+#include "PoolThreads.h"
 #include "TestMain.h"
 #include "platform/files/FolderReader.h"
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
-#include <QThreadPool>
+#include <QThread>
 
 class TestFolderReader : public QObject {
     Q_OBJECT
@@ -17,14 +17,11 @@ private slots:
     void readsEveryEntryInOrder_data() {
         QTest::addColumn<int>("threads");
         QTest::newRow("one thread") << 1;
-        QTest::newRow("several threads") << 4;
+        QTest::newRow("the machine's") << QThread::idealThreadCount();
     }
     void readsEveryEntryInOrder() {
         QFETCH(int, threads);
-        QThreadPool *pool = QThreadPool::globalInstance();
-        const int before = pool->maxThreadCount();
-        pool->setMaxThreadCount(threads);
-        const auto restore = qScopeGuard([pool, before] { pool->setMaxThreadCount(before); });
+        const PoolThreads pool(threads);
 
         QTemporaryDir dir;
         QStringList expected;
