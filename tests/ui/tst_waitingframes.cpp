@@ -1,6 +1,7 @@
 #include "MainWindowRig.h"
 #include "TestMain.h"
 #include "app/QuilloryApp.h"
+#include "dev/ScreenStaging.h"
 #include "model/Models.h"
 #include "store/MindMapStore.h"
 #include "store/ProcessingQueue.h"
@@ -84,6 +85,27 @@ private slots:
         // 30 (unpaced, some hundreds); a slow host only draws fewer.
         QVERIFY2(frames <= 20, qPrintable(QStringLiteral("%1 frames in a second").arg(frames)));
         QTRY_VERIFY(spinnerHeads(spinners) != before);
+    }
+
+    // The processing panel over the map of the document it transcribes: the
+    // panel's spinner and the progress strip's under it step in the same
+    // frames rather than in a frame each.
+    void spinnersShownTogetherStepTogether_data() { MainWindowRig::addThemedRoutes({"map:BUILT"}); }
+    void spinnersShownTogetherStepTogether() {
+        setBuiltDocumentState(ProcessingState::transcribing());
+        QQuickWindow *window = m_rig.openRow();
+        QVERIFY(window);
+        ScreenStaging::stageProcessingRun(MindMapStore::shared());
+        QTest::qWait(600);
+        QList<QQuickItem *> spinners;
+        collectSpinners(window->contentItem(), spinners);
+        QCOMPARE(spinners.size(), 2);
+
+        int frames = 0;
+        connect(window, &QQuickWindow::frameSwapped, this, [&frames] { ++frames; });
+        QTest::qWait(2000);
+        // In step, 16 frames; each in its own, 32.
+        QVERIFY2(frames <= 24, qPrintable(QStringLiteral("%1 frames in two seconds").arg(frames)));
     }
 };
 

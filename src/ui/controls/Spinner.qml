@@ -42,10 +42,17 @@ Item {
         }
     }
 
+    // Stepped on the clock's eighths of a second rather than from whenever
+    // it came on screen: spinners shown together (the processing panel over
+    // a map's progress strip) then step in the same frame, not in one each.
     Timer {
-        interval: 125
+        interval: 125 - Date.now() % 125
         repeat: true
         running: root.visible
-        onTriggered: root.head = (root.head + 1) % 8
+        onTriggered: {
+            const now = Date.now();
+            root.head = (Math.floor(now / 125) + 7) % 8;
+            interval = 125 - now % 125;
+        }
     }
 }
