@@ -42,6 +42,9 @@ private slots:
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("locale");
         const QStringList searches{QStringLiteral(""),
+                                   QStringLiteral("P"),
+                                   QStringLiteral("σ"),
+                                   QStringLiteral("PLA"),
                                    QStringLiteral("PLAN"),
                                    QStringLiteral("straße"),
                                    QStringLiteral("STRASSE"),

@@ -2,6 +2,8 @@
 
 #include "views/home/MapFilter.h"
 
+#include <QStringMatcher>
+
 namespace {
 // Separates the folded texts of one document: a search containing it is
 // answered field by field instead.
@@ -77,7 +79,14 @@ QList<int> MapSearch::matches(const QString &search, const QLocale &locale) {
             base = &r.rows;
     }
 
-    auto test = [&](int i) { return m_folded.at(i).contains(folded); };
+    // From four letters on, a search that skips ahead by up to its length
+    // on a letter it does not hold is faster than the plain one, which
+    // looks at every letter; for fewer it is slower.
+    const QStringMatcher matcher(folded);
+    auto test = [&](int i) {
+        const QString &text = m_folded.at(i);
+        return folded.size() >= 4 ? matcher.indexIn(text) >= 0 : text.contains(folded);
+    };
     const MapFilter exact(search, m_locale);
     const bool fieldByField = folded.contains(separator);
     auto keep = [&](int i) {
