@@ -136,6 +136,34 @@ private slots:
         QCOMPARE(resets.size(), 0);
     }
 
+    // A list that holds one id twice lists it once: as the first of its
+    // documents that matches the search, through searches and new lists.
+    void idHeldTwiceListedOnce() {
+        HomeListModel model;
+        QAbstractItemModelTester tester(&model);
+        MindMapDocument twin = document(QStringLiteral("copy plan"));
+        twin.id = document(QStringLiteral("original")).id;
+        QList<MindMapDocument> documents{document(QStringLiteral("original")),
+                                         document(QStringLiteral("other plan")), twin};
+        documents[0].id = twin.id;
+        model.setDocuments(documents);
+        QCOMPARE(titles(model),
+                 (QStringList{QStringLiteral("original"), QStringLiteral("other plan")}));
+        model.setSearch(QStringLiteral("plan"));
+        QCOMPARE(titles(model),
+                 (QStringList{QStringLiteral("other plan"), QStringLiteral("copy plan")}));
+        model.setSearch(QStringLiteral(""));
+        QCOMPARE(titles(model),
+                 (QStringList{QStringLiteral("original"), QStringLiteral("other plan")}));
+
+        // The first copy gone: the second takes the id's row.
+        documents.removeFirst();
+        model.setDocuments(documents);
+        QCOMPARE(titles(model),
+                 (QStringList{QStringLiteral("other plan"), QStringLiteral("copy plan")}));
+        QCOMPARE(model.indexOf(DocumentCoding::uuidText(twin.id)), 1);
+    }
+
     // A view reading the rows while a shorter list removes some sees each
     // remaining row with its own document, never another one's or none.
     void rowsReadWhileRemoved() {
@@ -242,23 +270,40 @@ private slots:
         QCOMPARE(announced, roles);
     }
 
-    // Rows that only come, go or move, and a selection, announce no contents
-    // beyond the rows whose selection changed.
+    // Rows that only come, go or move announce no contents, only their
+    // positions, once per change however many runs of rows it takes; a
+    // selection announces the rows whose selection changed.
     void searchAndSelectionAnnounceLittle() {
         HomeListModel model;
         QAbstractItemModelTester tester(&model);
-        QList<MindMapDocument> documents{document(QStringLiteral("one")),
-                                         document(QStringLiteral("two")),
-                                         document(QStringLiteral("three"))};
+        QList<MindMapDocument> documents{
+            document(QStringLiteral("one")), document(QStringLiteral("two")),
+            document(QStringLiteral("three")), document(QStringLiteral("four"))};
         model.setDocuments(documents);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        auto positionsAnnounced = [&](int rows) {
+            QCOMPARE(changed.size(), 1);
+            QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 0);
+            QCOMPARE(changed.at(0).at(1).toModelIndex().row(), rows - 1);
+            QCOMPARE(changed.at(0).at(2).value<QList<int>>(),
+                     QList<int>{HomeListModel::PositionRole});
+            for (int row = 0; row < model.count(); ++row)
+                QCOMPARE(model.data(model.index(row), HomeListModel::PositionRole).toInt(), row);
+            changed.clear();
+        };
         model.setSearch(QStringLiteral("t"));
+        QCOMPARE(removed.size(), 2);
+        positionsAnnounced(2);
+        model.setSearch(QStringLiteral("tw"));
+        positionsAnnounced(1);
         model.setSearch(QStringLiteral(""));
+        positionsAnnounced(4);
         documents.move(2, 0);
         model.setDocuments(documents);
-        QCOMPARE(changed.size(), 0);
+        positionsAnnounced(4);
 
-        // Rows: three, one, two.
+        // Rows: three, one, two, four.
         model.setSelected({DocumentCoding::uuidText(documents.at(1).id)});
         model.setSelected({DocumentCoding::uuidText(documents.at(1).id),
                            DocumentCoding::uuidText(documents.at(2).id)});

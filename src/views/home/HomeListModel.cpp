@@ -62,7 +62,18 @@ QList<int> changedRoles(const MindMapDocument &was, const MindMapDocument &is) {
 void HomeListModel::setDocuments(const QList<MindMapDocument> &documents) {
     m_leaving = std::exchange(m_documents, documents);
     m_searchIndex.setDocuments(m_documents);
-    refilter(true);
+    // Where each id stands now: the first document with it, which stands
+    // for the id in the lookups of each keystroke.
+    QHash<QUuid, int> indexOfId;
+    indexOfId.reserve(m_documents.size());
+    m_firstWithSameId.resize(m_documents.size());
+    for (int i = 0; i < m_documents.size(); ++i) {
+        const auto at = indexOfId.constFind(m_documents.at(i).id);
+        m_firstWithSameId[i] = at == indexOfId.cend() ? i : *at;
+        if (at == indexOfId.cend())
+            indexOfId.insert(m_documents.at(i).id, i);
+    }
+    refilter(&indexOfId);
 }
 
 void HomeListModel::setSearch(const QString &search) {
@@ -70,7 +81,7 @@ void HomeListModel::setSearch(const QString &search) {
         return;
     m_search = search;
     m_leaving = m_documents;
-    refilter(false);
+    refilter(nullptr);
 }
 
 void HomeListModel::setSelected(const QSet<QString> &ids) {
@@ -86,20 +97,29 @@ void HomeListModel::setSelected(const QSet<QString> &ids) {
     emitChanged(rolesOfRow);
 }
 
-void HomeListModel::refilter(bool documentsChanged) {
+void HomeListModel::refilter(const QHash<QUuid, int> *indexOfId) {
     const int before = count();
     const QList<int> matches = m_searchIndex.matches(m_search);
-    // The rows wanted, each document once, and where each id goes.
+    // The rows wanted, each id once, and where each id goes: looked up by
+    // the index of its first document rather than by the id itself, as a
+    // keystroke touches every row of a big library.
     QList<Row> target;
     target.reserve(matches.size());
-    QHash<QUuid, qsizetype> place;
-    place.reserve(matches.size());
+    QList<qsizetype> place(m_documents.size(), -1);
     for (int document : matches) {
-        const QUuid &id = m_documents.at(document).id;
-        if (place.contains(id))
+        qsizetype &at = place[m_firstWithSameId.at(document)];
+        if (at >= 0)
             continue;
-        place.insert(id, target.size());
-        target.append({document, id});
+        at = target.size();
+        target.append({document, m_documents.at(document).id});
+    }
+    // A search that every listed document still holds, as while a word
+    // they share is typed, leaves the rows as they are.
+    if (!indexOfId &&
+        std::equal(m_rows.cbegin(), m_rows.cend(), target.cbegin(), target.cend(),
+                   [](const Row &a, const Row &b) { return a.document == b.document; })) {
+        m_leaving = {};
+        return;
     }
 
     // Every row learns its document in the present list before any signal
@@ -110,18 +130,22 @@ void HomeListModel::refilter(bool documentsChanged) {
     QList<bool> kept(target.size(), false);
     QHash<QUuid, QList<int>> changed;
     for (Row &row : m_rows) {
-        const auto at = place.constFind(row.id);
-        if (at == place.cend()) {
+        // A row's document is in the present list unless the documents
+        // changed; then its id finds it there.
+        const int first =
+            indexOfId ? indexOfId->value(row.id, -1) : m_firstWithSameId.at(row.document);
+        const qsizetype at = first >= 0 ? place.at(first) : -1;
+        if (at < 0) {
             row.document = -(row.document + 1);
         } else {
-            const int now = target.at(*at).document;
-            if (documentsChanged) {
+            const int now = target.at(at).document;
+            if (indexOfId) {
                 QList<int> roles = changedRoles(m_leaving.at(row.document), m_documents.at(now));
                 if (!roles.isEmpty())
                     changed.insert(row.id, std::move(roles));
             }
             row.document = now;
-            kept[*at] = true;
+            kept[at] = true;
         }
     }
     bool structure = dropUnlisted();
@@ -137,8 +161,10 @@ void HomeListModel::refilter(bool documentsChanged) {
     structure = putInOrder(order) || structure;
     structure = insertArriving(target, kept) || structure;
 
-    // A cell learns its new position from the moves themselves; only
-    // contents that changed are announced, with their roles.
+    // Only contents that changed are announced, with their roles; the
+    // rows' positions once, when rows came, went or moved.
+    if (structure && count() > 0)
+        emit dataChanged(index(0), index(count() - 1), {PositionRole});
     if (!changed.isEmpty()) {
         QList<QList<int>> rolesOfRow(count());
         for (int row = 0; row < count(); ++row)
@@ -306,6 +332,8 @@ QVariant HomeListModel::data(const QModelIndex &index, int role) const {
     }
     case SelectedRole:
         return m_selected.contains(DocumentCoding::uuidText(d.id));
+    case PositionRole:
+        return index.row();
     }
     return {};
 }
@@ -323,5 +351,6 @@ QHash<int, QByteArray> HomeListModel::roleNames() const {
             {StatusTextRole, "statusText"},
             {StatusToneRole, "statusTone"},
             {MiniMapBarsRole, "miniMapBars"},
-            {SelectedRole, "selected"}};
+            {SelectedRole, "selected"},
+            {PositionRole, "position"}};
 }

@@ -36,6 +36,10 @@ public:
         StatusToneRole,
         MiniMapBarsRole,
         SelectedRole,
+        // The row's own number, which colours a cover without a chosen
+        // colour. Announced once after the rows have changed, where a view's
+        // index changes with each run of rows that comes or goes.
+        PositionRole,
     };
     Q_ENUM(Role)
 
@@ -67,7 +71,9 @@ private:
         QUuid id;
     };
 
-    void refilter(bool documentsChanged);
+    // Given where each id now stands when the documents changed; null when
+    // only the search did.
+    void refilter(const QHash<QUuid, int> *indexOfId);
     void emitChanged(const QList<QList<int>> &rolesOfRow);
     bool dropUnlisted();
     bool putInOrder(const QList<QUuid> &order);
@@ -78,6 +84,9 @@ private:
     QList<MindMapDocument> m_documents;
     // The list the leaving rows were made from, kept until they are gone.
     QList<MindMapDocument> m_leaving;
+    // For each document, the index of the first one in the list with its
+    // id: itself, unless the list holds the id twice.
+    QList<int> m_firstWithSameId;
     QString m_search;
     MapSearch m_searchIndex;
     QSet<QString> m_selected;

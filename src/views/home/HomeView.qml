@@ -148,10 +148,8 @@ Item {
                         viewModel: vm
                         screen: home
                         inGrid: true
-                        position: index
                         cardTextHeight: gridView.textHeight
                         shadow: cardShadow
-                        required property int index
                     }
                 }
             }
@@ -188,9 +186,7 @@ Item {
                         viewModel: vm
                         screen: home
                         inGrid: false
-                        position: index
                         shadow: rowShadow
-                        required property int index
                     }
                 }
             }

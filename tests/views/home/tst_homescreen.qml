@@ -112,9 +112,15 @@ TestCase {
 
     function test_2_searchTyping() {
         const alpha = addDocument("Alpha plan");
-        addDocument("Beta");
-        addDocument("Gamma plan");
+        const beta = addDocument("Beta");
+        const gamma = addDocument("Gamma plan");
         const home = makeHome();
+        // Each card knows its place in the list as the search leaves it,
+        // which colours a cover without a chosen colour.
+        const placesFollowRows = ids => ids.every(id => {
+            const cell = findChild(home, "cell:" + id);
+            return cell !== null && cell.position === home.viewModel.maps.indexOf(id);
+        });
         const search = findChild(home, "searchField");
         mouseClick(search);
         for (const key of "PLAN")
@@ -122,12 +128,14 @@ TestCase {
         compare(home.viewModel.search, "PLAN");
         compare(home.viewModel.maps.count, 2);
         compare(home.viewModel.liveCount, 3);
+        tryVerify(() => placesFollowRows([alpha, gamma]));
         const clear = findChild(home, "clearSearch");
         verify(clear.visible);
         mouseClick(clear);
         compare(search.text, "");
         verify(!clear.visible);
         compare(home.viewModel.maps.count, 3);
+        tryVerify(() => placesFollowRows([alpha, beta, gamma]));
         // A click on a card opens its document.
         mouseClick(cellOf(home, alpha), 60, 40);
         compare(openSpy.count, 1);
