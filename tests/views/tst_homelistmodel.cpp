@@ -270,9 +270,10 @@ private slots:
         QCOMPARE(announced, roles);
     }
 
-    // Rows that only come, go or move announce no contents, only their
-    // positions, once per change however many runs of rows it takes; a
-    // selection announces the rows whose selection changed.
+    // Rows that only come, go or move announce no contents; the rows that
+    // stay and change place announce their place, once per change however
+    // many runs of rows it takes. A selection announces the rows whose
+    // selection changed.
     void searchAndSelectionAnnounceLittle() {
         HomeListModel model;
         QAbstractItemModelTester tester(&model);
@@ -282,26 +283,37 @@ private slots:
         model.setDocuments(documents);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
         QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
-        auto positionsAnnounced = [&](int rows) {
-            QCOMPARE(changed.size(), 1);
-            QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 0);
-            QCOMPARE(changed.at(0).at(1).toModelIndex().row(), rows - 1);
-            QCOMPARE(changed.at(0).at(2).value<QList<int>>(),
-                     QList<int>{HomeListModel::PositionRole});
-            for (int row = 0; row < model.count(); ++row)
-                QCOMPARE(model.data(model.index(row), HomeListModel::PositionRole).toInt(), row);
+        // The rows announced, first and last, of each signal; each one
+        // announces the place alone, and every row reads its own.
+        auto placesAnnounced = [&] {
+            QList<QPair<int, int>> rows;
+            for (const QList<QVariant> &signal : std::as_const(changed)) {
+                rows.append({signal.at(0).toModelIndex().row(), signal.at(1).toModelIndex().row()});
+                if (signal.at(2).value<QList<int>>() != QList<int>{HomeListModel::PositionRole})
+                    rows.append({-1, -1});
+            }
+            for (int row = 0; row < model.count(); ++row) {
+                if (model.data(model.index(row), HomeListModel::PositionRole).toInt() != row)
+                    rows.append({-2, -2});
+            }
             changed.clear();
+            return rows;
         };
+        using Rows = QList<QPair<int, int>>;
+        // "one" and "four" go in two runs; "two" and "three" move up.
         model.setSearch(QStringLiteral("t"));
         QCOMPARE(removed.size(), 2);
-        positionsAnnounced(2);
+        QCOMPARE(placesAnnounced(), (Rows{{0, 1}}));
+        // "three" goes after "two", which keeps its place.
         model.setSearch(QStringLiteral("tw"));
-        positionsAnnounced(1);
+        QCOMPARE(placesAnnounced(), Rows{});
+        // "one", "three" and "four" come back around "two".
         model.setSearch(QStringLiteral(""));
-        positionsAnnounced(4);
+        QCOMPARE(placesAnnounced(), (Rows{{1, 1}}));
+        // "three" moves to the top, "one" and "two" down, "four" stays.
         documents.move(2, 0);
         model.setDocuments(documents);
-        positionsAnnounced(4);
+        QCOMPARE(placesAnnounced(), (Rows{{0, 2}}));
 
         // Rows: three, one, two, four.
         model.setSelected({DocumentCoding::uuidText(documents.at(1).id)});

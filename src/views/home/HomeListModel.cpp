@@ -126,10 +126,12 @@ void HomeListModel::refilter(const QHash<QUuid, int> *indexOfId) {
     // goes out, so whatever a view reads in between is consistent; the rows
     // that go keep reading the list they came from until they are removed.
     // A row that stays compares its document's old and new version, so
-    // that only what changed is read again.
-    QList<bool> kept(target.size(), false);
+    // that only what changed is read again. Each row that stays notes the
+    // place it had, so that only rows that change place are told so.
+    QList<int> wasAt(target.size(), -1);
     QHash<QUuid, QList<int>> changed;
-    for (Row &row : m_rows) {
+    for (int was = 0; was < m_rows.size(); ++was) {
+        Row &row = m_rows[was];
         // A row's document is in the present list unless the documents
         // changed; then its id finds it there.
         const int first =
@@ -145,39 +147,39 @@ void HomeListModel::refilter(const QHash<QUuid, int> *indexOfId) {
                     changed.insert(row.id, std::move(roles));
             }
             row.document = now;
-            kept[at] = true;
+            wasAt[at] = was;
         }
     }
-    bool structure = dropUnlisted();
+    dropUnlisted();
     m_leaving = {};
 
     // The rows that stay, in the order they are to have.
     QList<QUuid> order;
     order.reserve(m_rows.size());
     for (qsizetype i = 0; i < target.size(); ++i) {
-        if (kept.at(i))
+        if (wasAt.at(i) >= 0)
             order.append(target.at(i).id);
     }
-    structure = putInOrder(order) || structure;
-    structure = insertArriving(target, kept) || structure;
+    putInOrder(order);
+    insertArriving(target, wasAt);
 
-    // Only contents that changed are announced, with their roles; the
-    // rows' positions once, when rows came, went or moved.
-    if (structure && count() > 0)
-        emit dataChanged(index(0), index(count() - 1), {PositionRole});
-    if (!changed.isEmpty()) {
-        QList<QList<int>> rolesOfRow(count());
-        for (int row = 0; row < count(); ++row)
+    // Only what changed is announced, with its roles: a row that stays
+    // learns its new place here, once, rather than from each run of rows
+    // that came or went before it; an arriving row reads it as it comes.
+    QList<QList<int>> rolesOfRow(count());
+    for (int row = 0; row < count(); ++row) {
+        if (!changed.isEmpty())
             rolesOfRow[row] = changed.value(rowAt(row).id);
-        emitChanged(rolesOfRow);
+        if (wasAt.at(row) >= 0 && wasAt.at(row) != row)
+            rolesOfRow[row].append(PositionRole);
     }
+    emitChanged(rolesOfRow);
     if (count() != before)
         emit countChanged();
 }
 
 // Removes the rows marked as leaving, a run at a time.
-bool HomeListModel::dropUnlisted() {
-    bool any = false;
+void HomeListModel::dropUnlisted() {
     m_built.reserve(m_rows.size());
     while (m_rest < m_rows.size()) {
         if (m_rows.at(m_rest).document >= 0) {
@@ -191,17 +193,14 @@ bool HomeListModel::dropUnlisted() {
         beginRemoveRows({}, first, first + int(end - m_rest) - 1);
         m_rest = end;
         endRemoveRows();
-        any = true;
     }
     finishEdit();
-    return any;
 }
 
 // Moves the rows into the given order, which holds the same ids. A row out
 // of place is brought up together with the rows that follow it in both
 // orders, so a document that changes place moves in one step.
-bool HomeListModel::putInOrder(const QList<QUuid> &order) {
-    bool any = false;
+void HomeListModel::putInOrder(const QList<QUuid> &order) {
     for (qsizetype i = 0; i < order.size(); ++i) {
         if (m_rows.at(i).id == order.at(i))
             continue;
@@ -214,26 +213,24 @@ bool HomeListModel::putInOrder(const QList<QUuid> &order) {
         beginMoveRows({}, int(from), int(from + length - 1), {}, int(i));
         std::rotate(m_rows.begin() + i, m_rows.begin() + from, m_rows.begin() + from + length);
         endMoveRows();
-        any = true;
         i += length - 1;
     }
-    return any;
 }
 
-// Inserts the target's rows that are not kept, a run at a time; the kept
-// rows are already in the target's order.
-bool HomeListModel::insertArriving(const QList<Row> &target, const QList<bool> &kept) {
+// Inserts the target's rows that did not stay (had no place before), a run
+// at a time; the ones that stayed are already in the target's order.
+void HomeListModel::insertArriving(const QList<Row> &target, const QList<int> &wasAt) {
     if (m_rows.size() == target.size())
-        return false;
+        return;
     m_built.reserve(target.size());
     for (qsizetype t = 0; t < target.size();) {
-        if (kept.at(t)) {
+        if (wasAt.at(t) >= 0) {
             m_built.append(m_rows.at(m_rest++));
             ++t;
             continue;
         }
         qsizetype end = t + 1;
-        while (end < target.size() && !kept.at(end))
+        while (end < target.size() && wasAt.at(end) < 0)
             ++end;
         const int first = int(m_built.size());
         beginInsertRows({}, first, first + int(end - t) - 1);
@@ -242,7 +239,6 @@ bool HomeListModel::insertArriving(const QList<Row> &target, const QList<bool> &
         t = end;
     }
     finishEdit();
-    return true;
 }
 
 // One signal for each run of neighbouring rows with the same changed roles.

@@ -37,8 +37,9 @@ public:
         MiniMapBarsRole,
         SelectedRole,
         // The row's own number, which colours a cover without a chosen
-        // colour. Announced once after the rows have changed, where a view's
-        // index changes with each run of rows that comes or goes.
+        // colour. A row that changes place is told once, after the rows
+        // have changed, where a view's index changes with each run of rows
+        // that comes or goes before it.
         PositionRole,
     };
     Q_ENUM(Role)
@@ -75,9 +76,9 @@ private:
     // only the search did.
     void refilter(const QHash<QUuid, int> *indexOfId);
     void emitChanged(const QList<QList<int>> &rolesOfRow);
-    bool dropUnlisted();
-    bool putInOrder(const QList<QUuid> &order);
-    bool insertArriving(const QList<Row> &target, const QList<bool> &kept);
+    void dropUnlisted();
+    void putInOrder(const QList<QUuid> &order);
+    void insertArriving(const QList<Row> &target, const QList<int> &wasAt);
     const Row &rowAt(int row) const;
     void finishEdit();
 
