@@ -23,6 +23,8 @@ Item {
         anchors.fill: parent
         fill: root.fill
         lineWidth: 2
+        // The label keeps clear of the rounded corners.
+        clipsContent: false
 
         Text {
             id: label

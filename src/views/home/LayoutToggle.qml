@@ -14,41 +14,48 @@ Item {
     implicitWidth: 60
     implicitHeight: 26
 
-    ThemeClip {
-        anchors.fill: parent
-        Row {
-            Repeater {
-                model: [HomeLayout.Grid, HomeLayout.List]
-                delegate: Rectangle {
-                    id: button
-                    required property int modelData
-                    readonly property bool chosen: root.viewModel.layout === modelData
-                    objectName: modelData === HomeLayout.Grid ? "gridButton" : "listButton"
-                    width: 30
-                    height: 26
-                    color: chosen ? Theme.blue : Theme.paper
-                    Accessible.role: Accessible.Button
-                    Accessible.name: modelData === HomeLayout.Grid ? HomeTexts.gridView : HomeTexts.listView
-                    Accessible.checkable: true
-                    Accessible.checked: chosen
-                    Accessible.onPressAction: root.viewModel.layout = button.modelData
+    Row {
+        Repeater {
+            model: [HomeLayout.Grid, HomeLayout.List]
+            // Each half is filled with the whole toggle's shape, cut to the
+            // half by a plain clip: the outer corners follow the outline
+            // without a mask, whose graphical effects would load with the
+            // home screen and draw the toggle through a layer.
+            delegate: Item {
+                id: button
+                required property int modelData
+                readonly property bool chosen: root.viewModel.layout === modelData
+                objectName: modelData === HomeLayout.Grid ? "gridButton" : "listButton"
+                width: 30
+                height: 26
+                clip: true
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData === HomeLayout.Grid ? HomeTexts.gridView : HomeTexts.listView
+                Accessible.checkable: true
+                Accessible.checked: chosen
+                Accessible.onPressAction: root.viewModel.layout = button.modelData
 
-                    LayoutIcon {
-                        anchors.centerIn: parent
-                        layout: button.modelData
-                        color: button.chosen ? Theme.paper : Theme.ink
-                    }
-                    MouseArea {
-                        id: area
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: root.viewModel.layout = button.modelData
-                    }
-                    ToolTip.visible: area.containsMouse
-                    ToolTip.text: button.Accessible.name
-                    ToolTip.delay: 500
+                ThemeShape {
+                    x: -button.x
+                    width: root.width
+                    height: root.height
+                    fillColor: button.chosen ? Theme.blue : Theme.paper
                 }
+                LayoutIcon {
+                    anchors.centerIn: parent
+                    layout: button.modelData
+                    color: button.chosen ? Theme.paper : Theme.ink
+                }
+                MouseArea {
+                    id: area
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: root.viewModel.layout = button.modelData
+                }
+                ToolTip.visible: area.containsMouse
+                ToolTip.text: button.Accessible.name
+                ToolTip.delay: 500
             }
         }
     }
