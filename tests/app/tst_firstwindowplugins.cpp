@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "app/QuilloryApp.h"
 #include "platform/windowing/QmlPluginPreload.h"
+#include "store/MindMapStore.h"
 
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -49,15 +50,20 @@ private slots:
         QVERIFY(openQmlPlugins().isEmpty());
 
         QuilloryApp::startUp();
-        QQmlApplicationEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        engine.load(QUrl(QStringLiteral("qrc:/Quillory/app/Main.qml")));
-        QVERIFY(!engine.rootObjects().isEmpty());
-        const QSet<QString> opened = openQmlPlugins();
-        QVERIFY(!opened.isEmpty());
-        for (const QString &plugin : opened)
-            QVERIFY2(listed.contains(plugin),
-                     qPrintable(plugin + QStringLiteral(" is not listed")));
+        // In both themes: the modern one rounds and clips what the vintage
+        // one leaves square.
+        for (const AppTheme theme : {AppTheme::Vintage, AppTheme::Modern}) {
+            MindMapStore::shared().appearance()->setAppTheme(theme);
+            QQmlApplicationEngine engine;
+            engine.addImportPath(QStringLiteral("qrc:/"));
+            engine.load(QUrl(QStringLiteral("qrc:/Quillory/app/Main.qml")));
+            QVERIFY(!engine.rootObjects().isEmpty());
+            const QSet<QString> opened = openQmlPlugins();
+            QVERIFY(!opened.isEmpty());
+            for (const QString &plugin : opened)
+                QVERIFY2(listed.contains(plugin),
+                         qPrintable(plugin + QStringLiteral(" is not listed")));
+        }
     }
 };
 
