@@ -2,14 +2,11 @@
 // Quick window, in a program that links Qt alone, as the smallest Qt Quick
 // program would. It shows, saves a picture of its first frame to the file
 // named last on its command line, as the application's --screenshot does
-// (the file is made first), and ends.
+// (the file is made as the frame is presented), and ends.
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QTimer>
-
-#include <utility>
 
 int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
@@ -25,18 +22,23 @@ int main(int argc, char *argv[]) {
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (!window)
         return 1;
-    bool done = false;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
-        QTimer::singleShot(0, &app, [&] {
-            if (std::exchange(done, true))
-                return;
-            // Made before the picture is taken, as the application's
-            // --screenshot does: the file marks the first frame.
-            QFile file(picture);
-            const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                            window->grabWindow().save(&file, "PNG");
-            QCoreApplication::exit(ok ? 0 : 1);
-        });
-    });
+    // The file is made as the first frame is presented, on the thread that
+    // presents it, as the application's --screenshot does: it marks the
+    // first frame. The picture is taken on the GUI thread afterwards.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &app,
+        [&] {
+            QFile(picture).open(QIODevice::WriteOnly | QIODevice::Truncate);
+            QMetaObject::invokeMethod(
+                &app,
+                [&] {
+                    QFile file(picture);
+                    const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                                    window->grabWindow().save(&file, "PNG");
+                    QCoreApplication::exit(ok ? 0 : 1);
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
     return app.exec();
 }

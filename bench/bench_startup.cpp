@@ -29,7 +29,7 @@
 namespace {
 
 struct Launch {
-    double firstFrameMs = 0; // until the picture of the first frame appears
+    double firstFrameMs = 0; // until the picture file appears: the first frame is out
     double peakMiB = 0;      // the most memory resident up to then
 };
 

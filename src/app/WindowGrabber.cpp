@@ -6,23 +6,26 @@
 #include <QFile>
 #include <QImage>
 #include <QQuickWindow>
-#include <QTimer>
 
 WindowGrabber::WindowGrabber(QQuickWindow *window, const QString &file, QObject *parent)
     : QObject(parent), m_window(window), m_file(file) {
-    connect(window, &QQuickWindow::frameSwapped, this, [this] {
-        // Grabbing inside the frame callback would re-enter the renderer.
-        QTimer::singleShot(0, this, &WindowGrabber::grab);
-    });
+    // A launch's start-up is timed by the file's appearance, so it is made
+    // on the thread that presents the frame, as soon as the first one is
+    // out. On the GUI thread it would wait for what comes next there (the
+    // views' items beyond the edge, the window manager's second exposure),
+    // some 20 ms with a full library. The picture is taken on the GUI
+    // thread: grabbing inside the frame callback would re-enter the
+    // renderer.
+    connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [this] {
+            QFile(m_file).open(QIODevice::WriteOnly | QIODevice::Truncate);
+            QMetaObject::invokeMethod(this, &WindowGrabber::grab, Qt::QueuedConnection);
+        },
+        Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
 }
 
 void WindowGrabber::grab() {
-    if (m_done)
-        return;
-    m_done = true;
-    // The file is made before the picture is taken, so that it appears
-    // when the first frame is out rather than after the frame is drawn a
-    // second time for the picture: a launch's start-up is timed by it.
     QFile file(m_file);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     const QImage image = ok ? m_window->grabWindow() : QImage();

@@ -16,5 +16,4 @@ private:
     void grab();
     QQuickWindow *m_window;
     QString m_file;
-    bool m_done = false;
 };
