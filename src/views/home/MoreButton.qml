@@ -15,6 +15,10 @@ Item {
         anchors.fill: parent
         fill: Theme.paper
         lineWidth: 2
+        // The dots keep clear of the corners. A clip would draw them through
+        // a layer, which the card's every move while the grid scrolls under
+        // the pointer would draw again in a frame of its own.
+        clipsContent: false
 
         Text {
             Accessible.ignored: true
