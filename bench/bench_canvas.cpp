@@ -6,6 +6,7 @@
 // Goals: 2,000 nodes — first frame ≤ 300 ms, panning ≤ 16 ms a frame
 // (median); 10,000 nodes — panning ≤ 33 ms a frame, memory ≤ 300 MB.
 
+#include "FrameWait.h"
 #include "ui/theme/FontService.h"
 #include "ui/theme/SceneDrawing.h"
 #include "views/map/canvas/CanvasController.h"
@@ -43,17 +44,6 @@ MindMapDocument randomTree(int count, std::mt19937 &random) {
         document.nodes.append({QString::number(i), parent, label});
     }
     return document;
-}
-
-// Waits for the window's next frame; the milliseconds it took.
-double nextFrame(QQuickWindow *window, QElapsedTimer &clock) {
-    const qint64 start = clock.nsecsElapsed();
-    QEventLoop loop;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    window->update();
-    loop.exec();
-    return double(clock.nsecsElapsed() - start) / 1e6;
 }
 
 struct Stats {
@@ -95,9 +85,7 @@ int main(int argc, char *argv[]) {
     auto *canvas = window->findChild<CanvasController *>();
     if (!canvas)
         return 1;
-    QElapsedTimer clock;
-    clock.start();
-    nextFrame(window, clock);
+    nextFrame(window);
     std::printf("renderer: %s\n",
                 window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software
                     ? "software"
@@ -108,19 +96,20 @@ int main(int argc, char *argv[]) {
     for (int count : {200, 2000, 10000}) {
         const MindMapDocument document = randomTree(count, random);
         canvas->setDocument(MindMapDocument());
-        nextFrame(window, clock);
+        nextFrame(window);
         canvas->resetZoom();
-        const qint64 start = clock.nsecsElapsed();
+        QElapsedTimer start;
+        start.start();
         canvas->setDocument(document);
-        nextFrame(window, clock);
-        const double first = double(clock.nsecsElapsed() - start) / 1e6;
+        window->update();
+        const double first = waitForFrame(window, start);
 
         // Panning: a drag back and forth across the window.
         QList<double> panning;
         canvas->press(640, 400);
         for (int frame = 0; frame < 300; ++frame) {
             canvas->moveTo(640 + 300 * std::sin(frame / 20.0), 400 + 200 * std::sin(frame / 31.0));
-            panning.append(nextFrame(window, clock));
+            panning.append(nextFrame(window));
         }
         canvas->release();
 
@@ -128,7 +117,7 @@ int main(int argc, char *argv[]) {
         QList<double> zooming;
         for (int frame = 0; frame < 100; ++frame) {
             canvas->pinchChanged(1.0 + 0.8 * std::sin(frame / 15.0) + 0.02, 640, 400);
-            zooming.append(nextFrame(window, clock));
+            zooming.append(nextFrame(window));
         }
         canvas->pinchEnded();
 

@@ -14,6 +14,7 @@
 //   bench_home               runs 1,000 documents in each theme and 10,000 in the
 //                            vintage one, each in its own process
 //   bench_home COUNT [THEME] runs COUNT documents in THEME (vintage or modern)
+#include "FrameWait.h"
 #include "SampleLibrary.h"
 #include "model/AppSettings.h"
 #include "platform/files/DataFolder.h"
@@ -24,7 +25,6 @@
 
 #include <QCursor>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QProcess>
@@ -36,11 +36,9 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -64,64 +62,6 @@ double median(QList<double> values) {
         return 0;
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
-}
-
-// Runs the event loop until the window has presented a frame synchronised
-// after the call, and gives the time from `since` until it was presented.
-// The frame is timed on the render thread as it is presented: timed when
-// this thread took the signal, a frame followed by another (a card lifting
-// under the pointer starts an animation) was counted as long as the render
-// thread took for both, since this thread then waits in the second frame's
-// synchronisation before it takes the first one's signal. A frame already
-// under way at the call, synchronised before it, does not count. A frame
-// that never comes ends the wait after 5 s instead of stalling the run.
-double waitForFrame(QQuickWindow *window, const QElapsedTimer &since) {
-    struct Wait {
-        std::atomic<bool> synchronised{false};
-        std::atomic<qint64> presentedNs{-1};
-        QEventLoop *loop = nullptr; // read and cleared on this thread only
-    };
-    auto state = std::make_shared<Wait>();
-    // A loop that sleeps until the frame or the deadline: the process's CPU
-    // time then counts the application's work, not this benchmark's own
-    // polling (processEvents with a time limit never sleeps).
-    QEventLoop loop;
-    state->loop = &loop;
-    const auto synchronised = QObject::connect(
-        window, &QQuickWindow::afterSynchronizing, window, [state] { state->synchronised = true; },
-        Qt::DirectConnection);
-    const auto presented = QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [state, since] {
-            if (!state->synchronised || state->presentedNs >= 0)
-                return;
-            state->presentedNs = since.nsecsElapsed();
-            QMetaObject::invokeMethod(
-                qApp,
-                [state] {
-                    if (state->loop)
-                        state->loop->quit();
-                },
-                Qt::QueuedConnection);
-        },
-        Qt::DirectConnection);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    loop.exec();
-    state->loop = nullptr;
-    QObject::disconnect(synchronised);
-    QObject::disconnect(presented);
-    if (state->presentedNs < 0) {
-        std::fprintf(stderr, "no frame within 5 s\n");
-        return since.nsecsElapsed() / 1e6;
-    }
-    return state->presentedNs / 1e6;
-}
-
-double nextFrame(QQuickWindow *window) {
-    QElapsedTimer timer;
-    timer.start();
-    window->update();
-    return waitForFrame(window, timer);
 }
 
 double cpuMs(clockid_t clock) {
