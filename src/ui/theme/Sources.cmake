@@ -18,6 +18,8 @@ list(APPEND core_sources
   ui/theme/SceneDrawing.h
   ui/theme/ShapeHitArea.cpp
   ui/theme/ShapeHitArea.h
+  ui/theme/SquareShape.cpp
+  ui/theme/SquareShape.h
   ui/theme/Theme.cpp
   ui/theme/Theme.h
   ui/theme/ThemeColors.cpp

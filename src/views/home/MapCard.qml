@@ -103,15 +103,25 @@ HoverLift {
             tone: card.statusTone
         }
     }
+    // The outline: rounded, a smoothed Rectangle's border; square, four
+    // plain bars, which cost a frame a fraction of that border's strip.
     Rectangle {
+        visible: card.look.radius > 0
         x: -card.look.cardStroke / 2
         y: -card.look.cardStroke / 2
         width: card.width + card.look.cardStroke
         height: card.height + card.look.cardStroke
-        radius: card.look.radius > 0 ? card.look.radius + card.look.cardStroke / 2 : 0
+        radius: card.look.radius + card.look.cardStroke / 2
         antialiasing: true
         color: "transparent"
         border.color: Theme.line
         border.width: card.look.cardStroke
+    }
+    SquareShape {
+        visible: card.look.radius <= 0
+        width: card.width
+        height: card.height
+        strokeColor: Theme.line
+        strokeWidth: card.look.cardStroke
     }
 }
