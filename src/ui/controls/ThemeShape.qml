@@ -32,7 +32,7 @@ Item {
         strokeColor: root.strokeColor
         strokeWidth: root.strokeWidth
     }
-    SquareShape {
+    BoxShape {
         visible: root.square
         anchors.fill: parent
         fillColor: root.fillColor

@@ -2,6 +2,10 @@
 list(APPEND core_sources
   ui/theme/BlockButtonStyle.cpp
   ui/theme/BlockButtonStyle.h
+  ui/theme/BoxShape.cpp
+  ui/theme/BoxShape.h
+  ui/theme/BoxTriangles.cpp
+  ui/theme/BoxTriangles.h
   ui/theme/FontService.cpp
   ui/theme/FontService.h
   ui/theme/FontStyles.cpp
@@ -18,8 +22,6 @@ list(APPEND core_sources
   ui/theme/SceneDrawing.h
   ui/theme/ShapeHitArea.cpp
   ui/theme/ShapeHitArea.h
-  ui/theme/SquareShape.cpp
-  ui/theme/SquareShape.h
   ui/theme/Theme.cpp
   ui/theme/Theme.h
   ui/theme/ThemeColors.cpp

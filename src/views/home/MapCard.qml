@@ -20,33 +20,28 @@ HoverLift {
     outlineWidth: look.cardStroke
     implicitHeight: 110 + look.ruleHeight + textHeight
 
-    // Fill, clip and outline: the rounded corners are drawn by the shapes
-    // themselves rather than by a mask, so a card costs no layer. The grid
+    // Fill, cover and outline: the rounded corners are drawn by the shapes
+    // themselves rather than by a mask or a clip, so a card costs no layer
+    // and its shapes are drawn with the other cards' in a few calls. The grid
     // lies on the same paper, so the fill is drawn only while the card is
     // raised over something: a card's whole area drawn again each frame
     // is what scrolling cost most.
-    Rectangle {
+    BoxShape {
         anchors.fill: parent
         visible: card.raised
         radius: card.look.radius
-        antialiasing: true
-        color: Theme.paper
+        fillColor: Theme.paper
     }
     Item {
         id: cover
         width: card.width
         height: 110
-        // Square corners need neither the clip nor smoothed edges: without
-        // them the covers of a screen are drawn together, opaque, in a few
-        // calls rather than one clipped call each.
-        clip: card.look.radius > 0
 
-        Rectangle {
-            width: parent.width
-            height: parent.height + card.look.radius
+        BoxShape {
+            anchors.fill: parent
             radius: card.look.radius
-            antialiasing: card.look.radius > 0
-            color: card.swatch ? card.swatch.fill : Theme.paper
+            squareBottom: true
+            fillColor: card.swatch ? card.swatch.fill : Theme.paper
         }
         MiniMap {
             x: 14
@@ -103,24 +98,10 @@ HoverLift {
             tone: card.statusTone
         }
     }
-    // The outline: rounded, a smoothed Rectangle's border; square, four
-    // plain bars, which cost a frame a fraction of that border's strip.
-    Rectangle {
-        visible: card.look.radius > 0
-        x: -card.look.cardStroke / 2
-        y: -card.look.cardStroke / 2
-        width: card.width + card.look.cardStroke
-        height: card.height + card.look.cardStroke
-        radius: card.look.radius + card.look.cardStroke / 2
-        antialiasing: true
-        color: "transparent"
-        border.color: Theme.line
-        border.width: card.look.cardStroke
-    }
-    SquareShape {
-        visible: card.look.radius <= 0
+    BoxShape {
         width: card.width
         height: card.height
+        radius: card.look.radius
         strokeColor: Theme.line
         strokeWidth: card.look.cardStroke
     }

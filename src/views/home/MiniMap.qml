@@ -13,13 +13,12 @@ Row {
 
     spacing: 10
 
-    Rectangle {
+    BoxShape {
         width: 18
         height: 18
         radius: 9
-        antialiasing: true
         anchors.verticalCenter: parent.verticalCenter
-        color: root.tint
+        fillColor: root.tint
     }
     Column {
         anchors.verticalCenter: parent.verticalCenter

@@ -4,20 +4,27 @@
 #include <QQuickItem>
 #include <qqmlintegration.h>
 
-// A rectangle with square corners, filled and/or stroked, the stroke centred
-// on its edge as a ThemeShape's is. It is drawn as plain coloured quads: with
-// the software rasterizer, a painted shape (a texture of its own, sampled
-// over its whole area) and a bordered Rectangle's strip each cost a frame
-// several times as much.
-class SquareShape : public QQuickItem {
+// A box with circular corners of `radius` (square at 0; the bottom ones
+// square when `squareBottom`), filled and/or stroked, the stroke centred on
+// its edge. It is drawn as plain coloured triangles (see BoxTriangles.h):
+// with the software rasterizer, a painted shape (a texture of its own,
+// sampled over its whole area) and a smoothed or bordered Rectangle each
+// cost a frame several times as much as the box's pixels.
+class BoxShape : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY appearanceChanged)
+    Q_PROPERTY(bool squareBottom READ squareBottom WRITE setSquareBottom NOTIFY appearanceChanged)
     Q_PROPERTY(QColor fillColor READ fillColor WRITE setFillColor NOTIFY appearanceChanged)
     Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor NOTIFY appearanceChanged)
     Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY appearanceChanged)
 public:
-    explicit SquareShape(QQuickItem *parent = nullptr);
+    explicit BoxShape(QQuickItem *parent = nullptr);
 
+    qreal radius() const { return m_radius; }
+    void setRadius(qreal radius);
+    bool squareBottom() const { return m_squareBottom; }
+    void setSquareBottom(bool square);
     QColor fillColor() const { return m_fillColor; }
     void setFillColor(const QColor &color);
     QColor strokeColor() const { return m_strokeColor; }
@@ -35,6 +42,8 @@ protected:
 private:
     template <typename T> void change(T &field, const T &value);
 
+    qreal m_radius = 0;
+    bool m_squareBottom = false;
     QColor m_fillColor = Qt::transparent;
     QColor m_strokeColor = Qt::transparent;
     qreal m_strokeWidth = 0;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QSGGeometry>
+#include <QSizeF>
+
+// What a BoxShape draws: a box of `size` with circular corners of `radius`
+// (square at 0; the bottom ones square when `squareBottom`), filled and/or
+// stroked, the stroke centred on the edge.
+struct BoxLook {
+    QSizeF size;
+    qreal radius = 0;
+    bool squareBottom = false;
+    QColor fill = Qt::transparent;
+    QColor stroke = Qt::transparent;
+    qreal strokeWidth = 0;
+};
+
+// The box as coloured triangles (premultiplied), the fill before the
+// stroke. Square boxes are drawn as sharp quads. Rounded ones are smoothed
+// by a pixel-wide fringe whose colour fades out across each edge, and made
+// of triangles that stay within a corner or along an edge: the strip Qt
+// Quick builds for a smoothed Rectangle runs each of its triangles across
+// the whole box, which costs the software rasterizer a third more than the
+// box's pixels do.
+QList<QSGGeometry::ColoredPoint2D> boxTriangles(const BoxLook &look);
