@@ -27,6 +27,10 @@ void BoxShape::setSquareBottom(bool square) {
     change(m_squareBottom, square);
 }
 
+void BoxShape::setContinuousCorners(bool continuous) {
+    change(m_continuousCorners, continuous);
+}
+
 void BoxShape::setFillColor(const QColor &color) {
     change(m_fillColor, color);
 }
@@ -47,7 +51,8 @@ void BoxShape::geometryChange(const QRectF &newGeometry, const QRectF &oldGeomet
 
 QSGNode *BoxShape::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) {
     const QList<QSGGeometry::ColoredPoint2D> vertices =
-        boxTriangles({size(), m_radius, m_squareBottom, m_fillColor, m_strokeColor, m_strokeWidth});
+        boxTriangles({size(), m_radius, m_squareBottom, m_continuousCorners, m_fillColor,
+                      m_strokeColor, m_strokeWidth});
     if (vertices.isEmpty()) {
         delete oldNode;
         return nullptr;

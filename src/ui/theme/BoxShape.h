@@ -4,17 +4,19 @@
 #include <QQuickItem>
 #include <qqmlintegration.h>
 
-// A box with circular corners of `radius` (square at 0; the bottom ones
-// square when `squareBottom`), filled and/or stroked, the stroke centred on
-// its edge. It is drawn as plain coloured triangles (see BoxTriangles.h):
-// with the software rasterizer, a painted shape (a texture of its own,
-// sampled over its whole area) and a smoothed or bordered Rectangle each
-// cost a frame several times as much as the box's pixels.
+// A box with corners of `radius` (square at 0; the bottom ones square when
+// `squareBottom`), circular or, with `continuousCorners`, the theme's
+// continuous ones, filled and/or stroked, the stroke centred on its edge. It is drawn as plain
+// coloured triangles (see BoxTriangles.h): with the software rasterizer, a painted shape (a texture
+// of its own, sampled over its whole area) and a smoothed or bordered Rectangle each cost a frame
+// several times as much as the box's pixels.
 class BoxShape : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY appearanceChanged)
     Q_PROPERTY(bool squareBottom READ squareBottom WRITE setSquareBottom NOTIFY appearanceChanged)
+    Q_PROPERTY(bool continuousCorners READ continuousCorners WRITE setContinuousCorners NOTIFY
+                   appearanceChanged)
     Q_PROPERTY(QColor fillColor READ fillColor WRITE setFillColor NOTIFY appearanceChanged)
     Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor NOTIFY appearanceChanged)
     Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY appearanceChanged)
@@ -25,6 +27,8 @@ public:
     void setRadius(qreal radius);
     bool squareBottom() const { return m_squareBottom; }
     void setSquareBottom(bool square);
+    bool continuousCorners() const { return m_continuousCorners; }
+    void setContinuousCorners(bool continuous);
     QColor fillColor() const { return m_fillColor; }
     void setFillColor(const QColor &color);
     QColor strokeColor() const { return m_strokeColor; }
@@ -44,6 +48,7 @@ private:
 
     qreal m_radius = 0;
     bool m_squareBottom = false;
+    bool m_continuousCorners = false;
     QColor m_fillColor = Qt::transparent;
     QColor m_strokeColor = Qt::transparent;
     qreal m_strokeWidth = 0;

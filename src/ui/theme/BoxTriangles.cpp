@@ -1,41 +1,90 @@
 #include "ui/theme/BoxTriangles.h"
 
+#include "ui/theme/ThemeStyle.h"
+
 #include <QPointF>
 #include <QtMath>
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
 using Vertex = QSGGeometry::ColoredPoint2D;
 
 struct Corner {
-    QPointF center; // of its arc, or the corner itself when square
+    QPointF hub;      // where the fan of its inside meets
+    int segments = 0; // none for a square corner, which is the hub itself
+    QPointF outward;  // the diagonal a square corner moves along
+    // A circular corner: an arc of `radius` around the hub from
+    // `startAngle`, a quarter turn clockwise on screen.
     qreal radius = 0;
-    qreal startAngle = 0; // where the arc begins, going clockwise on screen
-    QPointF outward;      // the diagonal a square corner is offset along
-    int segments = 0;
+    qreal startAngle = 0;
+    // A continuous corner: the cubic curve, in the outline's direction.
+    std::optional<std::array<QPointF, 4>> cubic;
 };
 
 // The corners in clockwise order from the top left, as the outlines run.
 std::array<Corner, 4> cornersOf(const BoxLook &look) {
     const qreal w = look.size.width();
     const qreal h = look.size.height();
-    const qreal top = std::clamp(look.radius, 0.0, qMin(w, h) / 2);
-    const qreal bottom = look.squareBottom ? 0 : top;
+    const qreal r = std::clamp(look.radius, 0.0, qMin(w, h) / 2);
     std::array<Corner, 4> corners{{
-        {{top, top}, top, M_PI, {-1, -1}},
-        {{w - top, top}, top, 1.5 * M_PI, {1, -1}},
-        {{w - bottom, h - bottom}, bottom, 0, {1, 1}},
-        {{bottom, h - bottom}, bottom, 0.5 * M_PI, {-1, 1}},
+        {{0, 0}, 0, {-1, -1}},
+        {{w, 0}, 0, {1, -1}},
+        {{w, h}, 0, {1, 1}},
+        {{0, h}, 0, {-1, 1}},
     }};
-    for (Corner &c : corners) {
-        // As many segments as Qt Quick gives a Rectangle of that radius.
-        if (c.radius > 0)
-            c.segments = std::clamp(qCeil(c.radius * M_PI / 6), 3, 18);
+    if (r <= 0)
+        return corners;
+    // As many segments as Qt Quick gives a Rectangle of that radius.
+    const int segments = std::clamp(qCeil(r * M_PI / 6), 3, 18);
+    const int rounded = look.squareBottom ? 2 : 4;
+    if (look.continuous) {
+        const auto [a, k] = ThemeStyle::continuousCorner(look.size, look.radius);
+        const std::array<std::array<QPointF, 4>, 4> cubics{{
+            {{{0, a}, {0, k}, {k, 0}, {a, 0}}},
+            {{{w - a, 0}, {w - k, 0}, {w, k}, {w, a}}},
+            {{{w, h - a}, {w, h - k}, {w - k, h}, {w - a, h}}},
+            {{{a, h}, {k, h}, {0, h - k}, {0, h - a}}},
+        }};
+        const std::array<QPointF, 4> hubs{{{a, a}, {w - a, a}, {w - a, h - a}, {a, h - a}}};
+        for (int c = 0; c < rounded; ++c) {
+            corners[c].hub = hubs[c];
+            corners[c].segments = segments;
+            corners[c].cubic = cubics[c];
+        }
+        return corners;
+    }
+    const std::array<QPointF, 4> centres{{{r, r}, {w - r, r}, {w - r, h - r}, {r, h - r}}};
+    for (int c = 0; c < rounded; ++c) {
+        corners[c].hub = centres[c];
+        corners[c].segments = segments;
+        corners[c].radius = r;
+        corners[c].startAngle = M_PI + c * M_PI / 2;
     }
     return corners;
+}
+
+// The corner's `i`th point of its outline moved `offset` outwards.
+QPointF cornerPoint(const Corner &c, int i, qreal offset) {
+    if (c.segments == 0)
+        return c.hub + offset * c.outward;
+    const qreal t = qreal(i) / c.segments;
+    if (!c.cubic) {
+        const qreal angle = c.startAngle + t * M_PI / 2;
+        return c.hub + qMax(0.0, c.radius + offset) * QPointF(qCos(angle), qSin(angle));
+    }
+    const auto &[p0, p1, p2, p3] = *c.cubic;
+    const qreal u = 1 - t;
+    const QPointF point = u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+    const QPointF tangent = u * u * (p1 - p0) + 2 * u * t * (p2 - p1) + t * t * (p3 - p2);
+    QPointF normal(tangent.y(), -tangent.x());
+    normal /= qSqrt(QPointF::dotProduct(normal, normal));
+    if (QPointF::dotProduct(normal, point - c.hub) < 0)
+        normal = -normal;
+    return point + offset * normal;
 }
 
 // The outline moved `offset` outwards (inwards when negative): the same
@@ -43,15 +92,8 @@ std::array<Corner, 4> cornersOf(const BoxLook &look) {
 QList<QPointF> outline(const std::array<Corner, 4> &corners, qreal offset) {
     QList<QPointF> points;
     for (const Corner &c : corners) {
-        if (c.segments == 0) {
-            points.append(c.center + offset * c.outward);
-            continue;
-        }
-        const qreal reach = qMax(0.0, c.radius + offset);
-        for (int i = 0; i <= c.segments; ++i) {
-            const qreal angle = c.startAngle + i * (M_PI / 2) / c.segments;
-            points.append(c.center + reach * QPointF(qCos(angle), qSin(angle)));
-        }
+        for (int i = 0; i <= c.segments; ++i)
+            points.append(cornerPoint(c, i, offset));
     }
     return points;
 }
@@ -94,7 +136,7 @@ public:
         for (int c = 0; c < 4; ++c) {
             first[c] = at;
             const int count = corners[c].segments + 1;
-            hubs[c] = corners[c].segments == 0 ? points[at] : corners[c].center;
+            hubs[c] = corners[c].segments == 0 ? points[at] : corners[c].hub;
             for (int i = 0; i + 1 < count; ++i)
                 triangle(hubs[c], 1, points[at + i], 1, points[at + i + 1], 1);
             at += count;

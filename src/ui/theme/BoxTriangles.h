@@ -5,13 +5,15 @@
 #include <QSGGeometry>
 #include <QSizeF>
 
-// What a BoxShape draws: a box of `size` with circular corners of `radius`
-// (square at 0; the bottom ones square when `squareBottom`), filled and/or
+// What a BoxShape draws: a box of `size` with corners of `radius` (square
+// at 0; the bottom ones square when `squareBottom`), circular or the
+// theme's continuous ones (see ThemeStyle::shapePath), filled and/or
 // stroked, the stroke centred on the edge.
 struct BoxLook {
     QSizeF size;
     qreal radius = 0;
     bool squareBottom = false;
+    bool continuous = false;
     QColor fill = Qt::transparent;
     QColor stroke = Qt::transparent;
     qreal strokeWidth = 0;

@@ -14,8 +14,6 @@ list(APPEND core_sources
   ui/theme/FramePacer.h
   ui/theme/Logging.cpp
   ui/theme/Logging.h
-  ui/theme/PaintedShape.cpp
-  ui/theme/PaintedShape.h
   ui/theme/PaintedSymbol.cpp
   ui/theme/PaintedSymbol.h
   ui/theme/SceneDrawing.cpp

@@ -36,18 +36,25 @@ PanelShadow panelShadow(AppTheme theme, qreal offset) {
     return {false, ThemeColors::ink(theme), 0, offset, offset};
 }
 
+ContinuousCorner continuousCorner(const QSizeF &size, qreal radius) {
+    // On a small rectangle the corners meet mid-edge and the shape rounds off.
+    const qreal half = qMin(size.width(), size.height()) / 2;
+    const qreal a = qMin(radius * reachFactor, half);
+    // Distance of both control points from the corner itself; the midpoint
+    // of the cubic lies (a + 3k) / 8 in from each edge.
+    const qreal k = qBound(0.0, (8 * arcInset * qMin(radius, half) - a) / 3, a);
+    return {a, k};
+}
+
 QPainterPath shapePath(const QRectF &rect, qreal radius) {
     QPainterPath path;
     if (radius <= 0 || rect.isEmpty()) {
         path.addRect(rect);
         return path;
     }
-    // On a small rectangle the corners meet mid-edge and the shape rounds off.
-    const qreal half = qMin(rect.width(), rect.height()) / 2;
-    const qreal a = qMin(radius * reachFactor, half);
-    // Distance of both control points from the corner itself; the midpoint
-    // of the cubic lies (a + 3k) / 8 in from each edge.
-    const qreal k = qBound(0.0, (8 * arcInset * qMin(radius, half) - a) / 3, a);
+    const ContinuousCorner corner = continuousCorner(rect.size(), radius);
+    const qreal a = corner.reach;
+    const qreal k = corner.control;
     const qreal l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
     path.moveTo(l + a, t);
     path.lineTo(r - a, t);

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 // The surfaces of the two themes: corner radius, card borders, clipping and
@@ -27,6 +28,15 @@ struct PanelShadow {
     qreal dy = 0;
 };
 PanelShadow panelShadow(AppTheme theme, qreal offset);
+
+// A continuous corner of `radius` on a box of `size`: the cubic curve runs
+// from `reach` along one edge to `reach` along the other, its control
+// points `control` from the corner itself.
+struct ContinuousCorner {
+    qreal reach = 0;
+    qreal control = 0;
+};
+ContinuousCorner continuousCorner(const QSizeF &size, qreal radius);
 
 // The outline of a rectangle with continuous corners: each corner is one
 // cubic curve that starts flat further along the edge than a circular arc
