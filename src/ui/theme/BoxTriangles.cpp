@@ -127,8 +127,8 @@ public:
         }
     }
 
-    // The inside of an outline: fans from the corners' centres, strips
-    // along the edges between them and the rectangle of the centres.
+    // The inside of an outline: fans from the corners' hubs, strips along
+    // the edges between them and the quadrilateral of the hubs.
     void inside(const std::array<Corner, 4> &corners, const QList<QPointF> &points) {
         std::array<QPointF, 4> hubs;
         std::array<qsizetype, 4> first{};
