@@ -118,7 +118,7 @@ TestCase {
             { tag: "rounded fill", radius: 12, fill: red, width: 0,
               expect: [[20, 20, "paper"], [24, 24, red], [60, 40, red], [99, 59, "paper"],
                        [20, 40, red], [99, 40, red], [60, 20, red], [60, 59, red], [16, 40, "paper"]] },
-            { tag: "square bottom", radius: 12, squareBottom: true, fill: red, width: 0,
+            { tag: "rounded top", radius: 12, corners: BoxShape.TopLeft | BoxShape.TopRight, fill: red, width: 0,
               expect: [[20, 20, "paper"], [99, 20, "paper"], [20, 59, red], [99, 59, red]] },
             // A smoothed edge: the pixel the arc crosses halfway is neither.
             { tag: "smoothed arc", radius: 12, fill: red, width: 0,
@@ -135,7 +135,8 @@ TestCase {
     function test_boxDrawsItsCorners(data) {
         const host = createTemporaryObject(boxComponent, testCase)
         host.box.radius = data.radius
-        host.box.squareBottom = data.squareBottom === true
+        if (data.corners !== undefined)
+            host.box.roundedCorners = data.corners
         host.box.fillColor = data.fill
         host.box.strokeColor = data.stroke || "transparent"
         host.box.strokeWidth = data.width

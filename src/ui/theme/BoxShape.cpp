@@ -23,8 +23,8 @@ void BoxShape::setRadius(qreal radius) {
     change(m_radius, radius);
 }
 
-void BoxShape::setSquareBottom(bool square) {
-    change(m_squareBottom, square);
+void BoxShape::setRoundedCorners(int corners) {
+    change(m_roundedCorners, corners);
 }
 
 void BoxShape::setContinuousCorners(bool continuous) {
@@ -50,9 +50,14 @@ void BoxShape::geometryChange(const QRectF &newGeometry, const QRectF &oldGeomet
 }
 
 QSGNode *BoxShape::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) {
-    const QList<QSGGeometry::ColoredPoint2D> vertices =
-        boxTriangles({size(), m_radius, m_squareBottom, m_continuousCorners, m_fillColor,
-                      m_strokeColor, m_strokeWidth});
+    BoxLook look{size(), m_radius};
+    look.rounded = {bool(m_roundedCorners & TopLeft), bool(m_roundedCorners & TopRight),
+                    bool(m_roundedCorners & BottomRight), bool(m_roundedCorners & BottomLeft)};
+    look.continuous = m_continuousCorners;
+    look.fill = m_fillColor;
+    look.stroke = m_strokeColor;
+    look.strokeWidth = m_strokeWidth;
+    const QList<QSGGeometry::ColoredPoint2D> vertices = boxTriangles(look);
     if (vertices.isEmpty()) {
         delete oldNode;
         return nullptr;

@@ -29,7 +29,12 @@ struct Corner {
 std::array<Corner, 4> cornersOf(const BoxLook &look) {
     const qreal w = look.size.width();
     const qreal h = look.size.height();
-    const qreal r = std::clamp(look.radius, 0.0, qMin(w, h) / 2);
+    // Two rounded corners on one edge share it; one alone may take all of it.
+    const auto &rounded = look.rounded;
+    const auto sharing = [&rounded](int a, int b) { return rounded[a] && rounded[b] ? 2.0 : 1.0; };
+    const qreal widest = w / qMax(sharing(0, 1), sharing(3, 2));
+    const qreal tallest = h / qMax(sharing(0, 3), sharing(1, 2));
+    const qreal r = std::clamp(look.radius, 0.0, qMin(widest, tallest));
     std::array<Corner, 4> corners{{
         {{0, 0}, 0, {-1, -1}},
         {{w, 0}, 0, {1, -1}},
@@ -40,7 +45,6 @@ std::array<Corner, 4> cornersOf(const BoxLook &look) {
         return corners;
     // As many segments as Qt Quick gives a Rectangle of that radius.
     const int segments = std::clamp(qCeil(r * M_PI / 6), 3, 18);
-    const int rounded = look.squareBottom ? 2 : 4;
     if (look.continuous) {
         const auto [a, k] = ThemeStyle::continuousCorner(look.size, look.radius);
         const std::array<std::array<QPointF, 4>, 4> cubics{{
@@ -50,7 +54,9 @@ std::array<Corner, 4> cornersOf(const BoxLook &look) {
             {{{a, h}, {k, h}, {0, h - k}, {0, h - a}}},
         }};
         const std::array<QPointF, 4> hubs{{{a, a}, {w - a, a}, {w - a, h - a}, {a, h - a}}};
-        for (int c = 0; c < rounded; ++c) {
+        for (int c = 0; c < 4; ++c) {
+            if (!rounded[c])
+                continue;
             corners[c].hub = hubs[c];
             corners[c].segments = segments;
             corners[c].cubic = cubics[c];
@@ -58,7 +64,9 @@ std::array<Corner, 4> cornersOf(const BoxLook &look) {
         return corners;
     }
     const std::array<QPointF, 4> centres{{{r, r}, {w - r, r}, {w - r, h - r}, {r, h - r}}};
-    for (int c = 0; c < rounded; ++c) {
+    for (int c = 0; c < 4; ++c) {
+        if (!rounded[c])
+            continue;
         corners[c].hub = centres[c];
         corners[c].segments = segments;
         corners[c].radius = r;
@@ -217,7 +225,8 @@ QList<QSGGeometry::ColoredPoint2D> boxTriangles(const BoxLook &look) {
     if (look.size.width() <= 0 || look.size.height() <= 0)
         return vertices;
     Builder build(vertices);
-    if (look.radius > 0)
+    if (look.radius > 0 &&
+        std::find(look.rounded.begin(), look.rounded.end(), true) != look.rounded.end())
         roundedBox(look, build);
     else
         squareBox(look, build);

@@ -5,14 +5,17 @@
 #include <QSGGeometry>
 #include <QSizeF>
 
+#include <array>
+
 // What a BoxShape draws: a box of `size` with corners of `radius` (square
-// at 0; the bottom ones square when `squareBottom`), circular or the
-// theme's continuous ones (see ThemeStyle::shapePath), filled and/or
-// stroked, the stroke centred on the edge.
+// at 0), circular or the theme's continuous ones (see
+// ThemeStyle::shapePath), filled and/or stroked, the stroke centred on the
+// edge. Only the corners in `rounded` are rounded; the others are square.
 struct BoxLook {
     QSizeF size;
     qreal radius = 0;
-    bool squareBottom = false;
+    // Top left, top right, bottom right, bottom left.
+    std::array<bool, 4> rounded{true, true, true, true};
     bool continuous = false;
     QColor fill = Qt::transparent;
     QColor stroke = Qt::transparent;

@@ -100,16 +100,12 @@ Item {
 
     Loader {
         active: cell.selected
-        sourceComponent: Rectangle {
-            x: -cell.look.selectedStroke / 2
-            y: -cell.look.selectedStroke / 2
-            width: cell.width + cell.look.selectedStroke
-            height: cell.height + cell.look.selectedStroke
-            radius: cell.look.radius > 0 ? cell.look.radius + cell.look.selectedStroke / 2 : 0
-            antialiasing: true
-            color: "transparent"
-            border.color: Theme.blue
-            border.width: cell.look.selectedStroke
+        sourceComponent: BoxShape {
+            width: cell.width
+            height: cell.height
+            radius: cell.look.radius
+            strokeColor: Theme.blue
+            strokeWidth: cell.look.selectedStroke
         }
     }
 

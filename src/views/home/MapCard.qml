@@ -40,7 +40,7 @@ HoverLift {
         BoxShape {
             anchors.fill: parent
             radius: card.look.radius
-            squareBottom: true
+            roundedCorners: BoxShape.TopLeft | BoxShape.TopRight
             fillColor: card.swatch ? card.swatch.fill : Theme.paper
         }
         MiniMap {

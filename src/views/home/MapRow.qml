@@ -21,25 +21,19 @@ HoverLift {
 
     // The list lies on the same paper: the fill is drawn only while the row
     // is raised over something.
-    Rectangle {
+    BoxShape {
         anchors.fill: parent
         visible: row.raised
         radius: row.look.radius
-        antialiasing: true
-        color: Theme.paper
+        fillColor: Theme.paper
     }
     // The strip keeps to the row's rounded outline on its left end.
-    Item {
+    BoxShape {
         width: 14
         height: row.height
-        clip: true
-        Rectangle {
-            width: 14 + row.look.radius
-            height: row.height
-            radius: row.look.radius
-            antialiasing: true
-            color: row.swatch ? row.swatch.fill : Theme.paper
-        }
+        radius: row.look.radius
+        roundedCorners: BoxShape.TopLeft | BoxShape.BottomLeft
+        fillColor: row.swatch ? row.swatch.fill : Theme.paper
     }
     RowLayout {
         id: content
@@ -90,15 +84,11 @@ HoverLift {
             }
         }
     }
-    Rectangle {
-        x: -row.look.rowStroke / 2
-        y: -row.look.rowStroke / 2
-        width: row.width + row.look.rowStroke
-        height: row.height + row.look.rowStroke
-        radius: row.look.radius > 0 ? row.look.radius + row.look.rowStroke / 2 : 0
-        antialiasing: true
-        color: "transparent"
-        border.color: Theme.line
-        border.width: row.look.rowStroke
+    BoxShape {
+        width: row.width
+        height: row.height
+        radius: row.look.radius
+        strokeColor: Theme.line
+        strokeWidth: row.look.rowStroke
     }
 }
