@@ -45,32 +45,28 @@ std::array<Corner, 4> cornersOf(const BoxLook &look) {
         return corners;
     // As many segments as Qt Quick gives a Rectangle of that radius.
     const int segments = std::clamp(qCeil(r * M_PI / 6), 3, 18);
-    if (look.continuous) {
-        const auto [a, k] = ThemeStyle::continuousCorner(look.size, look.radius);
-        const std::array<std::array<QPointF, 4>, 4> cubics{{
-            {{{0, a}, {0, k}, {k, 0}, {a, 0}}},
-            {{{w - a, 0}, {w - k, 0}, {w, k}, {w, a}}},
-            {{{w, h - a}, {w, h - k}, {w - k, h}, {w - a, h}}},
-            {{{a, h}, {k, h}, {0, h - k}, {0, h - a}}},
-        }};
-        const std::array<QPointF, 4> hubs{{{a, a}, {w - a, a}, {w - a, h - a}, {a, h - a}}};
-        for (int c = 0; c < 4; ++c) {
-            if (!rounded[c])
-                continue;
-            corners[c].hub = hubs[c];
-            corners[c].segments = segments;
-            corners[c].cubic = cubics[c];
-        }
-        return corners;
-    }
-    const std::array<QPointF, 4> centres{{{r, r}, {w - r, r}, {w - r, h - r}, {r, h - r}}};
+    // How far along each edge a corner reaches, `a`: its radius, or further
+    // for a continuous one, whose control points lie `k` from the corner.
+    const auto [a, k] = look.continuous ? ThemeStyle::continuousCorner(look.size, look.radius)
+                                        : ThemeStyle::ContinuousCorner{r, 0};
+    const std::array<std::array<QPointF, 4>, 4> cubics{{
+        {{{0, a}, {0, k}, {k, 0}, {a, 0}}},
+        {{{w - a, 0}, {w - k, 0}, {w, k}, {w, a}}},
+        {{{w, h - a}, {w, h - k}, {w - k, h}, {w - a, h}}},
+        {{{a, h}, {k, h}, {0, h - k}, {0, h - a}}},
+    }};
     for (int c = 0; c < 4; ++c) {
         if (!rounded[c])
             continue;
-        corners[c].hub = centres[c];
-        corners[c].segments = segments;
-        corners[c].radius = r;
-        corners[c].startAngle = M_PI + c * M_PI / 2;
+        Corner &corner = corners[c];
+        corner.hub -= a * corner.outward;
+        corner.segments = segments;
+        if (look.continuous) {
+            corner.cubic = cubics[c];
+        } else {
+            corner.radius = r;
+            corner.startAngle = M_PI + c * M_PI / 2;
+        }
     }
     return corners;
 }
