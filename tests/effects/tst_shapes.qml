@@ -2,10 +2,9 @@ import QtQuick
 import QtTest
 import Quillory
 
-// The drawn boxes as the renderer draws them: the themed rectangle, its
-// square corners as plain quads and its continuous ones painted, and the
-// box of plain triangles with circular corners; the stroke centred on the
-// edge in all of them.
+// The boxes as the renderer draws them: the themed rectangle, square or
+// with continuous corners, and the box with circular ones; the stroke
+// centred on the edge in all of them.
 TestCase {
     id: testCase
     name: "Shapes"
@@ -80,7 +79,7 @@ TestCase {
     }
 
     // The stroke of 4 lies on the edge at x = 20: from 18 to 22.
-    function test_drawsWhereThePainterDid_data() {
+    function test_themeShapeDrawsItsEdges_data() {
         const red = Qt.rgba(1, 0, 0, 1)
         const blue = Qt.rgba(0, 0, 1, 1)
         return [
@@ -99,7 +98,7 @@ TestCase {
               expect: [[19, 40, blue], [60, 40, red], [19, 19, "paper"]] }
         ]
     }
-    function test_drawsWhereThePainterDid(data) {
+    function test_themeShapeDrawsItsEdges(data) {
         const host = createTemporaryObject(shapeComponent, testCase)
         host.shape.radius = data.radius
         host.shape.fillColor = data.fill
@@ -120,14 +119,17 @@ TestCase {
                        [20, 40, red], [99, 40, red], [60, 20, red], [60, 59, red], [16, 40, "paper"]] },
             { tag: "rounded top", radius: 12, corners: BoxShape.TopLeft | BoxShape.TopRight, fill: red, width: 0,
               expect: [[20, 20, "paper"], [99, 20, "paper"], [20, 59, red], [99, 59, red]] },
+            // Corners alone on their edge keep their radius on a strip
+            // narrower than two of them.
+            { tag: "strip rounded on its left", radius: 12, corners: BoxShape.TopLeft | BoxShape.BottomLeft,
+              boxWidth: 14, fill: red, width: 0,
+              expect: [[21, 24, "paper"], [33, 20, red], [33, 59, red], [20, 40, red]] },
             // A smoothed edge: the pixel the arc crosses halfway is neither.
             { tag: "smoothed arc", radius: 12, fill: red, width: 0,
               expect: [[23, 23, "between"]] },
             { tag: "rounded stroke", radius: 12, fill: "transparent", stroke: blue, width: 4,
               expect: [[19, 40, blue], [21, 40, blue], [60, 40, "paper"], [60, 19, blue],
                        [60, 60, blue], [20, 20, "paper"], [17, 40, "paper"], [22, 21, "between"]] },
-            { tag: "square, as a themed shape", radius: 0, fill: red, stroke: blue, width: 4,
-              expect: [[19, 40, blue], [23, 40, red], [19, 19, blue], [16, 40, "paper"]] },
             { tag: "translucent", radius: 12, fill: Qt.rgba(1, 0, 0, 0.5), width: 0,
               expect: [[60, 40, "half red"]] }
         ]
@@ -135,6 +137,8 @@ TestCase {
     function test_boxDrawsItsCorners(data) {
         const host = createTemporaryObject(boxComponent, testCase)
         host.box.radius = data.radius
+        if (data.boxWidth !== undefined)
+            host.box.width = data.boxWidth
         if (data.corners !== undefined)
             host.box.roundedCorners = data.corners
         host.box.fillColor = data.fill

@@ -21,8 +21,8 @@ HoverLift {
     implicitHeight: 110 + look.ruleHeight + textHeight
 
     // Fill, cover and outline: the rounded corners are drawn by the shapes
-    // themselves rather than by a mask or a clip, so a card costs no layer
-    // and its shapes are drawn with the other cards' in a few calls. The grid
+    // themselves rather than by a mask or a clip, so a card costs neither a
+    // layer nor a draw call of its own for a clipped cover. The grid
     // lies on the same paper, so the fill is drawn only while the card is
     // raised over something: a card's whole area drawn again each frame
     // is what scrolling cost most.
