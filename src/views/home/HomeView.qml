@@ -209,19 +209,15 @@ Item {
                 drop.accepted = false;
         }
     }
-    Rectangle {
+    BoxShape {
         objectName: "dropHighlight"
         readonly property var look: HomeStyle.look(Theme.appTheme)
         visible: vm.dropTargeted
-        x: -look.dropStroke / 2
-        y: -look.dropStroke / 2
-        width: home.width + look.dropStroke
-        height: home.height + look.dropStroke
-        radius: look.radius > 0 ? look.radius + look.dropStroke / 2 : 0
-        antialiasing: true
-        color: "transparent"
-        border.color: Theme.blue
-        border.width: look.dropStroke
+        width: home.width
+        height: home.height
+        radius: look.radius
+        strokeColor: Theme.blue
+        strokeWidth: look.dropStroke
     }
 
     // Loaded by path rather than by type, so that neither its objects nor

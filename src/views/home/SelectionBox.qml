@@ -11,11 +11,13 @@ Item {
     width: 22
     height: 22
 
-    Rectangle {
+    // The outline is centred on the edge, as on the cards.
+    BoxShape {
         anchors.fill: parent
         radius: root.look.radius
-        antialiasing: true
-        color: root.selected ? Theme.blue : Theme.paper
+        fillColor: root.selected ? Theme.blue : Theme.paper
+        strokeColor: Theme.line
+        strokeWidth: root.look.rowStroke
     }
     Text {
         visible: root.selected
@@ -24,17 +26,5 @@ Item {
         font.pixelSize: 13
         font.weight: Font.Black
         color: Theme.paper
-    }
-    // The outline is centred on the edge, as a stroked shape is.
-    Rectangle {
-        x: -width / 2 + root.width / 2
-        y: -height / 2 + root.height / 2
-        width: root.width + root.look.rowStroke
-        height: root.height + root.look.rowStroke
-        radius: root.look.radius > 0 ? root.look.radius + root.look.rowStroke / 2 : 0
-        antialiasing: true
-        color: "transparent"
-        border.color: Theme.line
-        border.width: root.look.rowStroke
     }
 }
