@@ -15,6 +15,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QtQuickTest/quicktest.h>
 
 // The settings panel as the user meets it: the real QML on the shared store
 // of a fixture data folder, driven by clicks and keys, with its effects
@@ -48,8 +49,11 @@ class TestSettingsPanel : public QObject {
             qWarning("no item %s", qPrintable(name));
         return found.value(0);
     }
+    // Clicks where the target is shown: a layout still waiting for its
+    // polish would put the click where the target was before (the
+    // confirmation's buttons under the Trash list they push down).
     bool click(QQuickItem *target) {
-        if (!target || !target->isVisible())
+        if (!target || !target->isVisible() || !QQuickTest::qWaitForPolish(window))
             return false;
         const QPointF centre =
             target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
