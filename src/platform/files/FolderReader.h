@@ -51,19 +51,23 @@ private:
         // took twice as long as the listing with 10,000 files.
         QStringList names = FolderEntries::names(folder);
         std::sort(names.begin(), names.end());
+        QList<Entry> entries;
+        entries.reserve(names.size());
+        for (QString &name : names)
+            entries.append({std::move(name), T()});
         // This worker only waits for the others from here on: it hands its
         // place in the pool over to them for the while. Holding it, a pool
         // of one thread (a machine that gives the application one core)
         // waited for itself, and the application never started.
         QThreadPool *pool = QThreadPool::globalInstance();
         pool->releaseThread();
-        QList<T> values = QtConcurrent::blockingMapped(
-            names, [&](const QString &name) { return read(folder + QLatin1Char('/') + name); });
+        // Each value is made where it stays. Handed back as results, every
+        // value was copied into a list that the workers took turns to grow
+        // (with 10,000 documents, a fifth of the reading).
+        QtConcurrent::blockingMap(entries, [&](Entry &entry) {
+            entry.value = read(folder + QLatin1Char('/') + entry.name);
+        });
         pool->reserveThread();
-        QList<Entry> entries;
-        entries.reserve(names.size());
-        for (qsizetype i = 0; i < names.size(); ++i)
-            entries.append({names.at(i), std::move(values[i])});
         return entries;
     }
 
