@@ -38,7 +38,7 @@ template <typename Context> Context *threadContext(Context *(*make)()) {
 // The text compressed, when that takes less than three quarters of the bytes
 // it would take plain; nothing otherwise (or when there is no memory for a
 // context).
-QByteArray compressed(const QByteArray &utf8, qsizetype plainBytes) {
+QByteArray compressed(QByteArrayView utf8, qsizetype plainBytes) {
     ZSTD_CCtx *context = threadContext(&ZSTD_createCCtx);
     if (!context)
         return {};
@@ -87,6 +87,20 @@ CompactText::CompactText(const QString &text) {
         m_latin1 = text.toLatin1();
     else
         m_wide = text;
+}
+
+CompactText CompactText::fromAscii(QByteArrayView ascii) {
+    // ASCII is its own UTF-8 and its own Latin-1.
+    CompactText text;
+    if (ascii.size() >= shortestCompressed) {
+        text.m_compressed = compressed(ascii, ascii.size());
+        if (!text.m_compressed.isEmpty()) {
+            text.m_utf8Size = ascii.size();
+            return text;
+        }
+    }
+    text.m_latin1 = ascii.toByteArray();
+    return text;
 }
 
 QString CompactText::toString() const {

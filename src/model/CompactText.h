@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHashFunctions>
 #include <QString>
 
@@ -15,6 +16,8 @@ class CompactText {
 public:
     CompactText() = default;
     CompactText(const QString &text);
+    // The same text as from a QString of these characters, made without one.
+    static CompactText fromAscii(QByteArrayView ascii);
 
     QString toString() const;
     operator QString() const { return toString(); }

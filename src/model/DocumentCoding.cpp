@@ -274,6 +274,19 @@ template <typename Value> QString asString(const Value &v, const QString &key) {
     return v.toString();
 }
 
+template <typename Value> CompactText asCompactText(const Value &v, const QString &key) {
+    return asString(v, key);
+}
+
+// A long transcript read as it stands in the file: made a QString first, it
+// was copied twice over (to UTF-16, then back to UTF-8 for compressing),
+// which took most of the time a big library's documents took to read.
+CompactText asCompactText(const FlatJson::Value &v, const QString &key) {
+    if (const auto ascii = v.plainAscii())
+        return CompactText::fromAscii(*ascii);
+    return asString(v, key);
+}
+
 template <typename Value> bool asBool(const Value &v, const QString &key) {
     if (!v.isBool())
         mismatch(key, "a Boolean");
@@ -349,7 +362,7 @@ template <typename Object> Recording readRecording(const Object &o) {
     r.audioFileName =
         asString(required(o, QStringLiteral("audioFileName")), QStringLiteral("audioFileName"));
     r.transcript =
-        asString(required(o, QStringLiteral("transcript")), QStringLiteral("transcript"));
+        asCompactText(required(o, QStringLiteral("transcript")), QStringLiteral("transcript"));
     r.isText = optionalBool(o, QStringLiteral("isText"));
     return r;
 }

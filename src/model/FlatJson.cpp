@@ -396,6 +396,13 @@ qint64 FlatJson::Value::toInteger(qint64 defaultValue) const {
     return defaultValue;
 }
 
+std::optional<QByteArrayView> FlatJson::Value::plainAscii() const {
+    const Item &i = item();
+    if (i.type != Type::String || i.escaped || !i.ascii)
+        return std::nullopt;
+    return QByteArrayView(m_json->at(i), i.length);
+}
+
 QString FlatJson::Value::toString() const {
     const Item &i = item();
     if (i.type != Type::String)

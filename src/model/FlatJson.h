@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -50,6 +51,9 @@ public:
         // As QJsonValue: the number when it is a whole number a qint64 holds.
         qint64 toInteger(qint64 defaultValue = 0) const;
         QString toString() const;
+        // A string's characters as they stand in the bytes, when it is ASCII
+        // without escapes; nothing otherwise. Valid while the tree is.
+        std::optional<QByteArrayView> plainAscii() const;
         Object toObject() const;
         Array toArray() const;
 

@@ -3,6 +3,8 @@
 #include "model/DocumentCoding.h"
 #include "model/Models.h"
 
+#include <algorithm>
+
 // Transcripts are held compressed, or in one byte a character, where they can
 // be: whatever their characters and length, they must read back, compare and
 // save as they came.
@@ -48,6 +50,8 @@ private slots:
         QTest::newRow("one short of long") << QString(255, QLatin1Char('a'));
         QTest::newRow("just long") << QString(256, QLatin1Char('a'));
         QTest::newRow("long ascii") << spoken(QStringLiteral("\n"), 200);
+        // Nothing to escape in a document's file: read from the file's bytes.
+        QTest::newRow("long ascii, one line") << spoken(QStringLiteral(" "), 200);
         QTest::newRow("long latin-1") << spoken(QStringLiteral(" – café "), 200);
         QTest::newRow("long beyond latin-1") << spoken(QStringLiteral(" 会議 🚀 "), 200);
         QTest::newRow("long, no repeats") << unrepeated(4000, 0x7e);
@@ -65,6 +69,10 @@ private slots:
         QCOMPARE(compact.isEmpty(), text.isEmpty());
         QVERIFY(compact == CompactText(text));
         QCOMPARE(qHash(compact, 7), qHash(CompactText(text), 7));
+        // Made from ASCII bytes, as a document's file gives them, it is the
+        // same text in the same form.
+        if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+            QVERIFY(CompactText::fromAscii(text.toLatin1()) == compact);
 
         MindMapDocument d;
         Recording r;

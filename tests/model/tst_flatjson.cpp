@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace {
 
 // Whether the flat value holds what Qt's parser made of the same text.
@@ -55,10 +57,15 @@ bool sameAsQt(const FlatJson::Value &flat, const QJsonValue &qt, QString *why) {
                       (flat.toDouble() == qt.toDouble() ||
                        (std::isnan(flat.toDouble()) && std::isnan(qt.toDouble()))) &&
                       flat.toInteger(sentinel) == qt.toInteger(sentinel);
-    if (!same)
+    // A string's bytes, where they are given, are its very characters.
+    const auto ascii = flat.plainAscii();
+    const bool sameBytes =
+        !ascii || (qt.isString() && QLatin1StringView(*ascii) == qt.toString() &&
+                   std::all_of(ascii->cbegin(), ascii->cend(), [](char c) { return c > 0; }));
+    if (!same || !sameBytes)
         *why = QStringLiteral("values differ: ") +
                QString::fromUtf8(QJsonDocument(QJsonArray{qt}).toJson(QJsonDocument::Compact));
-    return same;
+    return same && sameBytes;
 }
 
 QByteArray member(const QByteArray &value) {
