@@ -57,43 +57,58 @@ QString FolderReading::folder() const {
     return m_reader->folder();
 }
 
-QList<MindMapDocument> FolderReading::take() {
-    auto entries = m_reader->take();
-    QList<MindMapDocument> documents;
-    QHash<QUuid, qsizetype> at; // where each id's document stands in the list
-    documents.reserve(entries.size());
-    for (auto &[entry, read] : entries) {
-        if (!read)
-            continue;
-        // Two files with one id (a copy made beside the store): the file
-        // named after the id is the one the store writes, so it wins; the
-        // other is left alone and not listed.
-        const auto seen = at.constFind(read->id);
-        if (seen == at.cend()) {
-            at.insert(read->id, documents.size());
-            documents.append(std::move(*read));
-        } else if (entry == DocumentCoding::uuidText(read->id) + QStringLiteral(".json")) {
-            documents[*seen] = std::move(*read);
-        }
-    }
-    return documents;
-}
-
-QList<MindMapDocument> readFolder(const QString &folder) {
-    return FolderReading(folder).take();
-}
-
 namespace {
 
-// A document is large to move, so the order is found among positions and
-// each document then moved once: sorting 10,000 in place took 9 ms, and the
-// live list is sorted again on every save.
+using Entries = QList<FolderReader<std::optional<MindMapDocument>>::Entry>;
+
+// The entries whose documents are listed, in listing order. Two files with
+// one id (a copy made beside the store): the file named after the id is the
+// one the store writes, so it wins, where the first of them stood; the other
+// is left alone and not listed.
+std::vector<qsizetype> listedEntries(const Entries &entries) {
+    std::vector<qsizetype> listed;
+    listed.reserve(size_t(entries.size()));
+    QHash<QUuid, size_t> at; // where each id's entry stands in listed
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const auto &[name, read] = entries.at(i);
+        if (!read)
+            continue;
+        const auto seen = at.constFind(read->id);
+        if (seen == at.cend()) {
+            at.insert(read->id, listed.size());
+            listed.push_back(i);
+        } else if (name == DocumentCoding::uuidText(read->id) + QStringLiteral(".json")) {
+            listed[*seen] = i;
+        }
+    }
+    return listed;
+}
+
+bool liveBefore(const MindMapDocument &a, const MindMapDocument &b) {
+    return a.updatedAt > b.updatedAt;
+}
+
+// An absent deletedAt counts as the earliest date.
+bool trashBefore(const MindMapDocument &a, const MindMapDocument &b) {
+    if (!b.deletedAt)
+        return a.deletedAt.has_value();
+    return a.deletedAt && *a.deletedAt > *b.deletedAt;
+}
+
+// Positions put in order by what stands at them. A document is large to
+// move, so the order is found among positions and each document then moved
+// once: sorting 10,000 in place took 9 ms.
+template <typename At, typename Before>
+void sortPositions(std::vector<qsizetype> &positions, At at, Before before) {
+    std::stable_sort(positions.begin(), positions.end(),
+                     [&](qsizetype a, qsizetype b) { return before(at(a), at(b)); });
+}
+
 template <typename Before> void stableSort(QList<MindMapDocument> &documents, Before before) {
     std::vector<qsizetype> order(size_t(documents.size()));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        return before(documents.at(a), documents.at(b));
-    });
+    sortPositions(
+        order, [&](qsizetype i) -> const MindMapDocument & { return documents.at(i); }, before);
     if (std::is_sorted(order.cbegin(), order.cend()))
         return; // already in order: nothing moves, nothing is copied
     QList<MindMapDocument> sorted;
@@ -105,19 +120,52 @@ template <typename Before> void stableSort(QList<MindMapDocument> &documents, Be
 
 } // namespace
 
+QList<MindMapDocument> FolderReading::take() {
+    auto entries = m_reader->take();
+    QList<MindMapDocument> documents;
+    documents.reserve(entries.size());
+    for (const qsizetype i : listedEntries(entries))
+        documents.append(std::move(*entries[i].value));
+    return documents;
+}
+
+Library FolderReading::takeLibrary() {
+    auto entries = m_reader->take();
+    const auto document = [&](qsizetype i) -> const MindMapDocument & {
+        return *entries.at(i).value;
+    };
+    std::vector<qsizetype> live, trashed;
+    for (const qsizetype i : listedEntries(entries))
+        (document(i).deletedAt ? trashed : live).push_back(i);
+    sortPositions(live, document, liveBefore);
+    sortPositions(trashed, document, trashBefore);
+    // Each document moved once, from where it was read to where it stays:
+    // with 10,000 documents every list between took tens of milliseconds
+    // of the start-up, most of it in faulting in the list's fresh memory.
+    Library library;
+    library.live.reserve(qsizetype(live.size()));
+    for (const qsizetype i : live)
+        library.live.append(std::move(*entries[i].value));
+    library.trashed.reserve(qsizetype(trashed.size()));
+    for (const qsizetype i : trashed)
+        library.trashed.append(std::move(*entries[i].value));
+    return library;
+}
+
+QList<MindMapDocument> readFolder(const QString &folder) {
+    return FolderReading(folder).take();
+}
+
+Library readLibrary(const QString &folder) {
+    return FolderReading(folder).takeLibrary();
+}
+
 void sortLive(QList<MindMapDocument> &documents) {
-    stableSort(documents, [](const MindMapDocument &a, const MindMapDocument &b) {
-        return a.updatedAt > b.updatedAt;
-    });
+    stableSort(documents, liveBefore);
 }
 
 void sortTrashAtLoading(QList<MindMapDocument> &documents) {
-    // An absent deletedAt counts as the earliest date.
-    stableSort(documents, [](const MindMapDocument &a, const MindMapDocument &b) {
-        if (!b.deletedAt)
-            return a.deletedAt.has_value();
-        return a.deletedAt && *a.deletedAt > *b.deletedAt;
-    });
+    stableSort(documents, trashBefore);
 }
 
 } // namespace DocumentLoading

@@ -28,6 +28,12 @@ ProcessingState repairedState(const MindMapDocument &document);
 // and it reads and decodes; the document comes back repaired.
 std::optional<MindMapDocument> readDocument(const QString &path);
 
+// A folder's documents as the store keeps them, in the two orders below.
+struct Library {
+    QList<MindMapDocument> live;
+    QList<MindMapDocument> trashed;
+};
+
 // The documents of a folder, read on worker threads from the moment this is
 // made: the start-up reads them while Qt starts.
 class FolderReading {
@@ -39,6 +45,9 @@ public:
     // Every readable document of the folder, in listing order (by name),
     // once the last is read. Only once.
     QList<MindMapDocument> take();
+    // The same documents as a library, each moved once. Only once, and only
+    // one of the two.
+    Library takeLibrary();
 
 private:
     std::unique_ptr<FolderReader<std::optional<MindMapDocument>>> m_reader;
@@ -46,6 +55,7 @@ private:
 
 // Every readable document of the folder, in listing order (by name).
 QList<MindMapDocument> readFolder(const QString &folder);
+Library readLibrary(const QString &folder);
 
 // The two orders: live documents by updatedAt, latest first; the Trash at
 // loading by deletedAt, latest first. Both stable.

@@ -127,18 +127,12 @@ void MindMapStore::loadDocuments(std::unique_ptr<DocumentLoading::FolderReading>
     // the store removed since then (a crash's temporary files) is no
     // document. Without one the folder is read now.
     QDir().mkpath(mapsDir());
-    QList<MindMapDocument> documents = reading && reading->folder() == mapsDir()
-                                           ? reading->take()
-                                           : DocumentLoading::readFolder(mapsDir());
-    QList<MindMapDocument> live, trashed;
-    live.reserve(documents.size());
-    for (MindMapDocument &d : documents)
-        (d.deletedAt ? trashed : live).append(std::move(d));
-    DocumentLoading::sortLive(live);
-    DocumentLoading::sortTrashAtLoading(trashed);
-    if (assign(m_maps, live))
+    DocumentLoading::Library library = reading && reading->folder() == mapsDir()
+                                           ? reading->takeLibrary()
+                                           : DocumentLoading::readLibrary(mapsDir());
+    if (assign(m_maps, library.live))
         mapsDidChange();
-    if (assign(m_trash, trashed))
+    if (assign(m_trash, library.trashed))
         trashDidChange();
 }
 
