@@ -32,9 +32,9 @@ qint64 size(const QString &path) {
 std::optional<QByteArray> read(const QString &path) {
     // The name goes to the system from a buffer each thread keeps. A new
     // one often lies on a page just added to the heap, and on a virtual
-    // machine the kernel's first read of such a page costs as much as a
-    // page fault: with 10,000 documents read at start-up, up to a fifth of
-    // the reading went to copying their names.
+    // machine the kernel's first read of a page the program has just written
+    // costs as much as a page fault: with 10,000 documents read at start-up,
+    // up to a third of the reading went to copying their names.
     thread_local std::string name;
     const QByteArray encoded = QFile::encodeName(path);
     name.assign(encoded.constData(), size_t(encoded.size()));
