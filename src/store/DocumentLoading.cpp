@@ -97,7 +97,8 @@ bool trashBefore(const MindMapDocument &a, const MindMapDocument &b) {
 
 // Positions put in order by what stands at them. A document is large to
 // move, so the order is found among positions and each document then moved
-// once: sorting 10,000 in place took 9 ms.
+// once: sorting 10,000 in place took 9 ms, and the live list is sorted again
+// on every save.
 template <typename At, typename Before>
 void sortPositions(std::vector<qsizetype> &positions, At at, Before before) {
     std::stable_sort(positions.begin(), positions.end(),
@@ -120,15 +121,6 @@ template <typename Before> void stableSort(QList<MindMapDocument> &documents, Be
 
 } // namespace
 
-QList<MindMapDocument> FolderReading::take() {
-    auto entries = m_reader->take();
-    QList<MindMapDocument> documents;
-    documents.reserve(entries.size());
-    for (const qsizetype i : listedEntries(entries))
-        documents.append(std::move(*entries[i].value));
-    return documents;
-}
-
 Library FolderReading::takeLibrary() {
     auto entries = m_reader->take();
     const auto document = [&](qsizetype i) -> const MindMapDocument & {
@@ -150,10 +142,6 @@ Library FolderReading::takeLibrary() {
     for (const qsizetype i : trashed)
         library.trashed.append(std::move(*entries[i].value));
     return library;
-}
-
-QList<MindMapDocument> readFolder(const QString &folder) {
-    return FolderReading(folder).take();
 }
 
 Library readLibrary(const QString &folder) {

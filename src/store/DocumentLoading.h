@@ -42,19 +42,16 @@ public:
     ~FolderReading();
 
     QString folder() const;
-    // Every readable document of the folder, in listing order (by name),
-    // once the last is read. Only once.
-    QList<MindMapDocument> take();
-    // The same documents as a library, each moved once. Only once, and only
-    // one of the two.
+    // Every readable document of the folder, once the last is read, each
+    // moved once into its list; among equal dates, in listing order (by
+    // name). Only once.
     Library takeLibrary();
 
 private:
     std::unique_ptr<FolderReader<std::optional<MindMapDocument>>> m_reader;
 };
 
-// Every readable document of the folder, in listing order (by name).
-QList<MindMapDocument> readFolder(const QString &folder);
+// The same, read now.
 Library readLibrary(const QString &folder);
 
 // The two orders: live documents by updatedAt, latest first; the Trash at

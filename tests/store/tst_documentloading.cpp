@@ -44,7 +44,7 @@ private slots:
             fileOf.insert(d.id, name);
         }
         QStringList read;
-        for (const MindMapDocument &d : DocumentLoading::readFolder(dir.path()))
+        for (const MindMapDocument &d : DocumentLoading::readLibrary(dir.path()).live)
             read.append(fileOf.value(d.id));
         const QStringList listed =
             QDir(dir.path())
@@ -126,7 +126,7 @@ private slots:
         {
             DocumentLoading::FolderReading reading(dir.path());
             if (taken)
-                QCOMPARE(reading.take().size(), 200);
+                QCOMPARE(reading.takeLibrary().live.size(), 200);
         }
     }
 

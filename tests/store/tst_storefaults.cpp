@@ -88,7 +88,8 @@ class TestStoreFaults : public QObject {
 
     // What the documents' files hold equals the store's lists.
     static void verifyMemoryEqualsDisk(const MindMapStore &store) {
-        const QList<MindMapDocument> onDisk = DocumentLoading::readFolder(store.mapsDir());
+        const DocumentLoading::Library library = DocumentLoading::readLibrary(store.mapsDir());
+        const QList<MindMapDocument> onDisk = library.live + library.trashed;
         QCOMPARE(onDisk.size(), store.maps().size() + store.trash().size());
         for (const MindMapDocument &d : onDisk) {
             const auto held = store.findDocument(d.id);
@@ -518,7 +519,8 @@ private slots:
         expected.move(40, 0);
         for (MindMapDocument &d : expected)
             d.state = DocumentLoading::repairedState(d);
-        QCOMPARE(DocumentLoading::readFolder(dir.path()), expected);
+        // All of one date: the live list keeps the listing's order.
+        QCOMPARE(DocumentLoading::readLibrary(dir.path()).live, expected);
     }
 };
 
