@@ -14,9 +14,9 @@ namespace {
 using Vertex = QSGGeometry::ColoredPoint2D;
 
 struct Corner {
-    QPointF hub;      // where the fan of its inside meets
-    int segments = 0; // none for a square corner, which is the hub itself
-    QPointF outward;  // the diagonal a square corner moves along
+    QPointF hub;      // where the fan of its inside meets; a square corner itself
+    int segments = 0; // none for a square corner
+    QPointF outward;  // the diagonal away from the box
     // A circular corner: an arc of `radius` around the hub from
     // `startAngle`, a quarter turn clockwise on screen.
     qreal radius = 0;
@@ -24,6 +24,18 @@ struct Corner {
     // A continuous corner: the cubic curve, in the outline's direction.
     std::optional<std::array<QPointF, 4>> cubic;
 };
+
+// How many straight segments draw a corner reaching `reach` along its edges:
+// the fewest that keep every chord within a fifth of a pixel of the curve
+// (four for the cards' radius of 10), since each triangle costs the software
+// rasterizer more than its pixels do; an even number, so that every part of a
+// box is an even number of triangles (see boxTriangles).
+int cornerSegments(qreal reach) {
+    constexpr qreal tolerance = 0.2;
+    const qreal step = 2 * qAcos(1 - qMin(1.0, tolerance / reach));
+    const int segments = std::clamp(qCeil(M_PI / 2 / step), 2, 18);
+    return segments + segments % 2;
+}
 
 // The corners in clockwise order from the top left, as the outlines run.
 std::array<Corner, 4> cornersOf(const BoxLook &look) {
@@ -43,12 +55,11 @@ std::array<Corner, 4> cornersOf(const BoxLook &look) {
     }};
     if (r <= 0)
         return corners;
-    // As many segments as Qt Quick gives a Rectangle of that radius.
-    const int segments = std::clamp(qCeil(r * M_PI / 6), 3, 18);
     // How far along each edge a corner reaches, `a`: its radius, or further
     // for a continuous one, whose control points lie `k` from the corner.
     const auto [a, k] = look.continuous ? ThemeStyle::continuousCorner(look.size, look.radius)
                                         : ThemeStyle::ContinuousCorner{r, 0};
+    const int segments = cornerSegments(a);
     const std::array<std::array<QPointF, 4>, 4> cubics{{
         {{{0, a}, {0, k}, {k, 0}, {a, 0}}},
         {{{w - a, 0}, {w - k, 0}, {w, k}, {w, a}}},
@@ -73,8 +84,6 @@ std::array<Corner, 4> cornersOf(const BoxLook &look) {
 
 // The corner's `i`th point of its outline moved `offset` outwards.
 QPointF cornerPoint(const Corner &c, int i, qreal offset) {
-    if (c.segments == 0)
-        return c.hub + offset * c.outward;
     const qreal t = qreal(i) / c.segments;
     if (!c.cubic) {
         const qreal angle = c.startAngle + t * M_PI / 2;
@@ -92,10 +101,25 @@ QPointF cornerPoint(const Corner &c, int i, qreal offset) {
 }
 
 // The outline moved `offset` outwards (inwards when negative): the same
-// number of points for every offset, so that two outlines pair up.
-QList<QPointF> outline(const std::array<Corner, 4> &corners, qreal offset) {
+// number of points for every offset, so that two outlines pair up. A square
+// corner gives two points, where its two edges moved by `offset` end `inset`
+// inside the box: at the innermost outline, `inset` in, they are one, and
+// the ring from there keeps upright along the edges (see boxTriangles).
+QList<QPointF> outline(const std::array<Corner, 4> &corners, qreal offset, qreal inset) {
     QList<QPointF> points;
     for (const Corner &c : corners) {
+        if (c.segments == 0) {
+            const qreal ox = c.outward.x();
+            const qreal oy = c.outward.y();
+            const QPointF onUpright = c.hub + QPointF(offset * ox, -inset * oy);
+            const QPointF onLevel = c.hub + QPointF(-inset * ox, offset * oy);
+            // Clockwise, the top left and bottom right corners are reached
+            // along an upright edge, the other two along a level one.
+            const bool uprightFirst = ox * oy > 0;
+            points.append(uprightFirst ? onUpright : onLevel);
+            points.append(uprightFirst ? onLevel : onUpright);
+            continue;
+        }
         for (int i = 0; i <= c.segments; ++i)
             points.append(cornerPoint(c, i, offset));
     }
@@ -114,7 +138,10 @@ public:
         add(c, cAlpha);
     }
 
+    // Nothing for an empty rectangle.
     void quad(const QRectF &r) {
+        if (r.width() <= 0 || r.height() <= 0)
+            return;
         triangle(r.topLeft(), 1, r.topRight(), 1, r.bottomLeft(), 1);
         triangle(r.topRight(), 1, r.bottomRight(), 1, r.bottomLeft(), 1);
     }
@@ -131,28 +158,36 @@ public:
         }
     }
 
-    // The inside of an outline: fans from the corners' hubs, strips along
-    // the edges between them and the quadrilateral of the hubs.
-    void inside(const std::array<Corner, 4> &corners, const QList<QPointF> &points) {
-        std::array<QPointF, 4> hubs;
-        std::array<qsizetype, 4> first{};
+    // The inside of the outline `inset` in: upright rectangles wherever the
+    // box is straight and a fan from each rounded corner's hub over its
+    // points of `points` (an outline as made by `outline`).
+    void inside(const std::array<Corner, 4> &corners, const QList<QPointF> &points,
+                const QSizeF &size, qreal inset) {
+        const qreal w = size.width();
+        const qreal h = size.height();
         qsizetype at = 0;
-        for (int c = 0; c < 4; ++c) {
-            first[c] = at;
-            const int count = corners[c].segments + 1;
-            hubs[c] = corners[c].segments == 0 ? points[at] : corners[c].hub;
-            for (int i = 0; i + 1 < count; ++i)
-                triangle(hubs[c], 1, points[at + i], 1, points[at + i + 1], 1);
-            at += count;
+        for (const Corner &c : corners) {
+            if (c.segments == 0) {
+                at += 2;
+                continue;
+            }
+            for (int i = 0; i < c.segments; ++i)
+                triangle(c.hub, 1, points[at + i], 1, points[at + i + 1], 1);
+            at += c.segments + 1;
         }
-        for (int c = 0; c < 4; ++c) {
-            const int next = (c + 1) % 4;
-            const QPointF last = points[first[next] - 1 + (next == 0 ? points.size() : 0)];
-            triangle(hubs[c], 1, last, 1, points[first[next]], 1);
-            triangle(hubs[c], 1, points[first[next]], 1, hubs[next], 1);
-        }
-        triangle(hubs[0], 1, hubs[1], 1, hubs[2], 1);
-        triangle(hubs[0], 1, hubs[2], 1, hubs[3], 1);
+        // Upright rectangles: a middle one of the box's height between the
+        // fans, and one on each side between the fans there.
+        const auto &[topLeft, topRight, bottomRight, bottomLeft] = corners;
+        const auto rounded = [](const Corner &c) { return c.segments > 0; };
+        const qreal left = qMax(rounded(topLeft) ? topLeft.hub.x() : inset,
+                                rounded(bottomLeft) ? bottomLeft.hub.x() : inset);
+        const qreal right = qMin(rounded(topRight) ? topRight.hub.x() : w - inset,
+                                 rounded(bottomRight) ? bottomRight.hub.x() : w - inset);
+        quad(QRectF(QPointF(left, inset), QPointF(right, h - inset)));
+        quad(QRectF(QPointF(inset, rounded(topLeft) ? topLeft.hub.y() : inset),
+                    QPointF(left, rounded(bottomLeft) ? bottomLeft.hub.y() : h - inset)));
+        quad(QRectF(QPointF(right, rounded(topRight) ? topRight.hub.y() : inset),
+                    QPointF(w - inset, rounded(bottomRight) ? bottomRight.hub.y() : h - inset)));
     }
 
 private:
@@ -195,23 +230,24 @@ void squareBox(const BoxLook &look, Builder &build) {
 void roundedBox(const BoxLook &look, Builder &build) {
     const std::array<Corner, 4> corners = cornersOf(look);
     if (look.fill.alpha() > 0) {
-        const QList<QPointF> solid = outline(corners, -0.5);
+        const QList<QPointF> solid = outline(corners, -0.5, 0.5);
         build.setColor(look.fill);
-        build.inside(corners, solid);
-        build.band(solid, 1, outline(corners, 0.5), 0);
+        build.inside(corners, solid, look.size, 0.5);
+        build.band(solid, 1, outline(corners, 0.5, 0.5), 0);
     }
     if (look.strokeWidth <= 0 || look.stroke.alpha() == 0)
         return;
     // A stroke thinner than a pixel is drawn a pixel wide and fainter.
     const qreal width = qMax(1.0, look.strokeWidth);
     const qreal strength = qMin(1.0, look.strokeWidth);
-    const QList<QPointF> innerSolid = outline(corners, -width / 2 + 0.5);
-    const QList<QPointF> outerSolid = outline(corners, width / 2 - 0.5);
+    const qreal inset = width / 2 + 0.5;
+    const QList<QPointF> innerSolid = outline(corners, -width / 2 + 0.5, inset);
+    const QList<QPointF> outerSolid = outline(corners, width / 2 - 0.5, inset);
     build.setColor(look.stroke);
-    build.band(outline(corners, -width / 2 - 0.5), 0, innerSolid, strength);
+    build.band(outline(corners, -inset, inset), 0, innerSolid, strength);
     if (width > 1)
         build.band(innerSolid, strength, outerSolid, strength);
-    build.band(outerSolid, strength, outline(corners, width / 2 + 0.5), 0);
+    build.band(outerSolid, strength, outline(corners, inset, inset), 0);
 }
 
 } // namespace

@@ -24,10 +24,11 @@ struct BoxLook {
 
 // The box as coloured triangles (premultiplied), the fill before the
 // stroke. Square boxes are drawn as sharp quads. Rounded ones are smoothed
-// by a pixel-wide fringe whose colour fades out across each edge, and made
-// of triangles that stay within a corner or along an edge: the strip Qt
-// Quick builds for a smoothed Rectangle runs each of its triangles across
-// the whole box. With the software rasterizer, twelve boxes the size of a
-// card's cover cost a frame about 2.4 ms drawn as such a strip, 1.6 ms
-// drawn here and 1.2 ms as square quads.
+// by a pixel-wide fringe whose colour fades out across each edge. With the
+// software rasterizer what costs is triangles, not pixels: so everything
+// but the corners is upright rectangles, each two triangles in a row that
+// share a diagonal, which it draws as one rectangle several times faster;
+// a corner takes the fewest segments that still look round; and every part
+// is an even number of triangles, since it pairs only triangles 2n and
+// 2n + 1 of a call, and one call draws many boxes.
 QList<QSGGeometry::ColoredPoint2D> boxTriangles(const BoxLook &look);
