@@ -197,7 +197,7 @@ TestCase {
         const bars = []
         for (let i = 0; i < column.children.length; ++i) {
             const child = column.children[i]
-            if (child.color !== undefined && child.visible)
+            if (child.fillColor !== undefined && child.visible)
                 bars.push(child.width)
         }
         return bars

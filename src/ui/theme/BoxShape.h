@@ -7,10 +7,14 @@
 // A box with corners of `radius` (square at 0; only those in
 // `roundedCorners` rounded), circular or, with `continuousCorners`, the
 // theme's continuous ones, filled and/or stroked, the stroke centred on its
-// edge. It is drawn as plain
-// coloured triangles (see BoxTriangles.h): with the software rasterizer, a painted shape (a texture
-// of its own, sampled over its whole area) and a smoothed or bordered Rectangle each cost a frame
-// several times as much as the box's pixels.
+// edge. It is drawn as plain coloured triangles (see BoxTriangles.h): with
+// the software rasterizer, a painted shape (a texture of its own, sampled
+// over its whole area) and a smoothed or bordered Rectangle each cost a
+// frame several times as much as the box's pixels. Even a plain Rectangle
+// costs more where many are drawn: Qt Quick joins them into one strip,
+// whose triangles the rasterizer cannot take for rectangles as it takes a
+// square box's (the home screen's marks, rules and preview bars as boxes
+// spare its frame some 0.5 ms).
 class BoxShape : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT

@@ -35,12 +35,12 @@ Item {
             font.letterSpacing: root.look.titleTracking
             color: Theme.ink
         }
-        Rectangle {
+        BoxShape {
             objectName: "countChip"
             anchors.verticalCenter: parent.verticalCenter
             width: count.implicitWidth + 14
             height: count.implicitHeight + 4
-            color: Theme.yellow
+            fillColor: Theme.yellow
 
             Text {
                 id: count

@@ -80,12 +80,12 @@ Item {
         onNewNote: home.newNote()
         onNewRecording: home.newRecording()
     }
-    Rectangle {
+    BoxShape {
         id: rule
         y: header.height
         width: parent.width
         height: HomeStyle.look(Theme.appTheme).ruleHeight
-        color: Theme.line
+        fillColor: Theme.line
     }
     HomeToolbar {
         id: toolbar

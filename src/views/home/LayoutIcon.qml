@@ -18,20 +18,20 @@ Column {
             spacing: 2
             Repeater {
                 model: 2
-                delegate: Rectangle {
+                delegate: BoxShape {
                     width: 5.5
                     height: 5.5
-                    color: root.color
+                    fillColor: root.color
                 }
             }
         }
     }
     Repeater {
         model: root.layout === HomeLayout.List ? 3 : 0
-        delegate: Rectangle {
+        delegate: BoxShape {
             width: 13
             height: 3
-            color: root.color
+            fillColor: root.color
         }
     }
 }

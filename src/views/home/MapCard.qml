@@ -52,11 +52,11 @@ HoverLift {
             tint: card.swatch ? card.swatch.text : Theme.ink
         }
     }
-    Rectangle {
+    BoxShape {
         y: 110
         width: card.width
         height: card.look.ruleHeight
-        color: Theme.line
+        fillColor: Theme.line
     }
     Column {
         x: 14

@@ -28,7 +28,7 @@ Row {
         // rather than making them again.
         Repeater {
             model: HomeStyle.miniMapBarLimit
-            delegate: Rectangle {
+            delegate: BoxShape {
                 required property int index
                 visible: index < root.bars.length
                 width: visible ? root.bars[index] : 0
@@ -37,7 +37,7 @@ Row {
                 // an opacity of its own gives each bar a node that the
                 // renderer walks and blends by every frame, for the same
                 // pixels.
-                color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, root.tint.a * 0.85)
+                fillColor: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, root.tint.a * 0.85)
             }
         }
     }

@@ -15,11 +15,11 @@ Row {
     visible: text !== ""
     spacing: 6
 
-    Rectangle {
+    BoxShape {
         width: 8
         height: 8
         anchors.verticalCenter: parent.verticalCenter
-        color: root.color
+        fillColor: root.color
     }
     Text {
         readonly property font base: Theme.font(11, Font.Bold)
