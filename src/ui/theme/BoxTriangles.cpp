@@ -230,10 +230,13 @@ void squareBox(const BoxLook &look, Builder &build) {
 void roundedBox(const BoxLook &look, Builder &build) {
     const std::array<Corner, 4> corners = cornersOf(look);
     if (look.fill.alpha() > 0) {
-        const QList<QPointF> solid = outline(corners, -0.5, 0.5);
+        // Solid to half a pixel inside the edge, faded out half a pixel
+        // outside it.
+        const qreal half = 0.5;
+        const QList<QPointF> solid = outline(corners, -half, half);
         build.setColor(look.fill);
-        build.inside(corners, solid, look.size, 0.5);
-        build.band(solid, 1, outline(corners, 0.5, 0.5), 0);
+        build.inside(corners, solid, look.size, half);
+        build.band(solid, 1, outline(corners, half, half), 0);
     }
     if (look.strokeWidth <= 0 || look.stroke.alpha() == 0)
         return;
