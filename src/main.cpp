@@ -5,6 +5,7 @@
 #include "platform/audio/LibavLoader.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/DataFolderLock.h"
+#include "platform/files/ReadingHeaps.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/session/BusWarmUp.h"
 #include "platform/updates/InstallFolder.h"
@@ -29,8 +30,6 @@
 
 #include <cstdio>
 #include <optional>
-
-#include <malloc.h>
 
 namespace {
 
@@ -82,17 +81,11 @@ int main(int argc, char *argv[]) {
     // when the application object is made.
     DesktopFileDialog::choosePlatformTheme();
 
-    // The threads that read the documents grow their heaps a page at a time
-    // by default, each step a system call that holds up every other thread's
-    // page faults: sixteen thousand of them with 10,000 documents. Heaps
-    // that start with 4 MiB ready take about 40 % of those away (the first
-    // frame comes about 6 % sooner). A larger pad would take more, but each
-    // thread's heap would also keep more of what it frees, and the peak
-    // memory would rise. (Setting it also holds at 128 KiB the size from
-    // which each block is mapped on its own, which glibc would otherwise
-    // raise as large blocks come and go; the canvas, home screen and
-    // transcription ran no slower for it.)
-    mallopt(M_TOP_PAD, 4 * 1024 * 1024);
+    // A heap starts with 4 MiB ready, and the main one grows 4 MiB at a
+    // time, rather than a page at a time: each step is a system call that
+    // holds up every other thread's page faults. (The threads that read the
+    // documents get heaps ready in full.) Before any other thread runs.
+    ReadingHeaps::useProcessPad();
 
     // One running copy per data folder: a later launch hands its files to
     // the copy that runs and ends. The lock, held until the process ends, is

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/FolderEntries.h"
+#include "platform/files/ReadingHeaps.h"
 
 #include <QFuture>
 #include <QList>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 // Reads every entry of a folder on worker threads, from the moment it is
 // made, each through a function of the entry's path: its owner goes on with
@@ -27,9 +29,13 @@ public:
 
     // read runs on the worker threads, several entries at once.
     FolderReader(const QString &folder, std::function<T(const QString &path)> read)
-        : m_folder(folder), m_reading(QtConcurrent::run([folder, read = std::move(read)] {
-              return readAll(folder, read);
-          })) {}
+        : m_folder(folder),
+          // The readers' heaps are made ready from before their threads
+          // start until the reading ends.
+          m_reading(QtConcurrent::run(
+              [folder, read = std::move(read), heaps = std::make_unique<ReadingHeaps>()]() mutable {
+                  return readAll(folder, read, std::move(heaps));
+              })) {}
     // Waits for the workers: none reads on after its owner has gone. (Once
     // taken, the results leave nothing to wait for.)
     ~FolderReader() {
@@ -45,7 +51,8 @@ public:
 
 private:
     static QList<Entry> readAll(const QString &folder,
-                                const std::function<T(const QString &path)> &read) {
+                                const std::function<T(const QString &path)> &read,
+                                std::unique_ptr<ReadingHeaps> heaps) {
         // Sorted by name here, in the order QDir's own sorting by name
         // gives: that sorting builds file information for every entry and
         // took twice as long as the listing with 10,000 files.
@@ -65,8 +72,10 @@ private:
         // value was copied into a list that the workers took turns to grow
         // (with 10,000 documents, a fifth of the reading).
         QtConcurrent::blockingMap(entries, [&](Entry &entry) {
+            ReadingHeaps::adviseThisThread();
             entry.value = read(folder + QLatin1Char('/') + entry.name);
         });
+        heaps.reset();
         pool->reserveThread();
         return entries;
     }

@@ -15,5 +15,7 @@ list(APPEND platform_sources
   files/FolderReader.h
   files/LatestFileWriter.cpp
   files/LatestFileWriter.h
+  files/ReadingHeaps.cpp
+  files/ReadingHeaps.h
   files/RegularFile.cpp
   files/RegularFile.h)
