@@ -372,6 +372,58 @@ private slots:
                  QByteArray(5000, 'm'));
     }
 
+    // The statements of a batch are prepared on their connection once and
+    // named after that. A name must never be used where the server does
+    // not hold it: after a batch whose preparing the server skipped or
+    // rolled back, or on a new connection.
+    void preparedStatementsServeLaterBatches_data() {
+        QTest::addColumn<QString>("between");
+        QTest::newRow("a refused statement skipped the preparing after it")
+            << QStringLiteral("refused");
+        QTest::newRow("a missing file rolled the batch back") << QStringLiteral("missing");
+        QTest::newRow("the connection was lost") << QStringLiteral("lost");
+    }
+    void preparedStatementsServeLaterBatches() {
+        QFETCH(QString, between);
+        QString role;
+        auto db = newDatabase(&role);
+        runToEnd(db->modifyRecordZones({QStringLiteral("Maps")}, {}));
+        const QString bytes =
+            writeFile(m_files, QStringLiteral("prepared.bin"), QByteArray(3000, 'p'));
+        const CloudRecord withAsset = record(QStringLiteral("Maps"), QStringLiteral("A"),
+                                             {{QStringLiteral("data"), CloudAsset{bytes}}});
+        if (between == QStringLiteral("refused")) {
+            QCOMPARE(thrownCode(db->modifyRecords(
+                         {record(QStringLiteral("Maps"), QString(300, u'x')), withAsset}, {},
+                         SavePolicy::AllKeys, true)),
+                     int(CloudError::InternalError));
+        } else if (between == QStringLiteral("missing")) {
+            const auto failed = runToEnd(db->modifyRecords(
+                {withAsset, record(QStringLiteral("Maps"), QStringLiteral("B"),
+                                   {{QStringLiteral("data"),
+                                     CloudAsset{QStringLiteral("/nonexistent/file")}}})},
+                {}, SavePolicy::AllKeys, true));
+            QCOMPARE(failed.saved[1].error->cloudCode(), CloudError::AssetFileNotFound);
+        } else {
+            runToEnd(db->modifyRecords({withAsset}, {}, SavePolicy::AllKeys, true));
+            QVERIFY(m_server->sql(
+                QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                               "WHERE usename = '%1'")
+                    .arg(role)));
+            // The first request finds the connection gone; the sync tries
+            // again later.
+            thrownCode(db->modifyRecords({withAsset}, {}, SavePolicy::AllKeys, true));
+        }
+
+        const auto saved = runToEnd(db->modifyRecords({withAsset}, {}, SavePolicy::AllKeys, true));
+        QVERIFY2(
+            !saved.saved[0].error,
+            qPrintable(saved.saved[0].error ? saved.saved[0].error->description() : QString()));
+        const auto back = runToEnd(db->records({{QStringLiteral("Maps"), QStringLiteral("A")}}));
+        QCOMPARE(contents(back[0].record->asset(QStringLiteral("data"))->fileURL),
+                 QByteArray(3000, 'p'));
+    }
+
     void removedZones() {
         auto db = newDatabase();
         runToEnd(db->modifyRecordZones({QStringLiteral("Maps")}, {}));

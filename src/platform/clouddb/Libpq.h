@@ -36,7 +36,9 @@ namespace Libpq {
     X(PQresultErrorField)                                                                          \
     X(PQresultErrorMessage)                                                                        \
     X(PQresultStatus)                                                                              \
+    X(PQsendPrepare)                                                                               \
     X(PQsendQueryParams)                                                                           \
+    X(PQsendQueryPrepared)                                                                         \
     X(PQsetSingleRowMode)                                                                          \
     X(PQsocket)                                                                                    \
     X(PQstatus)                                                                                    \

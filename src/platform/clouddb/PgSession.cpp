@@ -58,6 +58,10 @@ struct PgSession::ParamArrays {
 // failure is thrown there, and the server skips every statement after it.
 // Left unfinished (a failure while sending), the answers are read and
 // dropped so the connection can be used again.
+// Each statement is prepared once on its connection and named after that:
+// a first sync sends the same few statements thousands of times, and
+// parsing and planning each of them again held it up more than anything
+// else.
 class PgSession::Pipeline {
 public:
     explicit Pipeline(PgSession &session) : m_session(session) {
@@ -74,12 +78,25 @@ public:
 
     void send(const char *sql, const QList<Param> &params = {}, OnRows onRows = {}) {
         m_session.checkStopping();
+        const QByteArray text(sql);
+        QByteArray name = m_session.m_prepared.value(text);
+        if (name.isEmpty()) {
+            // Taken as prepared from here on, as the server takes it for the
+            // statements after it; a failed preparing is forgotten again
+            // when its answer comes.
+            name = "q" + QByteArray::number(++m_session.m_statementsNamed);
+            if (!api().PQsendPrepare(m_session.m_conn, name.constData(), sql, int(params.size()),
+                                     nullptr))
+                m_session.failConnection();
+            m_session.m_prepared.insert(text, name);
+            m_answers.push_back({{}, text});
+        }
         const ParamArrays arrays(params);
-        if (!api().PQsendQueryParams(m_session.m_conn, sql, int(params.size()), nullptr,
-                                     arrays.values.data(), arrays.lengths.data(),
-                                     arrays.formats.data(), 0))
+        if (!api().PQsendQueryPrepared(m_session.m_conn, name.constData(), int(params.size()),
+                                       arrays.values.data(), arrays.lengths.data(),
+                                       arrays.formats.data(), 0))
             m_session.failConnection();
-        m_onRows.push_back(std::move(onRows));
+        m_answers.push_back({std::move(onRows), {}});
     }
 
     Send sender() {
@@ -118,13 +135,14 @@ private:
                 if (status == PGRES_PIPELINE_SYNC) {
                     synced = true;
                 } else if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
-                    if (report && !failedState && next < m_onRows.size() && m_onRows[next])
-                        m_onRows[next](part);
-                    ++next;
-                } else if (status == PGRES_PIPELINE_ABORTED) {
+                    const Answer *answer = next < m_answers.size() ? &m_answers[next] : nullptr;
+                    if (report && !failedState && answer && answer->onRows)
+                        answer->onRows(part);
                     ++next;
                 } else {
-                    if (!failedState) {
+                    if (next < m_answers.size() && !m_answers[next].prepared.isEmpty())
+                        m_session.m_prepared.remove(m_answers[next].prepared);
+                    if (status != PGRES_PIPELINE_ABORTED && !failedState) {
                         const char *state = api().PQresultErrorField(part.get(), PG_DIAG_SQLSTATE);
                         failedState = QByteArray(state ? state : "");
                         failedMessage = QString::fromUtf8(api().PQresultErrorMessage(part.get()));
@@ -151,8 +169,15 @@ private:
         }
     }
 
+    // What an answer is for: a statement's rows, or the preparing of the
+    // statement of this text.
+    struct Answer {
+        OnRows onRows;
+        QByteArray prepared;
+    };
+
     PgSession &m_session;
-    std::vector<OnRows> m_onRows;
+    std::vector<Answer> m_answers;
     bool m_finished = false;
 };
 
@@ -303,6 +328,8 @@ void PgSession::disconnect() {
     if (m_conn)
         api().PQfinish(m_conn);
     m_conn = nullptr;
+    m_prepared.clear();
+    m_statementsNamed = 0;
 }
 
 void PgSession::connect() {

@@ -3,6 +3,8 @@
 #include "platform/clouddb/CloudAccount.h"
 #include "platform/clouddb/CloudResults.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 
@@ -102,4 +104,8 @@ private:
     QMutex m_cancelLock;
     pg_cancel *m_cancel = nullptr;
     std::atomic<bool> m_stopping = false;
+    // The statements a pipeline prepared on this connection, by their text,
+    // and the number of names given out on it.
+    QHash<QByteArray, QByteArray> m_prepared;
+    int m_statementsNamed = 0;
 };
