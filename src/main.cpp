@@ -65,8 +65,8 @@ int main(int argc, char *argv[]) {
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const LaunchOptions options = LaunchOptions::parse(arguments);
-    if (!options.help.isEmpty()) {
-        std::fputs(qPrintable(options.help), stdout);
+    if (!options.help.isEmpty() || !options.version.isEmpty()) {
+        std::fputs(qPrintable(options.help + options.version), stdout);
         return 0;
     }
     if (!options.error.isEmpty()) {

@@ -1,5 +1,7 @@
 #include "app/LaunchOptions.h"
 
+#include <BuildInfo.h>
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 
@@ -21,7 +23,9 @@ LaunchOptions LaunchOptions::parse(const QStringList &arguments) {
     parser.setApplicationDescription(
         QStringLiteral("Turns speech and typed text into a written note and a mind map."));
     const QCommandLineOption help = parser.addHelpOption();
-    parser.addOptions({dataDir, screen, screenshot, finishUpdate});
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Print the name and version, then quit."));
+    parser.addOptions({version, dataDir, screen, screenshot, finishUpdate});
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Files to import."),
                                  QStringLiteral("[files...]"));
 
@@ -36,6 +40,12 @@ LaunchOptions LaunchOptions::parse(const QStringList &arguments) {
         const QString program =
             arguments.isEmpty() ? QStringLiteral("quillory") : QFileInfo(arguments[0]).fileName();
         options.help = parser.helpText().replace(QStringLiteral("<executable_name>"), program);
+        return options;
+    }
+    if (parser.isSet(version)) {
+        options.version = QStringLiteral("Quillory %1 (%2)\n")
+                              .arg(QString::fromUtf8(BuildInfo::version),
+                                   QString::fromUtf8(BuildInfo::buildNumber));
         return options;
     }
     options.dataDir = parser.value(dataDir);

@@ -16,8 +16,9 @@ struct LaunchOptions {
     // The previous copy's folder, which a copy started by an update
     // removes once it runs.
     QString finishUpdate;
-    QString error; // non-empty when the command line could not be read
-    QString help;  // the options' description, when --help or -h asked for it
+    QString error;   // non-empty when the command line could not be read
+    QString help;    // the options' description, when --help or -h asked for it
+    QString version; // the name and version, when --version asked for it
 
     static LaunchOptions parse(const QStringList &arguments);
 };

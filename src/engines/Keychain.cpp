@@ -28,6 +28,12 @@ std::optional<QString> keyText(std::optional<QByteArray> bytes) {
 
 namespace Keychain {
 
+QString itemLabel(const QString &account) {
+    if (account == QLatin1String(claudeAccount))
+        return QStringLiteral("Quillory Claude API key");
+    return QStringLiteral("Quillory key \u201C%1\u201D").arg(account);
+}
+
 std::optional<QString> read(const QString &account) {
     return keyText(SecretStore::read(service, account));
 }
@@ -39,8 +45,7 @@ bool save(const QString &account, const QString &value, QString *failure) {
         ok = SecretStore::remove(service, account, &why);
     } else {
         QByteArray secret = value.toUtf8();
-        // The service doubles as the item's label in keyring managers.
-        ok = SecretStore::store(service, account, service, secret, &why);
+        ok = SecretStore::store(service, account, itemLabel(account), secret, &why);
         secret.fill('\0');
     }
     if (!ok && failure)
@@ -66,8 +71,8 @@ QCoro::Task<SaveOutcome> saveLater(QString account, QString value, CancelToken t
         done = co_await std::move(removal);
     } else {
         QByteArray secret = value.toUtf8();
-        // The service doubles as the item's label in keyring managers.
-        auto storing = SecretStore::storeLater(service, std::move(account), service,
+        const QString label = itemLabel(account);
+        auto storing = SecretStore::storeLater(service, std::move(account), label,
                                                std::move(secret), std::move(token));
         done = co_await std::move(storing);
     }

@@ -18,6 +18,11 @@ namespace Keychain {
 // The account of the Claude API key.
 inline constexpr char claudeAccount[] = "anthropic-api-key";
 
+// What keyring managers show for the item of account: the app and what the
+// item holds. Items are found by their attributes, never by this label, so
+// items saved under an older label are still read and replaced.
+QString itemLabel(const QString &account);
+
 // The stored text, or none: no item, an item with empty data, or no
 // keyring answering all read as none.
 std::optional<QString> read(const QString &account);

@@ -1,6 +1,8 @@
 #include "TestMain.h"
 #include "app/LaunchOptions.h"
 
+#include <BuildInfo.h>
+
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -100,9 +102,27 @@ private slots:
         const QString out = QString::fromUtf8(app.readAllStandardOutput());
         QVERIFY2(out.startsWith(QStringLiteral("Usage: quillory [options] [files...]")),
                  qPrintable(out));
-        for (const char *option : {"--help", "--data-dir <DIR>", "--screen <NAME[:PART]>",
-                                   "--screenshot <FILE>", "--finish-update <DIR>", "files"})
+        for (const char *option :
+             {"--help", "--version", "--data-dir <DIR>", "--screen <NAME[:PART]>",
+              "--screenshot <FILE>", "--finish-update <DIR>", "files"})
             QVERIFY2(out.contains(QLatin1String(option)), option);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("data"))));
+    }
+
+    // --version names the program and its version and build, and starts nothing.
+    void versionPrintsNameAndVersion() {
+        QTemporaryDir dir;
+        QProcess app;
+        app.start(QStringLiteral(QUILLORY_APP),
+                  {QStringLiteral("--version"), QStringLiteral("--data-dir"),
+                   dir.filePath(QStringLiteral("data"))});
+        QVERIFY(app.waitForFinished(60000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        QCOMPARE(
+            QString::fromUtf8(app.readAllStandardOutput()),
+            QStringLiteral("Quillory %1 (%2)\n")
+                .arg(QLatin1String(BuildInfo::version), QLatin1String(BuildInfo::buildNumber)));
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("data"))));
     }
 };

@@ -42,10 +42,30 @@ int itemCount(const QString &account) {
     return count;
 }
 
-bool storeRaw(const QString &account, const QByteArray &bytes) {
+// The labels of the items stored for account, as keyring managers show them.
+QStringList labels(const QString &account) {
+    GError *error = nullptr;
+    GList *items = secret_password_search_sync(schema(), SECRET_SEARCH_ALL, nullptr, &error,
+                                               "service", "local.veltrane.quillory", "account",
+                                               account.toUtf8().constData(), nullptr);
+    if (error) {
+        g_error_free(error);
+        return {QStringLiteral("<search failed>")};
+    }
+    QStringList found;
+    for (GList *item = items; item; item = item->next) {
+        gchar *label = secret_retrievable_get_label(SECRET_RETRIEVABLE(item->data));
+        found.append(QString::fromUtf8(label));
+        g_free(label);
+    }
+    g_list_free_full(items, g_object_unref);
+    return found;
+}
+
+bool storeRaw(const QString &account, const QByteArray &bytes, const char *label = "test") {
     SecretValue *value = secret_value_new(bytes.constData(), bytes.size(), "text/plain");
     const gboolean ok = secret_password_store_binary_sync(
-        schema(), SECRET_COLLECTION_DEFAULT, "test", value, nullptr, nullptr, "service",
+        schema(), SECRET_COLLECTION_DEFAULT, label, value, nullptr, nullptr, "service",
         "local.veltrane.quillory", "account", account.toUtf8().constData(), nullptr);
     secret_value_unref(value);
     return ok;
@@ -113,6 +133,26 @@ private slots:
         QVERIFY(Keychain::save(claude, QStringLiteral("mine")));
         QCOMPARE(Keychain::read(QStringLiteral("other")), QStringLiteral("elsewhere"));
         QCOMPARE(Keychain::read(claude), QStringLiteral("mine"));
+    }
+
+    void savedItemCarriesAReadableLabel_data() {
+        QTest::addColumn<bool>("later");
+        QTest::newRow("save") << false;
+        QTest::newRow("saveLater") << true;
+    }
+    void savedItemCarriesAReadableLabel() {
+        QFETCH(bool, later);
+        // An item saved before labels were readable carried the service name.
+        QVERIFY(storeRaw(claude, "sk-old", "local.veltrane.quillory"));
+        QCOMPARE(Keychain::read(claude), QStringLiteral("sk-old"));
+        QVERIFY(Keychain::hasClaudeKey());
+
+        if (later)
+            QVERIFY(QCoro::waitFor(Keychain::saveLater(claude, QStringLiteral("sk-new"))).ok);
+        else
+            QVERIFY(Keychain::save(claude, QStringLiteral("sk-new")));
+        QCOMPARE(labels(claude), QStringList{QStringLiteral("Quillory Claude API key")});
+        QCOMPARE(Keychain::read(claude), QStringLiteral("sk-new"));
     }
 
     void cleanupTestCase() {
