@@ -3,12 +3,12 @@
 #include "capture/RecordingJournal.h"
 #include "model/AppSettings.h"
 #include "model/DocumentCoding.h"
+#include "platform/files/RegularFile.h"
 #include "platform/pulse/MicrophoneRecorder.h"
 #include "platform/session/KeepAwake.h"
 #include "platform/session/SystemEvents.h"
 
 #include <QDir>
-#include <QFile>
 #include <QPointer>
 #include <QTimer>
 
@@ -217,7 +217,7 @@ bool Recorder::startSegment(bool *diskFull) {
         if (diskFull)
             *diskFull = recorder->failure() == MicrophoneRecorder::Failure::diskFull;
         if (m_session.segmentFiles.isEmpty())
-            QFile::remove(RecordingJournal::recordPath(m_session, folder));
+            RegularFile::remove(RecordingJournal::recordPath(m_session, folder));
         else
             RecordingJournal::saveSession(m_session, folder);
         return false;
@@ -453,7 +453,7 @@ void Recorder::startCallTap() {
         tap->stop();
         tap.reset();
         // Whatever the failed start left is no clip of this session.
-        QFile::remove(path);
+        RegularFile::remove(path);
         setRecordingCallAudio(false);
         setCallAudioProblem(callAudioProblemText);
         return;

@@ -5,10 +5,9 @@
 #include "platform/files/DataFolder.h"
 #include "platform/files/DurableFile.h"
 #include "platform/files/FileNames.h"
+#include "platform/files/FolderEntries.h"
 #include "platform/files/RegularFile.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -48,7 +47,9 @@ QList<Segment> segments(const RecordingSession &session, const QString &folder) 
 
 QString journalFolderIn(const QString &dataFolder) {
     const QString folder = dataFolder + QStringLiteral("/In Progress");
-    QDir().mkpath(folder);
+    // A link in its place is refused here, and every file of the journal
+    // is reached through the folder, so nothing is read or written there.
+    DataFolder::ownFolder(folder);
     return folder;
 }
 
@@ -65,7 +66,7 @@ bool saveSession(const RecordingSession &session, const QString &folder, int *er
     const auto bytes = RecordingSessionCoding::encode(session);
     if (!bytes)
         return false;
-    QDir().mkpath(folder);
+    DataFolder::ownFolder(folder);
     return DurableFile::write(recordPath(session, folder), *bytes, nullptr, error);
 }
 
@@ -122,15 +123,14 @@ bool hasContent(const RecordingSession &session, const QString &folder) {
 }
 
 QList<RecordingSession> loadAll(const QString &folder) {
-    QDir().mkpath(folder);
-    const QDir dir(folder);
-    const QStringList entries = dir.entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    DataFolder::ownFolder(folder);
+    QStringList entries = FolderEntries::names(folder);
+    std::sort(entries.begin(), entries.end());
     QList<RecordingSession> sessions;
-    for (const QString &entry : entries) {
+    for (const QString &entry : std::as_const(entries)) {
         if (QFileInfo(entry).suffix() != QLatin1String("json"))
             continue;
-        const auto bytes = RegularFile::read(dir.filePath(entry));
+        const auto bytes = RegularFile::read(folder + QLatin1Char('/') + entry);
         if (!bytes)
             continue;
         const auto session = RecordingSessionCoding::decode(*bytes);
@@ -154,13 +154,13 @@ void discardSession(const RecordingSession &session, const QString &folder) {
         // What is not a regular file is left alone.
         RegularFile::moveToTrash(path);
     }
-    QFile::remove(recordPath(session, folder));
+    RegularFile::remove(recordPath(session, folder));
 }
 
 void removeSession(const RecordingSession &session, const QString &folder) {
     for (const QString &path : allFiles(session, folder))
-        QFile::remove(path);
-    QFile::remove(recordPath(session, folder));
+        RegularFile::remove(path);
+    RegularFile::remove(recordPath(session, folder));
 }
 
 QCoro::Task<double> sessionDuration(RecordingSession session, QString folder) {

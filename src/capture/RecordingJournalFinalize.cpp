@@ -37,7 +37,7 @@ std::optional<QString> moveToFolder(const QString &file, const QString &folder) 
     if (!RegularFile::exists(file))
         return std::nullopt;
     const QString destination = QDir(folder).filePath(freshName(".caf"));
-    if (!QFile::rename(file, destination))
+    if (!RegularFile::rename(file, destination))
         return std::nullopt;
     return destination;
 }
@@ -104,11 +104,11 @@ void removeFiledSession(const RecordingSession &session, const QString &folder) 
     const QStringList pieces = joinPieces(session, folder);
     for (const QString &file : allFiles(session, folder)) {
         if (pieces.contains(file))
-            QFile::remove(file);
+            RegularFile::remove(file);
         else
             RegularFile::moveToTrash(file);
     }
-    QFile::remove(recordPath(session, folder));
+    RegularFile::remove(recordPath(session, folder));
 }
 
 void withdrawFiles(const RecordingSession &session, const QStringList &files,
@@ -143,11 +143,11 @@ QCoro::Task<FinalizedSession> finalizeSession(RecordingSession session, QString 
     const QString output = QDir(destination).filePath(freshName(".m4a"));
     const QString partial = partialJoinPath(output);
     auto joining = joined(parts, partial);
-    if (co_await std::move(joining) && QFile::rename(partial, output)) {
+    if (co_await std::move(joining) && RegularFile::rename(partial, output)) {
         result.files.append(output);
         co_return result;
     }
-    QFile::remove(partial);
+    RegularFile::remove(partial);
 
     // The raw pieces get a second name in the destination; their journal
     // names stay until the caller has filed them in a document, so the
@@ -175,7 +175,7 @@ QCoro::Task<FinalizedSession> finalizeSession(RecordingSession session, QString 
             if (p.linked)
                 RegularFile::remove(p.to);
             else
-                QFile::rename(p.to, p.from);
+                RegularFile::rename(p.to, p.from);
         }
         result.files.clear();
         co_return result;

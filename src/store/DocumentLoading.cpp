@@ -4,6 +4,7 @@
 #include "platform/files/FolderReader.h"
 #include "platform/files/RegularFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -30,12 +31,14 @@ ProcessingState repairedState(const MindMapDocument &d) {
     return d.state;
 }
 
-std::optional<MindMapDocument> readDocument(const QString &path) {
+namespace {
+
+bool isDocumentName(const QString &name) {
     // Case-sensitive: "x.JSON" is not a document file.
-    if (QFileInfo(path).suffix() != QLatin1String("json"))
-        return std::nullopt;
-    // Only a regular file: a named pipe would hold the start-up forever.
-    const auto bytes = RegularFile::read(path);
+    return QFileInfo(name).suffix() == QLatin1String("json");
+}
+
+std::optional<MindMapDocument> decoded(const std::optional<QByteArray> &bytes) {
     if (!bytes)
         return std::nullopt;
     auto document = DocumentCoding::decodeDocument(*bytes);
@@ -45,11 +48,27 @@ std::optional<MindMapDocument> readDocument(const QString &path) {
     return document;
 }
 
+// Read through the folder: a link in place of a document is not followed.
+std::optional<MindMapDocument> readDocumentAt(int folder, const QString &name) {
+    if (!isDocumentName(name))
+        return std::nullopt;
+    // Only a regular file: a named pipe would hold the start-up forever.
+    return decoded(RegularFile::readAt(folder, QFile::encodeName(name)));
+}
+
+} // namespace
+
+std::optional<MindMapDocument> readDocument(const QString &path) {
+    if (!isDocumentName(path))
+        return std::nullopt;
+    return decoded(RegularFile::read(path));
+}
+
 FolderReading::FolderReading(const QString &folder)
     // Reading and decoding take most of the start-up with a big library and
     // share nothing, so the files are read on every core.
     : m_reader(
-          std::make_unique<FolderReader<std::optional<MindMapDocument>>>(folder, readDocument)) {}
+          std::make_unique<FolderReader<std::optional<MindMapDocument>>>(folder, readDocumentAt)) {}
 
 FolderReading::~FolderReading() = default;
 

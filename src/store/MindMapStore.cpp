@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJSEngine>
 
 #include <algorithm>
@@ -92,6 +93,9 @@ MindMapStore::MindMapStore(const QString &dataFolder,
     // temporary files and a join's partial output.
     DataFolder::makePrivate(m_baseDir);
     const QString journal = RecordingJournal::journalFolderIn(m_baseDir);
+    // A link in place of a folder of ours is named at once; nothing is read
+    // or written through it.
+    checkOwnFolder(journal);
     for (const QString &folder : {journal, mapsDir(), m_audioDir})
         removeLeftovers(folder, folder == m_audioDir);
     // The journal is read, and its sessions without audio deleted, before
@@ -100,7 +104,8 @@ MindMapStore::MindMapStore(const QString &dataFolder,
     // journal has no part in what it finds).
     m_recordings =
         new RecordingIntake(*this, *m_processing, RecordingJournal::loadAll(journal), this);
-    QDir().mkpath(m_audioDir);
+    for (const QString &folder : {mapsDir(), m_audioDir})
+        checkOwnFolder(folder);
     loadDocuments(std::move(reading));
     m_imports->finishInterrupted();
 }
@@ -126,7 +131,6 @@ void MindMapStore::loadDocuments(std::unique_ptr<DocumentLoading::FolderReading>
     // writes documents while this process holds the data folder, and what
     // the store removed since then (a crash's temporary files) is no
     // document. Without one the folder is read now.
-    QDir().mkpath(mapsDir());
     DocumentLoading::Library library = reading && reading->folder() == mapsDir()
                                            ? reading->takeLibrary()
                                            : DocumentLoading::readLibrary(mapsDir());
@@ -174,7 +178,11 @@ bool MindMapStore::save(const MindMapDocument &document) {
         reportProblem(couldNotSaveTitle(title), invalidDocumentReason + notKeptSuffix);
         return false;
     }
-    QDir().mkpath(mapsDir());
+    QString folderProblem;
+    if (!DataFolder::ownFolder(mapsDir(), &folderProblem)) {
+        reportProblem(couldNotSaveTitle(title), folderProblem + notKeptSuffix);
+        return false;
+    }
     int error = 0;
     if (!DurableFile::write(documentPath(document.id), *bytes, nullptr, &error)) {
         // The change is not kept in memory either: what the screens show is
@@ -244,6 +252,22 @@ QString MindMapStore::couldNotSaveTitle(const QString &documentTitle) {
 
 QString MindMapStore::couldNotDeleteTitle(const QString &documentTitle) {
     return QStringLiteral("Couldn\u2019t delete \u201C") + documentTitle + QStringLiteral("\u201D");
+}
+
+QString MindMapStore::dataFolderProblemTitle() {
+    return QStringLiteral("Quillory can\u2019t use its data folder");
+}
+
+bool MindMapStore::checkOwnFolder(const QString &folder) {
+    QString problem;
+    if (DataFolder::ownFolder(folder, &problem))
+        return true;
+    // A folder that cannot be made (a read-only disk) is passed over here,
+    // as at every launch; what stands in its place is named.
+    const QFileInfo entry(folder);
+    if (entry.isSymLink() || entry.exists())
+        reportProblem(dataFolderProblemTitle(), problem + QLatin1Char('.'));
+    return false;
 }
 
 void MindMapStore::reportProblem(const QString &heading, const QString &reason) {

@@ -87,6 +87,12 @@ public:
     static QString okText();
     static QString couldNotSaveTitle(const QString &documentTitle);
     static QString couldNotDeleteTitle(const QString &documentTitle);
+    // The heading when a folder of the data folder cannot be used (a link
+    // stands in its place).
+    static QString dataFolderProblemTitle();
+    // Makes one of the data folder's own folders if needed; false, with the
+    // problem reported, when a link or a file stands in its place.
+    bool checkOwnFolder(const QString &folder);
     QString saveProblem() const { return m_saveProblem; }
     QString saveProblemReason() const { return m_saveProblemReason; }
     // The system's reason alone ("No space left on device").

@@ -6,6 +6,7 @@
 #include "engines/AIEngine.h"
 #include "platform/async/Async.h"
 #include "platform/files/FileNames.h"
+#include "platform/files/RegularFile.h"
 
 #include <QPointer>
 
@@ -247,7 +248,10 @@ QCoro::Task<bool> ProcessingQueue::processMap(QUuid id, CancelToken token) {
             const QString prefix = QStringLiteral("Transcription failed: ");
             QString transcript;
             std::optional<QString> failure;
-            if (const auto path = FileNames::pathIn(m_store.audioDir(), audioFileName)) {
+            // A link in the audio folder is not followed: what it points to
+            // is no recording of ours.
+            const auto path = FileNames::pathIn(m_store.audioDir(), audioFileName);
+            if (path && !RegularFile::isLinked(*path)) {
                 auto transcription = transcribe(*path, progress, token);
                 try {
                     transcript = co_await std::move(transcription);

@@ -6,6 +6,7 @@
 #include "platform/async/Async.h"
 #include "platform/async/Completion.h"
 #include "platform/clouddb/CloudDatabase.h"
+#include "platform/files/DataFolder.h"
 #include "platform/files/LatestFileWriter.h"
 #include "platform/files/RegularFile.h"
 #include "store/MindMapStore.h"
@@ -144,7 +145,7 @@ QString CloudSync::stateFilePath() const {
     if (!m_store)
         return QString();
     const QString folder = m_store->baseDir() + QStringLiteral("/Sync");
-    QDir().mkpath(folder);
+    DataFolder::ownFolder(folder);
     return folder + QStringLiteral("/state.json");
 }
 
@@ -375,6 +376,11 @@ bool CloudSync::isZoneGone(const Failure &error) {
 }
 
 QCoro::Task<> CloudSync::runPass() {
+    // Made if missing; a link in its place is refused, so no state is ever
+    // written through it (the state's writes go through the folder too).
+    QString folderProblem;
+    if (!DataFolder::ownFolder(store().baseDir() + QStringLiteral("/Sync"), &folderProblem))
+        throw Failure(QStringLiteral("Sync"), 0, folderProblem);
     auto account = prepareAccountAndZones();
     co_await std::move(account);
     auto pull = pullChanges();
@@ -689,8 +695,10 @@ QCoro::Task<> CloudSync::pushChanges() {
     for (const MindMapDocument &d : std::as_const(changed)) {
         for (const Recording &r : d.recordings) {
             const QString name = CloudForm::safeFileName(r.audioFileName);
+            // A link in the audio folder is no recording of ours: it is
+            // never followed, so nothing outside the data folder is sent.
             if (name.isEmpty() || m_state.audio.contains(name) || collected.contains(name) ||
-                !QFileInfo::exists(audioDir + u'/' + name))
+                !RegularFile::exists(audioDir + u'/' + name))
                 continue;
             collected.insert(name);
             audioRecords.append(CloudLayout::audioRecord(name, audioDir));

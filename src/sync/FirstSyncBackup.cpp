@@ -1,5 +1,6 @@
 #include "sync/FirstSyncBackup.h"
 
+#include "platform/files/DataFolder.h"
 #include "platform/files/RegularFile.h"
 
 #include <QDir>
@@ -49,10 +50,20 @@ bool make(const QString &dataFolder, const QDate &utcDay, QString *reason) {
     QString failure;
     const QString backups = dataFolder + QStringLiteral("/Backups");
     const QString destination = backups + u'/' + folderName(utcDay);
+    // A link in place of either folder is refused: the backup stays inside
+    // the data folder, and no other folder's documents are copied into it.
+    const QString source = dataFolder + QStringLiteral("/Maps");
+    for (const QString &folder : {backups, source}) {
+        if (QFileInfo(folder).isSymLink()) {
+            if (reason)
+                *reason = DataFolder::linkProblem(folder);
+            return false;
+        }
+    }
+    if (!DataFolder::ownFolder(backups, reason))
+        return false;
     if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink())
         return true;
-    QDir().mkpath(backups);
-    const QString source = dataFolder + QStringLiteral("/Maps");
     bool made = false;
     if (!QFileInfo(source).isDir()) {
         // Nothing to keep yet: an empty backup still marks the day.

@@ -2,8 +2,8 @@
 
 #include "platform/clouddb/ChangeToken.h"
 #include "platform/files/DurableFile.h"
+#include "platform/files/RegularFile.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -139,10 +139,12 @@ std::optional<SyncState> SyncState::fromJson(const QByteArray &json) {
 }
 
 SyncState SyncState::load(const QString &path, const QString &currentEnvironment) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read through its folder: a link in place of the folder or the file
+    // reads as no state.
+    const auto bytes = RegularFile::read(path);
+    if (!bytes)
         return fresh(currentEnvironment);
-    const auto state = fromJson(file.readAll());
+    const auto state = fromJson(*bytes);
     if (!state || state->environment.value_or(QStringLiteral("Production")) != currentEnvironment)
         return fresh(currentEnvironment);
     return *state;

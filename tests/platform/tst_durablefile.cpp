@@ -45,15 +45,26 @@ private slots:
         QCOMPARE(int(st.st_mode & 0777), 0600);
     }
 
-    void keepsPermissionsOfTheFileItReplaces() {
+    // The file it replaces keeps its owner's permissions; what an earlier
+    // build let others read goes.
+    void keepsTheOwnersPermissionsOfTheFileItReplaces_data() {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::newRow("readable by the group") << 0640 << 0600;
+        QTest::newRow("readable by all") << 0644 << 0600;
+        QTest::newRow("read-only for its owner") << 0400 << 0400;
+    }
+    void keepsTheOwnersPermissionsOfTheFileItReplaces() {
+        QFETCH(int, before);
+        QFETCH(int, after);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("doc.json"));
         QVERIFY(DurableFile::write(path, "a"));
-        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(before)) == 0);
         QVERIFY(DurableFile::write(path, "b"));
         struct stat st {};
         QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
-        QCOMPARE(int(st.st_mode & 0777), 0640);
+        QCOMPARE(int(st.st_mode & 0777), after);
     }
 
     void failureKeepsTheOldStateAndCleansUp() {

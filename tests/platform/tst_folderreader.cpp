@@ -1,6 +1,7 @@
 #include "PoolThreads.h"
 #include "TestMain.h"
 #include "platform/files/FolderReader.h"
+#include "platform/files/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,10 +37,9 @@ private slots:
         expected.append(QStringLiteral(".hidden"));
         std::sort(expected.begin(), expected.end());
 
-        FolderReader<QString> reader(dir.path(), [](const QString &path) {
-            QFile file(path);
-            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
-                                                  : QStringLiteral("folder");
+        FolderReader<QString> reader(dir.path(), [](int folder, const QString &name) {
+            const auto bytes = RegularFile::readAt(folder, QFile::encodeName(name));
+            return bytes ? QString::fromUtf8(*bytes) : QStringLiteral("folder");
         });
         const QList<FolderReader<QString>::Entry> entries = reader.take();
         QStringList names;

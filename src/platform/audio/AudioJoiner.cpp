@@ -3,6 +3,7 @@
 #include "platform/audio/AudioFileReader.h"
 #include "platform/audio/M4aEncoder.h"
 #include "platform/audio/TimelineMixer.h"
+#include "platform/files/RegularFile.h"
 
 #include <QFile>
 
@@ -79,7 +80,7 @@ bool join(const QList<Part> &parts, const QString &output, QString *error) {
         ok = false;
     }
     if (!ok)
-        QFile::remove(partial);
+        RegularFile::remove(partial);
     return ok;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/audio/CafWriter.h"
 
 #include "platform/audio/CafFormat.h"
+#include "platform/files/RegularFile.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -55,10 +56,16 @@ CafWriter::~CafWriter() {
 bool CafWriter::open(const QString &path, QString *error) {
     if (isOpen())
         close();
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return setError(error, "Cannot create the audio file");
+    // Recordings are the user's alone, and a link in place of the file or
+    // its folder is not written through.
+    int failure = 0;
+    const int fd = RegularFile::openForWriting(path, &failure);
+    if (fd < 0) {
+        if (error)
+            *error =
+                QStringLiteral("Cannot create the audio file: ") + RegularFile::reasonText(failure);
+        return false;
+    }
 
     unsigned char h[headerSize] = {};
     std::memcpy(h, "caff", 4);

@@ -1,9 +1,12 @@
 #include "platform/audio/M4aEncoder.h"
 
 #include "platform/audio/Libav.h"
+#include "platform/files/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 using Libav::api;
 
@@ -71,6 +74,14 @@ bool M4aEncoder::open(const QString &path) {
         (err = api().av_frame_get_buffer(m_frame, 0)) < 0)
         return fail(QStringLiteral("out of memory"), err);
 
+    // Made first as a regular file of the user's alone (0600), never
+    // through a link; the encoder then writes into that file.
+    int failure = 0;
+    const int fd = RegularFile::openForWriting(path, &failure);
+    if (fd < 0)
+        return fail(
+            QStringLiteral("cannot create %1: %2").arg(path, RegularFile::reasonText(failure)), 0);
+    ::close(fd);
     if ((err = api().avio_open(&m_format->pb, m_format->url, AVIO_FLAG_WRITE)) < 0)
         return fail(QStringLiteral("cannot create %1").arg(path), err);
     if ((err = api().avformat_write_header(m_format, nullptr)) < 0)

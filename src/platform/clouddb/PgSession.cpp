@@ -4,6 +4,7 @@
 #include "platform/clouddb/Libpq.h"
 #include "platform/clouddb/PgErrors.h"
 #include "platform/clouddb/PrivateFolder.h"
+#include "platform/files/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -504,9 +505,15 @@ void PgSession::modifyZones(const QStringList &saving, const QStringList &deleti
 
 CloudFields::StoredAsset PgSession::uploadAsset(const RecordID &owner, const QString &path,
                                                 std::optional<qint64> id, const Send &send) {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    // Only a regular file, reached without following a link: a link planted
+    // in the audio folder never sends what it points to.
+    QFile file;
+    const int fd = path.isEmpty() ? -1 : RegularFile::openForReading(path);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         throw CloudError(CloudError::AssetFileNotFound, path);
+    }
     const qint64 size = file.size();
     // Streamed in chunks: only the chunk being sent is in memory. The
     // asset's row goes in with its first chunk, one statement for the many

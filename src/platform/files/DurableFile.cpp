@@ -1,12 +1,14 @@
 #include "platform/files/DurableFile.h"
 
+#include "platform/files/ParentFolder.h"
+#include "platform/files/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,7 +19,7 @@ namespace {
 bool fail(QString *error, int *errorNumber, const QString &what) {
     const int number = errno;
     if (error)
-        *error = what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(number));
+        *error = what + QStringLiteral(": ") + RegularFile::reasonText(number);
     if (errorNumber)
         *errorNumber = number;
     return false;
@@ -45,13 +47,22 @@ bool writeAll(int fd, const QByteArray &data) {
     return true;
 }
 
-bool syncFolder(const QByteArray &folder) {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-    ::close(fd);
-    return ok;
+// ".NAME.XXXXXX.tmp" in the folder, made new (never through a link); -1 with
+// errno set when none could be made.
+int createTemporary(int folder, const QByteArray &name, QByteArray *temporary) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray suffix(6, 'X');
+        for (char &c : suffix)
+            c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        *temporary = '.' + name + '.' + suffix + ".tmp";
+        const int fd = ::openat(folder, temporary->constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
@@ -59,26 +70,32 @@ bool syncFolder(const QByteArray &folder) {
 namespace DurableFile {
 
 bool write(const QString &path, const QByteArray &data, QString *error, int *errorNumber) {
-    const QFileInfo info(path);
-    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
-    QByteArray tmpl = folder + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX.tmp";
-
-    const int fd = ::mkostemps(tmpl.data(), 4, O_CLOEXEC);
+    // Through the folder, which must be no link: the temporary file, the
+    // rename and the flush all stay in it.
+    const ParentFolder at(QFileInfo(path).absoluteFilePath());
+    if (at.fd() < 0) {
+        errno = at.error();
+        return fail(error, errorNumber, QStringLiteral("Cannot open the folder"));
+    }
+    QByteArray temporary;
+    const int fd = createTemporary(at.fd(), at.name(), &temporary);
     if (fd < 0)
         return fail(error, errorNumber, QStringLiteral("Cannot create a temporary file"));
 
     auto abandon = [&](const QString &what) {
         const int saved = errno;
         ::close(fd);
-        ::unlink(tmpl.constData());
+        ::unlinkat(at.fd(), temporary.constData(), 0);
         errno = saved;
         return fail(error, errorNumber, what);
     };
 
+    // A file that was there keeps its owner's permissions, and no more.
     struct stat existing {};
-    const mode_t mode =
-        ::stat(target.constData(), &existing) == 0 ? (existing.st_mode & 07777) : creationMode();
+    const mode_t mode = ::fstatat(at.fd(), at.name(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                S_ISREG(existing.st_mode)
+                            ? (existing.st_mode & 0600)
+                            : creationMode();
     if (::fchmod(fd, mode) != 0)
         return abandon(QStringLiteral("Cannot set permissions"));
     if (!writeAll(fd, data))
@@ -87,20 +104,22 @@ bool write(const QString &path, const QByteArray &data, QString *error, int *err
         return abandon(QStringLiteral("Cannot flush to disk"));
     if (::close(fd) != 0) {
         const int saved = errno;
-        ::unlink(tmpl.constData());
+        ::unlinkat(at.fd(), temporary.constData(), 0);
         errno = saved;
         return fail(error, errorNumber, QStringLiteral("Cannot close"));
     }
-    if (::rename(tmpl.constData(), target.constData()) != 0) {
+    // The rename replaces what stands at the name, a link included, and
+    // never writes where one points.
+    if (::renameat(at.fd(), temporary.constData(), at.fd(), at.name()) != 0) {
         const int saved = errno;
-        ::unlink(tmpl.constData());
+        ::unlinkat(at.fd(), temporary.constData(), 0);
         errno = saved;
         return fail(error, errorNumber, QStringLiteral("Cannot replace the file"));
     }
     // The new content is in place and readable; flushing the folder entry
     // only makes the rename itself survive a power cut, so a folder that
     // cannot be flushed does not turn the write into a failure.
-    syncFolder(folder);
+    ::fsync(at.fd());
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/files/FileCopy.h"
 
+#include "platform/files/RegularFile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -82,7 +84,6 @@ bool copyContents(int in, int out) {
 
 bool FileCopy::copyToNew(const QString &source, const QString &target, int *error) {
     const QByteArray sourcePath = QFile::encodeName(source);
-    const QByteArray targetPath = QFile::encodeName(target);
     auto fail = [error](int number) {
         if (error)
             *error = number;
@@ -96,12 +97,15 @@ bool FileCopy::copyToNew(const QString &source, const QString &target, int *erro
     struct stat info;
     if (::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return fail(EINVAL);
-    Descriptor out(::open(targetPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    // The source is the user's choice, wherever a link of theirs leads; the
+    // copy is ours and is made in its folder, never through a link.
+    int made = 0;
+    Descriptor out(RegularFile::createNew(target, &made));
     if (out.get() < 0)
-        return fail(errno);
+        return fail(made);
     if (!copyContents(in.get(), out.get()) || !out.close()) {
         const int number = errno;
-        ::unlink(targetPath.constData());
+        RegularFile::remove(target);
         return fail(number);
     }
     return true;

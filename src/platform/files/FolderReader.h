@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/FolderEntries.h"
+#include "platform/files/ParentFolder.h"
 #include "platform/files/ReadingHeaps.h"
 
 #include <QFuture>
@@ -13,11 +14,13 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 // Reads every entry of a folder on worker threads, from the moment it is
 // made, each through a function of the entry's path: its owner goes on with
 // other work meanwhile and takes the results when it needs them. The entries
-// are the folder's files and folders, hidden ones too, in order by name.
+// are the folder's files and folders, hidden ones too, in order by name. A
+// link in the folder's place is not followed: such a folder has no entries.
 // Its threads live here with the application's others; being a template, it
 // is compiled into the library of the code that uses it.
 template <typename T> class FolderReader {
@@ -27,8 +30,10 @@ public:
         T value;
     };
 
-    // read runs on the worker threads, several entries at once.
-    FolderReader(const QString &folder, std::function<T(const QString &path)> read)
+    // read runs on the worker threads, several entries at once, with the
+    // folder open as folderFd and the entry's name (to open with openat).
+    using Read = std::function<T(int folderFd, const QString &name)>;
+    FolderReader(const QString &folder, Read read)
         : m_folder(folder),
           // The readers' heaps are made ready from before their threads
           // start until the reading ends.
@@ -50,13 +55,19 @@ public:
     QList<Entry> take() { return m_reading.takeResult(); }
 
 private:
-    static QList<Entry> readAll(const QString &folder,
-                                const std::function<T(const QString &path)> &read,
+    static QList<Entry> readAll(const QString &folder, const Read &read,
                                 std::unique_ptr<ReadingHeaps> heaps) {
+        int error = 0;
+        const int folderFd = ParentFolder::open(folder, &error);
+        if (folderFd < 0) {
+            if (error == ELOOP)
+                ParentFolder::logSkippedLink(folder, "a folder of ours");
+            return {};
+        }
         // Sorted by name here, in the order QDir's own sorting by name
         // gives: that sorting builds file information for every entry and
         // took twice as long as the listing with 10,000 files.
-        QStringList names = FolderEntries::names(folder);
+        QStringList names = FolderEntries::namesAt(folderFd);
         std::sort(names.begin(), names.end());
         QList<Entry> entries;
         entries.reserve(names.size());
@@ -73,8 +84,9 @@ private:
         // (with 10,000 documents, a fifth of the reading).
         QtConcurrent::blockingMap(entries, [&](Entry &entry) {
             ReadingHeaps::adviseThisThread();
-            entry.value = read(folder + QLatin1Char('/') + entry.name);
+            entry.value = read(folderFd, entry.name);
         });
+        ::close(folderFd);
         heaps.reset();
         pool->reserveThread();
         return entries;

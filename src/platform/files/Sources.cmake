@@ -15,6 +15,8 @@ list(APPEND platform_sources
   files/FolderReader.h
   files/LatestFileWriter.cpp
   files/LatestFileWriter.h
+  files/ParentFolder.cpp
+  files/ParentFolder.h
   files/ReadingHeaps.cpp
   files/ReadingHeaps.h
   files/RegularFile.cpp

@@ -1,10 +1,9 @@
 #include "platform/pulse/MicrophoneRecorder.h"
 
 #include "platform/audio/CafWriter.h"
+#include "platform/files/RegularFile.h"
 #include "platform/pulse/PulseCapture.h"
 #include "platform/pulse/PulseContext.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,7 +25,7 @@ bool MicrophoneRecorder::record() {
         return false;
     auto giveUp = [this] {
         stop();
-        QFile::remove(m_path);
+        RegularFile::remove(m_path);
         return false;
     };
     m_capture = std::make_unique<PulseCapture>();

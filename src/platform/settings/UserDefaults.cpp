@@ -1,11 +1,30 @@
 #include "platform/settings/UserDefaults.h"
 
+#include "platform/files/DataFolder.h"
+#include "platform/files/RegularFile.h"
+
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <unistd.h>
 
 UserDefaults::UserDefaults()
     : m_settings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                      QStringLiteral("/Quillory/Quillory.ini"),
-                 QSettings::IniFormat) {}
+                 QSettings::IniFormat) {
+    // The settings are the user's alone: their folder is made 0700 and the
+    // file 0600 before anything is written, and each write keeps the
+    // permissions of the file it replaces.
+    const QString path = m_settings.fileName();
+    DataFolder::makePrivate(QFileInfo(path).absolutePath());
+    int error = 0;
+    const int fd = RegularFile::createNew(path, &error);
+    if (fd >= 0)
+        ::close(fd);
+    else if (error == EEXIST)
+        RegularFile::makePrivate(path);
+}
 
 UserDefaults &UserDefaults::shared() {
     static UserDefaults instance;
