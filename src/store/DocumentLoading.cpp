@@ -148,12 +148,16 @@ Library FolderReading::takeLibrary() {
     std::vector<qsizetype> live, trashed;
     for (const qsizetype i : listedEntries(entries))
         (document(i).deletedAt ? trashed : live).push_back(i);
+    Library library;
+    for (const auto &[name, read] : std::as_const(entries)) {
+        if (read && name != DocumentCoding::uuidText(read->id) + QStringLiteral(".json"))
+            library.otherFiles[read->id].append(name);
+    }
     sortPositions(live, document, liveBefore);
     sortPositions(trashed, document, trashBefore);
     // Each document moved once, from where it was read to where it stays:
     // with 10,000 documents every list between took tens of milliseconds
     // of the start-up, most of it in faulting in the list's fresh memory.
-    Library library;
     library.live.reserve(qsizetype(live.size()));
     for (const qsizetype i : live)
         library.live.append(std::move(*entries[i].value));

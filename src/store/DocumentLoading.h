@@ -2,6 +2,7 @@
 
 #include "model/Models.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -32,6 +33,10 @@ std::optional<MindMapDocument> readDocument(const QString &path);
 struct Library {
     QList<MindMapDocument> live;
     QList<MindMapDocument> trashed;
+    // The files that carry a document's id under another name than its own
+    // (a copy made beside the store), by id: deleting the document for good
+    // removes them too, or the next launch would bring it back.
+    QHash<QUuid, QStringList> otherFiles;
 };
 
 // The documents of a folder, read on worker threads from the moment this is

@@ -134,6 +134,7 @@ void MindMapStore::loadDocuments(std::unique_ptr<DocumentLoading::FolderReading>
     DocumentLoading::Library library = reading && reading->folder() == mapsDir()
                                            ? reading->takeLibrary()
                                            : DocumentLoading::readLibrary(mapsDir());
+    m_otherFiles = std::move(library.otherFiles);
     if (assign(m_maps, library.live))
         mapsDidChange();
     if (assign(m_trash, library.trashed))
@@ -227,11 +228,20 @@ bool MindMapStore::deleteDocumentFiles(const MindMapDocument &document) {
     // The document's file goes first: while it cannot be deleted the
     // document keeps its place, and its audio with it, and the deletion can
     // be tried again. Audio that cannot be deleted after it is reported.
+    // Every file that carries its id goes, its own the last of them: a
+    // copy left behind would bring the document back at the next launch.
     QString reason;
-    if (!RegularFile::remove(documentPath(document.id), &reason)) {
-        reportProblem(couldNotDeleteTitle(document.title), reason + notDeletedSuffix);
-        return false;
+    QStringList files = m_otherFiles.value(document.id);
+    for (QString &name : files)
+        name = mapsDir() + QLatin1Char('/') + name;
+    files.append(documentPath(document.id));
+    for (const QString &file : std::as_const(files)) {
+        if (!RegularFile::remove(file, &reason)) {
+            reportProblem(couldNotDeleteTitle(document.title), reason + notDeletedSuffix);
+            return false;
+        }
     }
+    m_otherFiles.remove(document.id);
     for (const Recording &r : document.recordings) {
         const auto path = FileNames::pathIn(m_audioDir, r.audioFileName);
         if (path && !RegularFile::remove(*path, &reason))

@@ -7,6 +7,7 @@
 #include "store/ProcessingQueue.h"
 #include "store/RecordingIntake.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QVariant>
@@ -152,6 +153,8 @@ private:
 
     QList<MindMapDocument> m_maps;
     QList<MindMapDocument> m_trash;
+    // Names in "Maps" that carry a document's id besides its own file.
+    QHash<QUuid, QStringList> m_otherFiles;
     DocumentListModel m_mapsModel;
     DocumentListModel m_trashModel;
     QString m_baseDir;

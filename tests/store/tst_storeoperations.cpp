@@ -470,6 +470,45 @@ private slots:
         QVERIFY(m_sync->pendingDeletions().isEmpty());
     }
 
+    // A copy made beside the store ("copy of first.json") carries the
+    // document's id under another name: deleting the document for good
+    // removes it too, or the next launch brings the document back. A
+    // copy of another document stays.
+    void deletingForGoodRemovesEveryFileWithItsId_data() {
+        QTest::addColumn<bool>("emptyTrash");
+        QTest::newRow("Empty Trash") << true;
+        QTest::newRow("removed by sync") << false;
+    }
+    void deletingForGoodRemovesEveryFileWithItsId() {
+        QFETCH(bool, emptyTrash);
+        MindMapDocument first = document(QStringLiteral("first"), at(9));
+        const MindMapDocument kept = document(QStringLiteral("Kept"), at(8));
+        seed({first, kept});
+        const QString maps = dataFolder() + QStringLiteral("/Maps/");
+        // One copy as it was when live, one copy of the kept document.
+        QVERIFY(QFile::copy(documentFile(first.id), maps + QStringLiteral("copy of first.json")));
+        QVERIFY(QFile::copy(documentFile(kept.id), maps + QStringLiteral("copy of kept.json")));
+        first.deletedAt = at(12);
+        seed({first});
+        MindMapStore store(dataFolder());
+        m_sync->setStore(&store);
+        QCOMPARE(store.trash().size(), 1);
+
+        if (emptyTrash)
+            store.emptyTrash();
+        else
+            store.removeDocument(first.id);
+
+        QVERIFY(!store.findDocument(first.id));
+        QStringList left = QDir(maps).entryList(QDir::Files);
+        left.sort();
+        QCOMPARE(left, (QStringList{DocumentCoding::uuidText(kept.id) + QStringLiteral(".json"),
+                                    QStringLiteral("copy of kept.json")}));
+        MindMapStore nextLaunch(dataFolder());
+        QVERIFY(!nextLaunch.findDocument(first.id));
+        QCOMPARE(nextLaunch.maps(), QList<MindMapDocument>{kept});
+    }
+
     void textIdsFromViewsReachTheSameOperations() {
         MindMapDocument d = document(QStringLiteral("D"), at(8));
         d.coverColor = 4;
