@@ -107,6 +107,7 @@ MindMapStore::MindMapStore(const QString &dataFolder,
     for (const QString &folder : {mapsDir(), m_audioDir})
         checkOwnFolder(folder);
     loadDocuments(std::move(reading));
+    m_recordings->clearFiledSessions();
     m_imports->finishInterrupted();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cerrno>
 #include <unistd.h>
@@ -50,12 +51,37 @@ void RecordingIntake::dropUnfinished(const QUuid &sessionId) {
     setUnfinishedRecordings(sessions);
 }
 
+QUuid RecordingIntake::filedRecordingId(const QUuid &sessionId, qsizetype index) {
+    return QUuid::createUuidV5(sessionId, QStringLiteral("recording %1").arg(index));
+}
+
+void RecordingIntake::clearFiledSessions() {
+    if (m_unfinishedRecordings.isEmpty())
+        return;
+    QSet<QUuid> held;
+    for (const auto *list : {&m_store.maps(), &m_store.trash()}) {
+        for (const MindMapDocument &d : *list) {
+            for (const Recording &r : d.recordings)
+                held.insert(r.id);
+        }
+    }
+    QList<RecordingSession> left;
+    for (const RecordingSession &session : std::as_const(m_unfinishedRecordings)) {
+        if (held.contains(filedRecordingId(session.id, 0)))
+            RecordingJournal::removeFiledSession(session, journalDir());
+        else
+            left.append(session);
+    }
+    setUnfinishedRecordings(left);
+}
+
 QList<Recording> RecordingIntake::recordingsFor(const RecordingSession &session,
                                                 const QStringList &files, double duration) const {
     const double share = duration / double(files.size());
     QList<Recording> recordings;
     for (const QString &file : files) {
         Recording recording;
+        recording.id = filedRecordingId(session.id, recordings.size());
         recording.date = session.startedAt;
         recording.duration = share;
         recording.audioFileName = QFileInfo(file).fileName();

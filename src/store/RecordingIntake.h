@@ -43,6 +43,11 @@ public:
     // The title of a Trash document kept for a session of a live document.
     static QString recordingForTitle(const QString &title);
 
+    // The id of the recording that file number index of a session becomes
+    // when it is filed: the same at every filing, so a document that already
+    // holds a session's audio tells which session that was.
+    static QUuid filedRecordingId(const QUuid &sessionId, qsizetype index);
+
     // unfinished: the journal's sessions, read before the store's documents.
     RecordingIntake(MindMapStore &store, ProcessingQueue &queue, QList<RecordingSession> unfinished,
                     QObject *parent = nullptr);
@@ -82,6 +87,11 @@ public:
     QString journalDir() const;
 
     const QList<RecordingSession> &unfinishedRecordings() const { return m_unfinishedRecordings; }
+    // Ends the unfinished sessions whose audio a document already holds (a
+    // quit cut the filing short after the document was written): they leave
+    // the journal as a finished filing does and are never offered again.
+    // The store calls it once its documents are read.
+    void clearFiledSessions();
     void setUnfinishedRecordings(const QList<RecordingSession> &sessions);
     bool recoveryPostponed() const { return m_recoveryPostponed; }
     void setRecoveryPostponed(bool value);

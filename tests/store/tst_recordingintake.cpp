@@ -2,6 +2,7 @@
 #include "ScriptedServices.h"
 #include "StoreRig.h"
 #include "TestMain.h"
+#include "ToolRun.h"
 #include "capture/RecordingJournal.h"
 #include "platform/async/RunToEnd.h"
 #include "platform/audio/CafWriter.h"
@@ -280,6 +281,69 @@ private slots:
         m_rig->sync->setStore(&nextLaunch);
         QCOMPARE(nextLaunch.recordings()->unfinishedRecordings().size(), 1);
         QCOMPARE(nextLaunch.recordings()->unfinishedRecordings()[0].id, s.id);
+    }
+
+    // A kill right after the filed document was written and before the
+    // journal let go of the session leaves both. The next launch, and the
+    // tool's list, find the session's recording in the document: the
+    // session is cleared, never offered again, and Build Map cannot file it
+    // a second time.
+    void sessionFiledBeforeAKillIsNotOfferedAgain_data() {
+        QTest::addColumn<bool>("build");
+        QTest::addColumn<bool>("joinable");
+        QTest::newRow("Build Map, joined") << true << true;
+        QTest::newRow("Build Map, raw pieces") << true << false;
+        QTest::newRow("Trash, joined") << false << true;
+    }
+    void sessionFiledBeforeAKillIsNotOfferedAgain() {
+        QFETCH(bool, build);
+        QFETCH(bool, joinable);
+        const RecordingSession s = session({QStringLiteral("s1.caf"), QStringLiteral("s2.caf")});
+        QVERIFY(writeCaf(journalFile(QStringLiteral("s1.caf")), 1.0));
+        if (joinable)
+            QVERIFY(writeCaf(journalFile(QStringLiteral("s2.caf")), 1.0));
+        else
+            QVERIFY(writeBytes(journalFile(QStringLiteral("s2.caf")), QByteArray(9000, 'x')));
+        // What the journal holds until the session is cleared.
+        QHash<QString, QByteArray> kept;
+        for (const QString &name : filesIn(journal())) {
+            QFile f(journalFile(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            kept.insert(name, f.readAll());
+        }
+        store().recordings()->setUnfinishedRecordings({s});
+        if (build)
+            Async::runToEnd(store().recordings()->saveUnfinished(s));
+        else
+            Async::runToEnd(store().recordings()->discardUnfinished(s));
+        QVERIFY(QTest::qWaitFor([&] { return !store().processing()->hasWorker(); }));
+        QVERIFY(!recordExists(s));
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+            QVERIFY(writeBytes(journalFile(it.key()), it.value()));
+        const QList<MindMapDocument> &filed = build ? store().maps() : store().trash();
+        QCOMPARE(filed.size(), 1);
+        const MindMapDocument document = filed[0];
+        const qsizetype audioFiles = document.recordings.size();
+        const std::unique_ptr<QTemporaryDir> dir = std::move(m_rig->dir);
+        m_rig.reset();
+
+        const QString data = dir->filePath(QStringLiteral("Quillory"));
+        const ToolRun listed =
+            runToolIn(dir->path(), {QStringLiteral("journal"), QStringLiteral("list")});
+        QCOMPARE(listed.status, 0);
+        QCOMPARE(listed.out, QStringLiteral("unfinished recordings (0):\n"));
+        QVERIFY(
+            !QFile::exists(RecordingJournal::recordPath(s, data + QStringLiteral("/In Progress"))));
+        QCOMPARE(filesIn(data + QStringLiteral("/In Progress")), QStringList());
+
+        MindMapStore nextLaunch(data);
+        QVERIFY(nextLaunch.recordings()->unfinishedRecordings().isEmpty());
+        const auto again = nextLaunch.findDocument(document.id);
+        QVERIFY(again);
+        QCOMPARE(again->recordings.size(), audioFiles);
+        for (const Recording &r : again->recordings)
+            QVERIFY(QFile::exists(nextLaunch.audioDir() + QStringLiteral("/") + r.audioFileName));
+        QCOMPARE(nextLaunch.maps().size() + nextLaunch.trash().size(), 1);
     }
 };
 

@@ -3,6 +3,9 @@
 #include "capture/RecordingJournal.h"
 #include "model/DocumentCoding.h"
 #include "platform/async/RunToEnd.h"
+#include "platform/files/DataFolder.h"
+#include "store/MindMapStore.h"
+#include "store/RecordingIntake.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -14,8 +17,10 @@ namespace {
 
 int list(QTextStream &out, QTextStream &err) {
     return withDataFolderLocked(err, [&] {
-        // Loading prunes sessions without usable audio, as a launch does.
-        const QList<RecordingSession> sessions = RecordingJournal::loadAll();
+        // Loading prunes sessions without usable audio, and those a document
+        // already holds, as a launch does.
+        const MindMapStore store(DataFolder::path());
+        const QList<RecordingSession> sessions = store.recordings()->unfinishedRecordings();
         out << "unfinished recordings (" << sessions.size() << "):\n";
         for (const RecordingSession &s : sessions) {
             int clips = 0;
