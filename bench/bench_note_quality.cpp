@@ -18,7 +18,20 @@
 // 40 % of those spoken, no point longer than 25 words, a root label that is
 // not also the only branch.
 //
-//   build/bench/bench_note_quality [typed|spoken]
+// The note set: the texts of bench/notes (meetings, lectures, to-do lists,
+// idea dumps, interviews and planning calls), typed and spoken, against the
+// titles, decisions and action items written down for each (see NoteScore.h).
+// Typed goals: the title names the subject in all texts but one; at least
+// 95 % of the action items found with their owner; no greeting or meta
+// sentence kept as a point; every point 2 to 12 words, median at most 8;
+// the decisions found in every text that holds some. Spoken (en-us+klatt
+// and en-us at 130 words a minute): at least 50 % of the action items found,
+// and no title word that the text never says. "notes-spoken DIR" keeps what
+// the recognizer heard in DIR and reads it from there on the next run; with
+// QUILLORY_BENCH_SHOW set, every note is printed.
+//
+//   build/bench/bench_note_quality [typed|spoken|notes|notes-spoken [DIR]]
+#include "NoteScore.h"
 #include "WordErrorRate.h"
 #include "engines/OnDeviceModelClient.h"
 #include "engines/ondevice/SystemLanguageModel.h"
@@ -321,16 +334,179 @@ bool typedInputs() {
     return ok && best <= 50;
 }
 
+struct NoteText {
+    QString name;
+    QString text;
+    NoteScore::Expected expected;
+};
+
+QList<NoteText> noteSet() {
+    const QDir dir(QStringLiteral(QUILLORY_BENCH_DATA "/notes"));
+    QList<NoteText> out;
+    for (const QString &name : dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString base = QString(name).remove(QStringLiteral(".txt"));
+        out.append({base, QString::fromUtf8(f.readAll()).trimmed(),
+                    NoteScore::load(dir.filePath(base + QStringLiteral(".expected.json")))});
+    }
+    return out;
+}
+
+bool noteSetTyped() {
+    bool ok = true;
+    int titles = 0, actions = 0, withOwner = 0, deadlines = 0, deadlinesFound = 0, meta = 0,
+        outOfShape = 0, headings = 0, repeated = 0, counting = 0;
+    QList<int> lengths;
+    const QList<NoteText> set = noteSet();
+    std::printf("\n%-28s %-36s %5s %7s %7s %5s %4s %7s %5s\n", "note text", "title", "title",
+                "actions", "dates", "decis", "meta", "pts med", "range");
+    const bool show = qEnvironmentVariableIsSet("QUILLORY_BENCH_SHOW");
+    for (const NoteText &t : set) {
+        const GenMindMap note = write(t.text);
+        if (show)
+            std::printf("%s\n", qPrintable(NoteScore::shown(note)));
+        const NoteScore::Score s = NoteScore::score(note, t.expected);
+        titles += s.titleNamesSubject ? 1 : 0;
+        actions += s.actions;
+        withOwner += s.actionsWithOwner;
+        deadlines += s.deadlines;
+        deadlinesFound += s.deadlinesFound;
+        meta += s.metaPoints;
+        outOfShape += s.pointsOutOfShape;
+        headings += s.headingsTooLong;
+        repeated += s.actionsAsPoints;
+        counting += s.overviewCountsItems ? 1 : 0;
+        lengths += s.pointLengths;
+        const int shortest = s.pointLengths.isEmpty()
+                                 ? 0
+                                 : *std::min_element(s.pointLengths.begin(), s.pointLengths.end());
+        const int longest = s.pointLengths.isEmpty()
+                                ? 0
+                                : *std::max_element(s.pointLengths.begin(), s.pointLengths.end());
+        std::printf("%-28s %-36s %5s %3d/%-3d %3d/%-3d %2d/%-2d %4d %7.1f %2d-%-2d\n",
+                    qPrintable(t.name),
+                    qPrintable(QStringLiteral("\"") + note.title + QLatin1Char('"')),
+                    s.titleNamesSubject ? "yes" : "NO", s.actionsWithOwner, s.actions,
+                    s.deadlinesFound, s.deadlines, s.decisionsFound, s.decisions, s.metaPoints,
+                    NoteScore::median(s.pointLengths), shortest, longest);
+        if (!s.missing.isEmpty())
+            std::printf("    missing: %s\n", qPrintable(s.missing.join(QStringLiteral(", "))));
+        if (!s.meta.isEmpty())
+            std::printf("    meta kept: %s\n", qPrintable(s.meta.join(QStringLiteral(" | "))));
+        ok = ok && s.decisionsFound == s.decisions;
+    }
+    const double ownerShare = actions ? double(withOwner) / actions : 1.0;
+    const double med = NoteScore::median(lengths);
+    std::printf("titles naming the subject %d/%lld; action items with owner %d/%d (%.0f %%); "
+                "deadlines %d/%d; meta points %d; points outside 2-12 words %d of %lld, median "
+                "%.1f; headings over 4 words %d; action items repeated %d; overviews counting "
+                "items %d\n",
+                titles, (long long)set.size(), withOwner, actions, 100 * ownerShare, deadlinesFound,
+                deadlines, meta, outOfShape, (long long)lengths.size(), med, headings, repeated,
+                counting);
+    return ok && titles >= set.size() - 1 && ownerShare >= 0.95 && meta == 0 && outOfShape == 0 &&
+           med <= 8 && headings == 0 && repeated == 0 && counting == 0;
+}
+
+bool noteSetSpoken(const QString &cacheDir) {
+    const auto model = SpeechModels().model(QStringLiteral("en-US"));
+    if (!model || !model->complete) {
+        std::fprintf(stderr, "the pocketsphinx-en-us model is not installed\n");
+        return false;
+    }
+    static const Voice spokenVoices[] = {{"en-us+klatt", 130}, {"en-us", 130}};
+    QTemporaryDir tmp;
+    const QList<NoteText> set = noteSet();
+    QStringList paths;
+    QList<QString> cached;
+    for (const NoteText &t : set)
+        for (const Voice &v : spokenVoices) {
+            const QString base =
+                QStringLiteral("%1-%2-%3").arg(t.name, QLatin1String(v.name)).arg(v.wordsPerMinute);
+            QFile heardFile(QDir(cacheDir).filePath(base + QStringLiteral(".heard.txt")));
+            if (!cacheDir.isEmpty() && heardFile.open(QIODevice::ReadOnly)) {
+                cached.append(QString::fromUtf8(heardFile.readAll()));
+                continue;
+            }
+            cached.append(QString());
+            const QString wav = tmp.filePath(base + QStringLiteral(".wav"));
+            QProcess espeak;
+            espeak.start(QStringLiteral("espeak-ng"),
+                         {QStringLiteral("-v"), QLatin1String(v.name), QStringLiteral("-s"),
+                          QString::number(v.wordsPerMinute), QStringLiteral("-w"), wav, t.text});
+            if (!espeak.waitForFinished(120000) || espeak.exitCode() != 0) {
+                std::fprintf(stderr, "espeak-ng failed\n");
+                return false;
+            }
+            paths.append(wav);
+        }
+    QList<Heard> fresh;
+    if (!paths.isEmpty())
+        fresh = transcribe(paths, *model);
+    std::printf("\n%-40s %5s %7s %-36s %s\n", "spoken note text", "WER", "actions", "title",
+                "words not said");
+    int actions = 0, found = 0, madeUp = 0, named = 0;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < set.size(); ++i)
+        for (qsizetype v = 0; v < 2; ++v) {
+            const NoteText &t = set[i];
+            const Voice &voice = spokenVoices[v];
+            QString heard = cached[i * 2 + v];
+            if (heard.isEmpty()) {
+                const Heard &h = fresh[next++];
+                if (h.failed)
+                    return false;
+                heard = h.transcript;
+                if (!cacheDir.isEmpty()) {
+                    QDir().mkpath(cacheDir);
+                    QFile out(QDir(cacheDir).filePath(QStringLiteral("%1-%2-%3.heard.txt")
+                                                          .arg(t.name, QLatin1String(voice.name))
+                                                          .arg(voice.wordsPerMinute)));
+                    if (out.open(QIODevice::WriteOnly))
+                        out.write(heard.toUtf8());
+                }
+            }
+            const GenMindMap note = write(heard);
+            if (qEnvironmentVariableIsSet("QUILLORY_BENCH_SHOW"))
+                std::printf("%s\n", qPrintable(NoteScore::shown(note)));
+            const NoteScore::Score s = NoteScore::score(note, t.expected);
+            const QStringList notSaid = NoteScore::wordsNotIn(note.title, t.text);
+            actions += s.actions;
+            found += s.actionsFound;
+            madeUp += notSaid.isEmpty() ? 0 : 1;
+            named += s.titleNamesSubject ? 1 : 0;
+            const QString label = t.name + QLatin1Char(' ') + QLatin1String(voice.name);
+            std::printf("%-40s %4.0f%% %3d/%-3d %-36s %s\n", qPrintable(label),
+                        100 * wordErrorRate(plainWords(t.text), plainWords(heard)), s.actionsFound,
+                        s.actions, qPrintable(QStringLiteral("\"") + note.title + QLatin1Char('"')),
+                        qPrintable(notSaid.join(QLatin1Char(' '))));
+            std::fflush(stdout);
+        }
+    const double share = actions ? double(found) / actions : 1.0;
+    std::printf("spoken: action items found %d/%d (%.0f %%); titles naming the subject %d/%lld; "
+                "titles with words not said %d\n",
+                found, actions, 100 * share, named, (long long)set.size() * 2, madeUp);
+    return share >= 0.5 && madeUp == 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     bool ok = true;
-    if (only != QLatin1String("spoken"))
-        ok = typedInputs();
-    if (only != QLatin1String("typed"))
-        ok = spokenInputs() && ok;
+    if (only == QLatin1String("notes"))
+        ok = noteSetTyped();
+    else if (only == QLatin1String("notes-spoken"))
+        ok = noteSetSpoken(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
+    else {
+        if (only != QLatin1String("spoken"))
+            ok = typedInputs() && noteSetTyped();
+        if (only != QLatin1String("typed"))
+            ok = spokenInputs() && noteSetSpoken(QString()) && ok;
+    }
     std::printf(ok ? "all goals met\n" : "goals NOT met\n");
     return ok ? 0 : 1;
 }

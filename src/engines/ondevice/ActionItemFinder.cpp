@@ -68,6 +68,26 @@ const QSet<QString> &notNextSteps() {
     return verbs;
 }
 
+// Verbs of the errands people list for themselves ("book", "call",
+// "buy"): said plainly, they are a task.
+bool isErrand(const QString &w) {
+    static const QSet<QString> errands = {
+        QStringLiteral("order"),    QStringLiteral("email"),   QStringLiteral("call"),
+        QStringLiteral("send"),     QStringLiteral("book"),    QStringLiteral("buy"),
+        QStringLiteral("ask"),      QStringLiteral("check"),   QStringLiteral("write"),
+        QStringLiteral("schedule"), QStringLiteral("finish"),  QStringLiteral("update"),
+        QStringLiteral("review"),   QStringLiteral("confirm"), QStringLiteral("contact"),
+        QStringLiteral("prepare"),  QStringLiteral("fix"),     QStringLiteral("create"),
+        QStringLiteral("set"),      QStringLiteral("text"),    QStringLiteral("message"),
+        QStringLiteral("pay"),      QStringLiteral("sign"),    QStringLiteral("submit"),
+        QStringLiteral("draft"),    QStringLiteral("share"),   QStringLiteral("invite"),
+        QStringLiteral("reply"),    QStringLiteral("follow"),  QStringLiteral("register"),
+        QStringLiteral("renew"),    QStringLiteral("cancel"),  QStringLiteral("print"),
+        QStringLiteral("pick"),     QStringLiteral("record"),  QStringLiteral("test"),
+        QStringLiteral("clean")};
+    return errands.contains(w);
+}
+
 // "I'll" -> "i will", "we're" -> "we are", "gonna" stays.
 QStringList expanded(const QStringList &tokens) {
     QStringList words;
@@ -195,6 +215,52 @@ QString addressee(const QStringList &tokens, const QStringList &speakers) {
     return {};
 }
 
+bool isTimeWord(const QString &token) {
+    static const QSet<QString> words = {
+        QStringLiteral("today"),   QStringLiteral("tomorrow"),  QStringLiteral("tonight"),
+        QStringLiteral("next"),    QStringLiteral("this"),      QStringLiteral("end"),
+        QStringLiteral("weekend"), QStringLiteral("week"),      QStringLiteral("month"),
+        QStringLiteral("morning"), QStringLiteral("afternoon"), QStringLiteral("evening"),
+        QStringLiteral("noon"),    QStringLiteral("midday"),    QStringLiteral("lunch"),
+        QStringLiteral("the")};
+    return isWeekday(token) || isMonth(token) || isNumber(token) || words.contains(folded(token));
+}
+
+// "by Thursday", "before the end of June": a phrase that says when.
+bool isDeadline(const QStringList &words) {
+    static const QSet<QString> prepositions = {QStringLiteral("by"),    QStringLiteral("before"),
+                                               QStringLiteral("until"), QStringLiteral("for"),
+                                               QStringLiteral("on"),    QStringLiteral("next"),
+                                               QStringLiteral("this"),  QStringLiteral("tomorrow"),
+                                               QStringLiteral("today"), QStringLiteral("tonight")};
+    if (words.isEmpty() || words.size() > 6 || !prepositions.contains(folded(words.first())))
+        return false;
+    bool when = false;
+    for (const QString &w : words) {
+        if (isWeekday(w) || isMonth(w) || isNumber(w) || folded(w) == QLatin1String("weekend") ||
+            folded(w) == QLatin1String("week") || folded(w) == QLatin1String("month") ||
+            folded(w) == QLatin1String("tomorrow") || folded(w) == QLatin1String("tonight") ||
+            folded(w) == QLatin1String("today"))
+            when = true;
+    }
+    return when;
+}
+
+// People named by their part rather than their name: "our photographer",
+// "each team".
+bool isRole(const QString &f) {
+    static const QSet<QString> words = {
+        QStringLiteral("team"),       QStringLiteral("photographer"), QStringLiteral("designer"),
+        QStringLiteral("teacher"),    QStringLiteral("manager"),      QStringLiteral("treasurer"),
+        QStringLiteral("secretary"),  QStringLiteral("chair"),        QStringLiteral("editor"),
+        QStringLiteral("developer"),  QStringLiteral("volunteer"),    QStringLiteral("volunteers"),
+        QStringLiteral("student"),    QStringLiteral("students"),     QStringLiteral("group"),
+        QStringLiteral("department"), QStringLiteral("committee"),    QStringLiteral("lawyer"),
+        QStringLiteral("accountant"), QStringLiteral("builder"),      QStringLiteral("plumber"),
+        QStringLiteral("caterer"),    QStringLiteral("host"),         QStringLiteral("coach")};
+    return words.contains(f);
+}
+
 } // namespace
 
 std::optional<Found> find(const Utterance &sentence, const QStringList &speakers) {
@@ -214,6 +280,20 @@ std::optional<Found> find(const Utterance &sentence, const QStringList &speakers
     qsizetype at = 0;
     while (at < c.words.size() && openers.contains(c.words[at]))
         ++at;
+    // "For Thursday, please read chapter six": the time goes to the end.
+    QStringList leadingTime;
+    {
+        qsizetype comma = at;
+        while (comma < c.words.size() && c.words[comma] != QLatin1String(","))
+            ++comma;
+        if (comma < c.words.size() && comma > at && isDeadline(c.original.mid(at, comma - at))) {
+            leadingTime = c.original.mid(at, comma - at);
+            leadingTime.first() = folded(leadingTime.first());
+            at = comma + 1;
+            while (at < c.words.size() && openers.contains(c.words[at]))
+                ++at;
+        }
+    }
     // A name addressed first ("Bram, can you...").
     QString vocative;
     if (at + 1 < c.words.size() && c.words[at + 1] == QLatin1String(",") &&
@@ -226,10 +306,26 @@ std::optional<Found> find(const Utterance &sentence, const QStringList &speakers
 
     auto item = [&](const QString &person, qsizetype from) -> std::optional<Found> {
         const qsizetype end = stepEnd(c, from);
-        const QString text = withPerson(person, verbPhrase(c, from, end));
-        if (text.isEmpty())
+        QString phrase = verbPhrase(c, from, end);
+        if (phrase.isEmpty())
             return std::nullopt;
-        return Found{text, end < c.words.size() ? c.original.mid(end + 1) : QStringList()};
+        QStringList rest = end < c.words.size() ? c.original.mid(end + 1) : QStringList();
+        // "..., about twenty pounds each, by Thursday": the deadline said
+        // after an aside belongs to the step.
+        QList<QStringList> segments{{}};
+        for (const QString &t : rest) {
+            if (t == QLatin1String(","))
+                segments.append(QStringList());
+            else
+                segments.last().append(t);
+        }
+        if (segments.size() >= 2 && isDeadline(segments.last())) {
+            phrase += QLatin1Char(' ') + render(segments.last());
+            rest = rest.mid(0, rest.size() - segments.last().size() - 1);
+        }
+        if (!leadingTime.isEmpty())
+            phrase += QLatin1Char(' ') + render(leadingTime);
+        return Found{withPerson(person, phrase), rest};
     };
 
     // Requests.
@@ -282,23 +378,10 @@ std::optional<Found> find(const Utterance &sentence, const QStringList &speakers
     }
     // A bare imperative of a common errand verb ("Order the softboxes this
     // week.", "Email Foto Brandt about the partnership.").
-    static const QSet<QString> errands = {
-        QStringLiteral("order"),    QStringLiteral("email"),   QStringLiteral("call"),
-        QStringLiteral("send"),     QStringLiteral("book"),    QStringLiteral("buy"),
-        QStringLiteral("ask"),      QStringLiteral("check"),   QStringLiteral("write"),
-        QStringLiteral("schedule"), QStringLiteral("finish"),  QStringLiteral("update"),
-        QStringLiteral("review"),   QStringLiteral("confirm"), QStringLiteral("contact"),
-        QStringLiteral("prepare"),  QStringLiteral("fix"),     QStringLiteral("create"),
-        QStringLiteral("set"),      QStringLiteral("text"),    QStringLiteral("message"),
-        QStringLiteral("pay"),      QStringLiteral("sign"),    QStringLiteral("submit"),
-        QStringLiteral("draft"),    QStringLiteral("share"),   QStringLiteral("invite"),
-        QStringLiteral("reply"),    QStringLiteral("follow"),  QStringLiteral("register"),
-        QStringLiteral("renew"),    QStringLiteral("cancel"),  QStringLiteral("print"),
-        QStringLiteral("pick"),     QStringLiteral("record"),  QStringLiteral("test"),
-        QStringLiteral("clean")};
+
     if ((at == 0 && c.original[at].at(0).isUpper()) ||
         (at > 0 && openers.contains(c.words[at - 1]))) {
-        if (errands.contains(c.words[at]) && c.words.size() - at >= 3)
+        if (isErrand(c.words[at]) && c.words.size() - at >= 3)
             return item(vocative, at);
     }
     // "Make sure the demo works": the check itself is the step.
@@ -323,6 +406,23 @@ std::optional<Found> find(const Utterance &sentence, const QStringList &speakers
         }
     }
 
+    // "Your lab reports are due next Friday": the thing and its deadline.
+    for (qsizetype i = at + 1; i + 2 < c.words.size(); ++i) {
+        if (c.words[i] != QLatin1String("due") ||
+            (c.words[i - 1] != QLatin1String("is") && c.words[i - 1] != QLatin1String("are")) ||
+            !isTimeWord(c.words[i + 1]))
+            continue;
+        qsizetype from = at;
+        while (from < i - 1 &&
+               (c.words[from] == QLatin1String("your") || c.words[from] == QLatin1String("the") ||
+                c.words[from] == QLatin1String("our")))
+            ++from;
+        const qsizetype end = stepEnd(c, i);
+        QStringList words = c.original.mid(from, i - 1 - from) + c.original.mid(i, end - i);
+        return Found{capitalizedFirst(render(words)),
+                     end < c.words.size() ? c.original.mid(end + 1) : QStringList()};
+    }
+
     // Subject + modal + verb.
     QString person;
     qsizetype subjectEnd = -1;
@@ -331,7 +431,8 @@ std::optional<Found> find(const Utterance &sentence, const QStringList &speakers
         person = speakers.size() >= 2 ? sentence.speaker : QString();
         subjectEnd = at + 1;
     } else if (first == QLatin1String("we") || first == QLatin1String("someone") ||
-               first == QLatin1String("somebody") || first == QLatin1String("you")) {
+               first == QLatin1String("somebody") || first == QLatin1String("you") ||
+               first == QLatin1String("everyone") || first == QLatin1String("everybody")) {
         person = first == QLatin1String("you") ? vocative : QString();
         subjectEnd = at + 1;
     } else if (isNameLike(c.original[at])) {
@@ -342,6 +443,17 @@ std::optional<Found> find(const Utterance &sentence, const QStringList &speakers
             person += QStringLiteral(" and ") + c.original[subjectEnd + 1];
             subjectEnd += 2;
         }
+    }
+    // "Our photographer is going to...", "each team has to...".
+    static const QSet<QString> roleOpeners = {QStringLiteral("our"),  QStringLiteral("the"),
+                                              QStringLiteral("my"),   QStringLiteral("your"),
+                                              QStringLiteral("each"), QStringLiteral("every")};
+    if (subjectEnd < 0 && at + 1 < c.words.size() && roleOpeners.contains(first) &&
+        isRole(c.words[at + 1])) {
+        person = capitalizedFirst(first == QLatin1String("each") || first == QLatin1String("every")
+                                      ? c.words[at] + QLatin1Char(' ') + c.words[at + 1]
+                                      : c.words[at + 1]);
+        subjectEnd = at + 2;
     }
     if (subjectEnd < 0)
         return std::nullopt;
@@ -356,6 +468,17 @@ std::optional<Found> find(const Utterance &sentence, const QStringList &speakers
             (c.words[end] == QLatin1String("not") || c.words[end] == QLatin1String("never")))
             return std::nullopt;
         return item(person, end);
+    }
+    // "I want to buy a present": a wish is a task when it names an errand.
+    if (first == QLatin1String("i") || first == QLatin1String("we")) {
+        for (const QStringList &wish : QList<QStringList>{
+                 {QStringLiteral("want"), QStringLiteral("to")},
+                 {QStringLiteral("would"), QStringLiteral("like"), QStringLiteral("to")},
+                 {QStringLiteral("had"), QStringLiteral("like"), QStringLiteral("to")}}) {
+            const qsizetype end = matchWords(c.words, m, wish);
+            if (end > 0 && end < c.words.size() && isErrand(c.words[end]))
+                return item(person, end);
+        }
     }
     return std::nullopt;
 }

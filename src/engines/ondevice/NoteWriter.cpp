@@ -1,12 +1,15 @@
 #include "engines/ondevice/NoteWriter.h"
 
 #include "engines/ondevice/ActionItemFinder.h"
+#include "engines/ondevice/MetaTalk.h"
 #include "engines/ondevice/NotePoint.h"
 #include "engines/ondevice/PointWriter.h"
 #include "engines/ondevice/SpeechCleaner.h"
 #include "engines/ondevice/SpokenText.h"
+#include "engines/ondevice/SubjectFinder.h"
 #include "engines/ondevice/TopicGrouper.h"
 #include "engines/ondevice/TranscriptReader.h"
+#include "model/Models.h"
 
 #include <QHash>
 
@@ -29,34 +32,81 @@ struct Material {
     QList<NotePoint> questions;
     QList<NotePoint> actionItems;
     QStringList central; // cleaned sentences, candidates for the overview
+    QStringList decided; // decisions as sentences of the overview
+    SubjectFinder::Subject subject;
 };
 
-bool isDecision(const QStringList &tokens) {
-    static const QList<QStringList> phrases = {
-        {QStringLiteral("we"), QStringLiteral("decided")},
-        {QStringLiteral("we've"), QStringLiteral("decided")},
-        {QStringLiteral("we"), QStringLiteral("agreed")},
-        {QStringLiteral("we've"), QStringLiteral("agreed")},
-        {QStringLiteral("decision"), QStringLiteral("is")},
-        {QStringLiteral("agreed"), QStringLiteral("on")},
-        {QStringLiteral("we're"), QStringLiteral("going"), QStringLiteral("with")},
-        {QStringLiteral("we'll"), QStringLiteral("go"), QStringLiteral("with")},
-        {QStringLiteral("we"), QStringLiteral("will"), QStringLiteral("go"),
-         QStringLiteral("with")},
-        {QStringLiteral("final"), QStringLiteral("answer")},
-        {QStringLiteral("it's"), QStringLiteral("decided")},
-        {QStringLiteral("decided"), QStringLiteral("to")}};
-    for (qsizetype i = 0; i < tokens.size(); ++i)
-        for (const QStringList &p : phrases) {
-            if (i + p.size() > tokens.size())
+// The placeholder the processing queue stores for a recording in which the
+// recognizer heard nothing: no speech, so nothing for a note.
+const QString kNoSpeech = QStringLiteral("(No speech detected.)");
+
+bool isSilent(const QString &transcript) {
+    return transcript.trimmed().isEmpty() || transcript.trimmed() == kNoSpeech;
+}
+
+// Where a decision's own words start ("we agreed to | run the drive for three
+// weekends"), or -1 when the sentence reports no decision. `frame` gets the
+// reporting words as the overview says them ("agreed to").
+qsizetype decisionStart(const QStringList &tokens, QString *frame) {
+    struct Phrase {
+        QStringList words;
+        qsizetype keepFrom; // words of the phrase that belong to the decision
+    };
+    static const QList<Phrase> phrases = {
+        {{QStringLiteral("we"), QStringLiteral("decided")}, 1},
+        {{QStringLiteral("we've"), QStringLiteral("decided")}, 1},
+        {{QStringLiteral("we"), QStringLiteral("agreed")}, 1},
+        {{QStringLiteral("we've"), QStringLiteral("agreed")}, 1},
+        {{QStringLiteral("we"), QStringLiteral("all"), QStringLiteral("agreed")}, 2},
+        {{QStringLiteral("it's"), QStringLiteral("decided")}, 1},
+        {{QStringLiteral("it"), QStringLiteral("was"), QStringLiteral("decided")}, 2},
+        {{QStringLiteral("it"), QStringLiteral("was"), QStringLiteral("agreed")}, 2},
+        {{QStringLiteral("the"), QStringLiteral("decision"), QStringLiteral("is")}, 3},
+        {{QStringLiteral("we're"), QStringLiteral("going"), QStringLiteral("with")}, 1},
+        {{QStringLiteral("we'll"), QStringLiteral("go"), QStringLiteral("with")}, 1},
+        {{QStringLiteral("we"), QStringLiteral("will"), QStringLiteral("go"),
+          QStringLiteral("with")},
+         1},
+        {{QStringLiteral("final"), QStringLiteral("answer")}, 2}};
+    static const QSet<QString> adverbs = {QStringLiteral("also"), QStringLiteral("finally"),
+                                          QStringLiteral("then"), QStringLiteral("all"),
+                                          QStringLiteral("just")};
+    QStringList words;
+    QList<qsizetype> at;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const QString f = folded(tokens[i]);
+        // "we also decided": the adverb changes nothing.
+        if (adverbs.contains(f) && !words.isEmpty() &&
+            (words.last() == QLatin1String("we") || words.last() == QLatin1String("we've")))
+            continue;
+        words.append(f);
+        at.append(i);
+    }
+    for (qsizetype i = 0; i < words.size(); ++i)
+        for (const Phrase &p : phrases) {
+            if (i + p.words.size() > words.size())
                 continue;
             bool all = true;
-            for (qsizetype k = 0; k < p.size() && all; ++k)
-                all = folded(tokens[i + k]) == p[k];
-            if (all)
-                return true;
+            for (qsizetype k = 0; k < p.words.size() && all; ++k)
+                all = words[i + k] == p.words[k];
+            if (!all)
+                continue;
+            qsizetype start = i + p.words.size();
+            QStringList reporting = p.words.mid(p.keepFrom);
+            // "decided to", "agreed that", "agreed on": the joining word goes.
+            if (start < words.size() &&
+                (words[start] == QLatin1String("to") || words[start] == QLatin1String("that") ||
+                 words[start] == QLatin1String("on"))) {
+                reporting.append(words[start]);
+                ++start;
+            }
+            if (start >= words.size())
+                return -1;
+            if (frame)
+                *frame = reporting.join(QLatin1Char(' '));
+            return at[start];
         }
-    return false;
+    return -1;
 }
 
 void addPoint(QList<NotePoint> &list, const NotePoint &point) {
@@ -84,14 +134,49 @@ Material read(const QString &transcript) {
     Material m;
     const QList<Utterance> sentences = SpeechCleaner::clean(TranscriptReader::read(transcript));
     m.speakers = TranscriptReader::speakers(sentences);
-    const bool conversation = m.speakers.size() >= 2;
-    int order = 0;
+    QList<Utterance> content;
     for (const Utterance &u : sentences) {
+        Utterance kept = u;
+        kept.tokens = MetaTalk::withoutMeta(u.tokens);
+        if (!kept.tokens.isEmpty())
+            content.append(kept);
+    }
+    m.subject = SubjectFinder::find(sentences, content, SubjectFinder::looksHeard(sentences));
+    int order = 0;
+    const bool interview = m.subject.kind == SubjectFinder::Kind::Interview;
+    for (const Utterance &u : content) {
         QStringList tokens = u.tokens;
+        if (u.order == m.subject.announcedIn) {
+            // The overview names the subject; a point keeps its specifics.
+            if (!m.subject.point.isEmpty())
+                addPoint(m.points, NotePoint::fromText(m.subject.point, order++));
+            continue;
+        }
+        // An interviewer's questions are answered in the text, not open.
+        if (u.question && interview)
+            continue;
+        QString frame;
+        const qsizetype decided = u.question ? -1 : decisionStart(tokens, &frame);
+        if (decided >= 0) {
+            const QStringList what = trimmed(tokens.mid(decided));
+            const QStringList written = PointWriter::points(what);
+            for (const QString &text : written)
+                addPoint(m.decisions, NotePoint::fromText(text, order++));
+            if (!written.isEmpty() && m.decided.size() < 2) {
+                const QString first = written.first();
+                const bool name = isNameLike(tokenize(first).value(0));
+                m.decided.append(frame + QLatin1Char(' ') +
+                                 (name ? first : first.at(0).toLower() + first.mid(1)));
+            }
+            continue;
+        }
+        bool step = false;
         if (const auto found = ActionItemFinder::find(u, m.speakers)) {
+            step = true;
             // An item as long as a run of recognised speech keeps its first
             // piece; the others are said as points.
-            const QList<QStringList> pieces = PointWriter::cutLong(tokenize(found->item));
+            const QList<QStringList> pieces =
+                PointWriter::cutLong(tokenize(found->item), PointWriter::maxItemWords);
             addPoint(m.actionItems, NotePoint::fromText(render(pieces.first()), 0));
             QStringList rest;
             for (qsizetype i = 1; i < pieces.size(); ++i)
@@ -105,7 +190,12 @@ Material read(const QString &transcript) {
         if (written.isEmpty())
             continue;
         if (u.question) {
-            const QString asked = written.join(QStringLiteral(", "));
+            QStringList pieces = written;
+            for (qsizetype i = 1; i < pieces.size(); ++i)
+                if (!isNameLike(tokenize(pieces[i]).value(0)) &&
+                    !pieces[i].startsWith(QLatin1String("I ")))
+                    pieces[i] = pieces[i].at(0).toLower() + pieces[i].mid(1);
+            const QString asked = pieces.join(QStringLiteral(", "));
             if (wordCount(tokenize(asked)) <= PointWriter::maxWords) {
                 addPoint(m.questions, NotePoint::fromText(asked + QLatin1Char('?'), order++));
             } else {
@@ -114,15 +204,10 @@ Material read(const QString &transcript) {
             }
             continue;
         }
-        if (conversation && isDecision(tokens)) {
-            for (const QString &text : written)
-                addPoint(m.decisions, NotePoint::fromText(text, order++));
-            continue;
-        }
         for (const QString &text : written)
             addPoint(m.points, NotePoint::fromText(text, order++));
         const int words = wordCount(tokens);
-        if (words >= 6 && words <= 25)
+        if (!step && words >= 6 && words <= 25)
             m.central.append(PointWriter::shortenText(tokens));
     }
     return m;
@@ -175,93 +260,134 @@ bool isNamedTheme(const QString &heading) {
     return heading == kDecisions || heading == kOpenQuestions;
 }
 
-QString titleFrom(const QList<WrittenSection> &sections) {
-    QList<const WrittenSection *> themes;
+// The title when the text names no subject: its largest theme, or the
+// opening words of what it says.
+QString titleFrom(const QList<WrittenSection> &sections, const QStringList &actionItems) {
+    const WrittenSection *largest = nullptr;
     for (const WrittenSection &s : sections)
-        if (!isNamedTheme(s.heading))
-            themes.append(&s);
-    std::stable_sort(themes.begin(), themes.end(),
-                     [](auto *a, auto *b) { return a->points.size() > b->points.size(); });
-    if (themes.isEmpty())
-        return QStringLiteral("Voice Note");
-    QString title = themes[0]->heading;
-    if (themes.size() >= 2) {
-        const QString joined = title + QStringLiteral(" and ") + themes[1]->heading;
-        if (joined.split(QLatin1Char(' ')).size() <= 6)
-            title = joined;
+        if (!isNamedTheme(s.heading) && (!largest || s.points.size() > largest->points.size()))
+            largest = &s;
+    if (largest && largest->heading != QLatin1String("Notes")) {
+        if (largest->heading.split(QLatin1Char(' ')).size() < 2)
+            return largest->heading + QStringLiteral(" Notes");
+        return largest->heading;
     }
-    if (title == QLatin1String("Notes")) // a theme without a word of its own
+    QString first = actionItems.value(0);
+    if (first.isEmpty() && !sections.isEmpty())
+        first = sections.first().points.value(0);
+    QStringList words = first.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, 4);
+    while (words.size() > 2 && isStopword(folded(words.last())))
+        words.removeLast();
+    if (words.size() < 2)
         return QStringLiteral("Voice Note");
-    if (title.split(QLatin1Char(' ')).size() < 2)
-        return title + QStringLiteral(" Notes");
-    // The root never repeats its only theme's heading: the title adds the
-    // note's most common word beyond it.
-    if (themes.size() == 1) {
-        QList<NotePoint> points;
-        for (const WrittenSection &s : sections)
-            for (const QString &p : s.points)
-                points.append(NotePoint::fromText(p, int(points.size())));
-        const QStringList headingStems = contentStems(tokenize(title));
-        const QStringList others = TopicGrouper::commonWords(
-            points, QSet<QString>(headingStems.begin(), headingStems.end()));
-        if (!others.isEmpty() && title.split(QLatin1Char(' ')).size() <= 4)
-            return title + QStringLiteral(" and ") + others.first();
-        return title + QStringLiteral(" Notes");
-    }
-    return title;
+    for (QString &w : words)
+        w = capitalizedFirst(w);
+    return words.join(QLatin1Char(' '));
 }
 
-QString overviewFrom(const QList<WrittenSection> &sections, const QStringList &speakers,
-                     const QStringList &central, const QStringList &actionItems) {
+QString opening(const SubjectFinder::Subject &subject) {
+    if (subject.phrase.isEmpty())
+        return {};
+    using Kind = SubjectFinder::Kind;
+    const QString what =
+        (subject.plan ? QStringLiteral("the plan for ") : QString()) + subject.phrase;
+    switch (subject.kind) {
+    case Kind::Meeting:
+        return QStringLiteral("A meeting on ") + what;
+    case Kind::Call:
+        return QStringLiteral("A call on ") + what;
+    case Kind::Lecture:
+        return QStringLiteral("A lecture on ") + what;
+    case Kind::Interview:
+        return (subject.title.startsWith(subject.phrase.section(QLatin1Char(','), 0, 0))
+                    ? QStringLiteral("An interview with ")
+                    : QStringLiteral("An interview on ")) +
+               what;
+    case Kind::Ideas:
+        return QStringLiteral("Ideas for ") + what;
+    case Kind::ToDo:
+        return QStringLiteral("A to-do list for ") + what;
+    case Kind::Unknown:
+        break;
+    }
+    return QStringLiteral("Notes on ") + what;
+}
+
+// The sentence that shares most words with the rest of the note.
+QString mostCentral(const QStringList &central, const QStringList &skip) {
+    QHash<QString, int> df;
+    QList<NotePoint> candidates;
+    for (const QString &c : central)
+        candidates.append(NotePoint::fromText(c, 0));
+    for (const NotePoint &p : candidates)
+        for (const QString &s : p.stems)
+            ++df[s];
+    qsizetype best = -1;
+    double bestScore = -1;
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        if (skip.contains(central[i]))
+            continue;
+        double score = 0;
+        for (const QString &s : candidates[i].stems)
+            score += df.value(s) - 1;
+        score /= std::sqrt(double(std::max<qsizetype>(1, candidates[i].tokens.size())));
+        if (score > bestScore + 1e-9) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    return best < 0 ? QString() : central[best];
+}
+
+QString asSentence(QString text) {
+    while (!text.isEmpty() && !text.back().isLetterOrNumber() && text.back() != QLatin1Char('%'))
+        text.chop(1);
+    return text.isEmpty() ? text : capitalizedFirst(text) + QLatin1Char('.');
+}
+
+// Two or three plain sentences: what the text is, what was decided, and
+// the sentence most of it turns on.
+QString overviewFrom(const QList<WrittenSection> &sections, const Material &m) {
     QStringList headings;
     const QSet<QString> lower = lowerCaseWords(sections);
     for (const WrittenSection &s : sections)
         if (!isNamedTheme(s.heading) && headings.size() < 3)
             headings.append(inSentence(s.heading, lower));
     QStringList sentences;
-    if (speakers.size() >= 2)
-        sentences.append(
-            QStringLiteral("A conversation between ") + listed(speakers) +
-            (headings.isEmpty() ? QString() : QStringLiteral(" about ") + listed(headings)) +
-            QLatin1Char('.'));
-    else if (!headings.isEmpty())
+    if (m.speakers.size() >= 2)
+        sentences.append(asSentence(
+            QStringLiteral("A conversation between ") + listed(m.speakers) +
+            (m.subject.phrase.isEmpty()
+                 ? (headings.isEmpty() ? QString() : QStringLiteral(" about ") + listed(headings))
+                 : QStringLiteral(" on ") + m.subject.phrase)));
+    else if (const QString first = opening(m.subject); !first.isEmpty())
+        sentences.append(asSentence(first));
+    if (!m.decided.isEmpty())
+        sentences.append(asSentence(QStringLiteral("It was ") +
+                                    QStringList(m.decided).join(QStringLiteral(", and "))));
+    // A list of tasks is about its first tasks.
+    if (m.subject.kind == SubjectFinder::Kind::ToDo && m.actionItems.size() >= 2) {
+        QStringList first;
+        for (qsizetype i = 0; i < 2; ++i) {
+            const QString &t = m.actionItems[i].text;
+            first.append(isNameLike(tokenize(t).value(0)) ? t : t.at(0).toLower() + t.mid(1));
+        }
+        sentences.append(QStringLiteral("It starts with: ") + first.join(QStringLiteral("; ")) +
+                         QLatin1Char('.'));
+    }
+    QStringList used;
+    while (sentences.size() < 3) {
+        const QString central = mostCentral(m.central, used);
+        if (central.isEmpty())
+            break;
+        used.append(central);
+        sentences.append(asSentence(central));
+        if (sentences.size() >= 2)
+            break;
+    }
+    if (sentences.isEmpty() && !headings.isEmpty())
         sentences.append(QStringLiteral("These notes cover ") + listed(headings) +
                          QLatin1Char('.'));
-    if (!central.isEmpty()) {
-        // The sentence that shares most words with the rest of the note.
-        QHash<QString, int> df;
-        QList<NotePoint> candidates;
-        for (const QString &c : central)
-            candidates.append(NotePoint::fromText(c, 0));
-        for (const NotePoint &p : candidates)
-            for (const QString &s : p.stems)
-                ++df[s];
-        qsizetype best = 0;
-        double bestScore = -1;
-        for (qsizetype i = 0; i < candidates.size(); ++i) {
-            double score = 0;
-            for (const QString &s : candidates[i].stems)
-                score += df.value(s) - 1;
-            score /= std::sqrt(double(std::max<qsizetype>(1, candidates[i].tokens.size())));
-            if (score > bestScore + 1e-9) {
-                best = i;
-                bestScore = score;
-            }
-        }
-        QString sentence = central[best];
-        while (!sentence.isEmpty() && !sentence.back().isLetterOrNumber() &&
-               sentence.back() != QLatin1Char('%'))
-            sentence.chop(1);
-        if (!sentence.isEmpty())
-            sentences.append(sentence + QLatin1Char('.'));
-    }
-    if (actionItems.size() == 1)
-        sentences.append(QStringLiteral("There is one action item."));
-    else if (actionItems.size() > 1)
-        sentences.append(QStringLiteral("There are ") + QString::number(actionItems.size()) +
-                         QStringLiteral(" action items."));
-    if (sentences.isEmpty())
-        sentences.append(QStringLiteral("A short voice note."));
     return sentences.mid(0, 3).join(QLatin1Char(' '));
 }
 
@@ -285,18 +411,26 @@ void appendNamedThemes(QList<WrittenSection> &sections, const Material &m) {
 } // namespace
 
 WrittenNote write(const QString &transcript) {
-    const Material m = read(transcript);
     WrittenNote note;
+    if (isSilent(transcript)) {
+        // Nothing was said: the document keeps the title it has.
+        note.title = MindMapDocument().title;
+        return note;
+    }
+    const Material m = read(transcript);
     for (const TopicGrouper::Group &g : TopicGrouper::group(m.points))
         note.sections.append({g.heading, texts(m.points, g.members)});
     appendNamedThemes(note.sections, m);
     note.actionItems = texts(m.actionItems);
-    note.title = titleFrom(note.sections);
-    note.overview = overviewFrom(note.sections, m.speakers, m.central, note.actionItems);
+    note.title =
+        m.subject.title.isEmpty() ? titleFrom(note.sections, note.actionItems) : m.subject.title;
+    note.overview = overviewFrom(note.sections, m);
     return note;
 }
 
 WrittenNote merge(const WrittenNote &existing, const QString &transcript) {
+    if (isSilent(transcript))
+        return existing;
     const Material m = read(transcript);
     WrittenNote note = existing;
 
@@ -355,8 +489,9 @@ WrittenNote merge(const WrittenNote &existing, const QString &transcript) {
         addPoint(actions, item);
     note.actionItems = texts(actions);
     if (note.title.trimmed().isEmpty())
-        note.title = titleFrom(note.sections);
-    note.overview = overviewFrom(note.sections, m.speakers, m.central, note.actionItems);
+        note.title = m.subject.title.isEmpty() ? titleFrom(note.sections, note.actionItems)
+                                               : m.subject.title;
+    note.overview = overviewFrom(note.sections, m);
     return note;
 }
 

@@ -27,11 +27,13 @@ QStringList words(const char *text) {
 
 const QList<QStringList> &openers() {
     static const QList<QStringList> list = {
-        words("and then"), words("and also"), words("so basically"), words("and so"),
-        words("but also"), words("so"),       words("and"),          words("but"),
-        words("also"),     words("then"),     words("well"),         words("okay"),
-        words("oh"),       words("now"),      words("plus"),         words("anyway"),
-        words("like"),     words("right"),    words("yeah"),         words("ok")};
+        words("and then"),    words("and also"),     words("so basically"), words("and so"),
+        words("but also"),    words("so"),           words("and"),          words("but"),
+        words("also"),        words("then"),         words("well"),         words("okay"),
+        words("oh"),          words("now"),          words("plus"),         words("anyway"),
+        words("like"),        words("right"),        words("yeah"),         words("ok"),
+        words("because"),     words("since"),        words("maybe"),        words("perhaps"),
+        words("for example"), words("for instance"), words("which"),        words("whereas")};
     return list;
 }
 
@@ -70,11 +72,27 @@ const QList<QStringList> &frames() {
 }
 
 const QList<QStringList> &tails() {
-    static const QList<QStringList> list = {
-        words("i think"),        words("and so on"), words("and stuff"),    words("you know"),
-        words("right"),          words("for sure"),  words("anyway"),       words("though"),
-        words("and everything"), words("i guess"),   words("to be honest"), words("basically"),
-        words("obviously"),      words("as well")};
+    static const QList<QStringList> list = {words("i think"),
+                                            words("and so on"),
+                                            words("and stuff"),
+                                            words("you know"),
+                                            words("right"),
+                                            words("for sure"),
+                                            words("anyway"),
+                                            words("though"),
+                                            words("and everything"),
+                                            words("i guess"),
+                                            words("to be honest"),
+                                            words("basically"),
+                                            words("obviously"),
+                                            words("as well"),
+                                            words("if that's alright"),
+                                            words("if that's all right"),
+                                            words("if that's okay"),
+                                            words("if that's ok"),
+                                            words("if that's fine"),
+                                            words("if you don't mind"),
+                                            words("for now")};
     return list;
 }
 
@@ -228,6 +246,17 @@ QList<QStringList> clauses(const QStringList &tokens) {
                  (next == QLatin1String("and") || next == QLatin1String("but") ||
                   next == QLatin1String("so") || next == QLatin1String("plus")))
             skip = 2;
+        // ", because the old one failed", ", which cut our water use": a
+        // reason or an aside of its own.
+        else if (f == QLatin1String(",") &&
+                 (next == QLatin1String("because") || next == QLatin1String("since") ||
+                  next == QLatin1String("which") || next == QLatin1String("while") ||
+                  next == QLatin1String("whereas") || next == QLatin1String("although")))
+            skip = 1;
+        else if (f == QLatin1String(",") && next == QLatin1String("for") && i + 2 < tokens.size() &&
+                 (folded(tokens[i + 2]) == QLatin1String("example") ||
+                  folded(tokens[i + 2]) == QLatin1String("instance")))
+            skip = 1;
         else if ((f == QLatin1String("and") || f == QLatin1String("but")) &&
                  subjects.contains(next))
             skip = 1;
@@ -235,7 +264,18 @@ QList<QStringList> clauses(const QStringList &tokens) {
                  next != QLatin1String("that"))
             skip = 1; // a comma splice: ", it's about 160 euros a night"
         const QStringList rest = tokens.mid(i + std::max<qsizetype>(skip, 0));
-        if (skip > 0 && wordCount(current) >= 3 && wordCount(rest) >= 3) {
+        // "Using the energy of sunlight, it makes glucose": an opening
+        // phrase stays with the clause it leads into.
+        static const QSet<QString> leading = {
+            QStringLiteral("if"),     QStringLiteral("when"),  QStringLiteral("because"),
+            QStringLiteral("using"),  QStringLiteral("in"),    QStringLiteral("after"),
+            QStringLiteral("before"), QStringLiteral("while"), QStringLiteral("although"),
+            QStringLiteral("as"),     QStringLiteral("since"), QStringLiteral("once"),
+            QStringLiteral("unless"), QStringLiteral("until"), QStringLiteral("for")};
+        const bool opening = parts.isEmpty() && !current.isEmpty() &&
+                             leading.contains(folded(current.first())) && f == QLatin1String(",") &&
+                             subjects.contains(next);
+        if (skip > 0 && !opening && wordCount(current) >= 3 && wordCount(rest) >= 3) {
             parts.append(current);
             current.clear();
             i += skip - 1;
@@ -289,8 +329,22 @@ QList<QStringList> enumeration(const QStringList &tokens) {
                     return true;
         return tailItems.size() > 1 && tailItems.first().contains(word, Qt::CaseInsensitive);
     };
+    // Only a time belongs to every item: "a poster at the market" keeps its
+    // place to itself.
+    auto saysWhen = [](const QStringList &words) {
+        for (const QString &w : words)
+            if (isWeekday(w) || isMonth(w) || isNumber(w) ||
+                QSet<QString>{QStringLiteral("week"), QStringLiteral("month"),
+                              QStringLiteral("year"), QStringLiteral("weekend"),
+                              QStringLiteral("spring"), QStringLiteral("summer"),
+                              QStringLiteral("autumn"), QStringLiteral("winter")}
+                    .contains(folded(w)))
+                return true;
+        return false;
+    };
     for (qsizetype k = 1; k < lastItem.size(); ++k)
-        if (closers.contains(folded(lastItem[k])) && !inOtherItems(folded(lastItem[k]))) {
+        if (closers.contains(folded(lastItem[k])) && !inOtherItems(folded(lastItem[k])) &&
+            saysWhen(lastItem.mid(k))) {
             suffix = lastItem.mid(k);
             lastItem = lastItem.mid(0, k);
             break;
@@ -429,18 +483,28 @@ QStringList shortenTokens(const QStringList &tokens) {
     return trimmed(out);
 }
 
-QList<QStringList> cutLong(const QStringList &tokens) {
+QList<QStringList> cutLong(const QStringList &tokens, int limit) {
     const int words = wordCount(tokens);
-    if (words <= maxWords)
+    if (words <= limit)
         return {tokens};
     // The best cut near the middle: both sides keep at least three words,
     // and a better kind of cut may lie a little further from the middle.
     qsizetype best = -1;
     double bestScore = 1e9;
     int before = 0;
+    static const QSet<QString> subordinators = {
+        QStringLiteral("when"),    QStringLiteral("while"), QStringLiteral("if"),
+        QStringLiteral("because"), QStringLiteral("since"), QStringLiteral("although"),
+        QStringLiteral("unless"),  QStringLiteral("until"), QStringLiteral("once"),
+        QStringLiteral("though"),  QStringLiteral("as")};
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         if (before >= 3 && words - before >= 3) {
-            const int rank = cutRank(tokens, i);
+            int rank = cutRank(tokens, i);
+            // A clause too short to stand alone stays: "..., as usual".
+            const qsizetype next = isPunctuation(tokens[i]) ? i + 1 : i;
+            if (next < tokens.size() && subordinators.contains(folded(tokens[next])) &&
+                words - before <= 3)
+                rank = 5;
             const double score = std::abs(before - words / 2.0) + 4.0 * rank;
             if (score < bestScore) {
                 best = i;
@@ -452,8 +516,8 @@ QList<QStringList> cutLong(const QStringList &tokens) {
     }
     // A pause is dropped at the cut; a conjunction opens the second piece.
     const bool pause = isPunctuation(tokens[best]);
-    QList<QStringList> out = cutLong(trimmed(tokens.mid(0, best)));
-    out += cutLong(trimmed(tokens.mid(pause ? best + 1 : best)));
+    QList<QStringList> out = cutLong(trimmed(tokens.mid(0, best)), limit);
+    out += cutLong(trimmed(tokens.mid(pause ? best + 1 : best)), limit);
     return out;
 }
 
@@ -475,14 +539,16 @@ QStringList points(const QStringList &tokens) {
     // A part without an idea of its own goes back to the part before it.
     QList<QStringList> merged;
     for (const QStringList &p : parts) {
-        if (!merged.isEmpty() && !holdsIdea(shortenTokens(p)))
+        const QStringList shortened = shortenTokens(p);
+        const bool aside = wordCount(shortened) <= 3 && !holdsFact(shortened);
+        if (!merged.isEmpty() && (!holdsIdea(shortened) || aside))
             merged.last() += QStringList{QStringLiteral(",")} + p;
         else
             merged.append(p);
     }
     QStringList out;
     for (const QStringList &p : merged)
-        for (const QStringList &piece : cutLong(p)) {
+        for (const QStringList &piece : cutLong(shortenTokens(p))) {
             const QString text = shortenText(piece);
             if (!text.isEmpty())
                 out.append(text);

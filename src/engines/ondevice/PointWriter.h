@@ -15,7 +15,9 @@
 // clause joints) is cut at its pauses or conjunctions, keeping every word.
 namespace PointWriter {
 
-constexpr int maxWords = 25;
+constexpr int maxWords = 12;
+// An action item says who does what by when: it may run longer.
+constexpr int maxItemWords = 25;
 
 // The points of one sentence, in order; none when it holds no idea (fewer
 // than two content words and no number or name).
@@ -29,6 +31,6 @@ QStringList shortenTokens(const QStringList &tokens);
 // losing a word: at the pause (comma, semicolon, dash) or else the
 // conjunction nearest the middle, else before a preposition, else in the
 // middle.
-QList<QStringList> cutLong(const QStringList &tokens);
+QList<QStringList> cutLong(const QStringList &tokens, int limit = maxWords);
 
 } // namespace PointWriter

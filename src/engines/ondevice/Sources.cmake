@@ -4,6 +4,8 @@ list(APPEND core_sources
   engines/ondevice/ActionItemFinder.h
   engines/ondevice/EmbeddedNoteModel.cpp
   engines/ondevice/EmbeddedNoteModel.h
+  engines/ondevice/MetaTalk.cpp
+  engines/ondevice/MetaTalk.h
   engines/ondevice/NotePoint.cpp
   engines/ondevice/NotePoint.h
   engines/ondevice/NoteWriter.cpp
@@ -14,6 +16,8 @@ list(APPEND core_sources
   engines/ondevice/SpeechCleaner.h
   engines/ondevice/SpokenText.cpp
   engines/ondevice/SpokenText.h
+  engines/ondevice/SubjectFinder.cpp
+  engines/ondevice/SubjectFinder.h
   engines/ondevice/SystemLanguageModel.cpp
   engines/ondevice/SystemLanguageModel.h
   engines/ondevice/TopicGrouper.cpp

@@ -32,7 +32,9 @@ const QSet<QString> &stopwords() {
             "cool fine sure come comes came put see look looks use used also whether "
             "wait sorry anyway anyways i'd what's that's there's here's let's gotta wanna kinda "
             "sorta lot first second third next last new old day today tomorrow week time times "
-            "able start started try trying tried keep kept call called talk talking";
+            "able start started try trying tried keep kept call called talk talking per via "
+            "towards "
+            "toward upon within without across";
         QSet<QString> set;
         for (const QString &w :
              QString::fromLatin1(list).split(QLatin1Char(' '), Qt::SkipEmptyParts))

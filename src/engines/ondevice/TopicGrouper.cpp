@@ -45,7 +45,8 @@ bool isThemeWord(const QString &stem) {
         QStringLiteral("hey"), QStringLiteral("wow"), QStringLiteral("whoa"), QStringLiteral("oop"),
         QStringLiteral("aha"), QStringLiteral("yep")};
     return stem.size() >= 3 && !units.contains(stem) && !fillers.contains(stem) &&
-           !SpokenText::isNumber(stem);
+           !SpokenText::isNumber(stem) && !SpokenText::isMonth(stem) &&
+           !SpokenText::isWeekday(stem);
 }
 
 using Profile = QHash<QString, double>;
