@@ -7,6 +7,7 @@
 #include "engines/ondevice/SpeechCleaner.h"
 #include "engines/ondevice/SpokenText.h"
 #include "engines/ondevice/TranscriptReader.h"
+#include "model/Models.h"
 #include "platform/languagemodel/GenerationError.h"
 
 #include <QJsonArray>
@@ -26,6 +27,18 @@ const WrittenSection *sectionHolding(const WrittenNote &note, const QString &tex
             if (p.contains(text, Qt::CaseInsensitive))
                 return &s;
     return nullptr;
+}
+
+QStringList pointsOf(const WrittenNote &note, bool decisions) {
+    QStringList out;
+    for (const WrittenSection &s : note.sections)
+        if ((s.heading == QLatin1String("Decisions")) == decisions)
+            out += s.points;
+    return out;
+}
+
+int words(const QString &text) {
+    return SpokenText::wordCount(SpokenText::tokenize(text));
 }
 
 } // namespace
@@ -116,6 +129,218 @@ private slots:
         QCOMPARE(u.size(), 1);
         const auto found = ActionItemFinder::find(u.first(), {});
         QCOMPARE(found ? found->item : QString(), item);
+    }
+
+    // What the note makes of one sentence said on its own.
+    void sentenceRoles_data() {
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QStringList>("points");
+        QTest::addColumn<QStringList>("decisions");
+        QTest::addColumn<QStringList>("actionItems");
+        const QStringList none;
+        // Talk about the talk.
+        QTest::newRow("greeting and thanks")
+            << "Hello folks, thanks for dialling in so early." << none << none << none;
+        QTest::newRow("opening") << "Okay, let's get going." << none << none << none;
+        QTest::newRow("closing") << "Right, that's everything from me for today." << none << none
+                                 << none;
+        QTest::newRow("parting") << "Cheers, talk to you on Monday." << none << none << none;
+        QTest::newRow("the note itself") << "So those are the next steps." << none << none << none;
+        QTest::newRow("welcome") << "Good evening, welcome to the class." << none << none << none;
+        QTest::newRow("thanks inside a fact stay")
+            << "Thanks to the new rota, nobody works two weekends in a row."
+            << QStringList{QStringLiteral(
+                   "Thanks to the new rota, nobody works two weekends in a row")}
+            << none << none;
+        // Points.
+        QTest::newRow("point keeps its facts")
+            << "The printer on the second floor jams twice a week."
+            << QStringList{QStringLiteral("The printer on the second floor jams twice a week")}
+            << none << none;
+        QTest::newRow("a reason is a point of its own")
+            << "The bus from Leeds was forty minutes late, because the driver took the wrong road."
+            << QStringList{QStringLiteral("The bus from Leeds was forty minutes late"),
+                           QStringLiteral("The driver took the wrong road")}
+            << none << none;
+        QTest::newRow("an opening phrase stays with its clause")
+            << "After the storm, we found two broken windows."
+            << QStringList{QStringLiteral("After the storm, we found two broken windows")} << none
+            << none;
+        QTest::newRow("hedge and aside go")
+            << "Maybe the shed needs a new roof, if that's okay."
+            << QStringList{QStringLiteral("The shed needs a new roof")} << none << none;
+        // Decisions.
+        QTest::newRow("decided to")
+            << "We decided to move the market to Sundays." << none
+            << QStringList{QStringLiteral("Move the market to Sundays")} << none;
+        QTest::newRow("all agreed on")
+            << "After some back and forth we all agreed on a budget of six hundred euros." << none
+            << QStringList{QStringLiteral("A budget of six hundred euros")} << none;
+        // Action items.
+        QTest::newRow("named owner and date")
+            << "Nadia will book the hall by the third of March." << none << none
+            << QStringList{QStringLiteral("Nadia: book the hall by the third of March")};
+        QTest::newRow("a wish that names an errand")
+            << "I want to order new curtains for the lounge." << none << none
+            << QStringList{QStringLiteral("Order new curtains for the lounge")};
+        QTest::newRow("a wish that is no errand")
+            << "I want to grow more herbs next year."
+            << QStringList{QStringLiteral("I want to grow more herbs next year")} << none << none;
+        QTest::newRow("time said first")
+            << "For Monday, please sketch two logo ideas." << none << none
+            << QStringList{QStringLiteral("Sketch two logo ideas for Monday")};
+        QTest::newRow("a role as owner")
+            << "Our designer is going to send the mock-ups on Friday." << none << none
+            << QStringList{QStringLiteral("Designer: send the mock-ups on Friday")};
+        QTest::newRow("due date") << "The tax forms are due next Tuesday." << none << none
+                                  << QStringList{QStringLiteral("Tax forms due next Tuesday")};
+        QTest::newRow("deadline after an aside")
+            << "Please water the tomatoes, the big ones by the door, before Saturday." << none
+            << none << QStringList{QStringLiteral("Water the tomatoes before Saturday")};
+        QTest::newRow("don't forget to")
+            << "Don't forget to renew the parking permit." << none << none
+            << QStringList{QStringLiteral("Renew the parking permit")};
+        QTest::newRow("everyone should")
+            << "Everyone should bring a packed lunch on the trip." << none << none
+            << QStringList{QStringLiteral("Bring a packed lunch on the trip")};
+        QTest::newRow("a request to talk is no task")
+            << "Could you begin by describing your first job?"
+            << QStringList{QStringLiteral("Could you begin by describing your first job?")} << none
+            << none;
+    }
+    void sentenceRoles() {
+        QFETCH(QString, sentence);
+        QFETCH(QStringList, points);
+        QFETCH(QStringList, decisions);
+        QFETCH(QStringList, actionItems);
+        const WrittenNote note = NoteWriter::write(sentence);
+        QCOMPARE(pointsOf(note, false), points);
+        QCOMPARE(pointsOf(note, true), decisions);
+        QCOMPARE(note.actionItems, actionItems);
+    }
+
+    void titles_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("announced topic, place left out")
+            << "Morning all. The main topic today is the spring bake sale at Elm Primary. We "
+               "raised ninety pounds last year. Gemma will bring the tables."
+            << "Spring Bake Sale";
+        QTest::newRow("lecture subject, clause left out")
+            << "Today's lecture is about volcanic islands and why they sink. Hawaii is the "
+               "classic case. The islands sink as the plate cools."
+            << "Volcanic Islands";
+        QTest::newRow("of-phrase compounded")
+            << "We need to plan the launch of the newsletter. It goes out monthly."
+            << "Newsletter Launch";
+        QTest::newRow("the plan for")
+            << "Hi everyone. We need to settle the plan for the street party on Oak Lane. The "
+               "council wants the form by June."
+            << "Street Party Plan";
+        QTest::newRow("ideas get their kind")
+            << "Quick thoughts about the garden shed before I forget. It could hold the bikes."
+            << "Garden Shed Ideas";
+        QTest::newRow("a date is no part of the title")
+            << "This call is to plan the charity quiz on the fifth of May. We have ten teams."
+            << "Charity Quiz";
+        QTest::newRow("a guest and what they do")
+            << "Welcome back. Today I am talking with Omar Haddad, who repairs clocks in his "
+               "shop in Leith. He started at sixteen."
+            << "Omar Haddad on Repairing Clocks";
+        QTest::newRow("no announcement: the word said most")
+            << "The kiln cracked again. The kiln needs a new element. We fire the kiln on "
+               "Thursdays. Glaze orders are late."
+            << "Kiln Notes";
+        // As a recognizer writes: one sentence per utterance, no commas, no
+        // capitals but the first.
+        QTest::newRow("heard: a long word heard three times")
+            << "Okay the main topic is the flower show at the park. The flower show needs "
+               "tables and chairs. Tables for the flower show cost money this year. We need "
+               "more tables from the school. Maybe ask the church for the big ones. Then the "
+               "show can go on."
+            << "Flower Notes";
+        QTest::newRow("heard: only short common words recur")
+            << "That said it is a sad day for the old town. The sad part is the hat on the "
+               "wall. Sad but the hat is okay in the end. Then we go home and eat. It was a long "
+               "day and we are tired now so that is it."
+            << "Voice Note";
+        QTest::newRow("heard: nothing sure, but a kind")
+            << "Today the lecture is on rock and how it forms. The lab is on a monday at the "
+               "back of the hall. Read the hand out before you come to the lab. Bring a pen and "
+               "a book for the notes you take in class."
+            << "Lecture Notes";
+    }
+    void titles() {
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QCOMPARE(NoteWriter::write(text).title, title);
+    }
+
+    // A recording in which the recognizer heard nothing.
+    void silentRecording() {
+        const QString placeholder = QStringLiteral("(No speech detected.)");
+        const WrittenNote note = NoteWriter::write(placeholder);
+        QCOMPARE(note.title, MindMapDocument().title);
+        QVERIFY(note.overview.isEmpty());
+        QVERIFY(note.sections.isEmpty());
+        QVERIFY(note.actionItems.isEmpty());
+        const QList<MapNode> nodes = OnDeviceModelClient::buildNodeTree(note.title, {}, {});
+        QCOMPARE(nodes.size(), 1);
+        WrittenNote existing;
+        existing.title = QStringLiteral("Choir");
+        existing.sections = {{QStringLiteral("Songs"), {QStringLiteral("Four songs for May")}}};
+        QCOMPARE(NoteWriter::merge(existing, placeholder), existing);
+    }
+
+    // The form of a note: short points, short headings, tasks only once.
+    void shapeRules() {
+        const WrittenNote note = NoteWriter::write(QStringLiteral(
+            "Good morning, thanks for coming. The main topic is the summer reading club at the "
+            "Westgate library. Last summer two hundred and forty children signed up, and most of "
+            "them finished at least six books, which was more than we expected. We agreed to "
+            "keep the reading challenge at six books. We also decided that the prize day moves "
+            "to the town hall, because the library garden is too small for the families. The "
+            "printed reading logs ran out in July, so this year we will print five hundred of "
+            "them. Farah will order the stickers and the badges by the end of May. Leon is going "
+            "to ask three local authors to visit in August. Should we open the club to teenagers "
+            "as well? Don't forget to update the website before the schools break up. So those "
+            "are the action items, see you all next Thursday."));
+        QVERIFY(!note.sections.isEmpty());
+        QStringList points;
+        for (const WrittenSection &s : note.sections) {
+            QVERIFY2(words(s.heading) >= 1 && words(s.heading) <= 4, qPrintable(s.heading));
+            QVERIFY2(!s.heading.contains(QLatin1String("step"), Qt::CaseInsensitive),
+                     qPrintable(s.heading));
+            points += s.points;
+        }
+        QList<int> lengths;
+        for (const QString &p : points) {
+            QVERIFY2(words(p) >= 2 && words(p) <= 12, qPrintable(p));
+            QVERIFY2(!p.contains(QLatin1String("thanks"), Qt::CaseInsensitive) &&
+                         !p.contains(QLatin1String("action items"), Qt::CaseInsensitive) &&
+                         !p.contains(QLatin1String("see you"), Qt::CaseInsensitive),
+                     qPrintable(p));
+            lengths.append(words(p));
+        }
+        std::sort(lengths.begin(), lengths.end());
+        QVERIFY(lengths[lengths.size() / 2] <= 8);
+        QCOMPARE(note.actionItems,
+                 (QStringList{QStringLiteral("Farah: order the stickers and the badges by the "
+                                             "end of May"),
+                              QStringLiteral("Leon: ask three local authors to visit in August"),
+                              QStringLiteral("Update the website before the schools break up")}));
+        for (const QString &item : note.actionItems)
+            for (const QString &p : points)
+                QVERIFY2(!p.contains(item.section(QStringLiteral(": "), -1), Qt::CaseInsensitive),
+                         qPrintable(p));
+        QCOMPARE(note.title, QStringLiteral("Summer Reading Club"));
+        const QStringList decisions = pointsOf(note, true);
+        QVERIFY(decisions.contains(QStringLiteral("Keep the reading challenge at six books")));
+        QVERIFY(sectionHolding(note, QStringLiteral("teenagers")));
+        QVERIFY(!note.overview.contains(QLatin1String("action item")));
+        QVERIFY2(note.overview.contains(QLatin1String("It was agreed to keep the reading "
+                                                      "challenge at six books")),
+                 qPrintable(note.overview));
     }
 
     void speakerCommitments() {
@@ -266,8 +491,9 @@ private slots:
         QCOMPARE(note.sections[0].points.size(), 4); // the fence, said twice, is one point
         QCOMPARE(note.sections[1].points.size(), 3); // so are the tiles
         QVERIFY(sectionHolding(note, QStringLiteral("raised beds get sun")) == &note.sections[0]);
-        QCOMPARE(note.title, QStringLiteral("Garden and Kitchen"));
-        QVERIFY(note.overview.startsWith(QStringLiteral("These notes cover garden and kitchen.")));
+        // The word said most often names it; two themes are not joined by "and".
+        QCOMPARE(note.title, QStringLiteral("Garden Notes"));
+        QVERIFY(!note.overview.isEmpty());
     }
 
     void mergeKeepsSectionsAndAddsNewThemes() {

@@ -344,6 +344,14 @@ std::optional<Found> find(const Utterance &sentence, const QStringList &speakers
             qsizetype from = end;
             if (from < c.words.size() && c.words[from] == QLatin1String("please"))
                 ++from;
+            // "Could you start by telling me...": a prompt to talk, not a task.
+            static const QSet<QString> talk = {
+                QStringLiteral("tell"),     QStringLiteral("describe"), QStringLiteral("explain"),
+                QStringLiteral("talk"),     QStringLiteral("say"),      QStringLiteral("walk"),
+                QStringLiteral("start"),    QStringLiteral("begin"),    QStringLiteral("imagine"),
+                QStringLiteral("remember"), QStringLiteral("give")};
+            if (from < c.words.size() && talk.contains(c.words[from]))
+                return std::nullopt;
             return item(who, from);
         }
     }

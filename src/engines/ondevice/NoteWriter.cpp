@@ -159,7 +159,11 @@ Material read(const QString &transcript) {
         const qsizetype decided = u.question ? -1 : decisionStart(tokens, &frame);
         if (decided >= 0) {
             const QStringList what = trimmed(tokens.mid(decided));
-            const QStringList written = PointWriter::points(what);
+            QStringList written = PointWriter::points(what);
+            // "We decided to launch in May": too short alone, the sentence
+            // itself is the point.
+            if (written.isEmpty())
+                written = PointWriter::points(tokens);
             for (const QString &text : written)
                 addPoint(m.decisions, NotePoint::fromText(text, order++));
             if (!written.isEmpty() && m.decided.size() < 2) {
@@ -424,6 +428,11 @@ WrittenNote write(const QString &transcript) {
     note.actionItems = texts(m.actionItems);
     note.title =
         m.subject.title.isEmpty() ? titleFrom(note.sections, note.actionItems) : m.subject.title;
+    // The root never repeats its only branch.
+    if (note.sections.size() == 1 &&
+        note.sections.first().heading.compare(note.title, Qt::CaseInsensitive) == 0 &&
+        note.title.count(QLatin1Char(' ')) < 5)
+        note.title += QStringLiteral(" Notes");
     note.overview = overviewFrom(note.sections, m);
     return note;
 }

@@ -39,7 +39,8 @@ Kind kindOf(const QList<Utterance> &all) {
                                     {phrase("interview"), Kind::Interview},
                                     {phrase("talking with"), Kind::Interview},
                                     {phrase("talking to"), Kind::Interview},
-                                    {phrase("the show"), Kind::Interview},
+                                    {phrase("to the show"), Kind::Interview},
+                                    {phrase("on the show"), Kind::Interview},
                                     {phrase("listeners"), Kind::Interview},
                                     {phrase("telling me about"), Kind::Interview},
                                     {phrase("tell me about"), Kind::Interview},
@@ -445,24 +446,30 @@ QStringList recurring(const QList<Utterance> &content, int atLeast) {
         }
     if (bestCount < atLeast)
         return {};
-    // The neighbour said most often itself, before or after the word.
+    // The word it is said beside, when most of the times it is said are
+    // with that word ("top post", not "garden fence" said once or twice).
+    QHash<QString, int> pairs;
+    QHash<QString, QStringList> pairWords;
+    for (const Utterance &u : content)
+        for (qsizetype i = 0; i + 1 < u.tokens.size(); ++i) {
+            const QString a = stem(folded(u.tokens[i])), b = stem(folded(u.tokens[i + 1]));
+            if ((a != best && b != best) || a == b || !isThemeWord(u.tokens[i]) ||
+                !isThemeWord(u.tokens[i + 1]))
+                continue;
+            const QString key = a + QLatin1Char(' ') + b;
+            ++pairs[key];
+            pairWords[key] = {u.tokens[i], u.tokens[i + 1]};
+        }
     QStringList pair{bestToken};
     int pairCount = 0;
-    for (const Utterance &u : content)
-        for (qsizetype i = 0; i < u.tokens.size(); ++i) {
-            if (stem(folded(u.tokens[i])) != best)
-                continue;
-            for (qsizetype k : {i - 1, i + 1}) {
-                if (k < 0 || k >= u.tokens.size() || !isThemeWord(u.tokens[k]))
-                    continue;
-                const int c = counts.value(stem(folded(u.tokens[k])));
-                if (c >= 2 && c > pairCount && stem(folded(u.tokens[k])) != best) {
-                    pairCount = c;
-                    pair = k < i ? QStringList{u.tokens[k], u.tokens[i]}
-                                 : QStringList{u.tokens[i], u.tokens[k]};
-                }
-            }
+    for (auto it = pairs.cbegin(); it != pairs.cend(); ++it)
+        if (it.value() > pairCount ||
+            (it.value() == pairCount && it.key() < pairs.key(pairCount))) {
+            pairCount = it.value();
+            pair = pairWords.value(it.key());
         }
+    if (pairCount * 2 <= bestCount)
+        pair = {bestToken};
     return titleWords(pair);
 }
 
@@ -490,14 +497,21 @@ QString kindWord(Kind kind) {
 
 bool looksHeard(const QList<Utterance> &sentences) {
     int words = 0;
-    for (const Utterance &u : sentences)
+    for (const Utterance &u : sentences) {
+        if (u.question)
+            return false;
         for (qsizetype i = 0; i < u.tokens.size(); ++i) {
             const QString &t = u.tokens[i];
-            if (t == QLatin1String(",") || (i > 0 && isNameLike(t)))
+            if (t == QLatin1String(",") || t == QLatin1String("!") || (i > 0 && isNameLike(t)))
                 return false;
+            for (const QChar c : t)
+                if (c.isDigit())
+                    return false;
             words += isPunctuation(t) ? 0 : 1;
         }
-    return words >= 12;
+    }
+    // A few typed words may well go without commas or names.
+    return words >= 40;
 }
 
 Subject find(const QList<Utterance> &all, const QList<Utterance> &content, bool heard) {

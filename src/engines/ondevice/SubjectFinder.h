@@ -42,8 +42,9 @@ struct Subject {
 // the note is written from.
 Subject find(const QList<Utterance> &all, const QList<Utterance> &content, bool heard);
 
-// A transcript as a recognizer writes it: no commas and no capitalised
-// names, so no word in it can be told from a guess by its look.
+// A transcript as a recognizer writes it: some length of words without
+// commas, questions, digits or capitalised names, so no word in it can be
+// told from a guess by its look.
 bool looksHeard(const QList<Utterance> &sentences);
 
 } // namespace SubjectFinder
