@@ -14,7 +14,8 @@
 -- security lets a role see and change only its own rows, whatever SQL it
 -- sends. The tables are owned by the administrator, so the policies hold for
 -- every user role. An optional byte limit per role lives in
--- quillory.quotas, which only the administrator writes.
+-- quillory.quotas, which only the administrator writes; what each role
+-- stores is counted in quillory.usage.
 
 BEGIN;
 
@@ -136,33 +137,105 @@ GRANT SELECT ON quillory.quotas TO quillory_user;
 GRANT USAGE ON SEQUENCE quillory.change_seq, quillory.zone_incarnation, quillory.asset_id
     TO quillory_user;
 
--- The bytes a role keeps in assets against its quota; a save that would go
--- beyond it fails as a whole (SQLSTATE 53400, configuration limit exceeded).
-CREATE FUNCTION quillory.enforce_quota() RETURNS trigger
-LANGUAGE plpgsql AS $$
-DECLARE
-    limit_bytes bigint;
-    used bigint;
+-- What each role stores, in bytes: its records' names, types and fields,
+-- its assets and their chunks, and its deletion marks. One row per role,
+-- kept by triggers in the same transaction as every write (a role cannot
+-- change it itself), so it is always the sum of what the role keeps.
+-- Every write takes the row's lock first and keeps it to the end of its
+-- transaction, so two sessions of one role never both fit their writes into
+-- the same free space. bytes_at_start is what the role stored when the
+-- transaction holding the lock (xact) first touched the row, max_bytes the
+-- role's quota then.
+CREATE TABLE quillory.usage (
+    owner          name   PRIMARY KEY,
+    bytes          bigint NOT NULL DEFAULT 0,
+    bytes_at_start bigint NOT NULL DEFAULT 0,
+    max_bytes      bigint,
+    xact           xid8
+);
+ALTER TABLE quillory.usage ENABLE ROW LEVEL SECURITY;
+CREATE POLICY own_usage ON quillory.usage FOR SELECT TO PUBLIC USING (owner = current_user);
+GRANT SELECT ON quillory.usage TO quillory_user;
+
+-- The bytes a row of one of the counted tables stands for.
+CREATE FUNCTION quillory.row_bytes(tab name, r record) RETURNS bigint
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
 BEGIN
-    SELECT max_bytes INTO limit_bytes FROM quillory.quotas WHERE role = current_user;
-    IF limit_bytes IS NULL THEN
-        RETURN NULL;
+    IF tab = 'records' THEN
+        RETURN octet_length(r.record_name) + octet_length(r.record_type)
+               + octet_length(r.fields::text);
+    ELSIF tab = 'assets' THEN
+        RETURN octet_length(r.zone_name) + octet_length(r.record_name) + 16;
+    ELSIF tab = 'asset_chunks' THEN
+        RETURN octet_length(r.data);
+    ELSE
+        RETURN octet_length(r.record_name) + octet_length(r.record_type);
     END IF;
-    SELECT coalesce(sum(octet_length(data)), 0) INTO used
-        FROM quillory.asset_chunks WHERE owner = current_user;
-    IF used > limit_bytes THEN
-        RAISE EXCEPTION 'quota of % bytes exceeded', limit_bytes USING ERRCODE = '53400';
+END
+$$;
+
+CREATE FUNCTION quillory.count_usage() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+    delta bigint := 0;
+    who name;
+    quota bigint;
+BEGIN
+    IF TG_OP IN ('UPDATE', 'DELETE') THEN
+        who := OLD.owner;
+        delta := delta - quillory.row_bytes(TG_TABLE_NAME, OLD);
+    END IF;
+    IF TG_OP IN ('INSERT', 'UPDATE') THEN
+        who := NEW.owner;
+        delta := delta + quillory.row_bytes(TG_TABLE_NAME, NEW);
+    END IF;
+    SELECT max_bytes INTO quota FROM quillory.quotas WHERE role = who;
+    INSERT INTO quillory.usage AS u (owner, bytes, bytes_at_start, max_bytes, xact)
+        VALUES (who, delta, 0, quota, pg_current_xact_id())
+        ON CONFLICT (owner) DO UPDATE
+        SET bytes = u.bytes + delta,
+            bytes_at_start = CASE WHEN u.xact = pg_current_xact_id() THEN u.bytes_at_start
+                                  ELSE u.bytes END,
+            max_bytes = quota,
+            xact = pg_current_xact_id();
+    RETURN NULL;
+END
+$$;
+
+DO $$
+DECLARE
+    t text;
+BEGIN
+    FOREACH t IN ARRAY ARRAY['records', 'assets', 'asset_chunks', 'tombstones']
+    LOOP
+        EXECUTE format('CREATE TRIGGER counted AFTER INSERT OR UPDATE OR DELETE ON quillory.%I '
+                       'FOR EACH ROW EXECUTE FUNCTION quillory.count_usage()', t);
+    END LOOP;
+END
+$$;
+
+-- A transaction that leaves its role storing more than the role's quota,
+-- and more than before it, fails as a whole (SQLSTATE 53400, configuration
+-- limit exceeded); one that frees space always passes. Checked when the
+-- transaction commits, so a record whose asset is replaced counts only what
+-- it keeps in the end (or at once, should a session ask for its checks at
+-- once). Only a change that goes over the quota queues a check.
+CREATE FUNCTION quillory.enforce_quota() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+    u quillory.usage;
+BEGIN
+    SELECT * INTO u FROM quillory.usage WHERE owner = NEW.owner;
+    IF u.bytes > u.max_bytes AND u.bytes > u.bytes_at_start THEN
+        RAISE EXCEPTION 'quota of % bytes exceeded', u.max_bytes USING ERRCODE = '53400';
     END IF;
     RETURN NULL;
 END
 $$;
-CREATE CONSTRAINT TRIGGER assets_within_quota AFTER INSERT ON quillory.assets
-    DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION quillory.enforce_quota();
--- The bytes are in the chunks, and a role can write those in statements of
--- its own (an empty asset first, its chunks later): every chunk written or
--- changed is counted too.
-CREATE CONSTRAINT TRIGGER asset_chunks_within_quota AFTER INSERT OR UPDATE ON quillory.asset_chunks
-    DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION quillory.enforce_quota();
+CREATE CONSTRAINT TRIGGER within_quota AFTER INSERT OR UPDATE ON quillory.usage
+    DEFERRABLE INITIALLY DEFERRED FOR EACH ROW
+    WHEN (NEW.bytes > NEW.max_bytes AND NEW.bytes > NEW.bytes_at_start)
+    EXECUTE FUNCTION quillory.enforce_quota();
 
 -- Which server and database this is, so that a client notices when the same
 -- account name points somewhere else. Runs as the administrator, since the
@@ -173,7 +246,9 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
 $$;
 REVOKE ALL ON FUNCTION quillory.server_identity() FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION quillory.server_identity() TO quillory_user;
-REVOKE ALL ON FUNCTION quillory.enforce_quota() FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION quillory.enforce_quota() TO quillory_user;
+REVOKE ALL ON FUNCTION quillory.enforce_quota(), quillory.count_usage(),
+    quillory.row_bytes(name, record) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION quillory.enforce_quota(), quillory.count_usage(),
+    quillory.row_bytes(name, record) TO quillory_user;
 
 COMMIT;

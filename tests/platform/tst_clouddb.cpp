@@ -579,6 +579,85 @@ private slots:
         }
     }
 
+    // Sessions of one role saving at the same instant never together pass
+    // its quota: each write waits for the role's usage row, so the second
+    // sees what the first stored. Rounds on new roles, as the race is won or
+    // lost by timing.
+    void quotaHoldsUnderConcurrentSessions() {
+        constexpr int sessions = 20;
+        constexpr qint64 quota = 100 * 1024;
+        const QString file =
+            writeFile(m_files, QStringLiteral("ninety.bin"), QByteArray(90 * 1024, 'q'));
+        for (int round = 0; round < 4; ++round) {
+            QString role;
+            std::vector<std::unique_ptr<CloudDatabase>> dbs;
+            dbs.push_back(newDatabase(&role));
+            runToEnd(dbs[0]->modifyRecordZones({QStringLiteral("Audio")}, {}));
+            m_server->adminSql(QStringLiteral("INSERT INTO quillory.quotas VALUES ('%1', %2)")
+                                   .arg(role)
+                                   .arg(quota));
+            for (int i = 1; i < sessions; ++i)
+                dbs.push_back(std::make_unique<CloudDatabase>(m_server->account(role)));
+            // Connected first, so the saves leave together.
+            for (const auto &db : dbs)
+                QCOMPARE(runToEnd(db->accountStatus()).status, AccountStatus::Available);
+            std::vector<QCoro::Task<ModifyResults>> saves;
+            for (int i = 0; i < sessions; ++i)
+                saves.push_back(dbs[i]->modifyRecords(
+                    {record(QStringLiteral("Audio"), QStringLiteral("take-%1").arg(i),
+                            {{QStringLiteral("file"), CloudAsset{file}}})},
+                    {}, SavePolicy::AllKeys, true));
+            int saved = 0;
+            for (auto &save : saves) {
+                const int code = thrownCode(std::move(save));
+                QVERIFY2(code == 0 || code == CloudError::QuotaExceeded,
+                         qPrintable(QString::number(code)));
+                saved += code == 0 ? 1 : 0;
+            }
+            QCOMPARE(saved, 1);
+            const QString login = m_server->serviceFile(role);
+            QCOMPARE(m_server->sql(QStringLiteral("SELECT count(*) FROM quillory.records"), login),
+                     QStringLiteral("1"));
+            QCOMPARE(
+                m_server->sql(QStringLiteral("SELECT count(*) || ' ' || sum(octet_length(data)) "
+                                             "FROM quillory.asset_chunks"),
+                              login),
+                QStringLiteral("1 92160"));
+        }
+    }
+
+    // A record's fields count like its assets, and a batch that would pass
+    // the quota keeps nothing; deleting frees the space again.
+    void quotaCountsRecordFields() {
+        QString role;
+        auto db = newDatabase(&role);
+        runToEnd(db->modifyRecordZones({QStringLiteral("Maps")}, {}));
+        m_server->adminSql(
+            QStringLiteral("INSERT INTO quillory.quotas VALUES ('%1', 100000)").arg(role));
+        const auto large = [](int n) {
+            return record(QStringLiteral("Maps"), QStringLiteral("large-%1").arg(n),
+                          {{QStringLiteral("text"), QString(40000, QChar(u'a' + n))}});
+        };
+        runToEnd(db->modifyRecords({large(0), large(1)}, {}, SavePolicy::AllKeys, true));
+        QCOMPARE(thrownCode(db->modifyRecords({large(2)}, {}, SavePolicy::AllKeys, true)),
+                 int(CloudError::QuotaExceeded));
+        QCOMPARE(thrownCode(db->modifyRecords({large(3)}, {}, SavePolicy::AllKeys, false)),
+                 int(CloudError::QuotaExceeded));
+        const QString login = m_server->serviceFile(role);
+        QCOMPARE(m_server->sql(QStringLiteral("SELECT string_agg(record_name, ' ' ORDER BY "
+                                              "record_name) FROM quillory.records"),
+                               login),
+                 QStringLiteral("large-0 large-1"));
+        runToEnd(db->modifyRecords({}, {{QStringLiteral("Maps"), QStringLiteral("large-0")}},
+                                   SavePolicy::AllKeys, true));
+        runToEnd(db->modifyRecords({large(2)}, {}, SavePolicy::AllKeys, true));
+        // The count is the sum of what is kept, and a role cannot change it.
+        QVERIFY(!m_server->sql(QStringLiteral("UPDATE quillory.usage SET bytes = 0"), login));
+        const auto bytes = m_server->sql(QStringLiteral("SELECT bytes FROM quillory.usage"), login);
+        QVERIFY(bytes);
+        QVERIFY2(bytes->toLongLong() > 80000 && bytes->toLongLong() <= 100000, qPrintable(*bytes));
+    }
+
     // Saving a record again releases its earlier asset (the quota counts
     // only what is kept), and saving a deleted record again ends its deletion.
     void savingAgainReplacesAssetsAndDeletion() {
