@@ -125,6 +125,11 @@ public:
     // Announces the Trash (documentsPurging), deletes its documents' files
     // outright, then announces those that stay (documentsNotPurged).
     Q_INVOKABLE void emptyTrash();
+    // Called by a listener of documentsPurging, during that signal, that
+    // could not keep what must be kept before the files go (the queue that
+    // tells the other devices): emptyTrash then deletes nothing and shows
+    // the reason.
+    void refusePurge(const QString &reason);
     // Deletes a document deleted on another device; not reported.
     void removeDocument(const QUuid &id);
 
@@ -160,6 +165,7 @@ private:
     QString m_baseDir;
     QString m_audioDir;
     QString m_saveProblem;
+    std::optional<QString> m_purgeRefusal;
     QString m_saveProblemReason;
     QString m_saveProblemSystemReason;
     AppearanceSettings *m_appearance = nullptr;

@@ -160,7 +160,14 @@ void MindMapStore::emptyTrash() {
     const QList<MindMapDocument> trashed = m_trash;
     // Announced before any file goes, even for an empty Trash, so that other
     // devices can be told about every document removed.
+    m_purgeRefusal.reset();
     emit documentsPurging(trashed);
+    if (const auto refusal = std::exchange(m_purgeRefusal, std::nullopt);
+        refusal && !trashed.isEmpty()) {
+        reportProblem(couldNotDeleteTitle(trashed.first().title),
+                      *refusal + QStringLiteral(". It wasn\u2019t deleted."));
+        return;
+    }
     // A document whose file could not be deleted stays in the Trash, as it
     // will at the next launch.
     QList<MindMapDocument> left;
@@ -175,6 +182,10 @@ void MindMapStore::emptyTrash() {
         m_trash = left;
         trashDidChange();
     }
+}
+
+void MindMapStore::refusePurge(const QString &reason) {
+    m_purgeRefusal = reason;
 }
 
 void MindMapStore::removeDocument(const QUuid &id) {

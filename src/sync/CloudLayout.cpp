@@ -2,6 +2,7 @@
 
 #include "platform/async/Failure.h"
 #include "platform/clouddb/PrivateFolder.h"
+#include "platform/instance/SingleInstance.h"
 #include "sync/CloudForm.h"
 
 namespace CloudLayout {
@@ -12,8 +13,12 @@ QDateTime moment(const MindMapDocument &document) {
     return document.updatedAt;
 }
 
-std::optional<QString> uploadFolder(QString *error) {
-    return PrivateFolder::named(QStringLiteral("MindMapSync"), error);
+QString uploadFolderName(const QString &dataFolder) {
+    return QStringLiteral("MindMapSync-") + SingleInstance::folderKey(dataFolder);
+}
+
+std::optional<QString> uploadFolder(const QString &dataFolder, QString *error) {
+    return PrivateFolder::named(uploadFolderName(dataFolder), error);
 }
 
 std::optional<CloudRecord> mapRecord(const MindMapDocument &document, const QString &folder) {

@@ -25,9 +25,14 @@ inline const QString fileKey = QStringLiteral("file");
 // The later of the document's deletion and update moments.
 QDateTime moment(const MindMapDocument &document);
 
-// The folder the push writes its upload files to: "MindMapSync" in the
-// user's private temporary folder. Nothing when that cannot be made.
-std::optional<QString> uploadFolder(QString *error = nullptr);
+// The name of the folder the push of the data folder's documents writes its
+// upload files to: "MindMapSync-" and the key the data folder's single
+// running copy is known by, so that two data folders syncing at once never
+// share it (the first to finish would remove the other's files).
+QString uploadFolderName(const QString &dataFolder);
+// That folder in the user's private temporary folder, made when missing.
+// Nothing when that cannot be made.
+std::optional<QString> uploadFolder(const QString &dataFolder, QString *error = nullptr);
 
 // Writes the document's cloud form to "<id text>.json" in folder and makes
 // its "Map" record on that file. Nothing when the document cannot be

@@ -149,12 +149,25 @@ QString CloudSync::stateFilePath() const {
     return folder + QStringLiteral("/state.json");
 }
 
-void CloudSync::saveState() {
+bool CloudSync::saveState(QString *reason) {
     const QString path = stateFilePath();
-    // A failed write keeps the last state on disk.
+    // A failed write keeps the last state on disk; the writer remembers it,
+    // and the pass that follows writes the state again (unsavedState).
+    bool written = true;
     if (!path.isEmpty())
-        m_stateWriter->writeNow(path, m_state.toJson());
+        written = m_stateWriter->writeNow(path, m_state.toJson(), reason);
     emit stateSaved();
+    return written;
+}
+
+std::optional<QString> CloudSync::unsavedState() {
+    const QString path = stateFilePath();
+    if (path.isEmpty() || !m_stateWriter->failure(path))
+        return std::nullopt;
+    QString reason;
+    if (saveState(&reason))
+        return std::nullopt;
+    return reason;
 }
 
 void CloudSync::saveProgress() {
@@ -224,6 +237,7 @@ void CloudSync::scheduleSync() {
 void CloudSync::recordDeletions(const QList<MindMapDocument> &documents) {
     if (!m_available)
         return;
+    const SyncState before = m_state;
     for (const MindMapDocument &document : documents) {
         const QString key = CloudForm::idText(document.id);
         QStringList names;
@@ -231,9 +245,19 @@ void CloudSync::recordDeletions(const QList<MindMapDocument> &documents) {
             names.append(CloudForm::safeFileName(recording.audioFileName));
         m_state.deletions.insert(key, names);
         m_state.hashes.remove(key);
+        m_state.tags.remove(key);
         m_state.retry.remove(key);
     }
-    saveState();
+    // Queued only once on disk: deleted here but never told, the documents
+    // would come back from the other devices. So the files stay, and the
+    // store says why.
+    QString reason;
+    if (!saveState(&reason)) {
+        m_state = before;
+        if (m_store && !documents.isEmpty())
+            m_store->refusePurge(reason);
+        return;
+    }
     scheduleSync();
 }
 
@@ -282,9 +306,13 @@ QCoro::Task<> CloudSync::syncOnce() {
         } catch (const std::exception &) {
             failure = QStringLiteral("Syncing didn't finish. Quillory will try again.");
         }
-        // What the pass recorded is on disk before it counts as ended.
+        // What the pass recorded is on disk before it counts as ended; a
+        // write that failed is tried again now, and reported if it fails
+        // again: the next pass would do this one's work again.
         auto writing = m_stateWriter->flushed();
         co_await std::move(writing);
+        if (const auto unsaved = unsavedState(); unsaved && !failure)
+            failure = problemMessage(SyncProblem(SyncProblem::SomeFailed, *unsaved));
         if (failure) {
             setProblem(failure);
             if (zoneGone)
@@ -330,6 +358,28 @@ QString CloudSync::problemMessage(const Failure &error) {
         return QStringLiteral("Some mind maps couldn't be synced. Quillory will try again.");
     }
     if (error.domain() == CloudError::Domain) {
+        // Settings that can never work are no passing outage: the text says
+        // which setting of the connection service to check.
+        if (const auto *cloud = dynamic_cast<const CloudError *>(&error)) {
+            const QStringList &values = cloud->settingValues();
+            switch (cloud->setting()) {
+            case CloudError::Setting::Address:
+                return QStringLiteral("Can't reach the sync server at %1, port %2. Check host and "
+                                      "port of the quillory connection service.")
+                    .arg(values.value(0), values.value(1));
+            case CloudError::Setting::Database:
+                return QStringLiteral(
+                           "The sync server has no database \u201C%1\u201D. Check dbname "
+                           "of the quillory connection service.")
+                    .arg(values.value(0));
+            case CloudError::Setting::TlsMode:
+                return QStringLiteral("Can't connect securely to the sync server as sslmode=%1 "
+                                      "asks. Check sslmode of the quillory connection service.")
+                    .arg(values.value(0));
+            case CloudError::Setting::None:
+                break;
+            }
+        }
         switch (error.code()) {
         case CloudError::NetworkUnavailable:
         case CloudError::NetworkFailure:
@@ -385,6 +435,8 @@ QCoro::Task<> CloudSync::runPass() {
     co_await std::move(account);
     auto pull = pullChanges();
     co_await std::move(pull);
+    auto lost = findLostRecords();
+    co_await std::move(lost);
     auto push = pushChanges();
     co_await std::move(push);
     if (m_localFailure)
@@ -462,6 +514,7 @@ bool CloudSync::applyRemoteDocument(const MindMapDocument &incoming) {
 
 void CloudSync::applyRemoteDeletion(const QString &recordName) {
     m_state.retry.remove(recordName);
+    m_state.tags.remove(recordName);
     const auto id = DocumentCoding::parseUuid(recordName);
     const auto local = id ? store().findDocument(*id) : std::nullopt;
     if (!local) {
@@ -497,6 +550,9 @@ CloudSync::Applied CloudSync::applyRecord(const CloudRecord &record, QSet<QStrin
         !hasSafeAudioNames(*incoming) || incoming->nodes.size() > maxRecordNodes)
         return Applied::No;
     const QString key = record.id.name;
+    // The server holds this version at least, applied here or not.
+    if (!m_state.deletions.contains(key))
+        m_state.tags.insert(key, record.changeTag);
     const bool wasRetry = m_state.retry.remove(key);
     if (wasRetry) {
         // Applied before but not written: write it now if nothing changed.
@@ -662,6 +718,51 @@ QCoro::Task<> CloudSync::fetchMissingAudio(QSet<QString> names) {
     }
 }
 
+QCoro::Task<> CloudSync::findLostRecords() {
+    if (m_refilling || (m_sinceLostRecordsCheck.isValid() &&
+                        !m_sinceLostRecordsCheck.hasExpired(lostRecordsInterval.count())))
+        co_return;
+    QHash<QString, QString> maps;
+    maps.reserve(m_state.hashes.size());
+    for (auto it = m_state.hashes.cbegin(); it != m_state.hashes.cend(); ++it)
+        maps.insert(it.key(), m_state.tags.value(it.key()));
+    QHash<QString, QString> audio;
+    audio.reserve(m_state.audio.size());
+    for (const QString &name : std::as_const(m_state.audio))
+        audio.insert(name, QString());
+    auto askingMaps = database().lostRecords(CloudLayout::mapsZone, maps);
+    const QStringList lostMaps = co_await std::move(askingMaps);
+    auto askingAudio = database().lostRecords(CloudLayout::audioZone, audio);
+    const QStringList lostAudio = co_await std::move(askingAudio);
+    m_sinceLostRecordsCheck.start();
+    if (lostMaps.isEmpty() && lostAudio.isEmpty())
+        co_return;
+    for (const QString &key : lostMaps) {
+        m_state.hashes.remove(key);
+        m_state.tags.remove(key);
+    }
+    if (!lostAudio.isEmpty()) {
+        // A file goes up with a document that names it: those documents
+        // count as not sent either.
+        const QSet<QString> gone(lostAudio.cbegin(), lostAudio.cend());
+        for (const auto *list : {&store().maps(), &store().trash()}) {
+            for (const MindMapDocument &d : *list) {
+                for (const Recording &r : d.recordings) {
+                    if (gone.contains(CloudForm::safeFileName(r.audioFileName))) {
+                        const QString key = CloudForm::idText(d.id);
+                        m_state.hashes.remove(key);
+                        m_state.tags.remove(key);
+                        break;
+                    }
+                }
+            }
+        }
+        for (const QString &name : gone)
+            m_state.audio.remove(name);
+    }
+    saveProgress();
+}
+
 // ---- push
 
 QCoro::Task<> CloudSync::pushChanges() {
@@ -720,7 +821,8 @@ QCoro::Task<> CloudSync::pushChanges() {
 
     QList<CloudRecord> ownSaves; // the map records as this push saved them
     QString folderError;
-    const std::optional<QString> folder = CloudLayout::uploadFolder(&folderError);
+    const std::optional<QString> folder =
+        CloudLayout::uploadFolder(store().baseDir(), &folderError);
     // A batch's records are made (encoded and written out) on the worker
     // threads while the batch before it uploads: the server does not wait
     // for them.
@@ -762,8 +864,11 @@ QCoro::Task<> CloudSync::pushChanges() {
                 if (r.error)
                     throw SyncProblem(SyncProblem::SomeFailed);
                 // A document deleted for good meanwhile keeps no hash.
-                if (!m_state.deletions.contains(r.id.name))
+                if (!m_state.deletions.contains(r.id.name)) {
                     m_state.hashes.insert(r.id.name, batchHashes.value(r.id.name));
+                    if (r.record)
+                        m_state.tags.insert(r.id.name, r.record->changeTag);
+                }
                 ++m_counts.pushed;
                 if (r.record)
                     ownSaves.append(*r.record);

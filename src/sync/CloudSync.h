@@ -10,6 +10,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -59,6 +60,9 @@ class CloudSync : public QObject {
 public:
     static constexpr std::chrono::milliseconds debounceDelay{6000};
     static constexpr std::chrono::milliseconds periodicInterval{300000};
+    // How often a pass asks whether the server still holds what this device
+    // sent it (the first pass after launch always does).
+    static constexpr std::chrono::milliseconds lostRecordsInterval{3600000};
     // Incoming documents larger than this, or with more nodes, are passed
     // over like any other record that cannot be applied: no computer of the
     // user makes one, and applying one would hold the pass and its memory.
@@ -163,7 +167,12 @@ private:
     void setProblem(const std::optional<QString> &problem);
     MindMapStore &store() const;
     CloudDatabase &database();
-    void saveState();
+    // Writes the state now; false, with the system's reason, when it could
+    // not be written.
+    bool saveState(QString *reason = nullptr);
+    // When the latest write of the state failed, writes it again: the reason
+    // when that fails too.
+    std::optional<QString> unsavedState();
     // Saves the state without waiting for the disk: for the steps of a pass,
     // where a save that did not happen only means the next pass does that
     // step's work again. The pass ends once they are on disk.
@@ -191,6 +200,12 @@ private:
     // Something could not be written here during this pass: the pass ends
     // with SomeFailed and the first such reason.
     void noteLocalFailure(const QString &reason);
+    // Asks the server whether it still holds every record the state says
+    // it does; those it lost (deleted without a deletion mark, as a restore
+    // from an older backup does) count as not sent, so the push sends them
+    // again. At the first pass after launch, then at most once in
+    // lostRecordsInterval.
+    QCoro::Task<> findLostRecords();
     QCoro::Task<> pushChanges();
 
     DelayedCallFactory m_delayedCalls;
@@ -211,5 +226,7 @@ private:
     Counts m_counts;
     // This pass pushes everything again (refillForgetfulServer).
     bool m_refilling = false;
+    // Since the last findLostRecords; not started before the first.
+    QElapsedTimer m_sinceLostRecordsCheck;
     std::optional<QString> m_localFailure;
 };

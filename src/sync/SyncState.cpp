@@ -63,6 +63,17 @@ QByteArray SyncState::toJson() const {
         r.sort();
         o.insert(QStringLiteral("retry"), QJsonArray::fromStringList(r));
     }
+    if (!tags.isEmpty()) {
+        sorted.clear();
+        for (auto it = tags.cbegin(); it != tags.cend(); ++it)
+            sorted.emplace_back(it.key(), it.value());
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        QJsonObject t;
+        for (const auto &[key, tag] : sorted)
+            t.insert(key, tag);
+        o.insert(QStringLiteral("tags"), t);
+    }
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -135,6 +146,11 @@ std::optional<SyncState> SyncState::fromJson(const QByteArray &json) {
         state.acknowledged = std::max<qint64>(0, acknowledged.toString().toLongLong());
     if (const auto retry = texts(o.value(QStringLiteral("retry"))))
         state.retry = QSet<QString>(retry->cbegin(), retry->cend());
+    const QJsonObject t = o.value(QStringLiteral("tags")).toObject();
+    for (auto it = t.begin(); it != t.end(); ++it) {
+        if (it.value().isString())
+            state.tags.insert(it.key(), it.value().toString());
+    }
     return state;
 }
 

@@ -36,6 +36,10 @@ struct SyncState {
     // Documents that arrived but could not be applied: fetched again by
     // name at the next pass, since the change token has moved past them.
     QSet<QString> retry;
+    // Document id text -> the change tag of its record as this device last
+    // saved or received it: the server must hold that version or a later
+    // one, or it lost it.
+    QHash<QString, QString> tags;
 
     static SyncState fresh(const QString &environment);
 
@@ -45,7 +49,7 @@ struct SyncState {
 
     // Compact JSON with the keys "environment", "zonesCreated", "hashes",
     // "audio", "deletions", "tokenData" (Base64), and "server",
-    // "acknowledged" (decimal text) and "retry" when set.
+    // "acknowledged" (decimal text), "retry" and "tags" when set.
     QByteArray toJson() const;
     // Nothing when a required key is missing or of the wrong type.
     static std::optional<SyncState> fromJson(const QByteArray &json);

@@ -77,39 +77,105 @@ private slots:
         qunsetenv("PGSYSCONFDIR");
     }
 
+    // Read with a service that sets host, port, dbname and sslmode: a
+    // failure that one of them decides names it with its value.
     void connectFailuresRead_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("neededPassword");
         QTest::addColumn<int>("code");
+        QTest::addColumn<int>("setting");
+        QTest::addColumn<QStringList>("values");
+        const int none = int(CloudError::Setting::None);
+        const int address = int(CloudError::Setting::Address);
+        const int database = int(CloudError::Setting::Database);
+        const int tls = int(CloudError::Setting::TlsMode);
+        const QStringList where{QStringLiteral("db.example.org"), QStringLiteral("6543")};
         QTest::newRow("refused") << "connection to server at \"127.0.0.1\", port 1 failed: "
                                     "Connection refused\n\tIs the server running on that host?"
-                                 << false << int(CloudError::NetworkUnavailable);
-        QTest::newRow("no socket") << "connection to server on socket \"/x/.s.PGSQL.5432\" failed: "
-                                      "No such file or directory"
-                                   << false << int(CloudError::NetworkUnavailable);
-        QTest::newRow("unknown host") << "could not translate host name \"db.invalid\" to address"
-                                      << false << int(CloudError::NetworkUnavailable);
-        QTest::newRow("bad password") << "connection to server at \"h\" failed: FATAL:  password "
-                                         "authentication failed for user \"a\""
-                                      << false << int(CloudError::NotAuthenticated);
+                                 << false << int(CloudError::NetworkUnavailable) << address
+                                 << where;
+        QTest::newRow("no socket")
+            << "connection to server on socket \"/x/.s.PGSQL.5432\" failed: "
+               "No such file or directory"
+            << false << int(CloudError::NetworkUnavailable) << address << where;
+        QTest::newRow("unknown host")
+            << "could not translate host name \"db.invalid\" to address: Name or service not known"
+            << false << int(CloudError::NetworkUnavailable) << address << where;
+        QTest::newRow("timeout") << "timeout expired" << false
+                                 << int(CloudError::NetworkUnavailable) << none << QStringList();
+        QTest::newRow("no route") << "connection to server at \"10.1.1.1\", port 5432 failed: "
+                                     "No route to host"
+                                  << false << int(CloudError::NetworkUnavailable) << none
+                                  << QStringList();
+        QTest::newRow("bad password")
+            << "connection to server at \"h\" failed: FATAL:  password "
+               "authentication failed for user \"a\""
+            << false << int(CloudError::NotAuthenticated) << none << QStringList();
         QTest::newRow("password missing")
-            << "fe_sendauth: no password supplied" << true << int(CloudError::NotAuthenticated);
-        QTest::newRow("not allowed in") << "FATAL:  no pg_hba.conf entry for host \"1.2.3.4\""
-                                        << false << int(CloudError::NotAuthenticated);
-        QTest::newRow("no database") << "FATAL:  database \"quillory\" does not exist" << false
-                                     << int(CloudError::ServiceUnavailable);
+            << "fe_sendauth: no password supplied" << true << int(CloudError::NotAuthenticated)
+            << none << QStringList();
+        QTest::newRow("not allowed in")
+            << "FATAL:  no pg_hba.conf entry for host \"1.2.3.4\"" << false
+            << int(CloudError::NotAuthenticated) << none << QStringList();
+        QTest::newRow("certificate login refused")
+            << "FATAL:  certificate authentication failed for user \"a\"" << false
+            << int(CloudError::NotAuthenticated) << none << QStringList();
+        QTest::newRow("no database") << "FATAL:  database \"notes\" does not exist" << false
+                                     << int(CloudError::ServiceUnavailable) << database
+                                     << QStringList{QStringLiteral("notes")};
+        QTest::newRow("server without TLS") << "server does not support SSL, but SSL was required"
+                                            << false << int(CloudError::NetworkUnavailable) << tls
+                                            << QStringList{QStringLiteral("verify-full")};
+        QTest::newRow("no root certificate")
+            << "root certificate file \"/root/.postgresql/root.crt\" does not exist\nEither "
+               "provide the file or change sslmode to disable server certificate verification."
+            << false << int(CloudError::NetworkUnavailable) << tls
+            << QStringList{QStringLiteral("verify-full")};
+        QTest::newRow("wrong certificate")
+            << "server certificate for \"other.example.org\" does not match host name "
+               "\"db.example.org\""
+            << false << int(CloudError::NetworkUnavailable) << tls
+            << QStringList{QStringLiteral("verify-full")};
+        QTest::newRow("lost during the handshake")
+            << "SSL SYSCALL error: EOF detected" << false << int(CloudError::NetworkUnavailable)
+            << none << QStringList();
         QTest::newRow("starting") << "FATAL:  the database system is starting up" << false
-                                  << int(CloudError::ServiceUnavailable);
+                                  << int(CloudError::ServiceUnavailable) << none << QStringList();
         QTest::newRow("full") << "FATAL:  too many connections for role \"a\"" << false
-                              << int(CloudError::RequestRateLimited);
+                              << int(CloudError::RequestRateLimited) << none << QStringList();
     }
     void connectFailuresRead() {
         QFETCH(QString, message);
         QFETCH(bool, neededPassword);
         QFETCH(int, code);
-        const CloudError error = PgErrors::connectFailure(message, neededPassword);
+        QFETCH(int, setting);
+        QFETCH(QStringList, values);
+        const CloudAccount::Settings service{
+            {QStringLiteral("host"), QStringLiteral("db.example.org")},
+            {QStringLiteral("port"), QStringLiteral("6543")},
+            {QStringLiteral("dbname"), QStringLiteral("notes")},
+            {QStringLiteral("sslmode"), QStringLiteral("verify-full")}};
+        const CloudError error = PgErrors::connectFailure(message, neededPassword, service);
         QCOMPARE(int(error.cloudCode()), code);
         QCOMPARE(error.retryAfter().has_value(), code == CloudError::RequestRateLimited);
+        QCOMPARE(int(error.setting()), setting);
+        QCOMPARE(error.settingValues(), values);
+    }
+
+    // Without a value in the service, the one libpq would use.
+    void unsetSettingsNameLibpqsDefaults() {
+        for (const char *variable : {"PGHOST", "PGHOSTADDR", "PGPORT", "PGDATABASE"})
+            qunsetenv(variable);
+        const CloudError refused = PgErrors::connectFailure(
+            QStringLiteral("connection to server at \"127.0.0.1\", port 5432 failed: Connection "
+                           "refused"),
+            false, {{QStringLiteral("user"), QStringLiteral("alice")}});
+        QCOMPARE(refused.settingValues(),
+                 (QStringList{QStringLiteral("localhost"), QStringLiteral("5432")}));
+        const CloudError missing =
+            PgErrors::connectFailure(QStringLiteral("FATAL:  database \"alice\" does not exist"),
+                                     false, {{QStringLiteral("user"), QStringLiteral("alice")}});
+        QCOMPARE(missing.settingValues(), QStringList{QStringLiteral("alice")});
     }
 
     void statementFailuresRead_data() {

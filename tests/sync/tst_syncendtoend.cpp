@@ -21,10 +21,11 @@ namespace {
 
 // One computer of the user: a data folder, its store and its sync engine.
 struct Computer {
-    explicit Computer(const CloudAccount &account) {
+    // folder: the data folder, a new one when empty.
+    explicit Computer(const CloudAccount &account, const QString &folder = QString()) {
         sync = std::make_unique<CloudSync>(clock.factory(), true);
         sync->setAccount(account);
-        store = std::make_unique<MindMapStore>(dir.path());
+        store = std::make_unique<MindMapStore>(folder.isEmpty() ? dir.path() : folder);
         sync->setStore(store.get());
     }
 
@@ -193,6 +194,111 @@ private slots:
         QCOMPARE(a.syncOnce(), QString());
         QCOMPARE(a.store->findMap(kept.id)->title, QStringLiteral("Renamed on B"));
         QCOMPARE(a.documents(), b.documents());
+    }
+
+    // A server that lost some rows without deletion marks (a restore from
+    // an older backup) is filled again by the first pass after launch, and
+    // a new computer then gets every document and file.
+    void rowsTheServerLostAreSentAgain() {
+        const QString role = m_server->newUser();
+        const CloudAccount user = m_server->account(role);
+        QTemporaryDir folder;
+        QList<MindMapDocument> notes;
+        {
+            Computer a(user, folder.path());
+            for (int i = 0; i < 6; ++i)
+                notes.append(a.addNote(QStringLiteral("Note %1").arg(i),
+                                       i % 2 ? QByteArray(800, char('a' + i)) : QByteArray()));
+            QCOMPARE(a.syncOnce(), QString());
+            QCOMPARE(a.sync->lastCounts().pushed, 6);
+            // Nothing lost, nothing sent.
+            QCOMPARE(a.syncOnce(), QString());
+            QCOMPARE(a.sync->lastCounts().pushed, 0);
+        }
+        const QString lostNote = CloudForm::idText(notes[0].id);
+        const QString lostWithAudio = CloudForm::idText(notes[2].id);
+        const QString lostAudio = notes[3].recordings[0].audioFileName;
+        m_server->adminSql(
+            QStringLiteral("DELETE FROM quillory.records WHERE owner = '%1' AND ((zone_name = "
+                           "'Maps' AND record_name IN ('%2', '%3')) OR (zone_name = 'Audio' AND "
+                           "record_name = '%4')); DELETE FROM quillory.assets a WHERE owner = '%1' "
+                           "AND NOT EXISTS (SELECT 1 FROM quillory.records r WHERE r.owner = "
+                           "a.owner AND r.zone_name = a.zone_name AND r.record_name = "
+                           "a.record_name)")
+                .arg(role, lostNote, lostWithAudio, lostAudio));
+
+        Computer relaunched(user, folder.path());
+        QCOMPARE(relaunched.syncOnce(), QString());
+        // The two lost documents, and the one whose file was lost.
+        QCOMPARE(relaunched.sync->lastCounts().pushed, 3);
+        QCOMPARE(relaunched.syncOnce(), QString());
+        QCOMPARE(relaunched.sync->lastCounts().pushed, 0);
+
+        Computer fresh(user);
+        QCOMPARE(fresh.syncOnce(), QString());
+        QCOMPARE(fresh.documents(), relaunched.documents());
+        QCOMPARE(fresh.audio(), relaunched.audio());
+        QCOMPARE(fresh.audio().size(), 3);
+    }
+
+    // Emptying the Trash on a full disk: the deletion is queued on disk
+    // before any file goes, or nothing goes and the reason is shown. A state
+    // that cannot be written is reported and written at the next pass.
+    void fullDiskNeverDropsAQueuedDeletion() {
+        const auto disk = TestMount::smallDisk(1024);
+        QVERIFY(disk->isMounted());
+        const QString data = disk->path() + QStringLiteral("/Quillory");
+        const CloudAccount user = newUser();
+        Computer a(user, data);
+        const MindMapDocument kept = a.addNote(QStringLiteral("Kept"));
+        const MindMapDocument dropped = a.addNote(QStringLiteral("Dropped"), QByteArray(500, 'd'));
+        QCOMPARE(a.syncOnce(), QString());
+        MindMapDocument trashed = *a.store->findMap(dropped.id);
+        trashed.deletedAt = QDateTime::currentDateTimeUtc();
+        QVERIFY(a.store->save(trashed));
+        a.store->rename(kept.id, QStringLiteral("Kept, renamed"));
+
+        // Fill the disk to the last byte.
+        QFile filler(disk->path() + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        while (filler.write("f", 1) == 1 && filler.flush()) {
+        }
+        filler.close();
+
+        a.store->emptyTrash();
+        QCOMPARE(a.store->trash().size(), 1);
+        QVERIFY(a.sync->pendingDeletions().isEmpty());
+        QCOMPARE(a.store->saveProblem(),
+                 MindMapStore::couldNotDeleteTitle(QStringLiteral("Dropped")));
+        QCOMPARE(a.store->saveProblemSystemReason(), QStringLiteral("No space left on device"));
+        QVERIFY(QFile::exists(a.store->documentPath(dropped.id)));
+
+        // A pass whose state cannot be written says so.
+        QCOMPARE(a.syncOnce(), QStringLiteral("Some mind maps couldn't be synced (No space left on "
+                                              "device). Quillory will try again."));
+        QCOMPARE(a.sync->lastCounts().pushed, 1);
+
+        QVERIFY(QFile::remove(filler.fileName()));
+        a.store->dismissSaveProblem();
+        a.store->emptyTrash();
+        QVERIFY(a.store->trash().isEmpty());
+        QCOMPARE(a.sync->pendingDeletions().size(), 1);
+        // What the failed pass could not write is on disk after the next.
+        QCOMPARE(a.syncOnce(), QString());
+        QCOMPARE(a.sync->lastCounts().deleted, 1);
+        QCOMPARE(a.sync->lastCounts().pushed, 0);
+        const SyncState onDisk =
+            SyncState::load(a.sync->stateFilePath(), CloudSync::currentEnvironment());
+        QCOMPARE(onDisk.hashes, a.sync->state().hashes);
+        QVERIFY(onDisk.deletions.isEmpty());
+
+        Computer other(user);
+        QCOMPARE(other.syncOnce(), QString());
+        QVERIFY(!other.store->findDocument(dropped.id));
+        QCOMPARE(other.store->findMap(kept.id)->title, QStringLiteral("Kept, renamed"));
     }
 
     void anotherUsersComputerSeesNothing() {

@@ -11,9 +11,15 @@
 #include "sync/CloudLayout.h"
 #include "sync/CloudSync.h"
 
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryFile>
 #include <QThreadPool>
+
+#include <unistd.h>
 
 namespace {
 
@@ -133,17 +139,106 @@ private slots:
         QVERIFY(!e.sync->isSyncing());
     }
 
-    void wrongPasswordAndStoppedServer() {
-        Engine wrong(m_server->account(m_server->newUser(), QStringLiteral("not-this")));
-        QCOMPARE(wrong.syncOnce(), wrongPassword);
-        Engine nowhere;
-        const QString file = QDir(m_runtime.path()).filePath(QStringLiteral("nowhere.conf"));
+    // Each fault of the connection against the real server: settings that
+    // can never work name what to check; only a server that does not answer
+    // in time is taken for a passing outage.
+    void connectionFaultTexts_data() {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("text");
+        const QString good =
+            QStringLiteral("host=127.0.0.1\nport=%PORT%\ndbname=quillory\nuser=%USER%\n");
+        QTest::newRow("wrong password") << good + "password=not-this\n" << wrongPassword;
+        QTest::newRow("closed port")
+            << "host=127.0.0.1\nport=1\ndbname=quillory\nuser=%USER%\npassword=pw\n"
+            << "Can't reach the sync server at 127.0.0.1, port 1. Check host and port of the "
+               "quillory connection service.";
+        QTest::newRow("unknown host")
+            << "host=nohost.invalid\nport=%PORT%\ndbname=quillory\nuser=%USER%\npassword=pw\n"
+            << "Can't reach the sync server at nohost.invalid, port %PORT%. Check host and port "
+               "of the quillory connection service.";
+        QTest::newRow("missing database")
+            << "host=127.0.0.1\nport=%PORT%\ndbname=nosuchdb\nuser=%USER%\npassword=pw\n"
+            << "The sync server has no database \u201Cnosuchdb\u201D. Check dbname of the quillory "
+               "connection service.";
+        QTest::newRow("TLS asked of a server without it")
+            << good + "password=pw\nsslmode=verify-full\n"
+            << "Can't connect securely to the sync server as sslmode=verify-full asks. Check "
+               "sslmode of the quillory connection service.";
+        QTest::newRow("no answer in time")
+            << "host=127.0.0.1\nport=%SILENT%\ndbname=quillory\nuser=%USER%\npassword=pw\n"
+               "connect_timeout=2\n"
+            << offline;
+    }
+    void connectionFaultTexts() {
+        QFETCH(QString, service);
+        QFETCH(QString, text);
+        // Takes connections and never answers them.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        const QString user = m_server->newUser();
+        for (QString *t : {&service, &text})
+            t->replace(QStringLiteral("%PORT%"), m_server->value("QUILLORY_PG_PORT"))
+                .replace(QStringLiteral("%USER%"), user)
+                .replace(QStringLiteral("%SILENT%"), QString::number(silent.serverPort()));
+        const QString file = QDir(m_runtime.path()).filePath(QStringLiteral("fault.conf"));
         QFile conf(file);
-        conf.open(QIODevice::WriteOnly);
-        conf.write("[quillory]\nhost=127.0.0.1\nport=1\nuser=x\n");
+        QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        conf.write("[quillory]\n" + service.toUtf8());
         conf.close();
-        nowhere.sync->setAccount(CloudAccount{QStringLiteral("quillory"), file});
-        QCOMPARE(nowhere.syncOnce(), offline);
+        Engine e(CloudAccount{QStringLiteral("quillory"), file});
+        QCOMPARE(e.syncOnce(), text);
+    }
+
+    // What the server says besides its answers is logged, under a category
+    // that is quiet unless asked for; nothing of it reaches the terminal.
+    void serverNoticesGoToTheLog() {
+        const QString user = m_server->newUser();
+        m_server->adminSql(
+            QStringLiteral("CREATE FUNCTION public.warn_%1() RETURNS trigger LANGUAGE plpgsql AS "
+                           "$$BEGIN RAISE WARNING 'terminating connection because of crash of "
+                           "another server process'; RETURN NEW; END$$; "
+                           "CREATE TRIGGER warn_%1 AFTER INSERT OR UPDATE ON quillory.records "
+                           "FOR EACH ROW WHEN (current_user = '%1') "
+                           "EXECUTE FUNCTION public.warn_%1()")
+                .arg(user));
+        const auto drop = qScopeGuard([this, user] {
+            m_server->adminSql(QStringLiteral("DROP TRIGGER warn_%1 ON quillory.records; "
+                                              "DROP FUNCTION public.warn_%1()")
+                                   .arg(user));
+        });
+        Engine e(m_server->account(user));
+
+        // Quiet by default: standard error stays empty.
+        QTemporaryFile captured;
+        QVERIFY(captured.open());
+        const int saved = ::dup(STDERR_FILENO);
+        ::dup2(captured.handle(), STDERR_FILENO);
+        e.store->save(document(QStringLiteral("Noticed")));
+        const QString problem = e.syncOnce();
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        QCOMPARE(problem, QString());
+        QVERIFY(!contents(captured.fileName()).contains("terminating"));
+
+        // Asked for, the notice is in the log.
+        static QMutex lock;
+        static QStringList logged;
+        QLoggingCategory::setFilterRules(QStringLiteral("quillory.clouddb.info=true"));
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &context, const QString &m) {
+                QMutexLocker locked(&lock);
+                if (QLatin1String(context.category) == QLatin1String("quillory.clouddb"))
+                    logged.append(m);
+            });
+        const auto restore = qScopeGuard([previous] {
+            qInstallMessageHandler(previous);
+            QLoggingCategory::setFilterRules(QString());
+        });
+        e.store->save(document(QStringLiteral("Noticed again")));
+        QCOMPARE(e.syncOnce(), QString());
+        QMutexLocker locked(&lock);
+        QVERIFY2(!logged.filter(QStringLiteral("terminating connection")).isEmpty(),
+                 qPrintable(logged.join(u'\n')));
     }
 
     void requestDuringAPassRunsItOnceMore() {
@@ -445,17 +540,43 @@ private slots:
 
     void pushLeavesNoUploadFolder() {
         Engine e(m_server->account(m_server->newUser()));
+        const QString folder = m_runtime.path() + QStringLiteral("/quillory/") +
+                               CloudLayout::uploadFolderName(e.dir.path());
         e.store->save(document(QStringLiteral("One")));
         QCOMPARE(e.syncOnce(), QString());
-        QVERIFY(!QFile::exists(m_runtime.path() + QStringLiteral("/quillory/MindMapSync")));
+        QVERIFY(!QFile::exists(folder));
         // A folder left by a pass cut short is taken over and removed.
-        QDir().mkpath(m_runtime.path() + QStringLiteral("/quillory/MindMapSync"));
-        QFile stale(m_runtime.path() + QStringLiteral("/quillory/MindMapSync/old.json"));
+        QDir().mkpath(folder);
+        QFile stale(folder + QStringLiteral("/old.json"));
         stale.open(QIODevice::WriteOnly);
         stale.close();
         e.store->save(document(QStringLiteral("Two")));
         QCOMPARE(e.syncOnce(), QString());
-        QVERIFY(!QFile::exists(m_runtime.path() + QStringLiteral("/quillory/MindMapSync")));
+        QVERIFY(!QFile::exists(folder));
+    }
+
+    // Two data folders syncing at the same time each upload from a folder
+    // of their own: the first to finish removes only its own.
+    void twoDataFoldersSyncingAtOnce() {
+        Engine a(m_server->account(m_server->newUser()));
+        Engine b(m_server->account(m_server->newUser()));
+        QVERIFY(CloudLayout::uploadFolderName(a.dir.path()) !=
+                CloudLayout::uploadFolderName(b.dir.path()));
+        for (int i = 0; i < 120; ++i) {
+            a.store->save(document(QStringLiteral("A %1").arg(i), 10 + i));
+            b.store->save(document(QStringLiteral("B %1").arg(i), 10 + i));
+        }
+        auto first = a.sync->syncOnce();
+        auto second = b.sync->syncOnce();
+        runToEnd(std::move(first));
+        runToEnd(std::move(second));
+        QCOMPARE(a.sync->problem().value_or(QString()), QString());
+        QCOMPARE(b.sync->problem().value_or(QString()), QString());
+        QCOMPARE(a.sync->lastCounts().pushed, 120);
+        QCOMPARE(b.sync->lastCounts().pushed, 120);
+        QCOMPARE(QDir(m_runtime.path() + QStringLiteral("/quillory"))
+                     .entryList({QStringLiteral("MindMapSync*")}, QDir::Dirs),
+                 QStringList());
     }
 
     // A push refused while its next batch is being made ends only when that
@@ -491,7 +612,8 @@ private slots:
                                               "DROP FUNCTION public.refuse_maps()"));
         });
         QVERIFY(!e.syncOnce().isEmpty());
-        const QString folder = m_runtime.path() + QStringLiteral("/quillory/MindMapSync");
+        const QString folder = m_runtime.path() + QStringLiteral("/quillory/") +
+                               CloudLayout::uploadFolderName(e.dir.path());
         QVERIFY(!QFile::exists(folder));
         QVERIFY(QDir().mkpath(folder));
         QThreadPool::globalInstance()->waitForDone();

@@ -33,6 +33,7 @@ class TestSyncState : public QObject {
         s.tokenData = ChangeToken{2, 40}.toBytes();
         s.server = QStringLiteral("123/quillory");
         s.retry = {QStringLiteral("C")};
+        s.tags.insert(QStringLiteral("A"), QStringLiteral("41"));
         return s;
     }
 
@@ -165,10 +166,21 @@ private slots:
                                        {QStringLiteral("Audio"), QStringLiteral("b.m4a")}}));
     }
 
-    void uploadFolderIsPrivate() {
-        const auto folder = CloudLayout::uploadFolder();
+    // One upload folder per data folder, in the user's private folder.
+    void uploadFolderIsPrivateAndOfItsDataFolder() {
+        QTemporaryDir one;
+        QTemporaryDir two;
+        const auto folder = CloudLayout::uploadFolder(one.path());
         QVERIFY(folder);
-        QCOMPARE(*folder, m_runtime.path() + QStringLiteral("/quillory/MindMapSync"));
+        QCOMPARE(*folder, m_runtime.path() + QStringLiteral("/quillory/") +
+                              CloudLayout::uploadFolderName(one.path()));
+        QVERIFY(
+            CloudLayout::uploadFolderName(one.path()).startsWith(QStringLiteral("MindMapSync-")));
+        QCOMPARE(CloudLayout::uploadFolderName(one.path()),
+                 CloudLayout::uploadFolderName(one.path() + QStringLiteral("/")));
+        QVERIFY(CloudLayout::uploadFolderName(one.path()) !=
+                CloudLayout::uploadFolderName(two.path()));
+        QVERIFY(QDir(*folder).removeRecursively());
     }
 
     void backupOncePerUtcDay() {

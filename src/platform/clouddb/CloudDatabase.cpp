@@ -77,6 +77,12 @@ QCoro::Task<qint64> CloudDatabase::latestChange(QStringList zones) {
     co_return co_await std::move(job);
 }
 
+QCoro::Task<QStringList> CloudDatabase::lostRecords(QString zone, QHash<QString, QString> seen) {
+    auto job =
+        onWorker<QStringList>([zone, seen](PgSession &s) { return s.lostRecords(zone, seen); });
+    co_return co_await std::move(job);
+}
+
 void CloudDatabase::setOnSavesConfirmed(std::function<void(qint64)> onConfirmed) {
     m_onSavesConfirmed = std::move(onConfirmed);
 }

@@ -4,6 +4,7 @@
 #include "platform/clouddb/CloudResults.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -71,6 +72,13 @@ public:
     // dropped its last writes, a restore from an older backup) or a removed
     // zone shows less than it once did.
     QCoro::Task<qint64> latestChange(QStringList zones);
+
+    // Of the records named (record name -> the change tag this device last
+    // saved or received of it; empty for any version), those the zone does
+    // not hold, or holds only in an older version, and that no deletion
+    // mark says were deleted: what the server lost (a restore from an older
+    // backup, rows removed by hand). Only the names go back.
+    QCoro::Task<QStringList> lostRecords(QString zone, QHash<QString, QString> seen);
 
     // Called on the main thread with the highest change number among the
     // records a save confirmed, after each modifyRecords that saved some.

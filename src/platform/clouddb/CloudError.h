@@ -4,6 +4,7 @@
 #include "platform/clouddb/RecordID.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -44,6 +45,19 @@ public:
     std::optional<int> retryAfter() const { return m_retryAfter; }
     void setRetryAfter(int seconds) { m_retryAfter = seconds; }
 
+    // The setting of the connection service that a failure to connect
+    // points at, when one does: where the server is (host and port), the
+    // database's name, or what the secure connection asks for.
+    enum class Setting { None, Address, Database, TlsMode };
+    Setting setting() const { return m_setting; }
+    // The setting's value as the connection used it ("db.example.org" and
+    // "5432", "quillory", "verify-full"); two values for Address.
+    const QStringList &settingValues() const { return m_settingValues; }
+    void setSetting(Setting setting, QStringList values) {
+        m_setting = setting;
+        m_settingValues = std::move(values);
+    }
+
     // The errors per item of a partial failure.
     using ItemErrors = QList<std::pair<RecordID, CloudError>>;
     const ItemErrors &partialErrors() const;
@@ -54,5 +68,7 @@ public:
 
 private:
     std::optional<int> m_retryAfter;
+    Setting m_setting = Setting::None;
+    QStringList m_settingValues;
     std::shared_ptr<const ItemErrors> m_items;
 };

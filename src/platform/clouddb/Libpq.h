@@ -39,6 +39,7 @@ namespace Libpq {
     X(PQsendPrepare)                                                                               \
     X(PQsendQueryParams)                                                                           \
     X(PQsendQueryPrepared)                                                                         \
+    X(PQsetNoticeProcessor)                                                                        \
     X(PQsetSingleRowMode)                                                                          \
     X(PQsocket)                                                                                    \
     X(PQstatus)                                                                                    \

@@ -1,6 +1,7 @@
 #include "platform/clouddb/PgSession.h"
 
 #include "platform/clouddb/ChangeToken.h"
+#include "platform/clouddb/CloudLog.h"
 #include "platform/clouddb/Libpq.h"
 #include "platform/clouddb/PgErrors.h"
 #include "platform/clouddb/PrivateFolder.h"
@@ -184,6 +185,12 @@ private:
 
 namespace {
 
+// The server's notices go to the log: libpq's own processor prints them to
+// standard error, into the terminal of whoever runs the tool.
+void logNotice(void *, const char *message) {
+    qCInfo(cloudLog).noquote() << QString::fromUtf8(message).trimmed();
+}
+
 // A text array literal for a text[] parameter.
 QByteArray textArray(const QStringList &items) {
     QByteArray out("{");
@@ -349,6 +356,7 @@ void PgSession::connect() {
     m_conn = api().PQconnectStart(CloudAccount::connectionString(*settings).constData());
     if (!m_conn)
         throw CloudError(CloudError::InternalError, QStringLiteral("out of memory"));
+    api().PQsetNoticeProcessor(m_conn, logNotice, nullptr);
     // Polled in short steps, so that cancel() is noticed while a server
     // takes its time to answer.
     PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
@@ -367,7 +375,7 @@ void PgSession::connect() {
     if (api().PQstatus(m_conn) != CONNECTION_OK) {
         const CloudError error =
             PgErrors::connectFailure(QString::fromUtf8(api().PQerrorMessage(m_conn)),
-                                     api().PQconnectionNeedsPassword(m_conn));
+                                     api().PQconnectionNeedsPassword(m_conn), *settings);
         disconnect();
         checkStopping();
         throw error;
@@ -1028,6 +1036,33 @@ qint64 PgSession::latestChange(const QStringList &zones) {
         latest = std::max(latest, row.integer(0, 0));
     }
     return latest;
+}
+
+QStringList PgSession::lostRecords(const QString &zone, const QHash<QString, QString> &seen) {
+    QStringList lost;
+    if (seen.isEmpty())
+        return lost;
+    connect();
+    QStringList names;
+    QList<qint64> tags;
+    names.reserve(seen.size());
+    tags.reserve(seen.size());
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
+        names.append(it.key());
+        tags.append(it.value().toLongLong()); // a change tag is a change number; none is 0
+    }
+    // The names go up and only the lost ones come back: a pass that finds
+    // nothing lost receives next to nothing, however large the library.
+    const Result rows =
+        exec("SELECT m.name FROM unnest($2::text[], $3::bigint[]) AS m(name, tag) "
+             "WHERE NOT EXISTS (SELECT 1 FROM quillory.records r WHERE r.owner = current_user "
+             "AND r.zone_name = $1 AND r.record_name = m.name AND r.change_seq >= m.tag) "
+             "AND NOT EXISTS (SELECT 1 FROM quillory.tombstones t WHERE t.owner = current_user "
+             "AND t.zone_name = $1 AND t.record_name = m.name)",
+             {{utf8(zone)}, {textArray(names)}, {intArray(tags)}});
+    for (int i = 0; i < rows.rows(); ++i)
+        lost.append(rows.text(i, 0));
+    return lost;
 }
 
 QList<RecordResult> PgSession::fetchRecords(const QList<RecordID> &ids) {

@@ -41,6 +41,7 @@ public:
                                  const QList<CloudRecord> &own,
                                  const QList<RecordID> &ownDeletions = {});
     qint64 latestChange(const QStringList &zones);
+    QStringList lostRecords(const QString &zone, const QHash<QString, QString> &seen);
 
     // From any thread: ends the statement under way and makes every later
     // call fail at once.

@@ -8,6 +8,8 @@ list(APPEND platform_sources
   clouddb/CloudDatabase.h
   clouddb/CloudError.cpp
   clouddb/CloudError.h
+  clouddb/CloudLog.cpp
+  clouddb/CloudLog.h
   clouddb/CloudRecord.cpp
   clouddb/CloudRecord.h
   clouddb/CloudResults.h

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -9,6 +10,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 // Durable writes (DurableFile) of files of which only the latest content
@@ -30,8 +32,12 @@ public:
     // its file. It must own everything it reads.
     void writeLater(const QString &path, std::function<QByteArray()> content);
     // Writes on the calling thread, after a write of the file under way and
-    // in place of one waiting; true when the file was written.
-    bool writeNow(const QString &path, const QByteArray &data);
+    // in place of one waiting; true when the file was written, else the
+    // system's reason in *error.
+    bool writeNow(const QString &path, const QByteArray &data, QString *error = nullptr);
+    // Why the latest write of the file failed; nothing once a later write
+    // of it succeeded (or none failed).
+    std::optional<QString> failure(const QString &path);
     // Resumes once every write asked for before it is done.
     QCoro::Task<> flushed();
 
@@ -44,7 +50,8 @@ private:
     std::mutex m_lock;
     std::condition_variable m_changed;
     QList<std::pair<QString, std::function<QByteArray()>>> m_waiting;
-    QString m_writing; // the file being written, empty when none
+    QString m_writing;                  // the file being written, empty when none
+    QHash<QString, QString> m_failures; // file to the reason its latest write failed
     bool m_stopping = false;
     QList<std::function<void()>> m_onIdle; // posted to the main thread when all is written
     std::thread m_thread;

@@ -15,10 +15,14 @@ constexpr qint64 maxMessageBytes = 1 << 20;
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent) : QObject(parent) {
+QString SingleInstance::folderKey(const QString &dataFolder) {
     const QByteArray folder = QDir(dataFolder).absolutePath().toUtf8();
-    const QString hash = QString::fromLatin1(
+    return QString::fromLatin1(
         QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent) : QObject(parent) {
+    const QString hash = folderKey(dataFolder);
     QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty())
         runtime = QDir::tempPath();

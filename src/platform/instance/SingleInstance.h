@@ -29,6 +29,9 @@ public:
     bool listen();
 
     QString serverName() const { return m_name; }
+    // The key a data folder is known by (a digest of its absolute path):
+    // names what belongs to one data folder among the user's private files.
+    static QString folderKey(const QString &dataFolder);
 
 signals:
     // A later launch handed over these files.

@@ -1,0 +1,3 @@
+#include "platform/clouddb/CloudLog.h"
+
+Q_LOGGING_CATEGORY(cloudLog, "quillory.clouddb", QtWarningMsg)
