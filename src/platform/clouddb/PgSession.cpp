@@ -7,6 +7,7 @@
 #include "platform/clouddb/PrivateFolder.h"
 #include "platform/files/RegularFile.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -358,12 +359,25 @@ void PgSession::connect() {
         throw CloudError(CloudError::InternalError, QStringLiteral("out of memory"));
     api().PQsetNoticeProcessor(m_conn, logNotice, nullptr);
     // Polled in short steps, so that cancel() is noticed while a server
-    // takes its time to answer.
+    // takes its time to answer. libpq keeps connect_timeout only when it
+    // waits itself: here the loop keeps it, as libpq would (at least 2 s;
+    // 0 waits for ever).
+    int timeoutSeconds = 10;
+    for (const auto &[key, value] : *settings) {
+        if (key == QLatin1String("connect_timeout"))
+            timeoutSeconds = value.toInt();
+    }
+    QDeadlineTimer deadline(timeoutSeconds > 0 ? std::max(timeoutSeconds, 2) * 1000 : -1);
+    bool timedOut = false;
     PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
     while (api().PQstatus(m_conn) != CONNECTION_BAD && polling != PGRES_POLLING_OK &&
            polling != PGRES_POLLING_FAILED) {
         if (m_stopping)
             break;
+        if (deadline.hasExpired()) {
+            timedOut = true;
+            break;
+        }
         pollfd fd{api().PQsocket(m_conn),
                   short(polling == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
         const int ready = fd.fd < 0 ? 1 : ::poll(&fd, 1, 100);
@@ -372,10 +386,11 @@ void PgSession::connect() {
         if (ready > 0)
             polling = api().PQconnectPoll(m_conn);
     }
-    if (api().PQstatus(m_conn) != CONNECTION_OK) {
+    if (timedOut || api().PQstatus(m_conn) != CONNECTION_OK) {
         const CloudError error =
-            PgErrors::connectFailure(QString::fromUtf8(api().PQerrorMessage(m_conn)),
-                                     api().PQconnectionNeedsPassword(m_conn), *settings);
+            timedOut ? CloudError(CloudError::NetworkUnavailable, QStringLiteral("timeout expired"))
+                     : PgErrors::connectFailure(QString::fromUtf8(api().PQerrorMessage(m_conn)),
+                                                api().PQconnectionNeedsPassword(m_conn), *settings);
         disconnect();
         checkStopping();
         throw error;
