@@ -215,22 +215,36 @@ private slots:
             QCOMPARE(a.syncOnce(), QString());
             QCOMPARE(a.sync->lastCounts().pushed, 0);
         }
-        const QString lostNote = CloudForm::idText(notes[0].id);
-        const QString lostWithAudio = CloudForm::idText(notes[2].id);
-        const QString lostAudio = notes[3].recordings[0].audioFileName;
+        // The oldest rows go, so the server's latest change stays as it was.
+        const auto gone = m_server->sql(
+            QStringLiteral(
+                "WITH maps AS (SELECT record_name FROM quillory.records WHERE owner = '%1' AND "
+                "zone_name = 'Maps' ORDER BY change_seq LIMIT 2), audio AS (SELECT record_name "
+                "FROM quillory.records WHERE owner = '%1' AND zone_name = 'Audio' ORDER BY "
+                "change_seq LIMIT 1), gone AS (DELETE FROM quillory.records WHERE owner = '%1' "
+                "AND ((zone_name = 'Maps' AND record_name IN (SELECT record_name FROM maps)) OR "
+                "(zone_name = 'Audio' AND record_name IN (SELECT record_name FROM audio))) "
+                "RETURNING record_name) SELECT string_agg(record_name, ' ') FROM gone")
+                .arg(role));
+        QVERIFY(gone);
         m_server->adminSql(
-            QStringLiteral("DELETE FROM quillory.records WHERE owner = '%1' AND ((zone_name = "
-                           "'Maps' AND record_name IN ('%2', '%3')) OR (zone_name = 'Audio' AND "
-                           "record_name = '%4')); DELETE FROM quillory.assets a WHERE owner = '%1' "
-                           "AND NOT EXISTS (SELECT 1 FROM quillory.records r WHERE r.owner = "
-                           "a.owner AND r.zone_name = a.zone_name AND r.record_name = "
-                           "a.record_name)")
-                .arg(role, lostNote, lostWithAudio, lostAudio));
+            QStringLiteral("DELETE FROM quillory.assets a WHERE owner = '%1' AND NOT EXISTS "
+                           "(SELECT 1 FROM quillory.records r WHERE r.owner = a.owner AND "
+                           "r.zone_name = a.zone_name AND r.record_name = a.record_name)")
+                .arg(role));
+        const QStringList lost = gone->split(u' ');
+        QCOMPARE(lost.size(), 3);
+        QSet<QString> resent;
+        for (const MindMapDocument &d : std::as_const(notes)) {
+            if (lost.contains(CloudForm::idText(d.id)) ||
+                (d.recordings.size() > 1 && lost.contains(d.recordings[0].audioFileName)))
+                resent.insert(CloudForm::idText(d.id));
+        }
 
         Computer relaunched(user, folder.path());
         QCOMPARE(relaunched.syncOnce(), QString());
-        // The two lost documents, and the one whose file was lost.
-        QCOMPARE(relaunched.sync->lastCounts().pushed, 3);
+        // The lost documents, and the one whose file was lost.
+        QCOMPARE(relaunched.sync->lastCounts().pushed, int(resent.size()));
         QCOMPARE(relaunched.syncOnce(), QString());
         QCOMPARE(relaunched.sync->lastCounts().pushed, 0);
 
