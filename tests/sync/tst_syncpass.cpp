@@ -147,7 +147,8 @@ private slots:
         QTest::addColumn<QString>("text");
         const QString good =
             QStringLiteral("host=127.0.0.1\nport=%PORT%\ndbname=quillory\nuser=%USER%\n");
-        QTest::newRow("wrong password") << good + "password=not-this\n" << wrongPassword;
+        QTest::newRow("wrong password")
+            << good + QStringLiteral("password=not-this\n") << wrongPassword;
         QTest::newRow("closed port")
             << "host=127.0.0.1\nport=1\ndbname=quillory\nuser=%USER%\npassword=pw\n"
             << "Can't reach the sync server at 127.0.0.1, port 1. Check host and port of the "
@@ -161,7 +162,7 @@ private slots:
             << "The sync server has no database \u201Cnosuchdb\u201D. Check dbname of the quillory "
                "connection service.";
         QTest::newRow("TLS asked of a server without it")
-            << good + "password=pw\nsslmode=verify-full\n"
+            << good + QStringLiteral("password=pw\nsslmode=verify-full\n")
             << "Can't connect securely to the sync server as sslmode=verify-full asks. Check "
                "sslmode of the quillory connection service.";
         QTest::newRow("no answer in time")
