@@ -42,6 +42,8 @@ struct Computer {
         if (!audio.isNull()) {
             Recording r;
             r.audioFileName = d.id.toString(QUuid::WithoutBraces) + QStringLiteral(".m4a");
+            // Transcribed, so a relaunch finds nothing to repair.
+            r.transcript = title;
             QFile file(store->audioDir() + QLatin1Char('/') + r.audioFileName);
             file.open(QIODevice::WriteOnly);
             file.write(audio);
@@ -293,7 +295,7 @@ private slots:
         // A pass whose state cannot be written says so.
         QCOMPARE(a.syncOnce(), QStringLiteral("Some mind maps couldn't be synced (No space left on "
                                               "device). Quillory will try again."));
-        QCOMPARE(a.sync->lastCounts().pushed, 1);
+        QCOMPARE(a.sync->lastCounts().pushed, 2); // the rename, and the move to the Trash
 
         QVERIFY(QFile::remove(filler.fileName()));
         a.store->dismissSaveProblem();
