@@ -136,6 +136,38 @@ private slots:
         QCOMPARE(resets.size(), 0);
     }
 
+    // A search that widens ("review p" back to "review ") only inserts the
+    // rows it adds: the rows that stay are neither removed nor moved, and
+    // keep their order.
+    void wideningKeepsTheRowsThatStay() {
+        HomeListModel model;
+        QAbstractItemModelTester tester(&model);
+        model.setDocuments(
+            {document(QStringLiteral("review plan")), document(QStringLiteral("review budget")),
+             document(QStringLiteral("a review of it")), document(QStringLiteral("review people")),
+             document(QStringLiteral("reviews"))});
+        model.setSearch(QStringLiteral("review p"));
+        QCOMPARE(titles(model),
+                 (QStringList{QStringLiteral("review plan"), QStringLiteral("review people")}));
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        QList<int> insertedRows;
+        connect(&model, &QAbstractItemModel::rowsInserted, this,
+                [&](const QModelIndex &, int first, int last) {
+                    for (int row = first; row <= last; ++row)
+                        insertedRows.append(row);
+                });
+        model.setSearch(QStringLiteral("review "));
+        QCOMPARE(titles(model),
+                 (QStringList{QStringLiteral("review plan"), QStringLiteral("review budget"),
+                              QStringLiteral("a review of it"), QStringLiteral("review people")}));
+        QCOMPARE(insertedRows, (QList<int>{1, 2}));
+        QCOMPARE(removed.size(), 0);
+        QCOMPARE(moved.size(), 0);
+        QCOMPARE(resets.size(), 0);
+    }
+
     // A list that holds one id twice lists it once: as the first of its
     // documents that matches the search, through searches and new lists.
     void idHeldTwiceListedOnce() {

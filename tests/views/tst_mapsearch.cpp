@@ -103,6 +103,47 @@ private slots:
         QCOMPARE(prepared.matches(QStringLiteral("plane")), (QList<int>{4}));
         QCOMPARE(prepared.matches(QStringLiteral("moo")), (QList<int>{1}));
     }
+
+    // The texts are folded on a worker as the documents arrive, before any
+    // search; a list that changes while the worker is at it (one text
+    // changed, one document new) ends folded too, and the folded texts find
+    // what the filter finds, in both kinds of locale.
+    void foldedBeforeTheFirstSearch_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("common case rules") << QStringLiteral("en_US");
+        QTest::newRow("own case rules") << QStringLiteral("tr_TR");
+    }
+    void foldedBeforeTheFirstSearch() {
+        QFETCH(QString, locale);
+        const QLocale was;
+        QLocale::setDefault(QLocale(locale));
+        QList<MindMapDocument> documents = library();
+        MapSearch prepared;
+        prepared.setDocuments(documents);
+        QVERIFY(!prepared.isFolded());
+        documents[0].title = QStringLiteral("Strasse plans");
+        documents.append(document(QStringLiteral("İzmir")));
+        prepared.setDocuments(documents);
+        QTRY_VERIFY(prepared.isFolded());
+        for (const QString &search : {QStringLiteral("STRASSE"), QStringLiteral("izmir"),
+                                      QStringLiteral("plan"), QStringLiteral("σοφια")})
+            QCOMPARE(prepared.matches(search), MapFilter(search).apply(documents));
+        QLocale::setDefault(was);
+    }
+
+    // A search that comes before the worker is done still finds everything.
+    void searchBeforeTheWorkerIsDone() {
+        const QList<MindMapDocument> documents = library();
+        MapSearch prepared;
+        prepared.setDocuments(documents);
+        QCOMPARE(prepared.matches(QStringLiteral("plan")),
+                 MapFilter(QStringLiteral("plan")).apply(documents));
+        QVERIFY(prepared.isFolded());
+        // The worker's late texts change nothing.
+        QTest::qWait(50);
+        QCOMPARE(prepared.matches(QStringLiteral("plan ")),
+                 MapFilter(QStringLiteral("plan ")).apply(documents));
+    }
 };
 
 QUILLORY_TEST_MAIN(TestMapSearch)

@@ -39,6 +39,28 @@ QString noteDocument() {
     return DocumentCoding::uuidText(d.id);
 }
 
+// A document whose one typed note has about five megabytes of text, in
+// lines of a few sentences; the last line names itself.
+QString largeNoteDocument() {
+    MindMapDocument d;
+    d.title = QStringLiteral("Long");
+    QString text;
+    const QString line =
+        QStringLiteral("A line of a long pasted note, with words enough to wrap once or twice "
+                       "across the page at its usual width, and a little more to read.\n");
+    text.reserve(5'000'100);
+    while (text.size() < 5'000'000)
+        text += line;
+    text += QStringLiteral("The very last line.");
+    Recording typed;
+    typed.isText = true;
+    typed.transcript = text;
+    d.recordings = {typed};
+    d.nodes = {MapNode{QStringLiteral("root"), std::nullopt, d.title}};
+    store().save(d);
+    return DocumentCoding::uuidText(d.id);
+}
+
 double storedScale() {
     return UserDefaults::shared().value(AppSettings::notesTextScaleKey).toDouble();
 }
@@ -112,6 +134,40 @@ private slots:
         scroller->setProperty("contentY", 0);
         QTest::mouseClick(&host->window, Qt::LeftButton, {}, host->centreOf(newest));
         QTRY_COMPARE(openRows(), 0);
+    }
+
+    // A typed note of five megabytes: the page opens, the row opens on the
+    // text's beginning, and its end shows when the page is scrolled there.
+    void largeNoteOpens() {
+        host = std::make_unique<ScreenHost>();
+        QVERIFY(host->show("NotesView { hasAddText: true }",
+                           {{QStringLiteral("mapId"), largeNoteDocument()}}));
+        QQuickItem *label = item(QStringLiteral("recordingRowLabel"));
+        QVERIFY(label);
+        QTest::mouseClick(&host->window, Qt::LeftButton, {}, host->centreOf(label));
+        QTRY_COMPARE_WITH_TIMEOUT(openRows(), 1, 30000);
+        QQuickItem *scroller = item(QStringLiteral("notesScroller"));
+        auto shownTexts = [&] {
+            QStringList texts;
+            for (QQuickItem *reading : all(QStringLiteral("readingText")))
+                texts.append(reading->property("text").toString());
+            return texts;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!shownTexts().isEmpty(), 30000);
+        QVERIFY(shownTexts().first().startsWith(QStringLiteral("A line of a long")));
+        // Far fewer pieces laid out than the text holds.
+        QVERIFY(shownTexts().size() < 10);
+        // Scrolled to the end, in steps as the estimates give way to the
+        // measured heights.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                scroller->setProperty("contentY", scroller->property("contentHeight").toDouble() -
+                                                      scroller->height());
+                host->settle(50);
+                return !shownTexts().isEmpty() &&
+                       shownTexts().last().endsWith(QStringLiteral("The very last line."));
+            }(),
+            30000);
     }
 
     // Ctrl+minus and Ctrl+equals step the size and store it; a double click

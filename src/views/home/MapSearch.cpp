@@ -1,8 +1,11 @@
 #include "views/home/MapSearch.h"
 
+#include "platform/async/Async.h"
 #include "views/home/MapFilter.h"
 
 #include <QStringMatcher>
+
+#include <algorithm>
 
 namespace {
 // Separates the folded texts of one document: a search containing it is
@@ -24,7 +27,12 @@ bool sameSearchText(const MindMapDocument &a, const MindMapDocument &b) {
 }
 } // namespace
 
+MapSearch::MapSearch() : m_self(std::make_shared<MapSearch *>(this)) {}
+
+MapSearch::~MapSearch() = default;
+
 void MapSearch::setDocuments(const QList<MindMapDocument> &documents) {
+    useLocale(QLocale());
     QHash<QUuid, qsizetype> previous;
     previous.reserve(m_documents.size());
     for (qsizetype i = m_documents.size() - 1; i >= 0; --i)
@@ -33,8 +41,8 @@ void MapSearch::setDocuments(const QList<MindMapDocument> &documents) {
     folded.reserve(documents.size());
     for (const MindMapDocument &document : documents) {
         const auto at = previous.constFind(document.id);
-        // A new or changed text is folded by the first search that needs
-        // it, not on the way to the home screen's first frame.
+        // A new or changed text is folded on a worker, not on the way to
+        // the home screen's first frame.
         if (at != previous.cend() && sameSearchText(m_documents.at(*at), document))
             folded.append(m_folded.at(*at));
         else
@@ -43,14 +51,87 @@ void MapSearch::setDocuments(const QList<MindMapDocument> &documents) {
     m_documents = documents;
     m_folded = std::move(folded);
     m_recent.clear();
+    ++m_generation;
+    foldLater();
 }
 
-QList<int> MapSearch::matches(const QString &search, const QLocale &locale) {
+bool MapSearch::isFolded(const QLocale &locale) const {
+    const bool localeCase = MapFilter::hasOwnCaseMapping(locale);
+    if (localeCase != m_localeCase || (localeCase && locale != m_locale))
+        return false;
+    return std::none_of(m_folded.cbegin(), m_folded.cend(),
+                        [](const QString &text) { return text.isNull(); });
+}
+
+void MapSearch::useLocale(const QLocale &locale) {
     const bool localeCase = MapFilter::hasOwnCaseMapping(locale);
     if (localeCase != m_localeCase || (localeCase && locale != m_locale)) {
         m_locale = locale;
         refold(localeCase);
     }
+}
+
+void MapSearch::foldLater() {
+    if (m_folding)
+        return;
+    QList<qsizetype> indexes;
+    QList<MindMapDocument> missing;
+    for (qsizetype i = 0; i < m_documents.size(); ++i) {
+        if (m_folded.at(i).isNull()) {
+            indexes.append(i);
+            missing.append(m_documents.at(i));
+        }
+    }
+    if (missing.isEmpty())
+        return;
+    m_folding = true;
+    // Owns what it reads; delivers only while this search is still there.
+    auto job = [](std::weak_ptr<MapSearch *> self, QList<MindMapDocument> documents,
+                  QList<qsizetype> places, quint64 generation, bool localeCase,
+                  QLocale locale) -> QCoro::Task<> {
+        auto folding = Async::run(CancelToken(), [documents, localeCase, locale] {
+            QList<QString> texts;
+            texts.reserve(documents.size());
+            for (const MindMapDocument &document : documents)
+                texts.append(foldedEntry(document, localeCase, locale));
+            return texts;
+        });
+        const QList<QString> texts = co_await std::move(folding);
+        if (const auto search = self.lock())
+            (*search)->takeFolded({documents, places, texts, generation, localeCase, locale});
+    };
+    job(m_self, std::move(missing), std::move(indexes), m_generation, m_localeCase, m_locale);
+}
+
+void MapSearch::takeFolded(const Folded &done) {
+    m_folding = false;
+    if (done.localeCase == m_localeCase && (!m_localeCase || done.locale == m_locale)) {
+        if (done.generation == m_generation) {
+            for (qsizetype k = 0; k < done.indexes.size(); ++k) {
+                QString &text = m_folded[done.indexes.at(k)];
+                if (text.isNull())
+                    text = done.texts.at(k);
+            }
+        } else {
+            // The documents changed meanwhile: a text is still good for the
+            // document with the same id and the same searchable text.
+            QHash<QUuid, qsizetype> at;
+            for (qsizetype k = 0; k < done.documents.size(); ++k)
+                at.insert(done.documents.at(k).id, k);
+            for (qsizetype i = 0; i < m_documents.size(); ++i) {
+                const auto k = at.constFind(m_documents.at(i).id);
+                if (m_folded.at(i).isNull() && k != at.cend() &&
+                    sameSearchText(done.documents.at(*k), m_documents.at(i)))
+                    m_folded[i] = done.texts.at(*k);
+            }
+        }
+    }
+    // Whatever came since.
+    foldLater();
+}
+
+QList<int> MapSearch::matches(const QString &search, const QLocale &locale) {
+    useLocale(locale);
     QList<int> rows;
     if (search.isEmpty()) {
         rows.reserve(m_documents.size());
@@ -61,7 +142,7 @@ QList<int> MapSearch::matches(const QString &search, const QLocale &locale) {
     const QString folded = MapFilter::fold(search, m_localeCase, m_locale);
     for (qsizetype i = 0; i < m_documents.size(); ++i) {
         if (m_folded.at(i).isNull())
-            m_folded[i] = foldedEntry(m_documents.at(i));
+            m_folded[i] = foldedEntry(m_documents.at(i), m_localeCase, m_locale);
     }
 
     // A document that holds this search holds every part of it, so the
@@ -113,9 +194,12 @@ void MapSearch::refold(bool localeCase) {
     for (QString &text : m_folded)
         text = QString();
     m_recent.clear();
+    ++m_generation;
+    foldLater();
 }
 
-QString MapSearch::foldedEntry(const MindMapDocument &document) const {
+QString MapSearch::foldedEntry(const MindMapDocument &document, bool localeCase,
+                               const QLocale &locale) {
     QList<QStringView> fields{document.title, document.note.overview};
     fields.reserve(document.nodes.size() + 2);
     qsizetype length = document.title.size() + document.note.overview.size() + 1;
@@ -123,13 +207,13 @@ QString MapSearch::foldedEntry(const MindMapDocument &document) const {
         fields.append(node.label);
         length += node.label.size() + 1;
     }
-    if (m_localeCase) {
+    if (localeCase) {
         QString text;
         text.reserve(length);
         for (qsizetype i = 0; i < fields.size(); ++i) {
             if (i > 0)
                 text += separator;
-            text += m_locale.toLower(fields.at(i).toString());
+            text += locale.toLower(fields.at(i).toString());
         }
         return text;
     }

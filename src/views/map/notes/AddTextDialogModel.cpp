@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
+
 void AddTextDialogModel::setMapTitle(const QVariant &title) {
     m_mapTitle = title;
     emit mapTitleChanged();
@@ -24,11 +26,12 @@ bool AddTextDialogModel::hasMapTitle() const {
 }
 
 bool AddTextDialogModel::isBlank() const {
-    return m_text.trimmed().isEmpty();
+    // What trimming removes, without copying megabytes of a pasted note.
+    return std::all_of(m_text.cbegin(), m_text.cend(), [](QChar c) { return c.isSpace(); });
 }
 
 QString AddTextDialogModel::wordCountText() const {
-    return NotesFormat::wordCount(NotesFormat::splitWords(m_text).size());
+    return NotesFormat::wordCount(NotesFormat::countWords(m_text));
 }
 
 QString AddTextDialogModel::title() const {

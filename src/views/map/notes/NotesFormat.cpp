@@ -2,6 +2,7 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -38,28 +39,55 @@ char32_t codePointAt(const QString &text, qsizetype i) {
     return c.unicode();
 }
 
+// Below the combining marks, every code unit is a character of its own
+// (but for a carriage return with its line feed, both separators): no
+// character there joins the next one.
+bool plainCharacters(const QString &text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x300; });
+}
+
+// Calls word(start, length) for each word of the text, in order.
+template <typename F> void forEachWord(const QString &text, F word) {
+    qsizetype wordStart = -1;
+    auto step = [&](qsizetype start) {
+        if (!isSeparator(codePointAt(text, start))) {
+            if (wordStart < 0)
+                wordStart = start;
+        } else if (wordStart >= 0) {
+            word(wordStart, start - wordStart);
+            wordStart = -1;
+        }
+    };
+    if (plainCharacters(text)) {
+        // Megabytes of a pasted note are counted at every key.
+        for (qsizetype start = 0; start < text.size(); ++start)
+            step(start);
+    } else {
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+        qsizetype start = 0;
+        for (qsizetype end = graphemes.toNextBoundary(); end > start;
+             start = end, end = graphemes.toNextBoundary())
+            step(start);
+    }
+    if (wordStart >= 0)
+        word(wordStart, text.size() - wordStart);
+}
+
 } // namespace
 
 namespace NotesFormat {
 
 QStringList splitWords(const QString &text) {
     QStringList words;
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    qsizetype wordStart = -1;
-    qsizetype start = 0;
-    for (qsizetype end = graphemes.toNextBoundary(); end > start;
-         start = end, end = graphemes.toNextBoundary()) {
-        if (!isSeparator(codePointAt(text, start))) {
-            if (wordStart < 0)
-                wordStart = start;
-        } else if (wordStart >= 0) {
-            words.append(text.mid(wordStart, start - wordStart));
-            wordStart = -1;
-        }
-    }
-    if (wordStart >= 0)
-        words.append(text.mid(wordStart));
+    forEachWord(text,
+                [&](qsizetype start, qsizetype length) { words.append(text.mid(start, length)); });
     return words;
+}
+
+qsizetype countWords(const QString &text) {
+    qsizetype count = 0;
+    forEachWord(text, [&](qsizetype, qsizetype) { ++count; });
+    return count;
 }
 
 QString durationText(double seconds) {

@@ -12,6 +12,8 @@ namespace NotesFormat {
 // white space or a line break (a carriage return with its line feed is one
 // character).
 QStringList splitWords(const QString &text);
+// How many words splitWords finds, without making them.
+qsizetype countWords(const QString &text);
 
 // Whole seconds as minutes and two-digit seconds ("62:05"); hours are not
 // split off. A duration that is not a number or is below zero reads "0:00";

@@ -127,6 +127,7 @@ Item {
             }
 
             Column {
+                id: recordingList
                 objectName: "recordingList"
                 width: page.width
                 spacing: page.spacing
@@ -136,8 +137,11 @@ Item {
                 Repeater {
                     model: notesModel.recordings
                     delegate: RecordingRow {
+                        id: row
                         required property var modelData
                         width: page.width
+                        viewTop: scroller.contentY - page.y - recordingList.y - row.y
+                        viewHeight: scroller.height
                         recordingId: modelData.id
                         dateText: modelData.date
                         metaText: modelData.meta
@@ -145,6 +149,7 @@ Item {
                         expanded: notesModel.expandedIds.indexOf(modelData.id) >= 0
                         scale: root.scale
                         onToggled: notesModel.toggleExpanded(modelData.id)
+                        onShifted: delta => scroller.contentY += delta
                     }
                 }
             }

@@ -100,7 +100,7 @@ QString NotesViewModel::percentHelp() {
 
 QString NotesViewModel::metaText(const Recording &recording) {
     if (recording.isText.value_or(false))
-        return NotesTexts::noteMeta(NotesFormat::splitWords(recording.transcript).size());
+        return NotesTexts::noteMeta(NotesFormat::countWords(recording.transcript));
     return NotesFormat::durationText(recording.duration);
 }
 

@@ -1,6 +1,8 @@
 import QtQuick
 import Quillory
 
+// qmllint disable unqualified
+
 // One recording or typed note: a row with a disclosure indicator, the date
 // and the length or word count (side by side when they fit, else stacked);
 // a click shows or hides the transcript.
@@ -13,7 +15,13 @@ Column {
     property string body
     property bool expanded: false
     property real scale: 1
+    // The part of the row the page shows, in the row's coordinates.
+    property real viewTop: 0
+    property real viewHeight: 0
     signal toggled
+    // What the page shows above the visible part changed its height by
+    // delta.
+    signal shifted(real delta)
 
     spacing: 6
     Accessible.role: Accessible.ListItem
@@ -79,13 +87,23 @@ Column {
         }
     }
 
-    NotesReadingText {
-        objectName: "recordingTranscript"
+    // Made only while open: a typed note of megabytes costs nothing until
+    // then, and then only the part in view is laid out.
+    Loader {
+        id: transcript
+        active: root.expanded
         visible: root.expanded
         width: root.width
-        text: root.body
-        font: Theme.font(13 * root.scale, Font.Normal)
-        lineSpacing: 3 * root.scale
-        color: Qt.rgba(Theme.ink.r, Theme.ink.g, Theme.ink.b, 0.8)
+        sourceComponent: PiecedReadingText {
+            objectName: "recordingTranscript"
+            width: root.width
+            text: root.body
+            font: Theme.font(13 * root.scale, Font.Normal)
+            lineSpacing: 3 * root.scale
+            color: Qt.rgba(Theme.ink.r, Theme.ink.g, Theme.ink.b, 0.8)
+            viewTop: root.viewTop - transcript.y
+            viewHeight: root.viewHeight
+            onShifted: delta => root.shifted(delta)
+        }
     }
 }

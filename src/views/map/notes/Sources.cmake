@@ -14,7 +14,9 @@ list(APPEND core_sources
   views/map/notes/NotesViewModel.cpp
   views/map/notes/NotesViewModel.h
   views/map/notes/TextLineSpacing.cpp
-  views/map/notes/TextLineSpacing.h)
+  views/map/notes/TextLineSpacing.h
+  views/map/notes/TextPieces.cpp
+  views/map/notes/TextPieces.h)
 list(APPEND core_qml
   views/map/notes/AddNoteRow.qml
   views/map/notes/AddTextDialog.qml
@@ -25,6 +27,7 @@ list(APPEND core_qml
   views/map/notes/NotesReadingText.qml
   views/map/notes/NotesSmallHeading.qml
   views/map/notes/NotesView.qml
+  views/map/notes/PiecedReadingText.qml
   views/map/notes/RecordingRow.qml
   views/map/notes/SectionBlock.qml
   views/map/notes/TextSizeButton.qml

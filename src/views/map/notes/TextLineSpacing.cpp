@@ -5,6 +5,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 void TextLineSpacing::setDocument(QQuickTextDocument *document) {
     if (document == m_document)
         return;
@@ -13,9 +15,10 @@ void TextLineSpacing::setDocument(QQuickTextDocument *document) {
     m_document = document;
     m_textDocument = document ? document->textDocument() : nullptr;
     if (m_textDocument)
-        connect(m_textDocument, &QTextDocument::contentsChanged, this, &TextLineSpacing::reapply);
+        connect(m_textDocument, &QTextDocument::contentsChange, this,
+                [this](int position, int, int added) { reapply(position, position + added); });
     emit documentChanged();
-    reapply();
+    reapply(0, -1);
 }
 
 void TextLineSpacing::setSpacing(qreal spacing) {
@@ -23,22 +26,30 @@ void TextLineSpacing::setSpacing(qreal spacing) {
         return;
     m_spacing = spacing;
     emit spacingChanged();
-    reapply();
+    reapply(0, -1);
 }
 
-void TextLineSpacing::reapply() {
+void TextLineSpacing::reapply(int from, int to) {
     // Setting the format changes the contents once more.
     if (m_applying || !m_textDocument)
         return;
     m_applying = true;
-    apply(m_textDocument, m_spacing);
+    apply(m_textDocument, m_spacing, from, to);
     m_applying = false;
 }
 
-void TextLineSpacing::apply(QTextDocument *document, qreal spacing) {
+void TextLineSpacing::apply(QTextDocument *document, qreal spacing, int from, int to) {
+    // One change for all the paragraphs, laid out once; an edit gives the
+    // spacing only to the paragraphs it touched, which are all that can
+    // lack it.
     QTextCursor cursor(document);
-    cursor.select(QTextCursor::Document);
+    const int end = document->characterCount() - 1;
+    cursor.setPosition(std::clamp(from, 0, end));
+    cursor.setPosition(to < 0 ? end : std::clamp(to, 0, end), QTextCursor::KeepAnchor);
     QTextBlockFormat format;
     format.setLineHeight(spacing, QTextBlockFormat::LineDistanceHeight);
+    if (cursor.blockFormat().lineHeightType() == QTextBlockFormat::LineDistanceHeight &&
+        cursor.blockFormat().lineHeight() == spacing && cursor.anchor() == cursor.position())
+        return;
     cursor.mergeBlockFormat(format);
 }

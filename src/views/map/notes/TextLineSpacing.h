@@ -9,7 +9,8 @@ class QTextDocument;
 
 // Extra space between the lines of a TextEdit, which has no line-height
 // setting of its own: every paragraph of its document gets the spacing
-// added to its natural line height, also after the text changes.
+// added to its natural line height, the paragraphs a change touched after
+// each change.
 class TextLineSpacing : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -24,15 +25,16 @@ public:
     qreal spacing() const { return m_spacing; }
     void setSpacing(qreal spacing);
 
-    // Gives every paragraph of the document the extra line spacing.
-    static void apply(QTextDocument *document, qreal spacing);
+    // Gives the paragraphs from position `from` to `to` (to the end when
+    // negative) the extra line spacing, in one change.
+    static void apply(QTextDocument *document, qreal spacing, int from = 0, int to = -1);
 
 signals:
     void documentChanged();
     void spacingChanged();
 
 private:
-    void reapply();
+    void reapply(int from, int to);
 
     QPointer<QQuickTextDocument> m_document;
     QPointer<QTextDocument> m_textDocument;
