@@ -5,8 +5,13 @@
 // frame, against the same keys typed into a bare TextInput (and the GUI
 // thread's part of it, the application's own work without the drawing), with
 // the process's CPU time for a frame in which nothing changed beside it.
+// Before all that, in the fresh process, the first key of a search and a
+// backspace that widens one ("review p" to "review "), each until its frame,
+// as a person types them a second after the screen came up.
 // Goals for 1,000 documents: first frame within 500 ms, a median of 12 ms a
-// frame while scrolling and 33 ms at worst, 5 ms a refilter. The pointer
+// frame while scrolling and 33 ms at worst, 5 ms a refilter; at 10,000, the
+// first key within 50 ms, the widening backspace and the later keys within
+// twice a bare TextInput's CPU time. The pointer
 // rests over the grid while it scrolls, as under a wheel, so the cards
 // passing under it lift; while typing, it rests on the search field. The
 // scrolling's process CPU per frame is given too: on a loaded machine it
@@ -87,6 +92,28 @@ struct KeyCosts {
     QList<double> guiThread;
 };
 
+// One key until its frame: the time and the process's CPU time.
+struct KeyCost {
+    double ms = 0;
+    double cpu = 0;
+};
+
+KeyCost timedKey(QQuickWindow *window, int key, const QString &text) {
+    QElapsedTimer timer;
+    timer.start();
+    const double before = processCpuMs();
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window, &up);
+    const double ms = waitForFrame(window, timer);
+    return {ms, processCpuMs() - before};
+}
+
+int keyFor(QChar c) {
+    return c == QLatin1Char(' ') ? int(Qt::Key_Space) : int(Qt::Key_A) + (c.unicode() - 'a');
+}
+
 // Rests the pointer on the item's middle.
 void pointAt(QQuickItem *item) {
     QCursor::setPos(item->window()->screen(),
@@ -118,8 +145,7 @@ KeyCosts typeAndErase(QQuickWindow *window, QQuickItem *field, const QString &te
         costs.guiThread.append(threadCpuMs() - threadBefore);
     };
     for (const QChar c : text)
-        press(c == QLatin1Char(' ') ? int(Qt::Key_Space) : int(Qt::Key_A) + (c.unicode() - 'a'),
-              QString(c));
+        press(keyFor(c), QString(c));
     if (typedSoFar() != text) {
         std::fprintf(stderr, "the keys typed gave \"%s\"\n", qPrintable(typedSoFar()));
         return {};
@@ -198,8 +224,35 @@ int runOne(int count, const QString &theme) {
     auto *homeView = window->findChild<QQuickItem *>(QStringLiteral("home"));
     auto *model = homeView->property("viewModel").value<HomeViewModel *>();
     auto *grid = window->findChild<QQuickItem *>(QStringLiteral("documentGrid"));
-    if (!model || !grid)
+    auto *field = window->findChild<QQuickItem *>(QStringLiteral("searchField"));
+    if (!model || !grid || !field)
         return 1;
+
+    // A second after the screen came up, a person types the first key of a
+    // search and goes on to "review p", then takes the "p" back.
+    pointAt(field);
+    field->forceActiveFocus();
+    QElapsedTimer aSecond;
+    aSecond.start();
+    while (aSecond.elapsed() < 1000)
+        nextFrame(window);
+    const QString widened = QStringLiteral("review ");
+    const QString narrow = widened + QLatin1Char('p');
+    const KeyCost firstKey = timedKey(window, keyFor(narrow.at(0)), narrow.left(1));
+    for (qsizetype i = 1; i < narrow.size(); ++i)
+        timedKey(window, keyFor(narrow.at(i)), narrow.mid(i, 1));
+    const int narrowCount = grid->property("count").toInt();
+    const KeyCost widening = timedKey(window, Qt::Key_Backspace, QString());
+    if (model->search() != widened) {
+        std::fprintf(stderr, "the keys typed gave \"%s\"\n", qPrintable(model->search()));
+        return 1;
+    }
+    const int wideCount = grid->property("count").toInt();
+    for (qsizetype i = 0; i < widened.size(); ++i)
+        timedKey(window, Qt::Key_Backspace, QString());
+    if (!model->search().isEmpty())
+        return 1;
+    grid->setProperty("contentY", grid->property("originY"));
 
     // Scrolling: 200 steps of 40 points down the grid, a frame each, with
     // the pointer resting over the grid's middle.
@@ -221,9 +274,6 @@ int runOne(int count, const QString &theme) {
 
     // Typing and erasing a search, one keystroke at a time, with the
     // pointer where it was to click into the search field.
-    auto *field = window->findChild<QQuickItem *>(QStringLiteral("searchField"));
-    if (!field)
-        return 1;
     pointAt(field);
     for (int i = 0; i < 20; ++i)
         nextFrame(window);
@@ -282,14 +332,17 @@ int runOne(int count, const QString &theme) {
         "frame after a keystroke "
         "median %.1f ms; process CPU per key typed median %.2f ms (worst %.1f) against %.2f ms "
         "for a bare TextInput (%.2fx), of it the GUI thread's %.2f ms against %.2f ms (%.2fx); a "
-        "frame with nothing changed %.2f ms\n",
+        "frame with nothing changed %.2f ms\n"
+        "       first key %.1f ms (process CPU %.1f ms); widening backspace (%d to %d documents) "
+        "%.1f ms (process CPU %.1f ms, %.2fx a bare TextInput's key)\n",
         count, qPrintable(theme), first, created, median(frames),
         *std::max_element(frames.begin(), frames.end()), median(frameCpu), firstLift,
         median(refilters), *std::max_element(refilters.begin(), refilters.end()),
         median(refilterFrames), median(homeCpu), *std::max_element(homeCpu.begin(), homeCpu.end()),
         bareCpu, bareCpu > 0 ? median(homeCpu) / bareCpu : 0.0, median(searchKeys.guiThread),
         bareGuiThread, bareGuiThread > 0 ? median(searchKeys.guiThread) / bareGuiThread : 0.0,
-        median(idleCpu));
+        median(idleCpu), firstKey.ms, firstKey.cpu, narrowCount, wideCount, widening.ms,
+        widening.cpu, bareCpu > 0 ? widening.cpu / bareCpu : 0.0);
     return 0;
 }
 
