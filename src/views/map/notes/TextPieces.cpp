@@ -152,7 +152,8 @@ bool TextPieces::updateShownQuietly(QList<int> *changed) {
     bool any = false;
     for (qsizetype i = 0; i < m_spans.size(); ++i) {
         const qreal height = heightAt(int(i));
-        const bool shown = y + height >= m_viewTop - margin && y <= m_viewTop + m_viewHeight + margin;
+        const bool shown =
+            y + height >= m_viewTop - margin && y <= m_viewTop + m_viewHeight + margin;
         if (shown != m_shown.at(i)) {
             m_shown[i] = shown;
             any = true;
