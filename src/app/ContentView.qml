@@ -49,7 +49,8 @@ Item {
             KeyLayer.rank: KeyLayer.Screen
             KeyLayer.active: shown
             enabled: !KeyLayer.covered
-            Accessible.ignored: KeyLayer.covered
+        // A layer under a cover offers nothing to a screen reader.
+        Accessible.role: Accessible.Pane
             sourceComponent: HomeView {
                 onOpen: id => root.model.openMap(id)
                 onNewRecording: root.model.startNewRecording()
@@ -73,7 +74,8 @@ Item {
             KeyLayer.rank: KeyLayer.Screen
             KeyLayer.active: shown
             enabled: !KeyLayer.covered
-            Accessible.ignored: KeyLayer.covered
+        // A layer under a cover offers nothing to a screen reader.
+        Accessible.role: Accessible.Pane
             contentView: root
             source: "MapLayerView.qml"
         }
@@ -90,7 +92,8 @@ Item {
             KeyLayer.rank: KeyLayer.NoteDialog
             KeyLayer.active: shown
             enabled: !KeyLayer.covered
-            Accessible.ignored: KeyLayer.covered
+        // A layer under a cover offers nothing to a screen reader.
+        Accessible.role: Accessible.Pane
             contentView: root
             source: "NoteLayerView.qml"
         }
@@ -105,8 +108,12 @@ Item {
             animated: root.settled
             KeyLayer.rank: KeyLayer.Recording
             KeyLayer.active: shown
+            // Space pauses and Return saves while no control of the screen
+            // holds the keys; Tab goes on to its controls.
+            KeyLayer.focusesControl: false
             enabled: !KeyLayer.covered
-            Accessible.ignored: KeyLayer.covered
+        // A layer under a cover offers nothing to a screen reader.
+        Accessible.role: Accessible.Pane
             // A screen still fading out belongs to the previous target; a
             // new target gets a screen of its own.
             Connections {
@@ -125,8 +132,11 @@ Item {
         anchors.fill: parent
         KeyLayer.rank: KeyLayer.Overlay
         KeyLayer.active: shown
+        // Its one control stops the work: a key pressed by chance must not.
+        KeyLayer.focusesControl: false
         enabled: !KeyLayer.covered
-        Accessible.ignored: KeyLayer.covered
+        // A layer under a cover offers nothing to a screen reader.
+        Accessible.role: Accessible.Pane
         shown: root.model.overlay === OverlaySlot.Processing
         duration: root.model.busyFade
         animated: root.settled
@@ -139,7 +149,9 @@ Item {
         KeyLayer.rank: KeyLayer.Overlay
         KeyLayer.active: shown
         enabled: !KeyLayer.covered
-        Accessible.ignored: KeyLayer.covered
+        // A layer under a cover offers nothing to a screen reader.
+        Accessible.role: Accessible.Dialog
+        Accessible.name: SettingsPanel.settingsTitle
         shown: root.model.overlay === OverlaySlot.Settings
         duration: root.model.settingsFade
         animated: root.settled
@@ -152,8 +164,11 @@ Item {
         anchors.fill: parent
         KeyLayer.rank: KeyLayer.Overlay
         KeyLayer.active: shown
+        // Its first control moves a recording to the Trash.
+        KeyLayer.focusesControl: false
         enabled: !KeyLayer.covered
-        Accessible.ignored: KeyLayer.covered
+        // A layer under a cover offers nothing to a screen reader.
+        Accessible.role: Accessible.Pane
         shown: root.model.overlay === OverlaySlot.Recovery
         duration: root.model.promptFade
         animated: root.settled
@@ -167,7 +182,8 @@ Item {
         KeyLayer.rank: KeyLayer.Overlay
         KeyLayer.active: shown
         enabled: !KeyLayer.covered
-        Accessible.ignored: KeyLayer.covered
+        // A layer under a cover offers nothing to a screen reader.
+        Accessible.role: Accessible.Pane
         shown: root.model.overlay === OverlaySlot.Update
         duration: root.model.promptFade
         animated: root.settled

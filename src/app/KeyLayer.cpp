@@ -1,6 +1,7 @@
 #include "app/KeyLayer.h"
 
 #include "app/KeyLayerStack.h"
+#include "app/LayerAccessible.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -19,6 +20,7 @@ QQuickItem *itemHolding(QObject *object) {
 KeyLayer::KeyLayer(QObject *attachee) : QObject(attachee), m_host(itemHolding(attachee)) {
     if (m_host)
         connect(m_host, &QQuickItem::windowChanged, this, &KeyLayer::joinWindow);
+    connect(this, &KeyLayer::stateChanged, this, &KeyLayer::tellReaders);
     joinWindow();
 }
 
@@ -33,9 +35,10 @@ void KeyLayer::setRank(Rank rank) {
     const bool wasDeclared = m_rank != NoLayer;
     m_rank = rank;
     if (m_stack) {
-        if (!wasDeclared)
+        if (!wasDeclared) {
+            LayerAccessible::adopt(m_host);
             m_stack->add(this);
-        else if (rank == NoLayer)
+        } else if (rank == NoLayer)
             m_stack->remove(this);
         else
             emit m_stack->changed();
@@ -56,6 +59,13 @@ void KeyLayer::setActive(bool active) {
     emit declarationChanged();
 }
 
+void KeyLayer::setFocusesControl(bool on) {
+    if (on == m_focusesControl)
+        return;
+    m_focusesControl = on;
+    emit declarationChanged();
+}
+
 void KeyLayer::joinWindow() {
     QQuickWindow *window = m_host ? m_host->window() : nullptr;
     KeyLayerStack *stack = window ? KeyLayerStack::of(window) : nullptr;
@@ -63,6 +73,7 @@ void KeyLayer::joinWindow() {
         return;
     if (m_stack) {
         disconnect(m_stackChanged);
+        disconnect(m_keyboardChanged);
         m_stack->remove(this);
     }
     m_stack = stack;
@@ -72,11 +83,16 @@ void KeyLayer::joinWindow() {
     if (!stack && parent() && parent()->inherits("QQuickShortcut"))
         parent()->setProperty("enabled", false);
     if (stack) {
+        if (m_rank != NoLayer)
+            LayerAccessible::adopt(m_host);
         m_stackChanged = connect(stack, &KeyLayerStack::changed, this, &KeyLayer::stateChanged);
+        m_keyboardChanged = connect(stack, &KeyLayerStack::keyboardModeChanged, this,
+                                    &KeyLayer::keyboardFocusChanged);
         if (m_rank != NoLayer)
             stack->add(this);
     }
     emit stateChanged();
+    emit keyboardFocusChanged();
 }
 
 bool KeyLayer::owns() const {
@@ -95,4 +111,20 @@ bool KeyLayer::covered() const {
     if (const KeyLayer *layer = KeyLayerStack::enclosing(m_host))
         return m_stack->isCovered(layer);
     return m_stack->top() != nullptr;
+}
+
+KeyLayerStack *KeyLayer::stack() const {
+    return m_stack;
+}
+
+bool KeyLayer::keyboardFocus() const {
+    return m_stack && m_stack->keyboardMode();
+}
+
+void KeyLayer::tellReaders() {
+    const bool now = m_rank != NoLayer && covered();
+    if (now == m_toldCovered)
+        return;
+    m_toldCovered = now;
+    LayerAccessible::announce(m_host, now);
 }

@@ -29,6 +29,13 @@ class KeyLayer : public QObject {
     Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY declarationChanged)
     Q_PROPERTY(bool owns READ owns NOTIFY stateChanged)
     Q_PROPERTY(bool covered READ covered NOTIFY stateChanged)
+    // Where the focus goes when the layer comes on top: its first control,
+    // or the layer itself (whose keys then act until Tab reaches a
+    // control).
+    Q_PROPERTY(
+        bool focusesControl READ focusesControl WRITE setFocusesControl NOTIFY declarationChanged)
+    // The focus was last moved by keys: a focus mark shows.
+    Q_PROPERTY(bool keyboardFocus READ keyboardFocus NOTIFY keyboardFocusChanged)
 
 public:
     // From the bottom up; among equal ranks the one activated last is on
@@ -58,25 +65,35 @@ public:
     // Orders live layers: the later activation wins among equal ranks.
     quint64 activatedAt() const { return m_activatedAt; }
 
+    bool focusesControl() const { return m_focusesControl; }
+    void setFocusesControl(bool on);
+
     bool owns() const;
     bool covered() const;
+    bool keyboardFocus() const;
 
     // The item the attachee stands in: itself, or for a non-item (a
     // Shortcut) the item that holds it.
     QQuickItem *host() const { return m_host; }
+    KeyLayerStack *stack() const;
 
 signals:
     void declarationChanged();
     void stateChanged();
+    void keyboardFocusChanged();
 
 private:
     friend class KeyLayerStack;
     void joinWindow();
+    void tellReaders();
 
     QPointer<QQuickItem> m_host;
     QPointer<KeyLayerStack> m_stack;
     QMetaObject::Connection m_stackChanged;
+    QMetaObject::Connection m_keyboardChanged;
     Rank m_rank = NoLayer;
     bool m_active = true;
+    bool m_toldCovered = false;
+    bool m_focusesControl = true;
     quint64 m_activatedAt = 0;
 };

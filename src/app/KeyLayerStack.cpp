@@ -1,12 +1,22 @@
 #include "app/KeyLayerStack.h"
 
 #include "app/KeyLayer.h"
+#include "app/LayerAccessible.h"
+#include "app/LayerFocus.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqml.h>
 
-KeyLayerStack::KeyLayerStack(QQuickWindow *window) : QObject(window) {}
+KeyLayerStack::KeyLayerStack(QQuickWindow *window)
+    : QObject(window), m_focus(new LayerFocus(window, this)) {
+    connect(m_focus, &LayerFocus::keyboardModeChanged, this, &KeyLayerStack::keyboardModeChanged);
+    LayerAccessible::install();
+}
+
+bool KeyLayerStack::keyboardMode() const {
+    return m_focus->keyboardMode();
+}
 
 KeyLayerStack *KeyLayerStack::of(QQuickWindow *window) {
     if (auto *stack = window->findChild<KeyLayerStack *>(QString(), Qt::FindDirectChildrenOnly))
@@ -25,6 +35,7 @@ void KeyLayerStack::add(KeyLayer *layer) {
 }
 
 void KeyLayerStack::remove(KeyLayer *layer) {
+    m_focus->forget(layer);
     if (m_layers.removeAll(layer) > 0)
         emit changed();
 }

@@ -4,6 +4,7 @@
 #include <QObject>
 
 class KeyLayer;
+class LayerFocus;
 class QQuickItem;
 class QQuickWindow;
 
@@ -24,9 +25,12 @@ public:
     // A live layer that is not inside layer ranks above it.
     bool isCovered(const KeyLayer *layer) const;
     static bool above(const KeyLayer &upper, const KeyLayer &lower);
+    // Whether the focus was last moved by keys (see LayerFocus).
+    bool keyboardMode() const;
 
 signals:
     void changed();
+    void keyboardModeChanged();
 
 private:
     friend class KeyLayer;
@@ -36,5 +40,6 @@ private:
     void activated(KeyLayer *layer);
 
     QList<KeyLayer *> m_layers;
+    LayerFocus *m_focus = nullptr;
     quint64 m_clock = 0;
 };

@@ -6,6 +6,10 @@ list(APPEND core_sources
   app/KeyLayer.h
   app/KeyLayerStack.cpp
   app/KeyLayerStack.h
+  app/LayerAccessible.cpp
+  app/LayerAccessible.h
+  app/LayerFocus.cpp
+  app/LayerFocus.h
   app/LaunchOptions.cpp
   app/LaunchOptions.h
   app/LaunchTask.cpp

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -170,8 +171,17 @@ private slots:
     void cleanup() {
         m_rig.close();
         // The recovery prompt would otherwise stand over the next screen (the
-        // settings panel's request ends with its root view).
+        // settings panel's request ends with its root view), and hide it: a
+        // recording screen's session stays in the journal, which the next
+        // launch reads.
+        // A closed recording screen files its recording a moment later, and
+        // its processing locks every screen behind its panel until done.
+        QTest::qWait(500);
+        const auto idle = [] { return !MindMapStore::shared().processing()->isBusy(); };
+        if (!QTest::qWaitFor(idle, 20000))
+            qWarning("processing still runs after the screen closed");
         MindMapStore::shared().recordings()->setUnfinishedRecordings({});
+        QDir(MindMapStore::shared().recordings()->journalDir()).removeRecursively();
     }
 
     // A masked document's title is in no name, description or text of any
@@ -202,7 +212,9 @@ private slots:
                 QVERIFY2(!said.contains(maskedTitle), qPrintable(describe(e)));
             readsMasked = readsMasked || e.name == QLatin1String("Masked mind map");
         }
-        QVERIFY(readsMasked);
+        // Where a dialog covers the document's screen, the screen is not read.
+        if (screen != QLatin1String("recovery") && !screen.startsWith(QLatin1String("add-note")))
+            QVERIFY(readsMasked);
         if (screen == QLatin1String("recovery")) {
             QVERIFY(std::any_of(all.cbegin(), all.cend(), [](const Exposed &e) {
                 return e.name == QStringLiteral("New idea for \u201CMasked mind map\u201D");
@@ -210,6 +222,112 @@ private slots:
         }
         for (QWindow *window : QGuiApplication::topLevelWindows())
             QVERIFY(!window->title().contains(maskedTitle));
+    }
+
+    // Each layer as a reader meets it: what it must offer (role and name,
+    // shown and enabled) and what must not be offered at all, because a
+    // cover hides it or it is only a sign on the screen.
+    void layersOfferWhatIsReachable_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<Expected>("offered");
+        QTest::addColumn<QStringList>("absent");
+        using E = Expected;
+        const int button = QAccessible::Button;
+        const QString card = QStringLiteral("Autumn launch retrospective");
+        const QStringList home{QStringLiteral("Grid view"), QStringLiteral("Select"), card};
+        QTest::newRow("home") << "home"
+                              << E{{QAccessible::Heading, QStringLiteral("All Mind Maps")},
+                                   {button, QStringLiteral("Select")},
+                                   {button, QStringLiteral("Grid view")},
+                                   {button, card}}
+                              << QStringList{};
+        QTest::newRow("home under settings") << "settings"
+                                             << E{{QAccessible::Dialog, QStringLiteral("Settings")},
+                                                  {QAccessible::Heading, QStringLiteral("Theme")},
+                                                  {button, QStringLiteral("Close")},
+                                                  {QAccessible::CheckBox, QStringLiteral("Milano")}}
+                                             << home + QStringList{QStringLiteral("Clean & clear")};
+        QTest::newRow("home under the recording screen")
+            << "recording"
+            << E{{QAccessible::Clock, QStringLiteral("00:0*")},
+                 {button, QStringLiteral("Stop & Save")},
+                 {QAccessible::ButtonMenu, QStringLiteral("Spoken: *")}}
+            << home;
+        QTest::newRow("home under the new note dialog")
+            << "add-note"
+            << E{{QAccessible::Dialog, QStringLiteral("New Note")},
+                 {QAccessible::StaticText, QStringLiteral("0 words")}}
+            << home;
+        QTest::newRow("home under its delete dialog")
+            << "home:delete"
+            << E{{QAccessible::Dialog, QStringLiteral("Delete Quillory")},
+                 {button, QStringLiteral("Cancel")},
+                 {button, QStringLiteral("Yes, Delete")}}
+            << home;
+        QTest::newRow("home under its rename dialog")
+            << "home:rename" << E{{QAccessible::Dialog, QStringLiteral("Rename Quillory")}} << home;
+        QTest::newRow("home under its card menu")
+            << "home:menu" << E{{QAccessible::MenuItem, QStringLiteral("Rename\u2026")}} << home;
+        QTest::newRow("map") << "map:BUILT"
+                             << E{{button, QStringLiteral("Zoom In")},
+                                  {button, QStringLiteral("Zoom Out")},
+                                  {button, QStringLiteral("Horizontal")},
+                                  {button, QStringLiteral("Fit")}}
+                             << QStringList{QStringLiteral("+"), QStringLiteral("\u2212"),
+                                            QStringLiteral("Grid view")};
+        QTest::newRow("notes") << "map:BUILT:notes"
+                               << E{{QAccessible::PageTab, QStringLiteral("Notes")}}
+                               << QStringList{QStringLiteral("Grid view")};
+    }
+
+    void layersOfferWhatIsReachable() {
+        QFETCH(QString, screen);
+        QFETCH(Expected, offered);
+        QFETCH(QStringList, absent);
+        QVERIFY(open(screenOf(screen)));
+        const QList<Exposed> all = exposed();
+        for (const auto &[role, name] : offered) {
+            const bool prefix = name.endsWith(QLatin1Char('*'));
+            const bool suffix = name.startsWith(QLatin1Char('*'));
+            const QString stem = prefix ? name.chopped(1) : suffix ? name.mid(1) : name;
+            const bool found = std::any_of(all.cbegin(), all.cend(), [&](const Exposed &e) {
+                const bool named = prefix   ? e.name.startsWith(stem)
+                                   : suffix ? e.name.endsWith(stem)
+                                            : e.name == stem;
+                return int(e.role) == role && named && !e.state.invisible && !e.state.disabled;
+            });
+            QVERIFY2(found, qPrintable(QStringLiteral("no shown [role 0x%1] '%2'")
+                                           .arg(roleName(QAccessible::Role(role)), name)));
+        }
+        for (const Exposed &e : all)
+            QVERIFY2(!absent.contains(e.name),
+                     qPrintable(describe(e) + QStringLiteral(" offered")));
+    }
+
+    // The tree has every node of the fixture's map, drawn or not, in
+    // reading order, each with its level.
+    void mapExposesEveryNode() {
+        QFile file(QStringLiteral(QUILLORY_FIXTURES "/mapscreen/Quillory/Maps/") + built +
+                   QStringLiteral(".json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonArray nodes = QJsonDocument::fromJson(file.readAll())
+                                     .object()
+                                     .value(QStringLiteral("nodes"))
+                                     .toArray();
+        QVERIFY(open(screenOf(QStringLiteral("map:BUILT"))));
+        QStringList labels;
+        QStringList levels;
+        for (const Exposed &e : exposed()) {
+            if (e.role == QAccessible::ListItem &&
+                e.description.startsWith(QLatin1String("Level "))) {
+                labels.append(e.name);
+                levels.append(e.description);
+            }
+        }
+        QCOMPARE(labels, readingOrder(nodes));
+        QCOMPARE(levels.value(0), QStringLiteral("Level 1"));
+        QCOMPARE(levels.value(1), QStringLiteral("Level 2"));
+        QCOMPARE(levels.value(2), QStringLiteral("Level 3"));
     }
 
     // Each screen: no control without a name, and the controls named here
@@ -305,32 +423,6 @@ private slots:
             QVERIFY2(found, qPrintable(QStringLiteral("no [role 0x%1] '%2'")
                                            .arg(roleName(QAccessible::Role(role)), name)));
         }
-    }
-
-    // The tree has every node of the fixture's map, drawn or not, in
-    // reading order, each with its level.
-    void mapExposesEveryNode() {
-        QFile file(QStringLiteral(QUILLORY_FIXTURES "/mapscreen/Quillory/Maps/") + built +
-                   QStringLiteral(".json"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QJsonArray nodes = QJsonDocument::fromJson(file.readAll())
-                                     .object()
-                                     .value(QStringLiteral("nodes"))
-                                     .toArray();
-        QVERIFY(open(screenOf(QStringLiteral("map:BUILT"))));
-        QStringList labels;
-        QStringList levels;
-        for (const Exposed &e : exposed()) {
-            if (e.role == QAccessible::ListItem &&
-                e.description.startsWith(QLatin1String("Level "))) {
-                labels.append(e.name);
-                levels.append(e.description);
-            }
-        }
-        QCOMPARE(labels, readingOrder(nodes));
-        QCOMPARE(levels.value(0), QStringLiteral("Level 1"));
-        QCOMPARE(levels.value(1), QStringLiteral("Level 2"));
-        QCOMPARE(levels.value(2), QStringLiteral("Level 3"));
     }
 };
 

@@ -173,6 +173,54 @@ private slots:
         QCOMPARE(Popups::isSecondaryClick(button, int(modifiers)), secondary);
     }
 
+    // The keys that open a context menu from the keyboard.
+    void menuKey_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("menu") << int(Qt::Key_Menu) << Qt::KeyboardModifiers() << true;
+        QTest::newRow("shift F10")
+            << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier) << true;
+        QTest::newRow("F10 alone") << int(Qt::Key_F10) << Qt::KeyboardModifiers() << false;
+        QTest::newRow("control shift F10")
+            << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier)
+            << false;
+        QTest::newRow("return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << false;
+    }
+    void menuKey() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, opens);
+        QCOMPARE(PopupRules::isMenuKey(key, modifiers), opens);
+        QCOMPARE(Popups::isMenuKey(key, int(modifiers)), opens);
+    }
+
+    // Arrow keys walk a menu's rows round and round; nothing lit yet means
+    // Down starts at the top and Up at the bottom.
+    void rowAfterKey_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("row");
+        QTest::newRow("down from none") << 4 << -1 << int(Qt::Key_Down) << 0;
+        QTest::newRow("up from none") << 4 << -1 << int(Qt::Key_Up) << 3;
+        QTest::newRow("down") << 4 << 1 << int(Qt::Key_Down) << 2;
+        QTest::newRow("down wraps") << 4 << 3 << int(Qt::Key_Down) << 0;
+        QTest::newRow("up wraps") << 4 << 0 << int(Qt::Key_Up) << 3;
+        QTest::newRow("home") << 4 << 2 << int(Qt::Key_Home) << 0;
+        QTest::newRow("end") << 4 << 0 << int(Qt::Key_End) << 3;
+        QTest::newRow("tab moves nothing") << 4 << 1 << int(Qt::Key_Tab) << -1;
+        QTest::newRow("empty menu") << 0 << -1 << int(Qt::Key_Down) << -1;
+        QTest::newRow("one row") << 1 << 0 << int(Qt::Key_Down) << 0;
+    }
+    void rowAfterKey() {
+        QFETCH(int, count);
+        QFETCH(int, current);
+        QFETCH(int, key);
+        QFETCH(int, row);
+        QCOMPARE(PopupRules::rowAfterKey(count, current, key), row);
+    }
+
     void dialogPanelWidth_data() {
         QTest::addColumn<qreal>("maxWidth");
         QTest::addColumn<qreal>("area");

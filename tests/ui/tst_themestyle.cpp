@@ -28,6 +28,50 @@ private slots:
         QCOMPARE(ThemeStyle::cardBorderWidth(theme, lineWidth), border);
     }
 
+    // The focus ring stands clear of the control in the accent, with
+    // corners concentric to the control's; over the accent it turns ink.
+    void focusMark_data() {
+        QTest::addColumn<AppTheme>("theme");
+        QTest::addColumn<qreal>("controlRadius");
+        QTest::addColumn<QColor>("over");
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<qreal>("radius");
+        const QColor none;
+        const QColor modernBlue = ThemeColors::blue(AppTheme::Modern);
+        const QColor vintageBlue = ThemeColors::blue(AppTheme::Vintage);
+        QTest::newRow("modern rounded")
+            << AppTheme::Modern << 10.0 << none << modernBlue << 2.0 << 13.0;
+        QTest::newRow("modern square")
+            << AppTheme::Modern << 0.0 << none << modernBlue << 2.0 << 0.0;
+        QTest::newRow("modern over the accent")
+            << AppTheme::Modern << 10.0 << modernBlue << ThemeColors::ink(AppTheme::Modern) << 2.0
+            << 13.0;
+        QTest::newRow("modern over paper")
+            << AppTheme::Modern << 10.0 << ThemeColors::paper(AppTheme::Modern) << modernBlue << 2.0
+            << 13.0;
+        QTest::newRow("vintage keeps square corners")
+            << AppTheme::Vintage << 10.0 << none << vintageBlue << 3.0 << 0.0;
+        QTest::newRow("vintage over the accent")
+            << AppTheme::Vintage << 0.0 << vintageBlue << ThemeColors::ink(AppTheme::Vintage) << 3.0
+            << 0.0;
+    }
+    void focusMark() {
+        QFETCH(AppTheme, theme);
+        QFETCH(qreal, controlRadius);
+        QFETCH(QColor, over);
+        QFETCH(QColor, color);
+        QFETCH(qreal, width);
+        QFETCH(qreal, radius);
+        const ThemeStyle::FocusMark mark = ThemeStyle::focusMark(theme, controlRadius, over);
+        QCOMPARE(mark.color, color);
+        QCOMPARE(mark.width, width);
+        QCOMPARE(mark.radius, radius);
+        QVERIFY(mark.gap > 0);
+        // Seen against the paper around the control in either theme.
+        QVERIFY(mark.color != ThemeColors::paper(theme));
+    }
+
     void surfacesPerTheme() {
         QCOMPARE(ThemeStyle::radius(AppTheme::Modern), 10.0);
         QCOMPARE(ThemeStyle::radius(AppTheme::Vintage), 0.0);

@@ -128,6 +128,52 @@ private slots:
         QCOMPARE(HomeTexts::recordings(count), text);
     }
 
+    // What a reader hears after a card's name: what the card shows under
+    // its title, in its order, empty parts left out.
+    void cardDetails_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("recordings");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("details");
+        QTest::newRow("all") << "Mar 5, 2025"
+                             << "2 recordings"
+                             << "Processing"
+                             << "Mar 5, 2025 \u00b7 2 recordings \u00b7 Processing";
+        QTest::newRow("no status") << "Mar 5, 2025"
+                                   << "1 recording"
+                                   << ""
+                                   << "Mar 5, 2025 \u00b7 1 recording";
+        QTest::newRow("blank status") << "Mar 5, 2025"
+                                      << "0 recordings"
+                                      << " "
+                                      << "Mar 5, 2025 \u00b7 0 recordings";
+    }
+    void cardDetails() {
+        QFETCH(QString, date);
+        QFETCH(QString, recordings);
+        QFETCH(QString, status);
+        QFETCH(QString, details);
+        QCOMPARE(HomeTexts::cardDetails(date, recordings, status), details);
+    }
+
+    // Only a title with marks piled on a letter is cut at its row.
+    void titleOverflows_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("overflows");
+        QTest::newRow("plain") << "Garden plan" << false;
+        QTest::newRow("one accent each")
+            << QStringLiteral("Cafe\u0301 re\u0301sume\u0301") << false;
+        QTest::newRow("stacked marks")
+            << QStringLiteral("Z\u0351\u036b\u0343\u036a\u0302algo") << true;
+        QTest::newRow("long") << QString(10000, QLatin1Char('a')) << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void titleOverflows() {
+        QFETCH(QString, title);
+        QFETCH(bool, overflows);
+        QCOMPARE(HomeStyle::titleOverflows(title), overflows);
+    }
+
     void dateText() {
         const QDateTime date(QDate(2025, 3, 5), QTime(12, 0));
         QCOMPARE(CardRules::dateText(date, QLocale(QStringLiteral("en_US"))),

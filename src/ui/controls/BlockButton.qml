@@ -51,6 +51,10 @@ T.AbstractButton {
         verticalAlignment: Text.AlignVCenter
     }
 
+    FocusMark {
+        controlRadius: control.look.radius
+    }
+
     background: ThemeShape {
         radius: control.look.radius
         fillColor: control.fill

@@ -7,6 +7,7 @@ list(APPEND core_qml
   ui/controls/DisclosureRow.qml
   ui/controls/EaseOutAnimation.qml
   ui/controls/FitChoice.qml
+  ui/controls/FocusMark.qml
   ui/controls/PanelShadow.qml
   ui/controls/PanelSoftShadow.qml
   ui/controls/Spinner.qml

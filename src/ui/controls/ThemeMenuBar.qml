@@ -7,9 +7,36 @@ import Quillory
 MenuBar {
     id: bar
 
+    // A menu closed with Escape hands the keyboard back to the window, so
+    // that its title does not stay lit as the bar's current one.
+    property Item focusBefore: null
+
+    Accessible.role: Accessible.MenuBar
+
     delegate: MenuBarItem {
         id: barItem
         font: Theme.font(13, Font.Medium)
+        Accessible.role: Accessible.MenuItem
+        Accessible.name: Toolkit.withoutMnemonic(barItem.text)
+        readonly property bool lit: barItem.highlighted && (barItem.hovered || barItem.activeFocus || (barItem.menu !== null && barItem.menu.visible))
+        Connections {
+            target: barItem.menu
+            function onAboutToShow() {
+                const focused = barItem.Window.activeFocusItem;
+                if (focused !== null && !(focused instanceof MenuBarItem))
+                    bar.focusBefore = focused;
+            }
+            function onClosed() {
+                Qt.callLater(() => {
+                    if (!barItem.activeFocus)
+                        return;
+                    if (bar.focusBefore !== null)
+                        bar.focusBefore.forceActiveFocus();
+                    else
+                        barItem.focus = false;
+                });
+            }
+        }
         // IconLabel draws the title's mnemonic ("&File") as the style does.
         contentItem: IconLabel {
             objectName: "menuTitle"
@@ -17,11 +44,11 @@ MenuBar {
             alignment: Qt.AlignLeft | Qt.AlignVCenter
             text: barItem.text
             font: barItem.font
-            color: barItem.highlighted ? Theme.paper : Theme.ink
+            color: barItem.lit ? Theme.paper : Theme.ink
         }
         background: Rectangle {
             implicitHeight: 28
-            color: barItem.highlighted ? Theme.ink : "transparent"
+            color: barItem.lit ? Theme.ink : "transparent"
         }
     }
     background: Rectangle {

@@ -12,6 +12,7 @@ MenuItem {
     property string shortcutText: ""
 
     font: Theme.font(13, Font.Normal)
+    Accessible.name: Toolkit.withoutMnemonic(item.text)
     leftPadding: 12
     rightPadding: 12
     contentItem: RowLayout {

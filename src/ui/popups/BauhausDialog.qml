@@ -16,12 +16,18 @@ Item {
     property bool accentTappable: false
     property string accentHelp
     property real maxWidth: 440
+    // What a reader says after the title: the dialog's question.
+    property string description
     default property alias content: body.data
     readonly property alias panel: panel
     readonly property real contentWidth: body.width
     readonly property var look: Popups.look(Theme.appTheme)
 
     signal accentTap
+
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title
+    Accessible.description: description
 
     Rectangle {
         objectName: "scrim"
@@ -78,7 +84,17 @@ Item {
                             visible: dialog.accentTappable
                             Accessible.role: Accessible.Button
                             Accessible.name: dialog.accentHelp
-                            Accessible.onPressAction: dialog.accentTap()
+                            Accessible.onPressAction: if (markButton.enabled) dialog.accentTap()
+                            activeFocusOnTab: visible
+                            Keys.onPressed: event => {
+                                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                                    event.accepted = true;
+                                    dialog.accentTap();
+                                }
+                            }
+                            FocusMark {
+                                controlRadius: dialog.look.markRadius
+                            }
                             width: markRow.width
                             height: markRow.height
                             anchors.verticalCenter: parent.verticalCenter

@@ -1,7 +1,8 @@
 import QtQuick
 import Quillory
 
-// Asks before a document goes to the Trash. Escape cancels; no key deletes.
+// Asks before a document goes to the Trash. Escape cancels; no shortcut
+// deletes: the keyboard reaches "Yes, Delete" only by moving the focus to it.
 Item {
     id: root
 
@@ -16,6 +17,7 @@ Item {
         title: Popups.deleteTitle
         accent: Theme.red
         maxWidth: 440
+        description: Popups.deleteQuestion(root.title)
 
         Text {
             width: frame.contentWidth
@@ -52,9 +54,6 @@ Item {
                     text: Popups.yesDelete
                     fill: Theme.red
                     textColor: Theme.paper
-                    // Only a click deletes: the button never takes the
-                    // keyboard focus, so no key can press it.
-                    focusPolicy: Qt.NoFocus
                     onClicked: root.deleteConfirmed()
                 }
             }

@@ -4,8 +4,8 @@ import QtQuick
 import Quillory
 
 // The menu panel: one row per entry in the theme's card style; the row under
-// the pointer is inverted. Choosing an entry dismisses the menu, then runs
-// the entry.
+// the pointer, or the one the arrow keys moved to, is inverted. Choosing an
+// entry dismisses the menu, then runs the entry.
 PanelShadow {
     id: menu
 
@@ -15,8 +15,26 @@ PanelShadow {
 
     signal dismiss
 
+    // Moves the keyboard to the row the key leads to; false for a key that
+    // moves nothing.
+    function moveByKey(key) {
+        let current = -1;
+        for (let i = 0; i < items.length; ++i) {
+            if (items[i].uuid === menuState.hovered)
+                current = i;
+        }
+        const next = Popups.menuRowAfterKey(items.length, current, key);
+        if (next < 0)
+            return false;
+        const entry = rows.itemAt(next) as Column;
+        if (entry)
+            entry.row.forceActiveFocus(Qt.TabFocusReason);
+        return true;
+    }
+
     width: Popups.menuWidth
     height: Popups.menuHeight(items.length)
+    Accessible.role: Accessible.PopupMenu
     offset: 4
 
     PopupMenuState {
@@ -33,6 +51,7 @@ PanelShadow {
             width: menu.width
 
             Repeater {
+                id: rows
                 model: menu.items
                 delegate: Column {
                     id: entry
@@ -44,6 +63,7 @@ PanelShadow {
                                                                        modelData.destructive,
                                                                        hovered)
 
+                    readonly property alias row: row
                     width: menu.width
 
                     Rectangle {
@@ -55,10 +75,26 @@ PanelShadow {
                     }
 
                     Rectangle {
+                        id: row
                         objectName: "menuRow"
                         Accessible.role: Accessible.MenuItem
                         Accessible.name: entry.modelData.title
                         Accessible.onPressAction: menuState.choose(entry.modelData)
+                        activeFocusOnTab: true
+                        // The keyboard's row is the lit one; a menu opened
+                        // with the pointer lights nothing until a key moves.
+                        onActiveFocusChanged: {
+                            if (activeFocus && KeyLayer.keyboardFocus)
+                                menuState.enter(entry.modelData.uuid);
+                        }
+                        Keys.onPressed: event => {
+                            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                                event.accepted = true;
+                                menuState.choose(entry.modelData);
+                            } else {
+                                event.accepted = menu.moveByKey(event.key);
+                            }
+                        }
                         width: parent.width
                         height: Popups.menuRowHeight
                         color: entry.colors.background

@@ -30,6 +30,29 @@ QString hoverAfterLeave(const QString &current, const QString &left) {
     return current == left ? QString() : current;
 }
 
+bool isMenuKey(int key, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_Menu)
+        return true;
+    return key == Qt::Key_F10 && (modifiers & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+}
+
+int rowAfterKey(int count, int current, int key) {
+    if (count <= 0)
+        return -1;
+    switch (key) {
+    case Qt::Key_Down:
+        return current < 0 ? 0 : (current + 1) % count;
+    case Qt::Key_Up:
+        return current < 0 ? count - 1 : (current - 1 + count) % count;
+    case Qt::Key_Home:
+        return 0;
+    case Qt::Key_End:
+        return count - 1;
+    default:
+        return -1;
+    }
+}
+
 MenuRowColors menuRowColors(AppTheme theme, bool destructive, bool hovered) {
     const QColor accent = destructive ? ThemeColors::red(theme) : ThemeColors::ink(theme);
     MenuRowColors colors;
@@ -43,6 +66,10 @@ bool isSecondaryClick(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
     if (button == Qt::RightButton)
         return true;
     return button == Qt::LeftButton && modifiers.testFlag(Qt::ControlModifier);
+}
+
+qreal dialogPanelHeight(qreal contentHeight, qreal areaHeight) {
+    return qMax(0.0, qMin(contentHeight, areaHeight - 2 * 12));
 }
 
 qreal dialogPanelWidth(qreal maxWidth, qreal areaWidth) {

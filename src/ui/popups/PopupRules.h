@@ -37,6 +37,14 @@ QPointF menuOrigin(const QPointF &point, const QSizeF &area, int count);
 QString hoverAfterEnter(const QString &current, const QString &entered);
 QString hoverAfterLeave(const QString &current, const QString &left);
 
+// The key that opens a context menu from the keyboard: the Menu key, or
+// Shift+F10.
+bool isMenuKey(int key, Qt::KeyboardModifiers modifiers);
+// The row a key moves the highlight of a menu of count rows to from
+// current (-1 for none): Up and Down step and wrap round, Home and End go
+// to the ends. -1 for any other key.
+int rowAfterKey(int count, int current, int key);
+
 struct MenuRowColors {
     QColor text;
     QColor background;
@@ -52,6 +60,9 @@ bool isSecondaryClick(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 // The panel takes the offered width up to maxWidth and keeps 12 points to
 // each side of the covered area.
 qreal dialogPanelWidth(qreal maxWidth, qreal areaWidth);
+// The panel is as high as its content up to the covered area less 12
+// points above and below; a taller content scrolls inside it.
+qreal dialogPanelHeight(qreal contentHeight, qreal areaHeight);
 
 PopupLook look(AppTheme theme);
 // A label as the theme writes it: upper case in the vintage theme.

@@ -74,8 +74,20 @@ QVariantMap Popups::menuRowColors(AppTheme theme, bool destructive, bool hovered
             {QStringLiteral("marker"), colors.marker}};
 }
 
+bool Popups::isMenuKey(int key, int modifiers) {
+    return PopupRules::isMenuKey(key, Qt::KeyboardModifiers(modifiers));
+}
+
+int Popups::menuRowAfterKey(int count, int current, int key) {
+    return PopupRules::rowAfterKey(count, current, key);
+}
+
 bool Popups::isSecondaryClick(int button, int modifiers) {
     return PopupRules::isSecondaryClick(Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers));
+}
+
+qreal Popups::dialogPanelHeight(qreal contentHeight, qreal areaHeight) {
+    return PopupRules::dialogPanelHeight(contentHeight, areaHeight);
 }
 
 qreal Popups::dialogPanelWidth(qreal maxWidth, qreal areaWidth) {

@@ -55,7 +55,10 @@ public:
                                                  bool hovered);
     // button: a Qt.MouseButton; modifiers: Qt.KeyboardModifiers.
     Q_INVOKABLE static bool isSecondaryClick(int button, int modifiers);
+    Q_INVOKABLE static bool isMenuKey(int key, int modifiers);
+    Q_INVOKABLE static int menuRowAfterKey(int count, int current, int key);
     Q_INVOKABLE static qreal dialogPanelWidth(qreal maxWidth, qreal areaWidth);
+    Q_INVOKABLE static qreal dialogPanelHeight(qreal contentHeight, qreal areaHeight);
     Q_INVOKABLE static PopupLook look(AppearanceNames::AppTheme theme);
     Q_INVOKABLE static QString swatchName(int index);
     Q_INVOKABLE static QString label(AppearanceNames::AppTheme theme, const QString &text);

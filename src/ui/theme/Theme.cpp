@@ -41,7 +41,7 @@ void Theme::makeFunctions(QJSEngine *engine) {
     const char *invokables[] = {"greyAt",         "contrastTextOn",      "swatchAt",
                                 "coverSwatchOf",  "branchSwatchAt",      "fontOf",
                                 "blockButtonFor", "blockButtonLabelFor", "cardBorderWidthFor",
-                                "panelShadowFor"};
+                                "panelShadowFor", "focusMarkFor"};
     quint32 i = 0;
     for (const char *name : invokables)
         names.setProperty(i++, QString::fromLatin1(name));
@@ -148,6 +148,14 @@ QVariantMap Theme::panelShadowFor(qreal offset) const {
             {QStringLiteral("blur"), shadow.blur},
             {QStringLiteral("dx"), shadow.dx},
             {QStringLiteral("dy"), shadow.dy}};
+}
+
+QVariantMap Theme::focusMarkFor(qreal controlRadius, const QColor &over) const {
+    const ThemeStyle::FocusMark mark = ThemeStyle::focusMark(m_theme, controlRadius, over);
+    return {{QStringLiteral("color"), mark.color},
+            {QStringLiteral("width"), mark.width},
+            {QStringLiteral("gap"), mark.gap},
+            {QStringLiteral("radius"), mark.radius}};
 }
 
 QString Theme::fontStyleName(AppearanceNames::FontStyle style) const {

@@ -54,6 +54,7 @@ class Theme : public QObject {
     Q_PROPERTY(QJSValue blockButton READ blockButtonFunction NOTIFY changed)
     Q_PROPERTY(QJSValue blockButtonLabel READ blockButtonLabelFunction NOTIFY changed)
     Q_PROPERTY(QJSValue panelShadow READ panelShadowFunction NOTIFY changed)
+    Q_PROPERTY(QJSValue focusMark READ focusMarkFunction NOTIFY changed)
 
 public:
     // Without an engine (in C++ tests) the function properties are empty.
@@ -95,6 +96,9 @@ public:
     Q_INVOKABLE QString blockButtonLabelFor(const QString &text) const;
     // A panel's shadow: soft (with colour, blur, dx, dy) or a hard block.
     Q_INVOKABLE QVariantMap panelShadowFor(qreal offset) const;
+    // {color, width, gap, radius} of the focus ring around a control with
+    // corners of controlRadius, drawn over the colour `over` if any.
+    Q_INVOKABLE QVariantMap focusMarkFor(qreal controlRadius, const QColor &over = QColor()) const;
     // The display name of a font style.
     Q_INVOKABLE QString fontStyleName(AppearanceNames::FontStyle style) const;
 
@@ -127,6 +131,9 @@ private:
     }
     QJSValue blockButtonLabelFunction() const {
         return m_functions.property(QStringLiteral("blockButtonLabelFor"));
+    }
+    QJSValue focusMarkFunction() const {
+        return m_functions.property(QStringLiteral("focusMarkFor"));
     }
     QJSValue panelShadowFunction() const {
         return m_functions.property(QStringLiteral("panelShadowFor"));

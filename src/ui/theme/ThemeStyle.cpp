@@ -36,6 +36,19 @@ PanelShadow panelShadow(AppTheme theme, qreal offset) {
     return {false, ThemeColors::ink(theme), 0, offset, offset};
 }
 
+FocusMark focusMark(AppTheme theme, qreal controlRadius, const QColor &over) {
+    // The accent the caret and the chosen buttons use; the vintage theme's
+    // heavier lines get a heavier ring with its square corners.
+    const QColor blue = ThemeColors::blue(theme);
+    const QColor color =
+        over.isValid() && over.rgb() == blue.rgb() ? ThemeColors::ink(theme) : blue;
+    if (theme == AppTheme::Modern) {
+        const qreal gap = 3;
+        return {color, 2, gap, controlRadius > 0 ? controlRadius + gap : 0};
+    }
+    return {color, 3, 3, 0};
+}
+
 ContinuousCorner continuousCorner(const QSizeF &size, qreal radius) {
     // On a small rectangle the corners meet mid-edge and the shape rounds off.
     const qreal half = qMin(size.width(), size.height()) / 2;

@@ -29,6 +29,18 @@ struct PanelShadow {
 };
 PanelShadow panelShadow(AppTheme theme, qreal offset);
 
+// The ring around the control that has the keyboard focus: drawn `gap`
+// outside the control, so that it shows on any fill, with corners that
+// follow the control's own. A ring drawn over a fill of the accent (a
+// control that must keep it inside its edges) is in ink.
+struct FocusMark {
+    QColor color;
+    qreal width = 0;
+    qreal gap = 0;
+    qreal radius = 0;
+};
+FocusMark focusMark(AppTheme theme, qreal controlRadius, const QColor &over = QColor());
+
 // A continuous corner of `radius` on a box of `size`: the cubic curve runs
 // from `reach` along one edge to `reach` along the other, its control
 // points `control` from the corner itself.

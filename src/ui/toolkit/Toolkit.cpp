@@ -26,3 +26,36 @@ QVariantList Toolkit::easeOutCurve() {
     // The standard ease-out timing function, cubic-bezier(0, 0, 0.58, 1).
     return {0.0, 0.0, 0.58, 1.0, 1.0, 1.0};
 }
+
+QStringList Toolkit::zoomInKeys() {
+    // "=" is the plus key's unshifted character on most layouts; with Shift
+    // it gives "+", which is also the keypad's plus once Qt drops its keypad
+    // flag. One sequence per key: two that matched one press would make it
+    // ambiguous.
+    return {QStringLiteral("Ctrl+="), QStringLiteral("Ctrl++")};
+}
+
+QStringList Toolkit::zoomOutKeys() {
+    return {QStringLiteral("Ctrl+-")};
+}
+
+QStringList Toolkit::zoomResetKeys() {
+    return {QStringLiteral("Ctrl+0")};
+}
+
+QString Toolkit::withoutMnemonic(const QString &title) {
+    QString plain;
+    plain.reserve(title.size());
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (title[i] == QLatin1Char('&')) {
+            if (i + 1 < title.size() && title[i + 1] == QLatin1Char('&'))
+                plain.append(QLatin1Char('&'));
+            ++i;
+            if (i < title.size() && title[i] != QLatin1Char('&'))
+                plain.append(title[i]);
+            continue;
+        }
+        plain.append(title[i]);
+    }
+    return plain;
+}

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QVariantList>
 #include <qqmlintegration.h>
 
@@ -13,6 +14,12 @@ class Toolkit : public QObject {
     QML_SINGLETON
     // The ease-out timing curve as Easing.Bezier control points.
     Q_PROPERTY(QVariantList easeOutCurve READ easeOutCurve CONSTANT)
+    // The keys that make a view larger, smaller and back to its own size:
+    // Control with the main keyboard's or the keypad's plus and minus,
+    // whether or not Shift is needed for the plus, and Control+0.
+    Q_PROPERTY(QVariantList zoomInKeys READ zoomInKeyList CONSTANT)
+    Q_PROPERTY(QVariantList zoomOutKeys READ zoomOutKeyList CONSTANT)
+    Q_PROPERTY(QVariantList zoomResetKeys READ zoomResetKeyList CONSTANT)
 public:
     using QObject::QObject;
 
@@ -25,5 +32,15 @@ public:
     // The width each of those columns gets: a share of the row, up to maximum.
     Q_INVOKABLE static qreal adaptiveColumnWidth(qreal width, qreal minimum, qreal maximum,
                                                  qreal spacing);
+    // A menu title as a reader says it: without the "&" that marks its
+    // mnemonic ("&&" stands for an "&" of its own).
+    Q_INVOKABLE static QString withoutMnemonic(const QString &title);
     static QVariantList easeOutCurve();
+    static QStringList zoomInKeys();
+    static QStringList zoomOutKeys();
+    static QStringList zoomResetKeys();
+    // As Shortcut.sequences takes them.
+    static QVariantList zoomInKeyList() { return QVariant(zoomInKeys()).toList(); }
+    static QVariantList zoomOutKeyList() { return QVariant(zoomOutKeys()).toList(); }
+    static QVariantList zoomResetKeyList() { return QVariant(zoomResetKeys()).toList(); }
 };

@@ -18,6 +18,17 @@ Item {
     implicitWidth: label.implicitWidth + 20
     implicitHeight: 28
     opacity: enabled ? 1 : 0.4
+    activeFocusOnTab: true
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            event.accepted = true;
+            root.clicked();
+        }
+    }
+
+    FocusMark {
+        controlRadius: Theme.radius
+    }
 
     ThemeCard {
         anchors.fill: parent

@@ -31,16 +31,49 @@ Item {
     property real cardTextHeight: 92
     // The soft shadow shared by the cells of the grid or the list.
     property SoftShadow shadow: null
+    // The view's current cell: the one the keyboard is on.
+    property bool current: false
 
     readonly property var swatch: Theme.coverSwatch(coverColor, coverColorModern, position)
     readonly property var look: HomeStyle.look(Theme.appTheme)
     readonly property bool selecting: viewModel.selecting
-    readonly property bool showsMore: !selecting && (viewModel.hoveredCard === documentId || (viewModel.menuOpen && viewModel.menuMapId === documentId))
+    // The keyboard is on the cell or on its More button.
+    readonly property bool keyboardHere: Window.activeFocusItem !== null && (Window.activeFocusItem === cell || Window.activeFocusItem === moreLoader.item)
+    readonly property bool showsMore: !selecting && (viewModel.hoveredCard === documentId || (viewModel.menuOpen && viewModel.menuMapId === documentId) || keyboardHere)
+
+    // Opens the card menu below the More button, as a click on it does.
+    function openMenu() {
+        const more = moreLoader.item as Item;
+        if (!more)
+            return;
+        const frame = more.mapToItem(cell.screen, 0, 0, more.width, more.height);
+        cell.viewModel.openMenuBelowButton(cell.documentId, frame);
+    }
 
     objectName: "cell:" + documentId
+    // Within the view, which takes the focus as a whole: the arrow keys
+    // move it from cell to cell.
+    focus: current
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
-    Accessible.onPressAction: cell.viewModel.tapCard(cell.documentId)
+    Accessible.description: HomeTexts.cardDetails(dateText, recordingsText, statusText)
+    Accessible.onPressAction: {
+        if (cell.enabled)
+            cell.viewModel.tapCard(cell.documentId);
+    }
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            event.accepted = true;
+            cell.viewModel.tapCard(cell.documentId);
+        } else if (Popups.isMenuKey(event.key, event.modifiers) && !cell.selecting) {
+            event.accepted = true;
+            cell.openMenu();
+        }
+    }
+
+    FocusMark {
+        controlRadius: cell.look.radius
+    }
 
     Loader {
         id: label
@@ -119,16 +152,14 @@ Item {
     }
 
     Loader {
+        id: moreLoader
         active: cell.showsMore
         x: cell.width - 10 - width
         y: cell.inGrid ? 10 : (cell.height - height) / 2
         sourceComponent: MoreButton {
             id: more
             objectName: "moreButton"
-            onClicked: {
-                const frame = more.mapToItem(cell.screen, 0, 0, more.width, more.height);
-                cell.viewModel.openMenuBelowButton(cell.documentId, frame);
-            }
+            onClicked: cell.openMenu()
         }
     }
 

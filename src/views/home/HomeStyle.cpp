@@ -31,3 +31,15 @@ qreal HomeStyle::cardTextHeight(qreal titleLineHeight, qreal metaLineHeight,
 QColor HomeStyle::toneColor(AppTheme theme, const QString &tone) {
     return tone == QLatin1String("red") ? ThemeColors::red(theme) : ThemeColors::blue(theme);
 }
+
+bool HomeStyle::titleOverflows(const QString &title) {
+    // One mark above or below a letter stays within the font's line; two
+    // or more in a row pile up past it.
+    int run = 0;
+    for (const QChar c : title) {
+        run = c.isMark() ? run + 1 : 0;
+        if (run >= 2)
+            return true;
+    }
+    return false;
+}

@@ -32,5 +32,9 @@ public:
     Q_INVOKABLE static qreal cardTextHeight(qreal titleLineHeight, qreal metaLineHeight,
                                             qreal statusLineHeight);
     // The status label's colour name ("blue", "red") as the theme colour.
+    // Whether a title draws beyond its line (marks stacked on a letter
+    // reach above and below it) and must be cut at its row's edges. Others
+    // are not clipped: a clip costs every card a draw of its own.
+    Q_INVOKABLE static bool titleOverflows(const QString &title);
     Q_INVOKABLE static QColor toneColor(AppearanceNames::AppTheme theme, const QString &tone);
 };

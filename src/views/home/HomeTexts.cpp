@@ -121,6 +121,15 @@ QString HomeTexts::recordings(int count) {
     return count == 1 ? QStringLiteral("1 recording") : QStringLiteral("%1 recordings").arg(count);
 }
 
+QString HomeTexts::cardDetails(const QString &date, const QString &recordings,
+                               const QString &status) {
+    QStringList parts;
+    for (const QString &part : {date, recordings, status})
+        if (!part.trimmed().isEmpty())
+            parts.append(part);
+    return parts.join(QLatin1Char(' ') + dot() + QLatin1Char(' '));
+}
+
 QString HomeTexts::maskEntry(bool masked) {
     return masked ? unmaskTitle() : maskTitle();
 }

@@ -89,6 +89,10 @@ public:
     Q_INVOKABLE static QString selectedCount(int count);
     // "1 recording", "0 recordings", "2 recordings".
     Q_INVOKABLE static QString recordings(int count);
+    // What a screen reader adds to a card's name: the date, the recordings
+    // and the status the card shows, in its order, between dots.
+    Q_INVOKABLE static QString cardDetails(const QString &date, const QString &recordings,
+                                           const QString &status);
     // The menu entry that masks or unmasks a document of that flag.
     Q_INVOKABLE static QString maskEntry(bool masked);
 };

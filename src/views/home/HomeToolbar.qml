@@ -28,6 +28,9 @@ Item {
             readonly property font base: Theme.font(13, Font.Bold)
             anchors.verticalCenter: parent.verticalCenter
             text: HomeStyle.label(Theme.appTheme, HomeTexts.allMindMaps)
+            // Read as written, not in the vintage theme's capitals.
+            Accessible.role: Accessible.Heading
+            Accessible.name: HomeTexts.allMindMaps
             font.family: base.family
             font.styleName: base.styleName
             font.weight: base.weight
@@ -46,6 +49,8 @@ Item {
                 id: count
                 anchors.centerIn: parent
                 text: root.viewModel.liveCount
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: Theme.font(13, Font.Bold)
                 color: Theme.ink
             }

@@ -142,7 +142,11 @@ Item {
                     // Cells scrolled or filtered out are kept for the ones
                     // coming in, rather than made anew for each.
                     reuseItems: true
+                    // One stop of the Tab order; the arrow keys move
+                    // inside it.
+                    activeFocusOnTab: true
                     delegate: HomeCell {
+                        current: GridView.isCurrentItem
                         width: gridView.columnWidth
                         height: gridView.cardHeight
                         viewModel: vm
@@ -180,7 +184,9 @@ Item {
                     boundsBehavior: Flickable.StopAtBounds
                     model: vm.maps
                     reuseItems: true
+                    activeFocusOnTab: true
                     delegate: HomeCell {
+                        current: ListView.isCurrentItem
                         width: listView.width
                         height: 50
                         viewModel: vm

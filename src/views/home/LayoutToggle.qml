@@ -33,7 +33,17 @@ Item {
                 Accessible.name: modelData === HomeLayout.Grid ? HomeTexts.gridView : HomeTexts.listView
                 Accessible.checkable: true
                 Accessible.checked: chosen
-                Accessible.onPressAction: root.viewModel.layout = button.modelData
+                Accessible.onPressAction: {
+                    if (button.enabled)
+                        root.viewModel.layout = button.modelData;
+                }
+                activeFocusOnTab: true
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                        event.accepted = true;
+                        root.viewModel.layout = button.modelData;
+                    }
+                }
 
                 ThemeShape {
                     x: -button.x
@@ -52,6 +62,11 @@ Item {
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
                     onClicked: root.viewModel.layout = button.modelData
+                }
+                // Inside the half, which cuts what passes its edges.
+                FocusMark {
+                    inside: true
+                    fill: button.chosen ? Theme.blue : Theme.paper
                 }
                 ToolTip.visible: area.containsMouse
                 ToolTip.text: button.Accessible.name

@@ -66,6 +66,7 @@ HoverLift {
 
         Text {
             width: parent.width
+            clip: HomeStyle.titleOverflows(card.title)
             text: card.title
             font: Theme.font(17, Font.Bold)
             color: Theme.ink

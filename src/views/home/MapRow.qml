@@ -42,18 +42,18 @@ HoverLift {
         height: row.height
         spacing: 14
 
+        // Takes what the row leaves, however long the title: a preferred
+        // width of a very long title's own would push the rest out.
         Text {
-            Layout.preferredWidth: implicitWidth
+            Layout.fillWidth: true
+            Layout.preferredWidth: 0
             Layout.minimumWidth: 0
+            clip: HomeStyle.titleOverflows(row.title)
             text: row.title
             font: Theme.font(15, Font.Bold)
             color: Theme.ink
             elide: Text.ElideRight
             maximumLineCount: 1
-        }
-        Item {
-            Layout.fillWidth: true
-            Layout.minimumWidth: 12
         }
         StatusLabel {
             text: row.statusText

@@ -10,6 +10,13 @@ Item {
 
     width: 36
     height: 26
+    activeFocusOnTab: true
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space || Popups.isMenuKey(event.key, event.modifiers)) {
+            event.accepted = true;
+            root.clicked();
+        }
+    }
 
     ThemeCard {
         anchors.fill: parent
@@ -35,9 +42,12 @@ Item {
         cursorShape: Qt.PointingHandCursor
         onClicked: root.clicked()
     }
+    FocusMark {
+        controlRadius: Theme.radius
+    }
     Accessible.role: Accessible.Button
     Accessible.name: HomeTexts.more
-    Accessible.onPressAction: root.clicked()
+    Accessible.onPressAction: if (root.enabled) root.clicked()
     ToolTip.visible: area.containsMouse
     ToolTip.text: HomeTexts.more
     ToolTip.delay: 500

@@ -14,6 +14,7 @@ Item {
         title: root.screen.discardTitle
         accent: Theme.red
         maxWidth: 440
+        description: root.screen.discardHeading
 
         Text {
             objectName: "discardHeading"
@@ -52,7 +53,6 @@ Item {
                     text: root.screen.yesDiscardLabel
                     fill: Theme.red
                     textColor: Theme.paper
-                    focusPolicy: Qt.NoFocus
                     onClicked: root.screen.confirmDiscard()
                 }
             }

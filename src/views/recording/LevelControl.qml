@@ -16,7 +16,17 @@ Item {
     // Read by its tooltip, which says what a click does.
     Accessible.role: Accessible.Button
     Accessible.name: root.model.levelTooltip
-    Accessible.onPressAction: root.model.togglePause()
+    Accessible.onPressAction: if (root.enabled) root.model.togglePause()
+    activeFocusOnTab: true
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            event.accepted = true;
+            root.model.togglePause();
+        }
+    }
+    FocusMark {
+        controlRadius: width / 2
+    }
 
     // Ring.
     Rectangle {

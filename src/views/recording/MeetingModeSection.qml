@@ -24,6 +24,14 @@ Column {
         Accessible.checked: root.controls.on
         Accessible.onToggleAction: if (root.controls.enabled) root.controls.toggle()
         Accessible.onPressAction: if (root.controls.enabled) root.controls.toggle()
+        activeFocusOnTab: root.controls.enabled
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                event.accepted = true;
+                root.controls.toggle();
+            }
+        }
+        FocusMark {}
         width: switchRow.implicitWidth + 20
         height: switchRow.implicitHeight + 12
         opacity: root.controls.enabled ? 1 : 0.5
@@ -110,6 +118,17 @@ Column {
                         Accessible.checkable: true
                         Accessible.checked: modelData.selected
                         Accessible.onPressAction: if (root.controls.enabled) root.controls.choose(modelData.key)
+                        activeFocusOnTab: root.controls.enabled
+                        Keys.onPressed: event => {
+                            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                                event.accepted = true;
+                                root.controls.choose(option.modelData.key);
+                            }
+                        }
+                        FocusMark {
+                            inside: true
+                            fill: option.color
+                        }
                         width: optionLabel.implicitWidth + 20
                         height: optionLabel.implicitHeight + 10
                         color: modelData.selected ? Theme.ink : "transparent"

@@ -15,7 +15,8 @@ Row {
         fill: Theme.paper
         textColor: Theme.ink
         enabled: root.model.canCancel
-        focusPolicy: Qt.NoFocus
+        // Reached with Tab; a click leaves the keys with the screen.
+        focusPolicy: Qt.TabFocus
         onClicked: root.model.cancelRecording()
     }
     BlockButton {
@@ -25,7 +26,7 @@ Row {
         textColor: Theme.paper
         enabled: root.model.canPauseOrResume
         opacity: enabled ? 1 : 0.4
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         onClicked: root.model.pauseOrResume()
     }
     BlockButton {
@@ -35,7 +36,7 @@ Row {
         textColor: Theme.paper
         enabled: root.model.canStop
         opacity: enabled ? 1 : 0.4
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         onClicked: root.model.finishRecording()
     }
 }

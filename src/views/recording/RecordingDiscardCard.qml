@@ -9,6 +9,10 @@ Item {
     required property RecordingViewModel model
 
     objectName: "discardCard"
+    // Read as a dialog: the question, then what goes.
+    Accessible.role: Accessible.Dialog
+    Accessible.name: root.model.texts.discardQuestion
+    Accessible.description: root.model.discardMessage
     width: content.width + 32
     height: content.height + 32
 
@@ -47,7 +51,8 @@ Item {
                 text: root.model.texts.keepRecording
                 fill: Theme.paper
                 textColor: Theme.ink
-                focusPolicy: Qt.NoFocus
+                // Reached with Tab; a click leaves the keys with the screen.
+                focusPolicy: Qt.TabFocus
                 onClicked: root.model.keepRecording()
             }
             BlockButton {
@@ -55,7 +60,7 @@ Item {
                 text: root.model.confirmDiscardText
                 fill: Theme.red
                 textColor: Theme.paper
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 onClicked: root.model.discardRecording()
             }
         }

@@ -46,6 +46,8 @@ Item {
     // Centred; it scrolls instead of being cut off in a window too low for
     // it.
     Flickable {
+        id: scroller
+        objectName: "recordingScroller"
         anchors.fill: parent
         contentWidth: width
         contentHeight: Math.max(height, column.height)
@@ -88,6 +90,9 @@ Item {
                     }
                     Text {
                         objectName: "timer"
+                        // Read again by a screen reader as it counts.
+                        Accessible.role: Accessible.Clock
+                        Accessible.name: text
                         anchors.verticalCenter: parent.verticalCenter
                         text: viewModel.elapsedText
                         font: Theme.font(44, Font.Bold)
@@ -164,6 +169,17 @@ Item {
         }
     }
 
+    // The question that takes the buttons' place is the lowest part of the
+    // screen: in a window too low for it, the screen scrolls to show it.
+    readonly property bool confirming: viewModel.confirmingDiscard
+    onConfirmingChanged: {
+        if (confirming)
+            Qt.callLater(() => scroller.contentY = Math.max(0, scroller.contentHeight - scroller.height));
+    }
+
+    // A control the keyboard moved to takes Space and Return itself.
+    readonly property bool controlFocused: Window.activeFocusItem !== null && Window.activeFocusItem.activeFocusOnTab
+
     // Esc is Cancel, or Keep Recording while the confirmation is shown.
     Shortcut {
         sequence: "Escape"
@@ -172,12 +188,12 @@ Item {
     }
     Shortcut {
         sequence: "Space"
-        enabled: KeyLayer.owns && viewModel.canPauseOrResume && !viewModel.confirmingDiscard
+        enabled: KeyLayer.owns && viewModel.canPauseOrResume && !viewModel.confirmingDiscard && !root.controlFocused
         onActivated: viewModel.pauseOrResume()
     }
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: KeyLayer.owns && viewModel.canStop && !viewModel.confirmingDiscard
+        enabled: KeyLayer.owns && viewModel.canStop && !viewModel.confirmingDiscard && !root.controlFocused
         onActivated: viewModel.finishRecording()
     }
 }

@@ -77,12 +77,18 @@ Rectangle {
             }
         }
 
+        // Takes the room the buttons leave; a long status label ("REC · MIC
+        // (SPEAKERS)") is cut short rather than pushing them out.
         Column {
             id: texts
             Layout.alignment: Qt.AlignVCenter
+            Layout.fillWidth: true
+            Layout.minimumWidth: 0
             spacing: 1
             Text {
                 objectName: "widgetTime"
+                width: texts.width
+                elide: Text.ElideRight
                 text: root.controller.elapsedText
                 font: Theme.font(22, Font.Bold)
                 color: Theme.ink
@@ -94,7 +100,9 @@ Rectangle {
                 weight: Font.Bold
                 tracking: root.controller.statusTracking
                 color: root.controller.active ? Theme.red : Theme.blue
+                width: texts.width
                 maximumLineCount: 1
+                elide: Text.ElideRight
             }
             HoverHandler {
                 id: textsHover
@@ -102,10 +110,6 @@ Rectangle {
             ToolTip.visible: textsHover.hovered
             ToolTip.delay: 500
             ToolTip.text: root.controller.textsTooltip
-        }
-
-        Item {
-            Layout.fillWidth: true
         }
 
         WidgetIconButton {

@@ -26,6 +26,14 @@ Column {
             Accessible.name: root.choice.label
             Accessible.description: root.choice.texts.languageTooltip
             Accessible.onPressAction: if (root.choice.enabled) menu.popup(button, 0, button.height + 2)
+            activeFocusOnTab: root.choice.enabled
+            Keys.onPressed: event => {
+                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space || event.key === Qt.Key_Down) {
+                    event.accepted = true;
+                    menu.popup(button, 0, button.height + 2);
+                }
+            }
+            FocusMark {}
             width: label.implicitWidth + 20
             height: label.implicitHeight + 12
             opacity: root.choice.enabled ? 1 : 0.5

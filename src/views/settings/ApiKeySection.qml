@@ -38,7 +38,10 @@ Column {
                 text: section.settings.key
                 onTextEdited: section.settings.key = text
                 placeholderText: section.settings.keyPlaceholder
-                Accessible.name: placeholderText
+                // Named by the section it belongs to; the placeholder
+                // (the key's prefix, or that one is saved) describes it.
+                Accessible.name: section.settings.texts.apiKeyHeading
+                Accessible.description: placeholderText
                 placeholderTextColor: Theme.muted
                 color: Theme.ink
                 selectionColor: Theme.blue

@@ -56,7 +56,6 @@ ThemeCard {
                     text: box.settings.texts.yesEmptyTrash
                     fill: Theme.red
                     textColor: Theme.paper
-                    focusPolicy: Qt.NoFocus
                     onClicked: box.settings.emptyTrash()
                 }
             }

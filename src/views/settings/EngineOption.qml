@@ -28,6 +28,8 @@ T.AbstractButton {
         wrapMode: Text.Wrap
     }
 
+    FocusMark {}
+
     background: Rectangle {
         color: control.chosen ? Theme.blue : Theme.paper
     }

@@ -13,7 +13,9 @@ T.AbstractButton {
     readonly property color textColor: selected ? Theme.paper : Theme.ink
 
     implicitHeight: 50
-    Accessible.name: Theme.fontStyleName(fontStyle)
+    // Named as the cell shows it; the style's description follows.
+    Accessible.name: SettingsPanel.fontCellName(fontStyle)
+    Accessible.description: Theme.fontStyleName(fontStyle)
     // Checked as the chosen style, not toggled by the press.
     checkable: true
     checked: selected
@@ -48,6 +50,8 @@ T.AbstractButton {
             }
         }
     }
+
+    FocusMark {}
 
     background: ThemeCard {
         fill: control.selected ? Theme.blue : Theme.paper

@@ -9,4 +9,7 @@ SettingsLabel {
     size: 14
     weight: Font.Bold
     tracking: SettingsPanel.look(Theme.appTheme).headingTracking
+    // Read as written, not in the vintage theme's capitals.
+    Accessible.role: Accessible.Heading
+    Accessible.name: title
 }

@@ -87,12 +87,13 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 30
                         height: 30
-                        focusPolicy: Qt.NoFocus
                         onClicked: popup.close()
                         ToolTip.visible: hovered
                         ToolTip.delay: 500
                         ToolTip.text: SettingsPanel.closeHelp
                         Accessible.name: SettingsPanel.closeHelp
+
+                        FocusMark {}
 
                         background: ThemeCard {
                             fill: Theme.paper

@@ -25,6 +25,8 @@ T.AbstractButton {
         verticalAlignment: Text.AlignVCenter
     }
 
+    FocusMark {}
+
     background: Item {
         ThemeClip {
             anchors.fill: parent

@@ -51,6 +51,8 @@ T.AbstractButton {
         }
     }
 
+    FocusMark {}
+
     background: ThemeCard {
         fill: Theme.paper
         border: control.active ? Theme.blue : undefined

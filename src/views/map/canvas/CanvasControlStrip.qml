@@ -36,6 +36,8 @@ Item {
     component ZoomButton: Rectangle {
         id: button
         property string label
+        // What a reader says where the label is only a sign.
+        property string spoken: label
         signal clicked
         width: Math.max(44, labelText.implicitWidth + 8)
         height: 32
@@ -52,9 +54,20 @@ Item {
             anchors.fill: parent
             onClicked: button.clicked()
         }
+        activeFocusOnTab: true
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                event.accepted = true;
+                button.clicked();
+            }
+        }
+        FocusMark {
+            inside: true
+            fill: button.color
+        }
         Accessible.role: Accessible.Button
-        Accessible.name: button.label
-        Accessible.onPressAction: button.clicked()
+        Accessible.name: button.spoken
+        Accessible.onPressAction: if (button.enabled) button.clicked()
     }
 
     Group {
@@ -89,11 +102,22 @@ Item {
                     anchors.fill: parent
                     onClicked: strip.canvas.selectOrientation(choice.index)
                 }
+                activeFocusOnTab: true
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                        event.accepted = true;
+                        strip.canvas.selectOrientation(choice.index);
+                    }
+                }
+                FocusMark {
+                    inside: true
+                    fill: choice.color
+                }
                 Accessible.role: Accessible.Button
                 Accessible.name: strip.canvas.orientationName(index)
                 Accessible.checkable: true
                 Accessible.checked: selected
-                Accessible.onPressAction: strip.canvas.selectOrientation(choice.index)
+                Accessible.onPressAction: if (choice.enabled) strip.canvas.selectOrientation(choice.index)
             }
         }
     }
@@ -124,6 +148,7 @@ Item {
         ZoomButton {
             objectName: "zoomOutButton"
             label: strip.canvas.zoomOutText
+            spoken: strip.canvas.zoomOutName
             onClicked: strip.canvas.zoomOut()
         }
         ZoomButton {
@@ -134,7 +159,24 @@ Item {
         ZoomButton {
             objectName: "zoomInButton"
             label: strip.canvas.zoomInText
+            spoken: strip.canvas.zoomInName
             onClicked: strip.canvas.zoomIn()
         }
+    }
+
+    Shortcut {
+        sequences: Toolkit.zoomInKeys
+        enabled: KeyLayer.owns
+        onActivated: strip.canvas.zoomIn()
+    }
+    Shortcut {
+        sequences: Toolkit.zoomOutKeys
+        enabled: KeyLayer.owns
+        onActivated: strip.canvas.zoomOut()
+    }
+    Shortcut {
+        sequences: Toolkit.zoomResetKeys
+        enabled: KeyLayer.owns
+        onActivated: strip.canvas.resetZoom()
     }
 }

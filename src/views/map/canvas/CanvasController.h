@@ -49,6 +49,8 @@ class CanvasController : public QObject {
     Q_PROPERTY(QString fitText READ fitText CONSTANT)
     Q_PROPERTY(QString zoomOutText READ zoomOutText CONSTANT)
     Q_PROPERTY(QString zoomInText READ zoomInText CONSTANT)
+    Q_PROPERTY(QString zoomOutName READ zoomOutName CONSTANT)
+    Q_PROPERTY(QString zoomInName READ zoomInName CONSTANT)
     Q_PROPERTY(QString hintText READ hintText CONSTANT)
     Q_PROPERTY(int orientationCount READ orientationCount CONSTANT)
     // The root view's settings panel is wanted: the wheel leaves the map.
@@ -86,6 +88,9 @@ public:
     static QString fitText() { return QStringLiteral("Fit"); }
     static QString zoomOutText() { return QStringLiteral("\u2212"); }
     static QString zoomInText() { return QStringLiteral("+"); }
+    // What a reader says for the signs.
+    static QString zoomOutName() { return QStringLiteral("Zoom Out"); }
+    static QString zoomInName() { return QStringLiteral("Zoom In"); }
     // The zoom hint with the platform's name of the zoom key.
     static QString hintText();
     static int orientationCount() { return int(TreeOrientations::allCases().size()); }

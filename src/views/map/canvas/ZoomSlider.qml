@@ -42,12 +42,23 @@ Column {
     component SliderButton: Item {
         id: button
         property string label
+        property string spoken: label
         signal clicked
         width: 18
         height: 16
         Accessible.role: Accessible.Button
-        Accessible.name: label
-        Accessible.onPressAction: button.clicked()
+        Accessible.name: spoken
+        Accessible.onPressAction: if (button.enabled) button.clicked()
+        activeFocusOnTab: true
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                event.accepted = true;
+                button.clicked();
+            }
+        }
+        FocusMark {
+            controlRadius: 0
+        }
         Text {
             Accessible.ignored: true
             anchors.centerIn: parent
@@ -64,6 +75,7 @@ Column {
     SliderButton {
         objectName: "zoomSliderPlus"
         label: rules.plusText
+        spoken: rules.plusName
         onClicked: slider.change(rules.plusZoom())
     }
 
@@ -82,6 +94,19 @@ Column {
         Accessible.name: rules.helpText
         Accessible.onIncreaseAction: slider.change(rules.plusZoom())
         Accessible.onDecreaseAction: slider.change(rules.minusZoom())
+        activeFocusOnTab: true
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Up || event.key === Qt.Key_Right) {
+                event.accepted = true;
+                slider.change(rules.plusZoom());
+            } else if (event.key === Qt.Key_Down || event.key === Qt.Key_Left) {
+                event.accepted = true;
+                slider.change(rules.minusZoom());
+            }
+        }
+        FocusMark {
+            controlRadius: 0
+        }
 
         Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -125,6 +150,7 @@ Column {
     SliderButton {
         objectName: "zoomSliderMinus"
         label: rules.minusText
+        spoken: rules.minusName
         onClicked: slider.change(rules.minusZoom())
     }
 }

@@ -24,6 +24,8 @@ class ZoomSliderModel : public QObject {
     Q_PROPERTY(QString helpText READ helpText NOTIFY changed)
     Q_PROPERTY(QString plusText READ plusText CONSTANT)
     Q_PROPERTY(QString minusText READ minusText CONSTANT)
+    Q_PROPERTY(QString plusName READ plusName CONSTANT)
+    Q_PROPERTY(QString minusName READ minusName CONSTANT)
 public:
     using QObject::QObject;
 
@@ -48,6 +50,9 @@ public:
     QString helpText() const;
     static QString plusText() { return QStringLiteral("+"); }
     static QString minusText() { return QStringLiteral("\u2212"); }
+    // What a reader says for the signs.
+    static QString plusName() { return QStringLiteral("Zoom In"); }
+    static QString minusName() { return QStringLiteral("Zoom Out"); }
 
     // A press or drag on the track at y (from its top): dragging from now
     // until dragEnded; gives the zoom to ask for.

@@ -16,6 +16,12 @@ Item {
     readonly property var look: Popups.look(Theme.appTheme)
     readonly property alias text: dialog.text
 
+    Accessible.role: Accessible.Dialog
+    // An addition is named by what it does: its title holds the
+    // document's, which a masked document keeps from a reader.
+    Accessible.name: root.mapTitle === undefined ? dialog.title : dialog.addLabel
+    Accessible.description: dialog.description
+
     AddTextDialogModel {
         id: dialog
         mapTitle: root.mapTitle
@@ -173,7 +179,7 @@ Item {
                                 text: dialog.pasteLabel
                                 fill: Theme.paper
                                 textColor: Theme.ink
-                                focusPolicy: Qt.NoFocus
+                                focusPolicy: Qt.TabFocus
                                 ToolTip.visible: hovered
                                 ToolTip.text: dialog.pasteHelp
                                 ToolTip.delay: 500
@@ -186,6 +192,8 @@ Item {
                                 objectName: "wordCount"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: dialog.wordCountText
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                                 font: Theme.font(12, Font.Normal)
                                 color: Theme.muted
                             }
@@ -200,7 +208,7 @@ Item {
                                 text: dialog.cancelLabel
                                 fill: Theme.paper
                                 textColor: Theme.ink
-                                focusPolicy: Qt.NoFocus
+                                focusPolicy: Qt.TabFocus
                                 onClicked: root.cancel()
                             }
                             BlockButton {
@@ -208,7 +216,7 @@ Item {
                                 text: dialog.addLabel
                                 fill: Theme.blue
                                 textColor: Theme.paper
-                                focusPolicy: Qt.NoFocus
+                                focusPolicy: Qt.TabFocus
                                 enabled: !dialog.isBlank
                                 onClicked: root.tryAdd()
                             }

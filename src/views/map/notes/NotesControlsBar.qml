@@ -116,12 +116,12 @@ Item {
     }
 
     Shortcut {
-        sequence: "Ctrl+-"
+        sequences: Toolkit.zoomOutKeys
         enabled: KeyLayer.owns
         onActivated: NotesSettings.smaller()
     }
     Shortcut {
-        sequence: "Ctrl+="
+        sequences: Toolkit.zoomInKeys
         enabled: KeyLayer.owns
         onActivated: NotesSettings.larger()
     }

@@ -15,6 +15,9 @@ Item {
     readonly property real from: 0
     readonly property real to: 1
     Accessible.role: Accessible.ProgressBar
+    // What is in progress, as the panel's title says it.
+    property string name
+    Accessible.name: name
 
     onDeterminateChanged: if (!determinate) sweep = true
     Component.onCompleted: if (!determinate) sweep = true

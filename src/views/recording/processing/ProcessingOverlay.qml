@@ -130,6 +130,8 @@ Item {
 
                     BlockProgressBar {
                         Layout.fillWidth: true
+                        name: overlay.model.title
+                        Accessible.description: overlay.model.counterText
                         value: overlay.model.determinate ? overlay.model.progress : undefined
                     }
 
