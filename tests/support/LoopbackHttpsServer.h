@@ -11,6 +11,10 @@
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
 
 // A certificate authority and a server certificate for 127.0.0.1 and
 // localhost, made with openssl in a temporary folder at test time.
@@ -87,6 +91,9 @@ public:
         QByteArray body;
         QList<std::pair<QByteArray, QByteArray>> headers;
         bool hang = false; // read the request and never answer
+        // When set, the body follows the headers one byte at a time, this
+        // long apart, as from a stalling server that never quite stops.
+        std::chrono::milliseconds trickle{0};
     };
     struct Received {
         QByteArray method, path;
@@ -166,8 +173,23 @@ private:
             for (const auto &[k, v] : reply.headers)
                 out += k + ": " + v + "\r\n";
             out += "Content-Length: " + QByteArray::number(reply.body.size()) +
-                   "\r\nConnection: close\r\n\r\n" + reply.body;
-            socket->write(out);
+                   "\r\nConnection: close\r\n\r\n";
+            if (reply.trickle.count() > 0) {
+                socket->write(out);
+                auto *timer = new QTimer(socket);
+                auto sent = std::make_shared<qsizetype>(0);
+                connect(timer, &QTimer::timeout, socket, [socket, timer, sent, body = reply.body] {
+                    if (*sent >= body.size()) {
+                        timer->stop();
+                        socket->disconnectFromHost();
+                        return;
+                    }
+                    socket->write(body.mid((*sent)++, 1));
+                });
+                timer->start(reply.trickle);
+                return;
+            }
+            socket->write(out + reply.body);
             socket->disconnectFromHost();
         });
     }

@@ -49,15 +49,16 @@ std::optional<Options> parse(const QStringList &args) {
 }
 
 int run(const Options &options, QTextStream &out, QTextStream &err) {
-    std::unique_ptr<HttpsClient> ownClient;
 #ifdef QUILLORY_TEST_SEAMS
+    // A test's server is reached through the shared client, as the app's
+    // checks are.
     if (!options.caFile.isEmpty()) {
         const QList<QSslCertificate> authorities = QSslCertificate::fromPath(options.caFile);
         if (authorities.isEmpty()) {
             err << "no certificate in " << options.caFile << Qt::endl;
             return 2;
         }
-        ownClient = HttpsClient::trustingOnly(authorities);
+        HttpsClient::sharedAlsoTrusts(authorities);
     }
 #endif
     const bool installing = options.action == QLatin1String("install");
@@ -73,8 +74,6 @@ int run(const Options &options, QTextStream &out, QTextStream &err) {
                 config.currentBuild = *options.build;
             if (!options.installDir.isEmpty())
                 config.install = InstallFolder(options.installDir);
-            if (ownClient)
-                config.client = ownClient.get();
             // A headless run installs but starts nothing.
             config.relaunch = [&](const QString &program, const QString &backup) {
                 relaunch = program;
@@ -125,12 +124,16 @@ int run(const Options &options, QTextStream &out, QTextStream &err) {
     if (!updater.isStarted())
         return 1;
     updater.checkForUpdates();
-    if (updater.stage().kind == Updater::Stage::idle && !updater.userInitiated())
+    if (updater.stage().kind == Updater::Stage::idle && !updater.userInitiated()) {
+        err << "a check could not start now" << Qt::endl;
         return 1;
+    }
     loop.exec();
     if (installing && status == 0 && relaunch.isEmpty() &&
-        updater.stage().kind != Updater::Stage::upToDate)
+        updater.stage().kind != Updater::Stage::upToDate) {
+        err << "the update was not installed" << Qt::endl;
         status = 1;
+    }
     return status;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/files/DataFolder.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 
 #include <cstdio>
 
@@ -22,6 +23,18 @@ void usage(QTextStream &err) {
                    .prepend(QLatin1String("  "))
             << '\n';
     err.flush();
+}
+
+// Ends in order while the application object is still there: objects
+// handed to deleteLater go, and the pool's work ends, before the object does
+// (its post routines then close the network client), so nothing runs into
+// the static destructors that follow.
+int finished(int status, QTextStream &out, QTextStream &err) {
+    out.flush();
+    err.flush();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QThreadPool::globalInstance()->waitForDone();
+    return status;
 }
 
 } // namespace
@@ -51,12 +64,8 @@ int main(int argc, char *argv[]) {
         return 2;
     }
     for (const Verb &verb : verbs()) {
-        if (args[0] == QLatin1String(verb.name)) {
-            const int status = verb.run(args.mid(1), out, err);
-            out.flush();
-            err.flush();
-            return status;
-        }
+        if (args[0] == QLatin1String(verb.name))
+            return finished(verb.run(args.mid(1), out, err), out, err);
     }
     usage(err);
     return 2;

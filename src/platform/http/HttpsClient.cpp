@@ -3,6 +3,7 @@
 #include "platform/async/Async.h"
 #include "platform/async/Failure.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroFuture>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -10,15 +11,23 @@
 
 namespace {
 
-QSslConfiguration verifyingConfiguration(const QList<QSslCertificate> *onlyThese) {
+QSslConfiguration verifyingConfiguration(const QList<QSslCertificate> *onlyThese,
+                                         const QList<QSslCertificate> &alsoThese = {}) {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (onlyThese)
         tls.setCaCertificates(*onlyThese);
     else
-        tls.setCaCertificates(QSslConfiguration::systemCaCertificates());
+        tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + alsoThese);
     return tls;
 }
+
+#ifdef QUILLORY_TEST_SEAMS
+QList<QSslCertificate> &sharedExtraAuthorities() {
+    static QList<QSslCertificate> authorities;
+    return authorities;
+}
+#endif
 
 bool sameOrigin(const QUrl &a, const QUrl &b) {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
@@ -34,24 +43,58 @@ HttpHeaders headersOf(const QNetworkReply *reply) {
 
 } // namespace
 
-HttpsClient::HttpsClient(QFuture<QSslConfiguration> tls) : m_tls(std::move(tls)) {
-    // Redirects are decided per reply (below); never by a default policy.
-    m_manager.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+HttpsClient::HttpsClient(TlsLoad loadTls) : m_loadTls(std::move(loadTls)) {}
+
+HttpsClient::~HttpsClient() {
+    if (m_tls)
+        m_tls->waitForFinished();
 }
 
-HttpsClient::~HttpsClient() = default;
-
 HttpsClient &HttpsClient::shared() {
-    static HttpsClient client(QtConcurrent::run([] { return verifyingConfiguration(nullptr); }));
-    return client;
+    // Deleted by ~QCoreApplication through its post routines: as a static
+    // it would go after the application, when the connection thread's
+    // cached sockets can no longer reach the TLS backend and crash the exit.
+    static HttpsClient *client = nullptr;
+    if (!client) {
+#ifdef QUILLORY_TEST_SEAMS
+        client = new HttpsClient(
+            [] { return verifyingConfiguration(nullptr, sharedExtraAuthorities()); });
+#else
+        client = new HttpsClient([] { return verifyingConfiguration(nullptr); });
+#endif
+        qAddPostRoutine([] {
+            delete client;
+            client = nullptr;
+        });
+    }
+    return *client;
 }
 
 #ifdef QUILLORY_TEST_SEAMS
 std::unique_ptr<HttpsClient> HttpsClient::trustingOnly(const QList<QSslCertificate> &authorities) {
     return std::unique_ptr<HttpsClient>(
-        new HttpsClient(QtFuture::makeReadyFuture(verifyingConfiguration(&authorities))));
+        new HttpsClient([authorities] { return verifyingConfiguration(&authorities); }));
+}
+
+void HttpsClient::sharedAlsoTrusts(const QList<QSslCertificate> &authorities) {
+    sharedExtraAuthorities() = authorities;
 }
 #endif
+
+QNetworkAccessManager &HttpsClient::manager() {
+    if (!m_manager) {
+        m_manager = std::make_unique<QNetworkAccessManager>();
+        // Redirects are decided per reply (below); never by a default policy.
+        m_manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    }
+    return *m_manager;
+}
+
+QFuture<QSslConfiguration> HttpsClient::tls() {
+    if (!m_tls)
+        m_tls = QtConcurrent::run(m_loadTls);
+    return *m_tls;
+}
 
 QCoro::Task<HttpResponse> HttpsClient::send(HttpRequest request, CancelToken token) {
     token.throwIfCancelled();
@@ -59,19 +102,22 @@ QCoro::Task<HttpResponse> HttpsClient::send(HttpRequest request, CancelToken tok
         throw Failure::network(QNetworkReply::ProtocolUnknownError,
                                QStringLiteral("Only secure (https) connections are allowed."));
 
-    const QSslConfiguration tls = co_await m_tls;
+    // Named first: a temporary inside the awaited expression is not safe
+    // with this compiler's coroutines.
+    QFuture<QSslConfiguration> loading = tls();
+    const QSslConfiguration configuration = co_await loading;
     token.throwIfCancelled();
 
     QNetworkRequest net(request.url);
     for (const auto &[name, value] : request.headers)
         net.setRawHeader(name, value);
-    net.setSslConfiguration(tls);
+    net.setSslConfiguration(configuration);
     net.setTransferTimeout(int(request.timeout.count()));
     net.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                      QNetworkRequest::UserVerifiedRedirectPolicy);
 
     std::unique_ptr<QNetworkReply, Async::LaterDeleter> reply(
-        m_manager.sendCustomRequest(net, request.method, request.body));
+        manager().sendCustomRequest(net, request.method, request.body));
     const QUrl origin = request.url;
     QNetworkReply *raw = reply.get();
     QObject::connect(raw, &QNetworkReply::redirected, raw, [raw, origin](const QUrl &target) {
