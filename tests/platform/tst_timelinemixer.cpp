@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "platform/audio/TimelineMixer.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,15 @@ Opener failingInput(const QString &name, std::shared_ptr<Log> log) {
         *error = QStringLiteral("cannot open ") + name;
         return {};
     };
+}
+
+// A sine of the given share of full scale, at frequency hertz.
+Samples tone(qsizetype n, double level, double hertz) {
+    Samples samples(size_t(n), 0);
+    for (qsizetype i = 0; i < n; ++i)
+        samples[size_t(i)] = qint16(
+            std::lround(32767 * level * std::sin(2 * M_PI * hertz * double(i) / SampleRate)));
+    return samples;
 }
 
 Samples constant(qsizetype n, qint16 value) {
@@ -147,19 +157,115 @@ private slots:
         QCOMPARE(log->events.contains(QStringLiteral("open clip")), expectedLength >= 0);
     }
 
-    void sumsOverlapsWithSaturation() {
+    void sumsOverlaps() {
         auto log = std::make_shared<Log>();
         Samples mic{30000, -30000, 100, 32767, -32768, 0};
         QList<Segment> segments{
             {bufferInput(QStringLiteral("mic"), mic, log, 2),
-             {{0, bufferInput(QStringLiteral("c1"), {5000, -5000, 100, 1, -1, 0}, log)},
+             {{0, bufferInput(QStringLiteral("c1"), {2000, -2000, 100, 1, -1, 0}, log)},
               {0, bufferInput(QStringLiteral("c2"), {-4000, 4000, 100, -1, 1, 0}, log, 1)},
-              {4 / 16000.0, bufferInput(QStringLiteral("c3"), {-32768, 32767}, log)}}}};
+              {4 / 16000.0, bufferInput(QStringLiteral("c3"), {32767, 32767}, log)}}}};
         Output out;
         QString error;
         QVERIFY(mix(segments, out.writer(), &error));
-        // Summed before clamping, so the order of the clips does not matter.
-        QCOMPARE(out.samples, (Samples{31000, -31000, 300, 32767, -32768, 32767}));
+        // Summed in full before any limit, so the order of the clips does
+        // not matter, and no sum here passes full scale.
+        QCOMPARE(out.samples, (Samples{28000, -28000, 300, 32767, -1, 32767}));
+    }
+
+    // Call audio over the microphone: where no sum passes full scale the mix
+    // is the sum, sample for sample; where one would, the result stays
+    // within full scale, the gain applied moves smoothly, and the quiet
+    // stretches on either side come out untouched.
+    void mixNeverClips_data() {
+        QTest::addColumn<Samples>("mic");
+        QTest::addColumn<Samples>("call");
+        QTest::addColumn<bool>("loud"); // some sum passes full scale
+
+        // Half a second of quiet, a second as given, half a second of quiet.
+        const auto framed = [](const Samples &middle) {
+            Samples all = tone(8000, 0.05, 150);
+            all.insert(all.end(), middle.begin(), middle.end());
+            const Samples tail = tone(8000, 0.05, 150);
+            all.insert(all.end(), tail.begin(), tail.end());
+            return all;
+        };
+        QTest::newRow("quiet speech, quiet call")
+            << framed(tone(16000, 0.45, 180)) << framed(tone(16000, 0.45, 440)) << false;
+        QTest::newRow("sums reaching full scale exactly")
+            << framed(Samples(16000, 30000)) << framed(Samples(16000, 2767)) << false;
+        QTest::newRow("sums reaching the negative end exactly")
+            << framed(Samples(16000, -30000)) << framed(Samples(16000, -2768)) << false;
+        QTest::newRow("half-scale call under loud speech")
+            << framed(tone(16000, 0.9, 180)) << framed(tone(16000, 0.5, 440)) << true;
+        QTest::newRow("both at full scale, in phase")
+            << framed(tone(16000, 1.0, 300)) << framed(tone(16000, 1.0, 300)) << true;
+        Samples spike = tone(16000, 0.0, 100);
+        spike[7000] = 20000;
+        QTest::newRow("one loud sample of the call")
+            << framed(Samples(16000, 30000)) << framed(spike) << true;
+        Samples square(16000);
+        for (size_t i = 0; i < square.size(); ++i)
+            square[i] = (i / 80) % 2 ? -30000 : 30000;
+        QTest::newRow("square wave under a call")
+            << framed(square) << framed(tone(16000, 0.3, 440)) << true;
+    }
+    void mixNeverClips() {
+        QFETCH(Samples, mic);
+        QFETCH(Samples, call);
+        QFETCH(bool, loud);
+        auto log = std::make_shared<Log>();
+        // Read in pieces that do not line up with the mixer's blocks.
+        QList<Segment> segments{{bufferInput(QStringLiteral("mic"), mic, log, 777),
+                                 {{0, bufferInput(QStringLiteral("call"), call, log, 1234)}}}};
+        Output out;
+        QString error;
+        QVERIFY(mix(segments, out.writer(), &error));
+        QCOMPARE(out.samples.size(), mic.size());
+
+        std::vector<qint32> sums(mic.size());
+        qsizetype firstLoud = -1, lastLoud = -1;
+        for (size_t i = 0; i < mic.size(); ++i) {
+            sums[i] = qint32(mic[i]) + call[i];
+            if (sums[i] > 32767 || sums[i] < -32768) {
+                lastLoud = qsizetype(i);
+                if (firstLoud < 0)
+                    firstLoud = qsizetype(i);
+            }
+        }
+        QCOMPARE(firstLoud >= 0, loud);
+        for (size_t i = 0; i < sums.size(); ++i) {
+            const bool reached =
+                qsizetype(i) + 2 * 32 >= firstLoud && qsizetype(i) <= lastLoud + 1600 + 32;
+            if (!loud || !reached)
+                QVERIFY2(out.samples[i] == sums[i],
+                         qPrintable(QStringLiteral("sample %1: %2 for %3")
+                                        .arg(i)
+                                        .arg(out.samples[i])
+                                        .arg(sums[i])));
+        }
+        if (!loud)
+            return;
+        double previousGain = -1;
+        for (size_t i = 0; i < sums.size(); ++i) {
+            QVERIFY(out.samples[i] != -32768); // within full scale either way
+            QVERIFY2((out.samples[i] >= 0) == (sums[i] >= 0) || out.samples[i] == 0,
+                     qPrintable(QString::number(i)));
+            // The gain is read where the sum is large enough to show it.
+            if (std::abs(sums[i]) < 4000) {
+                previousGain = -1;
+                continue;
+            }
+            const double gain = double(out.samples[i]) / sums[i];
+            QVERIFY2(gain > 0 && gain <= 1.0 + 1e-3, qPrintable(QString::number(i)));
+            if (previousGain >= 0)
+                QVERIFY2(std::abs(gain - previousGain) <= 1.0 / 32 + 1e-3,
+                         qPrintable(QStringLiteral("gain jumps from %1 to %2 at %3")
+                                        .arg(previousGain)
+                                        .arg(gain)
+                                        .arg(i)));
+            previousGain = gain;
+        }
     }
 
     void failures_data() {

@@ -22,5 +22,7 @@ list(APPEND platform_sources
   audio/M4aEncoder.h
   audio/MonoDownmixer.cpp
   audio/MonoDownmixer.h
+  audio/PeakLimiter.cpp
+  audio/PeakLimiter.h
   audio/TimelineMixer.cpp
   audio/TimelineMixer.h)

@@ -1,5 +1,7 @@
 #include "platform/audio/TimelineMixer.h"
 
+#include "platform/audio/PeakLimiter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -52,14 +54,42 @@ bool mix(const QList<Segment> &segments, const Writer &write, QString *error,
     std::vector<qint16> mic(BlockSamples);
     std::vector<qint16> scratch(BlockSamples);
     std::vector<qint32> sum(BlockSamples);
+    // A call under loud speech can sum past full scale: limited, not clipped.
+    PeakLimiter limiter;
+    std::vector<qint16> limited;
+    limited.reserve(BlockSamples + PeakLimiter::window);
     qint64 total = 0;
     if (samplesWritten)
         *samplesWritten = 0;
+    const auto writeOut = [&](const std::vector<qint16> &samples) {
+        if (samples.empty())
+            return true;
+        if (!write(samples.data(), qsizetype(samples.size()), error))
+            return false;
+        total += qint64(samples.size());
+        if (samplesWritten)
+            *samplesWritten = total;
+        return true;
+    };
+
+    // A failing input ends the mix with what was mixed before it written.
+    const auto flushAfterFailure = [&] {
+        limited.clear();
+        limiter.finish(limited);
+        QString ignored;
+        if (!limited.empty() && write(limited.data(), qsizetype(limited.size()), &ignored)) {
+            total += qint64(limited.size());
+            if (samplesWritten)
+                *samplesWritten = total;
+        }
+    };
 
     for (const Segment &segment : segments) {
         Reader micReader = segment.open(error);
-        if (!micReader)
+        if (!micReader) {
+            flushAfterFailure();
             return false;
+        }
 
         std::vector<ActiveClip> clips;
         for (const Clip &clip : segment.clips) {
@@ -70,8 +100,10 @@ bool mix(const QList<Segment> &segments, const Writer &write, QString *error,
         qint64 position = 0; // within the segment
         for (;;) {
             const qsizetype n = micReader(mic.data(), BlockSamples, error);
-            if (n < 0)
+            if (n < 0) {
+                flushAfterFailure();
                 return false;
+            }
             if (n == 0)
                 break;
             const qint64 end = position + n;
@@ -96,17 +128,16 @@ bool mix(const QList<Segment> &segments, const Writer &write, QString *error,
                     target[i] += scratch[i];
             }
 
-            for (qsizetype i = 0; i < n; ++i)
-                mic[i] = qint16(std::clamp<qint32>(sum[i], -32768, 32767));
-            if (!write(mic.data(), n, error))
+            limited.clear();
+            limiter.push(sum.data(), n, limited);
+            if (!writeOut(limited))
                 return false;
             position = end;
-            total += n;
-            if (samplesWritten)
-                *samplesWritten = total;
         }
     }
-    return true;
+    limited.clear();
+    limiter.finish(limited);
+    return writeOut(limited);
 }
 
 } // namespace TimelineMixer

@@ -17,7 +17,8 @@
 // with start S (its offset in samples) covers [S, S + C) of its segment,
 // where C is the number of samples its reader delivers, cut at P: it adds
 // min(C, P - S) samples, and nothing when S >= P. Where sounds overlap the
-// samples are summed and clamped to the 16-bit range.
+// samples are summed; a sum that would pass full scale is brought back by a
+// PeakLimiter, which leaves every other stretch of the timeline untouched.
 namespace TimelineMixer {
 
 constexpr int SampleRate = 16000;
