@@ -66,6 +66,41 @@ private slots:
     }
     void cleanup() { delete m_home; }
 
+    // A title can hold anything; the listing shows it on its own line, with
+    // nothing the terminal would act on.
+    void listEscapesWhatATerminalWouldActOn_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain, with non-ASCII") << QStringLiteral("Caf\u00E9 plan \U0001F600")
+                                               << QStringLiteral("Caf\u00E9 plan \U0001F600");
+        QTest::newRow("colour sequence")
+            << QStringLiteral("\x1B[31mred\x1B[0m") << QStringLiteral("\\e[31mred\\e[0m");
+        QTest::newRow("title-setting sequence with bell")
+            << QStringLiteral("\x1B]0;owned\x07x") << QStringLiteral("\\e]0;owned\\x07x");
+        QTest::newRow("line breaks and tab")
+            << QStringLiteral("one\ntwo\r\tthree") << QStringLiteral("one\\ntwo\\r\\tthree");
+        QTest::newRow("a backslash stays unambiguous")
+            << QStringLiteral("a\\nb") << QStringLiteral("a\\\\nb");
+        QTest::newRow("C1 control and delete")
+            << QStringLiteral("x") + QChar(0x9B) + QStringLiteral("2Jy") + QChar(0x7F)
+            << QStringLiteral("x\\u009B2Jy\\x7F");
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("invoice\u202Efdp.exe") << QStringLiteral("invoice\\u202Efdp.exe");
+    }
+    void listEscapesWhatATerminalWouldActOn() {
+        QFETCH(QString, title);
+        QFETCH(QString, shown);
+        MindMapDocument d;
+        d.title = title;
+        d.recordings = {recording(QStringLiteral("a.m4a"))};
+        seed({d});
+        const Run run = tool({QStringLiteral("store"), QStringLiteral("list")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QStringLiteral("maps (1):\n") + DocumentCoding::uuidText(d.id) +
+                              QStringLiteral("\tidle\t") + shown +
+                              QStringLiteral("\ntrash (0):\n"));
+    }
+
     void renameMaskAndColourReportWhatChanged() {
         MindMapDocument d;
         d.title = QStringLiteral("Weekly");

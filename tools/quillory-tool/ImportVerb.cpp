@@ -1,4 +1,5 @@
 #include "DataFolderAccess.h"
+#include "TerminalText.h"
 #include "Verb.h"
 #include "model/DocumentCoding.h"
 #include "platform/audio/AudioDuration.h"
@@ -51,7 +52,7 @@ int importFiles(const QStringList &paths, QTextStream &out, QTextStream &err) {
             return 1;
         }
         const MindMapDocument document = *store.findMap(*id);
-        out << DocumentCoding::uuidText(*id) << '\t' << document.title << Qt::endl;
+        out << DocumentCoding::uuidText(*id) << '\t' << terminalText(document.title) << Qt::endl;
         for (const Recording &r : document.recordings)
             out << r.audioFileName << '\t' << r.duration << Qt::endl;
         return 0;

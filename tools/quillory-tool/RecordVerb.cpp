@@ -1,4 +1,5 @@
 #include "DataFolderAccess.h"
+#include "TerminalText.h"
 #include "Verb.h"
 #include "app/QuitController.h"
 #include "capture/Recorder.h"
@@ -31,8 +32,8 @@ int report(const MindMapStore &store, const RecordingSession &session, QTextStre
         for (const QString &file : files)
             out << "file " << file << Qt::endl;
         out << "duration " << QString::number(duration, 'f', 2) << Qt::endl;
-        out << "document " << DocumentCoding::uuidText(document.id) << '\t' << document.title
-            << Qt::endl;
+        out << "document " << DocumentCoding::uuidText(document.id) << '\t'
+            << terminalText(document.title) << Qt::endl;
         if (store.processing()->queue().contains(document.id) ||
             store.processing()->currentJob() == document.id)
             out << "queued" << Qt::endl;

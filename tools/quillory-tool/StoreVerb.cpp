@@ -1,4 +1,5 @@
 #include "DataFolderAccess.h"
+#include "TerminalText.h"
 #include "Verb.h"
 #include "model/DocumentCoding.h"
 #include "platform/files/DataFolder.h"
@@ -12,9 +13,10 @@ namespace {
 void printList(const char *heading, const QList<MindMapDocument> &documents, QTextStream &out) {
     out << heading << " (" << documents.size() << "):\n";
     for (const MindMapDocument &d : documents) {
-        out << DocumentCoding::uuidText(d.id) << '\t' << stateName(d.state) << '\t' << d.title;
+        out << DocumentCoding::uuidText(d.id) << '\t' << stateName(d.state) << '\t'
+            << terminalText(d.title);
         if (d.state.isFailed())
-            out << '\t' << d.state.message();
+            out << '\t' << terminalText(d.state.message());
         out << '\n';
     }
 }
