@@ -2,7 +2,9 @@
 #include "TestMain.h"
 #include "TestMount.h"
 #include "ToolRun.h"
+#include "capture/RecordingJournal.h"
 #include "model/DocumentCoding.h"
+#include "platform/audio/CafWriter.h"
 #include "platform/files/DataFolderLock.h"
 
 #include <QDir>
@@ -143,6 +145,60 @@ private slots:
                  qPrintable(run.out));
         QCOMPARE(snapshot(data + QStringLiteral("/Maps")), maps);
         QCOMPARE(snapshot(data + QStringLiteral("/Audio")), audio);
+    }
+
+    // Verbs that build or join say why they could not, on standard error,
+    // and exit 1: a document whose steps cannot be stored, a recording
+    // joined into a folder that takes nothing.
+    void failingVerbsSayWhy_data() {
+        QTest::addColumn<QString>("verb");
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("process, full disk") << "process" << true;
+        QTest::newRow("process, read-only Maps") << "process" << false;
+        // (A full disk still takes the pieces as links, which is no failure.)
+        QTest::newRow("journal finalize, read-only Audio") << "journal finalize" << false;
+    }
+    void failingVerbsSayWhy() {
+        QFETCH(QString, verb);
+        QFETCH(bool, fullDisk);
+        const auto disk = TestMount::smallDisk(2048);
+        QVERIFY(disk->isMounted());
+        const QString data = disk->path() + QStringLiteral("/Quillory");
+        QStringList args;
+        QString target; // the folder made read-only
+        if (verb == QLatin1String("process")) {
+            QCOMPARE(runToolIn(disk->path(), {QStringLiteral("add-text"),
+                                              QStringLiteral("We ship the beta on Monday.")})
+                         .status,
+                     0);
+            args = {QStringLiteral("process"), QStringLiteral("--engine"), QStringLiteral("apple")};
+            target = data + QStringLiteral("/Maps");
+        } else {
+            const QString journal = data + QStringLiteral("/In Progress");
+            target = data + QStringLiteral("/Audio");
+            QVERIFY(QDir().mkpath(journal) && QDir().mkpath(target));
+            RecordingSession session;
+            session.segmentFiles = {QStringLiteral("s1.caf")};
+            CafWriter segment;
+            const std::vector<qint16> tone(16000 * 2, 3000);
+            QVERIFY(segment.open(journal + QStringLiteral("/s1.caf")) &&
+                    segment.write(tone.data(), qint64(tone.size())) && segment.close());
+            RecordingJournal::saveSession(session, journal);
+            args = {QStringLiteral("journal"), QStringLiteral("finalize"),
+                    DocumentCoding::uuidText(session.id), QStringLiteral("--to"), target};
+        }
+        std::unique_ptr<TestMount> readOnly;
+        if (fullDisk)
+            QVERIFY(fill(disk->path()));
+        else
+            QVERIFY((readOnly = TestMount::readOnlyInPlace(target))->isMounted());
+
+        const ToolRun run = runToolIn(disk->path(), args);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(fullDisk ? QStringLiteral("No space left on device")
+                                           : QStringLiteral("Read-only file system")),
+                 qPrintable(run.err));
+        QVERIFY2(!run.out.contains(QStringLiteral("duration")), qPrintable(run.out));
     }
 
     // The data folder is made the user's alone: a new one at once, an

@@ -11,9 +11,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QUuid>
 
 namespace {
+
+// The system's reason a folder takes no file: found by writing a little to a
+// scratch file there, as the join would.
+QString whyNotWritable(const QString &folder) {
+    QTemporaryFile probe(folder + QStringLiteral("/.quillory-probe-XXXXXX"));
+    if (!probe.open())
+        return probe.errorString();
+    const QByteArray block(64 * 1024, '\0');
+    if (probe.write(block) != block.size() || !probe.flush())
+        return probe.errorString();
+    return QStringLiteral("the join failed");
+}
 
 int list(QTextStream &out, QTextStream &err) {
     return withDataFolderLocked(err, [&] {
@@ -64,8 +77,15 @@ int finalize(const QString &sessionId, const QString &destination, QTextStream &
             err << record << ": the record cannot be read" << Qt::endl;
             return 1;
         }
-        const auto result = QCoro::waitFor(
-            RecordingJournal::finalizeSession(*session, QDir(destination).absolutePath()));
+        const QString folder = QDir(destination).absolutePath();
+        const auto result = QCoro::waitFor(RecordingJournal::finalizeSession(*session, folder));
+        // No file with pieces to join: the folder took neither the join nor
+        // the pieces, and the session stays whole in the journal.
+        if (result.files.isEmpty() && !RecordingJournal::joinPieces(*session).isEmpty()) {
+            err << destination << ": the recording could not be written there ("
+                << whyNotWritable(folder) << ")" << Qt::endl;
+            return 1;
+        }
         for (const QString &path : result.files)
             out << path << '\n';
         out << "duration " << QString::number(result.duration, 'f', 3) << Qt::endl;

@@ -48,6 +48,7 @@ Verb keyVerb() {
                         return 0;
                     }
                     out << "none" << Qt::endl;
+                    err << "no Claude API key is saved in the keyring" << Qt::endl;
                     return 1;
                 }
                 err << "usage: quillory-tool key set [KEY] | get | clear" << Qt::endl;

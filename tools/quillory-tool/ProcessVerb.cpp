@@ -1,4 +1,5 @@
 #include "DataFolderAccess.h"
+#include "TerminalText.h"
 #include "Verb.h"
 #include "model/DocumentCoding.h"
 #include "platform/files/DataFolder.h"
@@ -17,9 +18,10 @@ bool needsProcessing(const MindMapDocument &document) {
 }
 
 void printState(const MindMapDocument &d, QTextStream &out) {
-    out << DocumentCoding::uuidText(d.id) << '\t' << stateName(d.state) << '\t' << d.title;
+    out << DocumentCoding::uuidText(d.id) << '\t' << stateName(d.state) << '\t'
+        << terminalText(d.title);
     if (d.state.isFailed())
-        out << '\t' << d.state.message();
+        out << '\t' << terminalText(d.state.message());
     out << Qt::endl;
 }
 
@@ -66,11 +68,26 @@ int process(const std::optional<QString> &engine, QTextStream &out, QTextStream 
             store.processing()->enqueue(id);
         loop.exec();
 
+        // A step that could not be written leaves the document as it was on
+        // disk, with no state change to print: the reason is all there is.
         int status = 0;
+        if (!store.saveProblem().isEmpty()) {
+            err << "cannot save: " << store.saveProblemSystemReason() << Qt::endl;
+            status = 1;
+        }
         for (const QUuid &id : ids) {
             const auto d = store.findMap(id);
-            if (!d || d->state != ProcessingState::idle())
-                status = 1;
+            if (d && d->state == ProcessingState::idle() && d->unbuiltRecordings().isEmpty())
+                continue;
+            status = 1;
+            err << DocumentCoding::uuidText(id) << ": ";
+            if (!d)
+                err << "no longer outside the Trash";
+            else if (d->state.isFailed())
+                err << terminalText(d->state.message());
+            else
+                err << "not built (" << stateName(d->state) << ")";
+            err << Qt::endl;
         }
         return status;
     });

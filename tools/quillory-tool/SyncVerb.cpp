@@ -19,8 +19,8 @@ QString counts(const CloudSync::Counts &c) {
 Verb syncVerb() {
     return {"sync",
             "sync    one sync pass with the cloud database (connection service \"quillory\"),\n"
-            "        whatever the switch says; prints \"synced\" or the problem, with the\n"
-            "        documents pulled, pushed and deleted; exits 1 on a problem",
+            "        whatever the switch says; prints \"synced\" with the documents pulled,\n"
+            "        pushed and deleted, or the problem on standard error and exits 1",
             [](const QStringList &args, QTextStream &out, QTextStream &err) {
                 if (!args.isEmpty()) {
                     err << "usage: quillory-tool sync" << Qt::endl;
@@ -31,12 +31,12 @@ Verb syncVerb() {
                     MindMapStore store(DataFolder::path());
                     sync.setStore(&store);
                     if (!sync.isAvailable()) {
-                        out << "Cloud sync isn't available in this copy of Quillory." << Qt::endl;
+                        err << "Cloud sync isn't available in this copy of Quillory." << Qt::endl;
                         return 1;
                     }
                     Async::runToEnd(sync.syncOnce());
                     if (const auto problem = sync.problem()) {
-                        out << *problem << " (" << counts(sync.lastCounts()) << ")" << Qt::endl;
+                        err << *problem << " (" << counts(sync.lastCounts()) << ")" << Qt::endl;
                         return 1;
                     }
                     out << "synced (" << counts(sync.lastCounts()) << ")" << Qt::endl;
