@@ -2,7 +2,7 @@
 # libraries, its desktop entry, icon and AppStream metadata under the
 # application id, and the copyright files of the fonts the program carries
 # among its resources.
-install(TARGETS quillory quillory_core quillory_platform
+install(TARGETS quillory quillory_ui quillory_core quillory_platform
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${QUILLORY_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${QUILLORY_APP_ID}.desktop

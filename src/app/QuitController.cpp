@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QWindow>
 
 QuitController::QuitController(MindMapStore &store, std::function<void()> quit, QObject *parent)
     : QObject(parent), m_store(store), m_quit(std::move(quit)) {
@@ -81,7 +80,7 @@ void QuitController::updateShutdownDelay() {
         m_shutdown->setDelaying(m_store.recordings()->activeRecording().has_value() || m_finishing);
 }
 
-void QuitController::watchApplication(QWindow *window) {
+void QuitController::watchApplication(QObject *window) {
     if (QCoreApplication *app = QCoreApplication::instance())
         app->installEventFilter(this);
     if (m_window)

@@ -11,7 +11,6 @@
 #include <memory>
 
 class MindMapStore;
-class QWindow;
 class ShutdownWatcher;
 class TerminationSignals;
 
@@ -43,8 +42,8 @@ public:
     void watchShutdown(const DesktopBuses &buses);
     // Routes the application's own quit (Qt.quit() from the quit command,
     // a quit the platform asks for) and the closing of window to
-    // requestQuit.
-    void watchApplication(QWindow *window);
+    // requestQuit. The window is any object that receives its close events.
+    void watchApplication(QObject *window);
 
 signals:
     // The program is about to quit (the quit function is being called).
@@ -64,5 +63,5 @@ private:
     bool m_quitting = false;
     std::unique_ptr<TerminationSignals> m_signals;
     std::unique_ptr<ShutdownWatcher> m_shutdown;
-    QPointer<QWindow> m_window;
+    QPointer<QObject> m_window;
 };

@@ -1,7 +1,9 @@
 # Application entry pieces, the main window and its root view.
-list(APPEND core_sources
+list(APPEND screen_sources
   app/ContentViewModel.cpp
   app/ContentViewModel.h
+  app/CoreQmlTypes.cpp
+  app/CoreQmlTypes.h
   app/KeyLayer.cpp
   app/KeyLayer.h
   app/KeyLayerStack.cpp
@@ -28,7 +30,7 @@ list(APPEND core_sources
   app/SettingsMigration.h
   app/WindowGrabber.cpp
   app/WindowGrabber.h)
-list(APPEND core_qml
+list(APPEND screen_qml
   app/ContentView.qml
   app/FadingLoader.qml
   app/Main.qml

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
-#include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
 
@@ -34,7 +33,6 @@ class SystemEvents;
 // through one SystemEvents object, installed while a recording is open.
 class Recorder : public QObject {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
     Q_PROPERTY(bool isPaused READ isPaused NOTIFY isPausedChanged)
     Q_PROPERTY(QString pauseReason READ pauseReason NOTIFY pauseReasonChanged)

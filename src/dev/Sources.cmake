@@ -1,5 +1,5 @@
 # Development: the --screen route with the states it stages.
-list(APPEND core_sources
+list(APPEND screen_sources
   dev/ScreenRoute.cpp
   dev/ScreenRoute.h
   dev/ScreenStaging.cpp

@@ -1,7 +1,5 @@
 #include "engines/ClaudeError.h"
 
-#include <QKeySequence>
-
 QString ClaudeError::describe(Case c, int statusCode, const QString &text) {
     switch (c) {
     case Case::Http:
@@ -10,11 +8,10 @@ QString ClaudeError::describe(Case c, int statusCode, const QString &text) {
     case Case::BadResponse:
         return QStringLiteral("Unexpected response from Claude: ") + text;
     case Case::MissingKey:
-        // The shortcut to Settings is shown the way this platform writes it.
-        return QStringLiteral("Claude is selected but no API key is saved. Add one in Settings") +
-               QStringLiteral(" (") +
-               QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText) +
-               QStringLiteral(")") + QStringLiteral(", or switch back to the on-device writer.");
+        // The shortcut to Settings the way this platform writes it (Qt's
+        // native text for it on Linux; Qt GUI is not this library's to load).
+        return QStringLiteral("Claude is selected but no API key is saved. Add one in Settings "
+                              "(Ctrl+,), or switch back to the on-device writer.");
     case Case::Refused:
         return QStringLiteral("Claude declined to process this recording.");
     case Case::Truncated:

@@ -1,14 +1,11 @@
 #include "engines/OnDeviceModelError.h"
 
-#include <QKeySequence>
-
 namespace {
 
-// "Settings (⌘,)" with the settings shortcut in the platform's own form.
+// "Settings (⌘,)" with the settings shortcut in the platform's own form
+// (Qt's native text for it on Linux; Qt GUI is not this library's to load).
 QString settingsPiece() {
-    return QStringLiteral("Settings (") +
-           QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText) +
-           QLatin1Char(')');
+    return QStringLiteral("Settings (Ctrl+,)");
 }
 
 } // namespace

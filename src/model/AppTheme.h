@@ -2,14 +2,11 @@
 
 #include <QObject>
 #include <QString>
-#include <qqmlintegration.h>
 
 // The two visual themes and the fifteen font styles, with their raw values
 // as kept in the user defaults. Exposed to QML as enumerations.
 class AppearanceNames : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(Appearance)
-    QML_UNCREATABLE("Appearance only holds enumerations")
 public:
     enum class AppTheme { Vintage, Modern };
     Q_ENUM(AppTheme)

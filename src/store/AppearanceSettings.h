@@ -3,7 +3,6 @@
 #include "model/AppTheme.h"
 
 #include <QObject>
-#include <qqmlintegration.h>
 
 // The user's appearance choices, in one observable place for every view that
 // draws themed text or colours: the active theme and one font style for
@@ -11,8 +10,6 @@
 // its user default, and observers hear only real changes.
 class AppearanceSettings : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The store holds the appearance settings")
     Q_PROPERTY(
         AppearanceNames::AppTheme appTheme READ appTheme WRITE setAppTheme NOTIFY appThemeChanged)
     Q_PROPERTY(AppearanceNames::FontStyle vintageFont READ vintageFont WRITE setVintageFont NOTIFY

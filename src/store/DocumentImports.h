@@ -8,7 +8,6 @@
 #include <QUrl>
 #include <QUuid>
 #include <QVariant>
-#include <qqmlintegration.h>
 
 #include <optional>
 
@@ -21,8 +20,6 @@ class ProcessingQueue;
 // filed. Confined to the main thread.
 class DocumentImports : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The store holds its imports")
 
 public:
     DocumentImports(MindMapStore &store, ProcessingQueue &queue, QObject *parent = nullptr);

@@ -3,7 +3,6 @@
 #include "model/Models.h"
 
 #include <QAbstractListModel>
-#include <qqmlintegration.h>
 
 // A read-only view of one of the store's document lists for QML (the state
 // role is "processingState": a bare "state" would be an Item's own). The store
@@ -11,8 +10,6 @@
 // count.
 class DocumentListModel : public QAbstractListModel {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The store owns its document lists")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJSEngine>
 
 #include <algorithm>
 
@@ -71,12 +70,6 @@ MindMapStore &MindMapStore::shared() {
     static MindMapStore *instance =
         new MindMapStore(DataFolder::path(), std::move(sharedReading()), nullptr);
     return *instance;
-}
-
-MindMapStore *MindMapStore::create(QQmlEngine *, QJSEngine *) {
-    MindMapStore *store = &shared();
-    QJSEngine::setObjectOwnership(store, QJSEngine::CppOwnership);
-    return store;
 }
 
 MindMapStore::MindMapStore(const QString &dataFolder, QObject *parent)

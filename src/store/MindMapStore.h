@@ -11,12 +11,9 @@
 #include <QObject>
 #include <QSet>
 #include <QVariant>
-#include <qqmlintegration.h>
 
 #include <memory>
 
-class QJSEngine;
-class QQmlEngine;
 namespace DocumentLoading {
 class FolderReading;
 }
@@ -28,8 +25,6 @@ class FolderReading;
 // make a new one, change it, hand it to save(). Confined to the main thread.
 class MindMapStore : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 
     Q_PROPERTY(DocumentListModel *maps READ mapsModel NOTIFY mapsChanged)
     Q_PROPERTY(DocumentListModel *trash READ trashModel NOTIFY trashChanged)
@@ -51,7 +46,6 @@ public:
     // while this process holds the data folder, so that the reading and
     // Qt's own start-up overlap.
     static void startReadingShared();
-    static MindMapStore *create(QQmlEngine *, QJSEngine *);
 
     // A store on the given data folder. Loads everything at once: appearance,
     // the journal's unfinished sessions (in dataFolder/"In Progress"), then

@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <QUuid>
 #include <QVariant>
-#include <qqmlintegration.h>
 
 #include <functional>
 #include <optional>
@@ -26,8 +25,6 @@ struct MindMapDocument;
 // shows. Confined to the main thread.
 class ProcessingQueue : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The store holds the processing queue")
     Q_PROPERTY(
         int importingFiles READ importingFiles WRITE setImportingFiles NOTIFY importingFilesChanged)
     // For QML: ids as upper-case text, absent as undefined.

@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QStringList>
 #include <QUuid>
-#include <qqmlintegration.h>
 
 #include <optional>
 
@@ -24,8 +23,6 @@ class ProcessingQueue;
 // prompt's choices for them. Confined to the main thread.
 class RecordingIntake : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The store holds the recording intake")
     Q_PROPERTY(bool recoveryPostponed READ recoveryPostponed WRITE setRecoveryPostponed NOTIFY
                    recoveryPostponedChanged)
 

@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QQmlEngine>
 
 #include <algorithm>
 #include <cerrno>
@@ -80,11 +79,6 @@ SyncProblem::SyncProblem(Code code, QString reason)
 CloudSync &CloudSync::shared() {
     static CloudSync *instance = new CloudSync(timerDelayedCalls(), buildHasCloudSupport());
     return *instance;
-}
-
-CloudSync *CloudSync::create(QQmlEngine *, QJSEngine *) {
-    QQmlEngine::setObjectOwnership(&shared(), QQmlEngine::CppOwnership);
-    return &shared();
 }
 
 CloudSync::CloudSync(DelayedCallFactory delayedCalls, bool available, QObject *parent)

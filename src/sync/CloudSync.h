@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
-#include <qqmlintegration.h>
 
 #include <memory>
 #include <optional>
@@ -50,8 +49,6 @@ private:
 // the main thread; at most one pass runs at a time.
 class CloudSync : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool isEnabled READ isEnabled WRITE setEnabled NOTIFY isEnabledChanged)
     Q_PROPERTY(bool isSyncing READ isSyncing NOTIFY isSyncingChanged)
     Q_PROPERTY(QDateTime lastSynced READ lastSyncedValue NOTIFY lastSyncedChanged)
@@ -70,7 +67,6 @@ public:
     static constexpr qsizetype maxRecordNodes = 100000;
 
     static CloudSync &shared();
-    static CloudSync *create(class QQmlEngine *, class QJSEngine *);
 
     // For tests: an engine with its own clock and availability.
     CloudSync(DelayedCallFactory delayedCalls, bool available, QObject *parent = nullptr);

@@ -3,7 +3,6 @@
 #include "platform/updates/SoftwareUpdater.h"
 #include "update/UpdateConfig.h"
 
-#include <QJSEngine>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
@@ -66,12 +65,6 @@ Updater &Updater::shared() {
         },
         writeSystemLog);
     return *updater;
-}
-
-Updater *Updater::create(QQmlEngine *, QJSEngine *) {
-    Updater *updater = &shared();
-    QJSEngine::setObjectOwnership(updater, QJSEngine::CppOwnership);
-    return updater;
 }
 
 Updater::Updater(FrameworkFactory makeFramework, LogSink log, QObject *parent)

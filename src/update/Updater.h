@@ -6,14 +6,11 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
-#include <qqmlintegration.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-class QJSEngine;
-class QQmlEngine;
 class SoftwareUpdater;
 
 // The user driver of the update layer: turns each of its callbacks into one
@@ -23,8 +20,6 @@ class SoftwareUpdater;
 // layer.
 class Updater : public QObject, public UpdateDriver {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     // "idle", "checking", "found", "downloading", "installing", "upToDate",
     // "offline" or "failed", with the stage's payload below.
     Q_PROPERTY(QString stage READ stageName NOTIFY stageChanged)
@@ -76,7 +71,6 @@ public:
     using LogSink = std::function<void(const QString &line)>;
 
     static Updater &shared();
-    static Updater *create(QQmlEngine *, QJSEngine *);
 
     // An updater whose start makes its layer with makeFramework and writes
     // its log lines to log (the system log for the shared one).

@@ -1,6 +1,6 @@
 # What the screens share: a view model's link to the store, following one
 # document of it, and the folder's logging category.
-list(APPEND core_sources
+list(APPEND screen_sources
   views/DocumentFollower.cpp
   views/DocumentFollower.h
   views/Logging.cpp

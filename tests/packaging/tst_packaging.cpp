@@ -139,7 +139,8 @@ private slots:
         QVERIFY2(libraries.exitCode == 0, qPrintable(libraries.output));
         QVERIFY2(!libraries.output.contains(QStringLiteral("not found")),
                  qPrintable(libraries.output));
-        for (const char *library : {"libquillory_core.so", "libquillory_platform.so"}) {
+        for (const char *library :
+             {"libquillory_ui.so", "libquillory_core.so", "libquillory_platform.so"}) {
             const QRegularExpression resolved(
                 QStringLiteral("%1 => %2/\\S+/%1")
                     .arg(QRegularExpression::escape(QString::fromLatin1(library)),

@@ -88,7 +88,6 @@ private slots:
 
     void sharedStoreUsesTheDataFolder() {
         QCOMPARE(MindMapStore::shared().baseDir(), DataFolder::path());
-        QCOMPARE(&MindMapStore::shared(), MindMapStore::create(nullptr, nullptr));
     }
 
     // The fixture library: every kind of repair, and files that are no

@@ -1,5 +1,5 @@
 # Bundled font registration.
-list(APPEND platform_sources
+list(APPEND platform_screen_sources
   fonts/FontAliases.cpp
   fonts/FontAliases.h
   fonts/FontLibrary.cpp

@@ -1,5 +1,5 @@
 # Shared controls.
-list(APPEND core_qml
+list(APPEND screen_qml
   ui/controls/AdaptiveGrid.qml
   ui/controls/BauhausMark.qml
   ui/controls/BlockButton.qml

@@ -1,5 +1,5 @@
 # Popup menu, dialog frame, rename and delete dialogs.
-list(APPEND core_sources
+list(APPEND screen_sources
   ui/popups/Logging.cpp
   ui/popups/Logging.h
   ui/popups/PopupLook.h
@@ -13,7 +13,7 @@ list(APPEND core_sources
   ui/popups/PopupTexts.h
   ui/popups/Popups.cpp
   ui/popups/Popups.h)
-list(APPEND core_qml
+list(APPEND screen_qml
   ui/popups/BauhausDialog.qml
   ui/popups/CheckmarkSymbol.qml
   ui/popups/ChevronDownSymbol.qml

@@ -1,5 +1,5 @@
 # Theme, colours, fonts, button styles.
-list(APPEND core_sources
+list(APPEND screen_sources
   ui/theme/BlockButtonStyle.cpp
   ui/theme/BlockButtonStyle.h
   ui/theme/BoxShape.cpp

@@ -1,4 +1,4 @@
 # User-interface toolkit services.
-list(APPEND core_sources
+list(APPEND screen_sources
   ui/toolkit/Toolkit.cpp
   ui/toolkit/Toolkit.h)

@@ -1,5 +1,5 @@
 # The home screen: its state, list model, rules and views.
-list(APPEND core_sources
+list(APPEND screen_sources
   views/home/CardRules.cpp
   views/home/CardRules.h
   views/home/FilePicker.cpp
@@ -24,7 +24,7 @@ list(APPEND core_sources
   views/home/MapFilter.h
   views/home/MapSearch.cpp
   views/home/MapSearch.h)
-list(APPEND core_qml
+list(APPEND screen_qml
   views/home/ChipButton.qml
   views/home/EmptyState.qml
   views/home/FilePickerDialog.qml

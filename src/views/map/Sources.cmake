@@ -1,6 +1,6 @@
 # The map screen: header, tabs, processing status, banners, discard and the
 # editable title.
-list(APPEND core_sources
+list(APPEND screen_sources
   views/map/DiscardConfirmation.cpp
   views/map/DiscardConfirmation.h
   views/map/EditableTitleModel.cpp
@@ -13,7 +13,7 @@ list(APPEND core_sources
   views/map/MapStatus.h
   views/map/MindMapDetailViewModel.cpp
   views/map/MindMapDetailViewModel.h)
-list(APPEND core_qml
+list(APPEND screen_qml
   views/map/DiscardDialog.qml
   views/map/EditableTitle.qml
   views/map/MapActionGroup.qml

@@ -1,5 +1,5 @@
 # The recording screen and the floating recording widget.
-list(APPEND core_sources
+list(APPEND screen_sources
   views/recording/CircleHitArea.cpp
   views/recording/CircleHitArea.h
   views/recording/FloatingRecorder.cpp
@@ -14,7 +14,7 @@ list(APPEND core_sources
   views/recording/RecordingViewModel.h
   views/recording/SpokenLanguageChoice.cpp
   views/recording/SpokenLanguageChoice.h)
-list(APPEND core_qml
+list(APPEND screen_qml
   views/recording/FloatingPanel.qml
   views/recording/LevelControl.qml
   views/recording/MeetingModeSection.qml
@@ -27,7 +27,7 @@ list(APPEND core_qml
   views/recording/RecordingWidget.qml
   views/recording/SpokenLanguageSection.qml
   views/recording/WidgetIconButton.qml)
-list(APPEND core_resources
+list(APPEND screen_resources
   views/recording/symbols/expand.svg
   views/recording/symbols/globe.svg
   views/recording/symbols/headphones.svg

@@ -1,5 +1,5 @@
 # The settings panel: its view state and rules, and its sections.
-list(APPEND core_sources
+list(APPEND screen_sources
   views/settings/SettingsLook.cpp
   views/settings/SettingsLook.h
   views/settings/SettingsPanel.cpp
@@ -8,7 +8,7 @@ list(APPEND core_sources
   views/settings/SettingsTexts.h
   views/settings/SettingsViewModel.cpp
   views/settings/SettingsViewModel.h)
-list(APPEND core_qml
+list(APPEND screen_qml
   views/settings/ApiKeySection.qml
   views/settings/EmptyTrashConfirmation.qml
   views/settings/EngineOption.qml

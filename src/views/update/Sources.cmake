@@ -1,12 +1,12 @@
 # The update prompt, the Updates section of the settings panel and their
 # words.
-list(APPEND core_sources
+list(APPEND screen_sources
   views/update/UpdatePromptModel.cpp
   views/update/UpdatePromptModel.h
   views/update/UpdateTexts.cpp
   views/update/UpdateTexts.h
   views/update/UpdatesSectionModel.cpp
   views/update/UpdatesSectionModel.h)
-list(APPEND core_qml
+list(APPEND screen_qml
   views/update/UpdatePrompt.qml
   views/update/UpdatesSection.qml)

@@ -1,6 +1,6 @@
 # The mind-map canvas: tree layout, zoom and pan, node boxes, connectors and
 # the zoom slider.
-list(APPEND core_sources
+list(APPEND screen_sources
   views/map/canvas/CanvasController.cpp
   views/map/canvas/CanvasController.h
   views/map/canvas/CanvasState.cpp
@@ -25,7 +25,7 @@ list(APPEND core_sources
   views/map/canvas/ZoomSliderModel.h
   views/map/canvas/ZoomTrack.cpp
   views/map/canvas/ZoomTrack.h)
-list(APPEND core_qml
+list(APPEND screen_qml
   views/map/canvas/CanvasControlStrip.qml
   views/map/canvas/MindMapCanvas.qml
   views/map/canvas/NodeBox.qml

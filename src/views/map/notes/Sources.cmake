@@ -1,6 +1,6 @@
 # The notes page with its reading controls and recordings list, and the
 # add-note dialog.
-list(APPEND core_sources
+list(APPEND screen_sources
   views/map/notes/AddTextDialogModel.cpp
   views/map/notes/AddTextDialogModel.h
   views/map/notes/NotesFormat.cpp
@@ -17,7 +17,7 @@ list(APPEND core_sources
   views/map/notes/TextLineSpacing.h
   views/map/notes/TextPieces.cpp
   views/map/notes/TextPieces.h)
-list(APPEND core_qml
+list(APPEND screen_qml
   views/map/notes/AddNoteRow.qml
   views/map/notes/AddTextDialog.qml
   views/map/notes/AlignCenterSymbol.qml

@@ -1,6 +1,6 @@
 # The settings panel's "Cloud Sync" section.
-list(APPEND core_sources
+list(APPEND screen_sources
   views/settings/sync/SyncSectionModel.cpp
   views/settings/sync/SyncSectionModel.h)
-list(APPEND core_qml
+list(APPEND screen_qml
   views/settings/sync/SyncSection.qml)
