@@ -422,8 +422,10 @@ bool CloudSync::isZoneGone(const Failure &error) {
 QCoro::Task<> CloudSync::runPass() {
     // Made if missing; a link in its place is refused, so no state is ever
     // written through it (the state's writes go through the folder too).
+    // A pass without a store (a sync engine not yet given one) has no folder.
     QString folderProblem;
-    if (!DataFolder::ownFolder(store().baseDir() + QStringLiteral("/Sync"), &folderProblem))
+    if (m_store &&
+        !DataFolder::ownFolder(m_store->baseDir() + QStringLiteral("/Sync"), &folderProblem))
         throw Failure(QStringLiteral("Sync"), 0, folderProblem);
     auto account = prepareAccountAndZones();
     co_await std::move(account);

@@ -98,9 +98,17 @@ private slots:
                                                   scroller->height());
             QTest::qWait(50);
         }
+        const QRectF windowRect(0, 0, window->width(), window->height());
+        // A screen that scrolls its control into view may still be moving.
+        (void)QTest::qWaitFor(
+            [&] {
+                const QRectF now =
+                    item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+                return windowRect.contains(now) && shownRect(item) == now;
+            },
+            3000);
         const QRectF shown = shownRect(item);
         const QRectF whole = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-        const QRectF windowRect(0, 0, window->width(), window->height());
         QVERIFY2(windowRect.contains(whole) && shown == whole,
                  qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 is cut off")
                                 .arg(control)

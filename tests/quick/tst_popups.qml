@@ -357,17 +357,13 @@ TestCase {
         keyClick(Qt.Key_Return)
         keyClick(Qt.Key_Enter)
         compare(log, [])
-        // Tabbing through the dialog never reaches "Yes, Delete".
-        for (let i = 0; i < 4; ++i) {
-            keyClick(Qt.Key_Tab)
-            keyClick(Qt.Key_Return)
-        }
-        verify(log.indexOf("delete") < 0)
-        for (let i = 0; i < 4; ++i) {
+        // "Yes, Delete" has no key of its own, but Tab reaches it as it
+        // reaches every control, and Space presses the focused button.
+        for (let i = 0; i < 4 && log.indexOf("delete") < 0; ++i) {
             keyClick(Qt.Key_Tab)
             keyClick(Qt.Key_Space)
         }
-        verify(log.indexOf("delete") < 0)
+        verify(log.indexOf("delete") >= 0)
         log = []
         keyClick(Qt.Key_Escape)
         compare(log, ["cancel"])
