@@ -28,29 +28,16 @@ const SecretSchema *schema() {
     return &s;
 }
 
-int itemCount(const QString &account) {
+// The labels of the items stored for account, as keyring managers show
+// them; none when the search failed.
+std::optional<QStringList> labels(const QString &account) {
     GError *error = nullptr;
     GList *items = secret_password_search_sync(schema(), SECRET_SEARCH_ALL, nullptr, &error,
                                                "service", "local.veltrane.quillory", "account",
                                                account.toUtf8().constData(), nullptr);
     if (error) {
         g_error_free(error);
-        return -1;
-    }
-    const int count = int(g_list_length(items));
-    g_list_free_full(items, g_object_unref);
-    return count;
-}
-
-// The labels of the items stored for account, as keyring managers show them.
-QStringList labels(const QString &account) {
-    GError *error = nullptr;
-    GList *items = secret_password_search_sync(schema(), SECRET_SEARCH_ALL, nullptr, &error,
-                                               "service", "local.veltrane.quillory", "account",
-                                               account.toUtf8().constData(), nullptr);
-    if (error) {
-        g_error_free(error);
-        return {QStringLiteral("<search failed>")};
+        return std::nullopt;
     }
     QStringList found;
     for (GList *item = items; item; item = item->next) {
@@ -60,6 +47,11 @@ QStringList labels(const QString &account) {
     }
     g_list_free_full(items, g_object_unref);
     return found;
+}
+
+int itemCount(const QString &account) {
+    const std::optional<QStringList> found = labels(account);
+    return found ? int(found->size()) : -1;
 }
 
 bool storeRaw(const QString &account, const QByteArray &bytes, const char *label = "test") {
@@ -151,7 +143,8 @@ private slots:
             QVERIFY(QCoro::waitFor(Keychain::saveLater(claude, QStringLiteral("sk-new"))).ok);
         else
             QVERIFY(Keychain::save(claude, QStringLiteral("sk-new")));
-        QCOMPARE(labels(claude), QStringList{QStringLiteral("Quillory Claude API key")});
+        QCOMPARE(labels(claude).value_or(QStringList()),
+                 QStringList{QStringLiteral("Quillory Claude API key")});
         QCOMPARE(Keychain::read(claude), QStringLiteral("sk-new"));
     }
 
