@@ -11,6 +11,7 @@
 #include "sync/CloudSync.h"
 #include "update/Updater.h"
 
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;

@@ -1,5 +1,6 @@
 #include "ui/theme/SceneDrawing.h"
 
+#include <QByteArray>
 #include <QSurfaceFormat>
 #include <QtGlobal>
 
