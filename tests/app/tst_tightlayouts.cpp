@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtQuickTest/quicktest.h>
 
 namespace {
 
@@ -78,9 +79,6 @@ private slots:
         QFETCH(QString, theme);
         QFETCH(QString, route);
         QFETCH(QString, control);
-        if (theme == QLatin1String("modern") && route == QLatin1String("recording:discard"))
-            QSKIP("Known fault: the modern discard card can end 6 px below a 720-pixel "
-                  "window when the window shrinks after the question scrolled into view");
         MainWindowRig::useTheme(theme);
         if (route == QLatin1String("recovery8")) {
             MindMapStore::shared().recordings()->setUnfinishedRecordings(sessions(8));
@@ -88,37 +86,35 @@ private slots:
         }
         QQuickWindow *window = m_rig.open(route);
         QVERIFY(window);
-        window->resize(1100, 720);
-        QTest::qWait(400);
         QQuickItem *item = nullptr;
         QTRY_VERIFY((item = findNamed(window->contentItem(), control)) != nullptr);
+        // Shrunk to the smallest window from a taller one after the screen
+        // has shown its control, as a person resizes it.
+        window->resize(1100, 900);
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        window->resize(1100, 720);
+        QVERIFY(QQuickTest::qWaitForPolish(window));
         // Scrolled to, where the screen scrolls: the discard question
         // scrolls itself into view, the recovery prompt by the person.
         if (QQuickItem *scroller =
                 findNamed(window->contentItem(), QStringLiteral("recoveryScroller"))) {
-            QVERIFY(scroller->property("interactive").toBool());
+            QTRY_VERIFY(scroller->property("interactive").toBool());
             scroller->setProperty("contentY", scroller->property("contentHeight").toReal() -
                                                   scroller->height());
-            QTest::qWait(50);
         }
         const QRectF windowRect(0, 0, window->width(), window->height());
-        // A screen that scrolls its control into view may still be moving.
-        (void)QTest::qWaitFor(
-            [&] {
-                const QRectF now =
-                    item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-                return windowRect.contains(now) && shownRect(item) == now;
-            },
-            3000);
-        const QRectF shown = shownRect(item);
-        const QRectF whole = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-        QVERIFY2(windowRect.contains(whole) && shown == whole,
-                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 is cut off")
-                                .arg(control)
-                                .arg(whole.x())
-                                .arg(whole.y())
-                                .arg(whole.width())
-                                .arg(whole.height())));
+        const auto whole = [item] {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        // A screen that scrolls its control into view does so once the
+        // layout has settled.
+        QTRY_VERIFY2(windowRect.contains(whole()) && shownRect(item) == whole(),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 is cut off")
+                                    .arg(control)
+                                    .arg(whole().x())
+                                    .arg(whole().y())
+                                    .arg(whole().width())
+                                    .arg(whole().height())));
         const QString folder = qEnvironmentVariable("QUILLORY_SCREENSHOTS");
         if (!folder.isEmpty()) {
             QDir().mkpath(folder);

@@ -53,6 +53,11 @@ Item {
         contentHeight: Math.max(height, column.height)
         interactive: column.height > height
         boundsBehavior: Flickable.StopAtBounds
+        // The question stays in view when the window or what stands above
+        // it changes height while it is asked, and the content never stays
+        // scrolled past its end.
+        onHeightChanged: Qt.callLater(root.placeContent)
+        onContentHeightChanged: Qt.callLater(root.placeContent)
 
         Column {
             id: column
@@ -172,9 +177,10 @@ Item {
     // The question that takes the buttons' place is the lowest part of the
     // screen: in a window too low for it, the screen scrolls to show it.
     readonly property bool confirming: viewModel.confirmingDiscard
-    onConfirmingChanged: {
-        if (confirming)
-            Qt.callLater(() => scroller.contentY = Math.max(0, scroller.contentHeight - scroller.height));
+    onConfirmingChanged: Qt.callLater(placeContent)
+    function placeContent() {
+        const end = Math.max(0, scroller.contentHeight - scroller.height);
+        scroller.contentY = confirming ? end : Math.min(scroller.contentY, end);
     }
 
     // A control the keyboard moved to takes Space and Return itself.
