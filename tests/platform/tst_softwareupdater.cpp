@@ -6,6 +6,7 @@
 #include "platform/updates/SoftwareUpdater.h"
 #include "platform/updates/UpdateFeed.h"
 #include "update/Updater.h"
+#include "views/update/UpdatePromptModel.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -154,9 +155,10 @@ class TestSoftwareUpdater : public QObject {
         return feed.toJson();
     }
 
-    void startUpdater(const QUrl &feed) {
+    void startUpdater(const QUrl &feed,
+                      const std::function<void(SoftwareUpdater::Config &)> &adjust = {}) {
         updater = std::make_unique<Updater>(
-            [this, feed](UpdateDriver &driver) {
+            [this, feed, adjust](UpdateDriver &driver) {
                 SoftwareUpdater::Config config;
                 config.feed = feed;
                 config.publicKey = key.publicKey;
@@ -166,6 +168,8 @@ class TestSoftwareUpdater : public QObject {
                 config.relaunch = [this](const QString &program, const QString &backup) {
                     relaunches << program << backup;
                 };
+                if (adjust)
+                    adjust(config);
                 return std::make_unique<SoftwareUpdater>(driver, config);
             },
             [](const QString &) {});
@@ -334,6 +338,79 @@ private slots:
         probe.close(); // nothing listens there now
         startUpdater(QUrl(QStringLiteral("https://127.0.0.1:%1/feed.json").arg(port)));
         QCOMPARE(installOffer(), QStringLiteral("offline"));
+    }
+
+    // A server that sends one byte now and then never lets a load go idle;
+    // the deadline ends it all the same: the feed as a check that couldn't
+    // reach the network, the archive as a failed download, with nothing
+    // left behind. The bodies would take minutes to trickle through.
+    void tricklingLoadsEndAtTheirDeadline_data() {
+        QTest::addColumn<bool>("archive");
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("feed") << false << "offline"
+                              << "Couldn't check for updates"
+                              << "Quillory couldn't reach the internet.";
+        QTest::newRow("archive") << true << "failed"
+                                 << "The update didn't download"
+                                 << "The update couldn't be downloaded.";
+    }
+    void tricklingLoadsEndAtTheirDeadline() {
+        QFETCH(bool, archive);
+        QFETCH(QString, stage);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        const std::chrono::milliseconds trickle(200);
+        const QByteArray slowArchive(2000, 'z');
+        QByteArray feed = feedFor(slowArchive, QByteArray(64, 'x'));
+        const QStringList before = listing(root->path());
+        if (archive) {
+            server->script({{200, feed}, {200, slowArchive, {}, false, trickle}});
+        } else {
+            feed.append(QByteArray(2000, ' '));
+            server->script({{200, feed, {}, false, trickle}});
+        }
+        startUpdater(server->url(QStringLiteral("/feed.json")), [](SoftwareUpdater::Config &c) {
+            c.feedDeadline = std::chrono::seconds(1);
+            c.downloadGrace = std::chrono::seconds(1);
+            c.slowestDownloadRate = 1024 * 1024;
+        });
+        updater->checkForUpdates();
+        if (archive) {
+            QTRY_COMPARE(updater->stage().kind, Updater::Stage::found);
+            updater->install();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(updater->stage().name(), stage, 60000);
+        const UpdatePromptModel prompt(*updater);
+        QCOMPARE(prompt.title(), title);
+        QVERIFY2(prompt.text().startsWith(text), qPrintable(prompt.text()));
+        QTRY_COMPARE(listing(root->path()), before);
+        QVERIFY(relaunches.isEmpty());
+    }
+
+    // A slow download that keeps going is no trickle: its deadline grows
+    // with the announced length, so an archive that takes longer than the
+    // grace alone still arrives and is installed.
+    void aSlowDownloadWithinItsDeadlineIsInstalled() {
+        const QByteArray archive = tarOf(makePayload("slow program"));
+        QVERIFY(archive.size() > 200); // over two seconds at one byte each 10 ms
+        server->script({{200, feedFor(archive, key.sign(archive))},
+                        {200, archive, {}, false, std::chrono::milliseconds(10)}});
+        startUpdater(server->url(QStringLiteral("/feed.json")), [](SoftwareUpdater::Config &c) {
+            c.downloadGrace = std::chrono::seconds(1);
+            c.slowestDownloadRate = 20;
+        });
+        updater->checkForUpdates();
+        QTRY_COMPARE(updater->stage().kind, Updater::Stage::found);
+        updater->install();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !relaunches.isEmpty() || updater->stage().kind == Updater::Stage::failed;
+            },
+            60000));
+        QVERIFY2(relaunches.size() == 2, qPrintable(updater->stage().message));
+        QCOMPARE(readAll(install + QStringLiteral("/bin/quillory")), QByteArray("slow program"));
     }
 
     void aBrokenFeedIsAFailureNotUpToDate() {

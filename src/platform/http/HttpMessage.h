@@ -19,6 +19,10 @@ struct HttpRequest {
     QByteArray body;
     // The longest time without any bytes moving before the load fails.
     std::chrono::milliseconds timeout{std::chrono::seconds(60)};
+    // The longest the whole load may take, however steadily bytes move
+    // (0: no bound): a server that sends a byte now and then never lets the
+    // timeout above fire.
+    std::chrono::milliseconds deadline{0};
     // Told the number of bytes of the answer received so far, as they come.
     std::function<void(qint64 received)> progress;
     // When set, the answer's body is handed here piece by piece as it

@@ -7,7 +7,11 @@
 #include <QCoro/QCoroFuture>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -153,7 +157,27 @@ QCoro::Task<HttpResponse> HttpsClient::send(HttpRequest request, CancelToken tok
             raw->abort();
     };
     QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
-    co_await Async::reply(raw, token);
+    auto overdue = std::make_shared<bool>(false);
+    if (request.deadline.count() > 0) {
+        const std::chrono::milliseconds longest{std::numeric_limits<int>::max()};
+        QTimer::singleShot(std::min(request.deadline, longest), raw, [raw, overdue] {
+            if (!raw->isRunning())
+                return;
+            *overdue = true;
+            raw->abort();
+        });
+    }
+    try {
+        co_await Async::reply(raw, token);
+    } catch (const Failure &) {
+        if (!*overdue || token.isCancelled())
+            throw;
+    }
+    // Past the deadline the load ends as a time-out, whether or not the
+    // answer's headers had come.
+    if (*overdue && !token.isCancelled())
+        throw Failure::network(QNetworkReply::TimeoutError,
+                               QStringLiteral("The answer took longer than allowed."));
     take();
     if (*stopped == tooLargeError)
         throw Failure::network(tooLargeError,

@@ -27,7 +27,8 @@
 // - A redirect is followed only within the request's origin (scheme, host
 //   and port), so headers such as an API key never reach another host; a
 //   redirect elsewhere is returned as the redirect response itself.
-// - The request's timeout bounds the time without any bytes moving.
+// - The request's timeout bounds the time without any bytes moving, its
+//   deadline (when set) the time of the whole load.
 class HttpsClient {
 public:
     // The client of the application's own services, made on first use. It
@@ -47,8 +48,9 @@ public:
 #endif
 
     // Sends the request and waits for the answer. Any HTTP status comes back
-    // as a response; a transport failure (a time-out too) throws
-    // Failure::network; cancelling token aborts the load and throws the
+    // as a response; a transport failure (a time-out or a passed deadline
+    // too, both with QNetworkReply::TimeoutError) throws Failure::network;
+    // cancelling token aborts the load and throws the
     // cancellation. A body longer than the request's maxBodyBytes, or one
     // its bodySink refused, throws Failure::network with tooLargeError or
     // sinkRefusedError as its code.

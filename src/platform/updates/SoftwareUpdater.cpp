@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QtConcurrent>
 
+#include <algorithm>
+
 const QString SoftwareUpdater::automaticChecksKey = QStringLiteral("updateAutomaticChecks");
 const QString SoftwareUpdater::lastCheckKey = QStringLiteral("updateLastCheckTime");
 
@@ -48,6 +50,15 @@ SoftwareUpdater::SoftwareUpdater(UpdateDriver &driver, Config config, QObject *p
 
 SoftwareUpdater::~SoftwareUpdater() {
     m_session.cancel();
+}
+
+std::chrono::milliseconds SoftwareUpdater::downloadDeadline(const Config &config, quint64 length) {
+    const quint64 rate = std::max<quint64>(config.slowestDownloadRate, 1);
+    // A longer archive is refused before it loads, and the bound keeps the
+    // multiplication below from overflowing.
+    const quint64 bytes = std::min(length, maxArchiveBytes);
+    const auto transfer = std::chrono::milliseconds(qint64(bytes * 1000 / rate));
+    return config.downloadGrace + transfer;
 }
 
 std::optional<UpdateError> SoftwareUpdater::start() {
@@ -139,6 +150,7 @@ QCoro::Task<> SoftwareUpdater::runSession(bool userInitiated) {
         HttpRequest request;
         request.url = m_config.feed;
         request.timeout = std::chrono::seconds(30);
+        request.deadline = m_config.feedDeadline;
         request.maxBodyBytes = maxFeedBytes;
         answer = co_await m_config.client->send(request, token);
     } catch (const Failure &failure) {
@@ -225,6 +237,7 @@ QCoro::Task<> SoftwareUpdater::runSession(bool userInitiated) {
         HttpRequest request;
         request.url = feed->archive;
         request.timeout = std::chrono::seconds(60);
+        request.deadline = downloadDeadline(m_config, feed->length);
         request.maxBodyBytes = qint64(feed->length);
         request.bodySink = [archiveFile](const QByteArray &piece) {
             return archiveFile->write(piece) == piece.size();

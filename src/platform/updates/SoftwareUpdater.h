@@ -34,6 +34,18 @@ public:
         HttpsClient *client = nullptr;
         // How often scheduled checks run while automatic checks are on.
         std::chrono::milliseconds checkInterval{std::chrono::hours(24)};
+        // How long loading the feed may take in all. A feed is a few
+        // kilobytes: a minute is ample on any link that works, and a server
+        // that sends a byte now and then ends as a check that couldn't reach
+        // the network.
+        std::chrono::milliseconds feedDeadline{std::chrono::minutes(1)};
+        // The archive's load may take downloadGrace plus the time its
+        // announced length takes at slowestDownloadRate bytes a second: a
+        // working link that slow still gets a release through (40 MB in
+        // under three hours), while one that merely trickles ends as a
+        // failed download.
+        std::chrono::milliseconds downloadGrace{std::chrono::minutes(2)};
+        quint64 slowestDownloadRate = 4 * 1024;
         // Runs once the new copy is in place: the application files what it
         // must, quits and starts program; backup is the previous copy, which
         // the new one removes once it runs.
@@ -44,6 +56,9 @@ public:
     // release a few tens of megabytes, so anything near these is not ours.
     static constexpr qint64 maxFeedBytes = 1024 * 1024;
     static constexpr quint64 maxArchiveBytes = quint64(1024) * 1024 * 1024;
+
+    // The longest an archive of length bytes may take to load under config.
+    static std::chrono::milliseconds downloadDeadline(const Config &config, quint64 length);
 
     SoftwareUpdater(UpdateDriver &driver, Config config, QObject *parent = nullptr);
     ~SoftwareUpdater() override;
