@@ -128,6 +128,8 @@ std::optional<QJsonObject> recordingJson(const Recording &r) {
                   {QStringLiteral("transcript"), r.transcript.toString()}};
     if (r.isText)
         o.insert(QStringLiteral("isText"), *r.isText);
+    if (r.sourceName)
+        o.insert(QStringLiteral("sourceName"), *r.sourceName);
     return o;
 }
 
@@ -364,6 +366,8 @@ template <typename Object> Recording readRecording(const Object &o) {
     r.transcript =
         asCompactText(required(o, QStringLiteral("transcript")), QStringLiteral("transcript"));
     r.isText = optionalBool(o, QStringLiteral("isText"));
+    if (const auto source = optionalMember(o, QStringLiteral("sourceName")))
+        r.sourceName = asString(*source, QStringLiteral("sourceName"));
     return r;
 }
 

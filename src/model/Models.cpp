@@ -75,7 +75,8 @@ size_t qHash(const Recording &recording, size_t seed) {
     // 0.0 and -0.0 compare equal, so they must hash alike.
     seed = qHash(recording.duration == 0 ? 0.0 : recording.duration, seed);
     seed = qHashMulti(seed, recording.audioFileName, recording.transcript);
-    return hashOptional(recording.isText, seed);
+    seed = hashOptional(recording.isText, seed);
+    return hashOptional(recording.sourceName, seed);
 }
 
 size_t qHash(const MindMapDocument &document, size_t seed) {

@@ -69,6 +69,9 @@ struct Recording {
     QString audioFileName;  // inside the audio folder; empty for a typed note
     CompactText transcript; // empty until transcribed
     std::optional<bool> isText;
+    // An import's: the name of the file the user chose, which its problems
+    // name rather than the copy's; absent for recorded audio and notes.
+    std::optional<QString> sourceName;
 
     friend bool operator==(const Recording &, const Recording &) = default;
 };

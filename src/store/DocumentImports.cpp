@@ -17,6 +17,15 @@
 #include <cerrno>
 #include <cstdio>
 
+namespace {
+
+// Names the file as the user chose it: the copy's name is the store's own.
+QString notCopied(const QString &chosen, int error) {
+    return QStringLiteral("\u201C%1\u201D: %2").arg(chosen, RegularFile::reasonText(error));
+}
+
+} // namespace
+
 DocumentImports::DocumentImports(MindMapStore &store, ProcessingQueue &queue, QObject *parent)
     : QObject(parent), m_store(store), m_queue(queue) {}
 
@@ -71,7 +80,7 @@ QCoro::Task<std::optional<QUuid>> DocumentImports::importFiles(QStringList paths
         const QString partialPath = PartialFiles::importPath(m_store.audioDir(), copyName);
         int error = 0;
         if (!FileCopy::copyToNew(source, partialPath, &error)) {
-            m_importFailure = RegularFile::reasonText(error);
+            m_importFailure = notCopied(info.fileName(), error);
             continue;
         }
 
@@ -85,6 +94,7 @@ QCoro::Task<std::optional<QUuid>> DocumentImports::importFiles(QStringList paths
         recording.date = created.isValid() ? created.toUTC() : QDateTime::currentDateTimeUtc();
         recording.duration = duration;
         recording.audioFileName = copyName;
+        recording.sourceName = info.fileName();
 
         std::optional<MindMapDocument> previous;
         if (target)
@@ -108,7 +118,7 @@ QCoro::Task<std::optional<QUuid>> DocumentImports::importFiles(QStringList paths
         }
         if (::rename(QFile::encodeName(partialPath).constData(),
                      QFile::encodeName(copyPath).constData()) != 0) {
-            m_importFailure = RegularFile::reasonText(errno);
+            m_importFailure = notCopied(info.fileName(), errno);
             QFile::remove(partialPath);
             // The document goes back to what it was without this copy.
             if (previous)

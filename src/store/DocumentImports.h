@@ -30,9 +30,9 @@ public:
     // source files are only read. While imports overlap, the queue's
     // importingFiles counts the files of all of them.
     QCoro::Task<std::optional<QUuid>> importFiles(QStringList paths);
-    // Why the last file an import could not copy was not copied (the
-    // system's reason, "No space left on device"); empty when every file of
-    // the last import was copied.
+    // The last file an import could not copy, as the user named it, and
+    // the system's reason ("“memo.wav”: No space left on device"); empty
+    // when every file of the last import was copied.
     QString importFailure() const { return m_importFailure; }
     // The same for the screens, which do not wait for the result.
     Q_INVOKABLE void importFiles(const QList<QUrl> &urls);

@@ -32,6 +32,20 @@ QString failureMessage(const std::exception &error, const CancelToken &token,
     return prefix + QString::fromLocal8Bit(error.what());
 }
 
+QString quoted(const QString &name) {
+    return QStringLiteral("\u201C%1\u201D").arg(name);
+}
+
+// The audio layers name the file they read, which for an import is the
+// store's copy under a made-up name; the user knows it by the name of the
+// file they chose.
+QString namingTheChosenFile(QString message, const Recording &recording) {
+    if (recording.sourceName && !recording.sourceName->isEmpty() &&
+        !recording.audioFileName.isEmpty())
+        message.replace(quoted(recording.audioFileName), quoted(*recording.sourceName));
+    return message;
+}
+
 // A recording's file name may come from another device; one that names no
 // file in the audio folder is reported like a file that is not there.
 Failure missingAudioFile(const QString &name) {
@@ -243,8 +257,9 @@ QCoro::Task<bool> ProcessingQueue::processMap(QUuid id, CancelToken token) {
         };
         for (const qsizetype index : pending) {
             // Copied out: writing the transcript below detaches the list.
-            const QUuid recordingId = work.recordings[index].id;
-            const QString audioFileName = work.recordings[index].audioFileName;
+            const Recording recording = work.recordings[index];
+            const QUuid recordingId = recording.id;
+            const QString audioFileName = recording.audioFileName;
             const QString prefix = QStringLiteral("Transcription failed: ");
             QString transcript;
             std::optional<QString> failure;
@@ -266,7 +281,7 @@ QCoro::Task<bool> ProcessingQueue::processMap(QUuid id, CancelToken token) {
             if (!self)
                 co_return false;
             if (failure) {
-                fail(*failure);
+                fail(namingTheChosenFile(*failure, recording));
                 co_return receivedMore();
             }
             if (transcript.isEmpty())

@@ -85,7 +85,9 @@ private slots:
         Recording r;
         r.isText = true;
         r.duration = 2.5;
-        d.recordings = {r};
+        Recording imported;
+        imported.sourceName = QStringLiteral("Team call.mp4");
+        d.recordings = {r, imported};
         d.nodes = {{QStringLiteral("n"), QStringLiteral("p"), QStringLiteral("l")}};
         const QByteArray text = *DocumentCoding::encode(d, DocumentCoding::Layout::Compact);
         auto before = [&](const char *a, const char *b) {
@@ -102,6 +104,9 @@ private slots:
         QVERIFY(text.contains("\"createdAt\":\"2026-03-04T05:06:07Z\""));
         QVERIFY(text.contains("\"coverColorModern\":9007199254740993"));
         QVERIFY(text.contains("\"duration\":2.5"));
+        // Only an import's recording names its source.
+        QCOMPARE(text.count("\"sourceName\""), 1);
+        QVERIFY(text.contains("\"sourceName\":\"Team call.mp4\""));
         QVERIFY(text.contains("\"state\":{\"idle\":{}}"));
         QVERIFY(!text.contains("deletedAt") && !text.contains("masked") &&
                 !text.contains("builtRecordingIds"));
@@ -110,6 +115,8 @@ private slots:
         const auto back = DocumentCoding::decodeDocument(text);
         QVERIFY(back);
         QCOMPARE(back->coverColorModern, d.coverColorModern);
+        QCOMPARE(back->recordings[0].sourceName, std::nullopt);
+        QCOMPARE(back->recordings[1].sourceName, imported.sourceName);
         QCOMPARE(back->createdAt, d.createdAt.addMSecs(-890));
         QVERIFY(*back != d);
     }

@@ -157,6 +157,7 @@ private slots:
             [](MindMapDocument &d) { d.nodes[0].parentId = QString(); },
             [](MindMapDocument &d) { d.state = ProcessingState::failed({}); },
             [](MindMapDocument &d) { d.recordings[0].isText = false; },
+            [](MindMapDocument &d) { d.recordings[0].sourceName = QStringLiteral("a.wav"); },
             [](MindMapDocument &d) { d.updatedAt = d.updatedAt.addMSecs(1); },
         };
         for (const auto &change : changes) {

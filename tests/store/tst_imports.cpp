@@ -129,6 +129,8 @@ private slots:
             QCOMPARE(r.transcript, QString());
             QCOMPARE(r.isText, std::nullopt);
         }
+        QCOMPARE(d.recordings[0].sourceName, QStringLiteral("Interview.MP3"));
+        QCOMPARE(d.recordings[1].sourceName, QStringLiteral("memo"));
         QCOMPARE(d.recordings[2].duration, 61.5);
         const QDateTime born = QFileInfo(source(QStringLiteral("clip.mov"))).birthTime();
         if (born.isValid())
@@ -146,24 +148,30 @@ private slots:
     void uncopiableFiles_data() {
         QTest::addColumn<QStringList>("names"); // "missing…" names no file
         QTest::addColumn<QString>("title");     // empty: no document
+        QTest::addColumn<QString>("failure");   // the last file not copied
         QTest::newRow("first missing")
             << QStringList{QStringLiteral("missing.m4a"), QStringLiteral("b.wav")}
-            << QStringLiteral("b");
+            << QStringLiteral("b") << "\u201Cmissing.m4a\u201D: No such file or directory";
         QTest::newRow("a folder") << QStringList{QStringLiteral("folder"), QStringLiteral("b.wav")}
-                                  << QStringLiteral("b");
+                                  << QStringLiteral("b") << "\u201Cfolder\u201D: ";
         QTest::newRow("none copies")
             << QStringList{QStringLiteral("missing.m4a"), QStringLiteral("missing2.m4a")}
-            << QStringLiteral("");
-        QTest::newRow("empty list") << QStringList{} << "";
+            << QStringLiteral("") << "\u201Cmissing2.m4a\u201D: No such file or directory";
+        QTest::newRow("empty list") << QStringList{} << ""
+                                    << "";
     }
     void uncopiableFiles() {
         QFETCH(QStringList, names);
         QFETCH(QString, title);
+        QFETCH(QString, failure);
         writeSource(QStringLiteral("b.wav"), "b");
         QDir().mkpath(source(QStringLiteral("folder")));
         fake().instantDuration = [](const QString &) { return 1.0; };
         const auto id = importNow(names);
         QCOMPARE(store().processing()->importingFiles(), 0);
+        // Named as the user chose it, never by the copy's name.
+        const QString why = store().imports()->importFailure();
+        QVERIFY2(failure.isEmpty() ? why.isEmpty() : why.startsWith(failure), qPrintable(why));
         if (title.isEmpty()) {
             QCOMPARE(id, std::nullopt);
             QVERIFY(store().maps().isEmpty());
@@ -175,6 +183,76 @@ private slots:
         QCOMPARE(store().maps()[0].title, title);
         QCOMPARE(store().maps()[0].recordings.size(), 1);
         QCOMPARE(QDir(store().audioDir()).entryList(QDir::Files).size(), 1);
+    }
+
+    // A file found wanting only when its job reads it: the document's
+    // problem names the file the user chose, never the store's copy. The
+    // real transcriber reads the copy; "gone" removes it first.
+    void problemsNameTheChosenFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message"); // how the problem starts
+        QTest::newRow("not audio")
+            << "Notes from Monday.wav"
+            << "text"
+            << "Transcription failed: \u201CNotes from Monday.wav\u201D isn\u2019t an audio or "
+               "movie file.";
+        QTest::newRow("no extension")
+            << "memo"
+            << "text"
+            << "Transcription failed: \u201Cmemo\u201D isn\u2019t an audio or movie file.";
+        QTest::newRow("empty") << "Empty.m4a"
+                               << "empty"
+                               << "Transcription failed: \u201CEmpty.m4a\u201D isn\u2019t an "
+                                  "audio or movie file.";
+        QTest::newRow("no audio track")
+            << "Screen capture.mp4"
+            << "movie"
+            << "Transcription failed: \u201CScreen capture.mp4\u201D has no audio track.";
+        QTest::newRow("copy gone")
+            << "Standup.wav"
+            << "gone"
+            << "Transcription failed: \u201CStandup.wav\u201D couldn\u2019t be read: ";
+    }
+    void problemsNameTheChosenFile() {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        if (kind == QLatin1String("movie")) {
+            QDir().mkpath(m_rig->dir->filePath(QStringLiteral("sources")));
+            QString error;
+            QVERIFY2(MediaFixtures::ffmpeg(
+                         {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                          QStringLiteral("color=c=blue:s=64x48:r=5:d=1"), QStringLiteral("-c:v"),
+                          QStringLiteral("mpeg4"), source(name)},
+                         &error),
+                     qPrintable(error));
+        } else {
+            writeSource(name, kind == QLatin1String("empty") ? QByteArray() : "not audio at all");
+        }
+        ProcessingServices services = fake().services();
+        const bool gone = kind == QLatin1String("gone");
+        services.transcribe = [gone](QString path, ProcessingServices::Progress progress,
+                                     CancelToken token) {
+            if (gone)
+                QFile::remove(path);
+            return ProcessingServices::real().transcribe(std::move(path), std::move(progress),
+                                                         std::move(token));
+        };
+        store().processing()->setProcessingServices(services);
+        fake().instantDuration = [](const QString &) { return 0.0; };
+
+        const auto id = importNow({name});
+        QVERIFY(id);
+        QVERIFY(waitForWorkerEnd(60000));
+        const MindMapDocument d = *store().findMap(*id);
+        QVERIFY(d.state.isFailed());
+        const QString shown = d.state.message();
+        QVERIFY2(shown.startsWith(message), qPrintable(shown));
+        const QString copy = d.recordings[0].audioFileName;
+        QVERIFY2(!shown.contains(QFileInfo(copy).completeBaseName(), Qt::CaseInsensitive),
+                 qPrintable(shown));
+        QCOMPARE(d.recordings[0].sourceName, name);
     }
 
     // Each import counts its own files; the store stays busy until the

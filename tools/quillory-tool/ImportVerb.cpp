@@ -45,9 +45,10 @@ int importFiles(const QStringList &paths, QTextStream &out, QTextStream &err) {
             return 1;
         }
         if (!id) {
+            const QString failure = store.imports()->importFailure();
             err << "no file could be copied";
-            if (!store.imports()->importFailure().isEmpty())
-                err << ": " << store.imports()->importFailure();
+            if (!failure.isEmpty())
+                err << ": " << terminalText(failure);
             err << Qt::endl;
             return 1;
         }
