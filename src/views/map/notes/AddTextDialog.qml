@@ -14,7 +14,6 @@ Item {
     signal cancel
 
     readonly property var look: Popups.look(Theme.appTheme)
-    readonly property alias text: dialog.text
 
     Accessible.role: Accessible.Dialog
     // An addition is named by what it does: its title holds the
@@ -25,11 +24,12 @@ Item {
     AddTextDialogModel {
         id: dialog
         mapTitle: root.mapTitle
+        document: editor.textDocument
     }
 
     function tryAdd() {
         if (!dialog.isBlank)
-            root.add(dialog.text)
+            root.add(dialog.text())
     }
 
     Rectangle {
@@ -136,8 +136,6 @@ Item {
                             TextArea.flickable: TextArea {
                                 id: editor
                                 objectName: "noteEditor"
-                                text: dialog.text
-                                onTextChanged: dialog.text = text
                                 padding: 8
                                 wrapMode: TextEdit.Wrap
                                 textFormat: TextEdit.PlainText
@@ -184,7 +182,7 @@ Item {
                                 ToolTip.text: dialog.pasteHelp
                                 ToolTip.delay: 500
                                 onClicked: {
-                                    dialog.paste()
+                                    editor.text = dialog.textWithPaste()
                                     editor.cursorPosition = editor.length
                                 }
                             }

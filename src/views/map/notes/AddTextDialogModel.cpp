@@ -7,18 +7,48 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include <algorithm>
+AddTextDialogModel::AddTextDialogModel(QObject *parent) : QObject(parent) {
+    m_words.setDocument(&m_ownDocument);
+    connect(&m_words, &DocumentWordCount::wordsChanged, this, &AddTextDialogModel::textChanged);
+    // Emptiness changes without the count: the first or last blank.
+    connect(&m_ownDocument, &QTextDocument::contentsChanged, this,
+            &AddTextDialogModel::textChanged);
+}
 
 void AddTextDialogModel::setMapTitle(const QVariant &title) {
     m_mapTitle = title;
     emit mapTitleChanged();
 }
 
-void AddTextDialogModel::setText(const QString &text) {
-    if (text == m_text)
+void AddTextDialogModel::setDocument(QQuickTextDocument *document) {
+    if (document == m_editorDocument)
         return;
-    m_text = text;
+    if (QTextDocument *was = textDocument(); was != &m_ownDocument)
+        disconnect(was, nullptr, this, nullptr);
+    m_editorDocument = document;
+    QTextDocument *now = textDocument();
+    if (now != &m_ownDocument)
+        connect(now, &QTextDocument::contentsChanged, this, &AddTextDialogModel::textChanged);
+    m_words.setDocument(now);
+    emit documentChanged();
     emit textChanged();
+}
+
+QTextDocument *AddTextDialogModel::textDocument() const {
+    QTextDocument *editor = m_editorDocument ? m_editorDocument->textDocument() : nullptr;
+    return editor ? editor : const_cast<QTextDocument *>(&m_ownDocument);
+}
+
+QString AddTextDialogModel::text() const {
+    return textDocument()->toPlainText();
+}
+
+void AddTextDialogModel::setText(const QString &text) {
+    textDocument()->setPlainText(text);
+}
+
+bool AddTextDialogModel::showsPlaceholder() const {
+    return textDocument()->isEmpty();
 }
 
 bool AddTextDialogModel::hasMapTitle() const {
@@ -26,12 +56,13 @@ bool AddTextDialogModel::hasMapTitle() const {
 }
 
 bool AddTextDialogModel::isBlank() const {
-    // What trimming removes, without copying megabytes of a pasted note.
-    return std::all_of(m_text.cbegin(), m_text.cend(), [](QChar c) { return c.isSpace(); });
+    // Words are what lies between white space, so a text without one is
+    // white space alone: what trimming removes.
+    return m_words.words() == 0;
 }
 
 QString AddTextDialogModel::wordCountText() const {
-    return NotesFormat::wordCount(NotesFormat::countWords(m_text));
+    return NotesFormat::wordCount(m_words.words());
 }
 
 QString AddTextDialogModel::title() const {
@@ -60,11 +91,11 @@ QString AddTextDialogModel::cancelLabel() {
     return NotesTexts::cancel();
 }
 
-void AddTextDialogModel::paste() {
+QString AddTextDialogModel::textWithPaste() const {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (!data || !data->hasText())
-        return;
-    setText(appended(m_text, data->text()));
+        return text();
+    return appended(text(), data->text());
 }
 
 QString AddTextDialogModel::appended(const QString &text, const QString &pasted) {

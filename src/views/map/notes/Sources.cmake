@@ -3,6 +3,8 @@
 list(APPEND screen_sources
   views/map/notes/AddTextDialogModel.cpp
   views/map/notes/AddTextDialogModel.h
+  views/map/notes/DocumentWordCount.cpp
+  views/map/notes/DocumentWordCount.h
   views/map/notes/NotesFormat.cpp
   views/map/notes/NotesFormat.h
   views/map/notes/NotesLook.cpp
