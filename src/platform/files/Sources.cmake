@@ -6,6 +6,8 @@ list(APPEND platform_sources
   files/DataFolderLock.h
   files/DurableFile.cpp
   files/DurableFile.h
+  files/FileBatch.cpp
+  files/FileBatch.h
   files/FileCopy.cpp
   files/FileCopy.h
   files/FileNames.cpp
