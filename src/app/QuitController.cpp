@@ -27,7 +27,7 @@ void QuitController::requestQuit() {
     // lose the recording it is saving.
     if (m_finishing || m_quitting)
         return;
-    if (!m_store.recordings()->activeRecording()) {
+    if (!m_store.recordings()->activeRecording() && !m_store.isStoringBatches()) {
         quitNow();
         return;
     }
@@ -38,8 +38,16 @@ void QuitController::requestQuit() {
 
 QCoro::Task<> QuitController::finishThenQuit() {
     const QPointer<QuitController> self(this);
-    auto finishing = m_store.recordings()->finishRecording();
-    co_await std::move(finishing);
+    if (m_store.recordings()->activeRecording()) {
+        auto finishing = m_store.recordings()->finishRecording();
+        co_await std::move(finishing);
+        if (!self)
+            co_return;
+    }
+    // Changes of many documents still being written are finished too: a
+    // press is never lost to a quit.
+    auto storing = m_store.batchesSettled();
+    co_await std::move(storing);
     if (!self)
         co_return;
     m_finishing = false;

@@ -7,7 +7,8 @@
 // A read-only view of one of the store's document lists for QML (the state
 // role is "processingState": a bare "state" would be an Item's own). The store
 // hands it every new version of its list; views bind to the roles and to
-// count.
+// count. Rows that come and go are inserted and removed, so a view keeps
+// the cells of the rows that stay.
 class DocumentListModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
@@ -42,6 +43,8 @@ signals:
     void countChanged();
 
 private:
+    bool changeRows(const QList<MindMapDocument> &documents);
+
     QList<MindMapDocument> m_documents;
 };
 

@@ -8,10 +8,12 @@
 #include "store/RecordingIntake.h"
 
 #include <QHash>
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QSet>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace DocumentLoading {
@@ -105,20 +107,39 @@ public:
     // or a trashed document changes nothing.
     void rename(const QUuid &id, const QString &title);
     Q_INVOKABLE void rename(const QString &id, const QString &title);
+
+    // ---- changes of many documents at once (MindMapStoreBatches.cpp). Each
+    // is queued behind those asked for before it and takes its documents
+    // from the lists when its turn comes; their files are written on worker
+    // threads as one change (every file or none), then the lists change in
+    // one step and documentStored is announced once. When a file cannot be
+    // written no document changes and saveProblem says why.
     // Stores every live document of the set, even one already as asked.
     void setMasked(const QSet<QUuid> &ids, bool masked);
     Q_INVOKABLE void setMasked(const QStringList &ids, bool masked);
-    // Sets the colour field of the active theme only; an unchanged value
-    // stores nothing. index: a palette index, or undefined/null for none.
+    // Sets the colour field of the theme active now only; an unchanged
+    // value stores nothing. index: a palette index, or undefined/null for
+    // none.
     void setCoverColor(const QUuid &id, const std::optional<qint64> &index);
     Q_INVOKABLE void setCoverColor(const QString &id, const QVariant &index);
+    // Moves the live documents of the set to the Trash (deletedAt: now), in
+    // their order at the front of it.
+    void moveToTrash(const QSet<QUuid> &ids);
+    // Puts the trashed documents of the set back among the live ones as
+    // they were (updatedAt unchanged).
+    void restore(const QSet<QUuid> &ids);
+    // Announces the Trash as it is when its turn comes (documentsPurging),
+    // deletes its documents' files outright, then announces those that stay
+    // (documentsNotPurged).
+    Q_INVOKABLE void emptyTrash();
+    // Whether a change of many documents is queued or under way.
+    bool isStoringBatches() const { return m_batchesRunning; }
+    // Resumes once every change of many documents asked for so far is done.
+    QCoro::Task<> batchesSettled();
     // Drops what was added since the last build (its audio to the system
     // Trash), or trashes a never built document (then true).
     bool discardUnbuilt(const QUuid &id);
     Q_INVOKABLE bool discardUnbuilt(const QString &id);
-    // Announces the Trash (documentsPurging), deletes its documents' files
-    // outright, then announces those that stay (documentsNotPurged).
-    Q_INVOKABLE void emptyTrash();
     // Called by a listener of documentsPurging, during that signal, that
     // could not keep what must be kept before the files go (the queue that
     // tells the other devices): emptyTrash then deletes nothing and shows
@@ -150,6 +171,21 @@ private:
     void mapsDidChange();
     void trashDidChange();
 
+    // A change of many documents: those of ids in one list, each handed to
+    // change, which gives its new version or nothing to leave it; without
+    // change, the Trash is emptied.
+    struct Batch {
+        QSet<QUuid> ids;
+        bool inTrash = false;
+        std::function<std::optional<MindMapDocument>(MindMapDocument)> change;
+    };
+    void enqueue(Batch batch);
+    QCoro::Task<> runBatches();
+    QCoro::Task<> storeBatch(Batch batch);
+    QCoro::Task<> purgeTrash();
+    // Files the written documents into the lists, each changing at most once.
+    void fileWritten(const QList<MindMapDocument> &documents);
+
     QList<MindMapDocument> m_maps;
     QList<MindMapDocument> m_trash;
     // Names in "Maps" that carry a document's id besides its own file.
@@ -166,4 +202,7 @@ private:
     ProcessingQueue *m_processing = nullptr;
     RecordingIntake *m_recordings = nullptr;
     DocumentImports *m_imports = nullptr;
+    QList<Batch> m_batches;
+    bool m_batchesRunning = false;
+    QList<std::function<void()>> m_onBatchesSettled;
 };

@@ -61,54 +61,6 @@ void MindMapStore::rename(const QString &id, const QString &title) {
         rename(*uuid, title);
 }
 
-void MindMapStore::setMasked(const QSet<QUuid> &ids, bool masked) {
-    for (const QUuid &id : ids) {
-        auto document = findMap(id);
-        if (!document)
-            continue;
-        // Unmasked is stored as an absent member, not as false.
-        document->masked = masked ? std::optional<bool>(true) : std::nullopt;
-        saveAndReport(*document);
-    }
-}
-
-void MindMapStore::setMasked(const QStringList &ids, bool masked) {
-    QSet<QUuid> uuids;
-    for (const QString &text : ids) {
-        if (const auto uuid = parseId(text))
-            uuids.insert(*uuid);
-    }
-    setMasked(uuids, masked);
-}
-
-void MindMapStore::setCoverColor(const QUuid &id, const std::optional<qint64> &index) {
-    auto document = findMap(id);
-    if (!document)
-        return;
-    std::optional<qint64> &field = m_appearance->appTheme() == AppTheme::Modern
-                                       ? document->coverColorModern
-                                       : document->coverColor;
-    if (field == index)
-        return;
-    field = index;
-    saveAndReport(*document);
-}
-
-void MindMapStore::setCoverColor(const QString &id, const QVariant &index) {
-    const auto uuid = parseId(id);
-    if (!uuid)
-        return;
-    std::optional<qint64> value;
-    if (index.isValid() && !index.isNull()) {
-        bool ok = false;
-        const qint64 number = index.toLongLong(&ok);
-        if (!ok)
-            return;
-        value = number;
-    }
-    setCoverColor(*uuid, value);
-}
-
 bool MindMapStore::discardUnbuilt(const QUuid &id) {
     auto document = findMap(id);
     if (!document || isBeingProcessed(document->state))
@@ -154,34 +106,6 @@ bool MindMapStore::discardUnbuilt(const QUuid &id) {
 bool MindMapStore::discardUnbuilt(const QString &id) {
     const auto uuid = parseId(id);
     return uuid && discardUnbuilt(*uuid);
-}
-
-void MindMapStore::emptyTrash() {
-    const QList<MindMapDocument> trashed = m_trash;
-    // Announced before any file goes, even for an empty Trash, so that other
-    // devices can be told about every document removed.
-    m_purgeRefusal.reset();
-    emit documentsPurging(trashed);
-    if (const auto refusal = std::exchange(m_purgeRefusal, std::nullopt);
-        refusal && !trashed.isEmpty()) {
-        reportProblem(couldNotDeleteTitle(trashed.first().title),
-                      *refusal + QStringLiteral(". It wasn\u2019t deleted."));
-        return;
-    }
-    // A document whose file could not be deleted stays in the Trash, as it
-    // will at the next launch.
-    QList<MindMapDocument> left;
-    for (const MindMapDocument &document : trashed) {
-        if (!deleteDocumentFiles(document))
-            left.append(document);
-    }
-    // Those still here are not deleted: their records stay in the cloud.
-    if (!left.isEmpty())
-        emit documentsNotPurged(left);
-    if (m_trash != left) {
-        m_trash = left;
-        trashDidChange();
-    }
 }
 
 void MindMapStore::refusePurge(const QString &reason) {

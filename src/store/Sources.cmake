@@ -10,6 +10,7 @@ list(APPEND core_sources
   store/DocumentLoading.h
   store/MindMapStore.cpp
   store/MindMapStore.h
+  store/MindMapStoreBatches.cpp
   store/MindMapStoreOperations.cpp
   store/PartialFiles.cpp
   store/PartialFiles.h

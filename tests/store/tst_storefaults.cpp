@@ -1,5 +1,6 @@
 #include "FileContents.h"
 #include "ManualClock.h"
+#include "StoreSettle.h"
 #include "TestMain.h"
 #include "TestMount.h"
 #include "capture/RecordingJournal.h"
@@ -139,14 +140,15 @@ private slots:
             store.rename(document.id, QStringLiteral("Plans"));
         } else if (operation == QLatin1String("mask")) {
             store.setMasked(QSet<QUuid>{document.id}, true);
+            settle(store);
         } else if (operation == QLatin1String("cover colour")) {
             store.setCoverColor(document.id, 3);
+            settle(store);
         } else if (operation == QLatin1String("discard addition")) {
             QVERIFY(!store.discardUnbuilt(document.id));
         } else if (operation == QLatin1String("move to the Trash")) {
-            MindMapDocument trashed = document;
-            trashed.deletedAt = created.addDays(1);
-            QVERIFY(!store.saveAndReport(trashed));
+            store.moveToTrash({document.id});
+            settle(store);
         } else if (operation == QLatin1String("typed note")) {
             QCOMPARE(store.imports()->addText(QStringLiteral("A note"), document.id), std::nullopt);
         } else {
@@ -177,6 +179,76 @@ private slots:
         rig.store.reset();
     }
 
+    // A change of many documents that cannot be written whole, on a disk
+    // that fills up part of the way through or a folder that takes nothing,
+    // leaves every document as it was, in memory and on disk, and says why.
+    void batchThatCannotBeWrittenIsUndoneWhole_data() {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<QString>("action");
+        for (const bool fullDisk : {true, false}) {
+            for (const char *action : {"mask", "move to the Trash", "restore"}) {
+                QTest::addRow("%s, %s", fullDisk ? "disk full on the way" : "read-only Maps",
+                              action)
+                    << fullDisk << QString::fromLatin1(action);
+            }
+        }
+    }
+    void batchThatCannotBeWrittenIsUndoneWhole() {
+        QFETCH(bool, fullDisk);
+        QFETCH(QString, action);
+        const auto disk = TestMount::smallDisk(4096);
+        QVERIFY(disk->isMounted());
+        const QString data = QDir(disk->path()).filePath(QStringLiteral("Quillory"));
+        Rig rig(data);
+        MindMapStore &store = *rig.store;
+        // 300 documents of about 6 KB, the older half in the Trash.
+        QSet<QUuid> live, trashed;
+        for (int i = 0; i < 300; ++i) {
+            MindMapDocument d = builtDocument();
+            d.title = QStringLiteral("Doc %1").arg(i);
+            d.updatedAt = created.addSecs(-i);
+            d.note.overview = QString(6000, QLatin1Char('w'));
+            if (i >= 150)
+                d.deletedAt = created.addDays(1);
+            QVERIFY(store.save(d));
+            (d.deletedAt ? trashed : live).insert(d.id);
+        }
+        const QList<MindMapDocument> maps = store.maps();
+        const QList<MindMapDocument> trash = store.trash();
+
+        std::unique_ptr<TestMount> readOnly;
+        if (fullDisk) {
+            // Room for some of the new files, not for all of them.
+            QVERIFY(fill(disk->path()));
+            QFile filler(QDir(disk->path()).filePath(QStringLiteral("filler")));
+            QVERIFY(filler.resize(filler.size() - 400 * 1024));
+        } else {
+            readOnly = TestMount::readOnlyInPlace(store.mapsDir());
+            QVERIFY(readOnly->isMounted());
+        }
+
+        if (action == QLatin1String("mask"))
+            store.setMasked(live, true);
+        else if (action == QLatin1String("move to the Trash"))
+            store.moveToTrash(live);
+        else
+            store.restore(trashed);
+        settle(store);
+
+        QVERIFY2(store.saveProblem().startsWith(QStringLiteral("Couldn\u2019t save \u201CDoc ")),
+                 qPrintable(store.saveProblem()));
+        QVERIFY2(store.saveProblemReason().startsWith(
+                     fullDisk ? QStringLiteral("No space left on device")
+                              : QStringLiteral("Read-only file system")),
+                 qPrintable(store.saveProblemReason()));
+        QCOMPARE(store.maps(), maps);
+        QCOMPARE(store.trash(), trash);
+        verifyMemoryEqualsDisk(store);
+        // No temporary file is left by the failed writes.
+        QCOMPARE(QDir(store.mapsDir()).entryList(QDir::Files | QDir::Hidden).size(), 300);
+        rig.store.reset();
+    }
+
     // A trashed document whose file cannot be deleted stays in the Trash,
     // as the next launch will find it, and its cloud record stays too: its
     // deletion is queued only once the file is gone.
@@ -192,6 +264,7 @@ private slots:
             const auto readOnly = TestMount::readOnlyInPlace(store.mapsDir());
             QVERIFY(readOnly->isMounted());
             store.emptyTrash();
+            settle(store);
             QCOMPARE(store.trash(), QList<MindMapDocument>{document});
             QCOMPARE(store.saveProblem(), MindMapStore::couldNotDeleteTitle(document.title));
             verifyMemoryEqualsDisk(store);
@@ -201,6 +274,7 @@ private slots:
             QVERIFY(reloaded.pendingDeletions().isEmpty());
         }
         store.emptyTrash();
+        settle(store);
         QVERIFY(store.trash().isEmpty());
         verifyMemoryEqualsDisk(store);
         QCOMPARE(rig.sync.pendingDeletions().keys(), QStringList{CloudForm::idText(document.id)});

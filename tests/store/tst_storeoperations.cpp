@@ -1,5 +1,6 @@
 #include "FileContents.h"
 #include "ManualClock.h"
+#include "StoreSettle.h"
 #include "TestMain.h"
 #include "model/DocumentCoding.h"
 #include "platform/files/DataFolder.h"
@@ -8,6 +9,7 @@
 #include "store/MindMapStore.h"
 #include "sync/CloudSync.h"
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -79,6 +81,44 @@ QString trashedFile(const QString &name) {
            QStringLiteral("/Trash/files/") + name;
 }
 
+// Counts the changes a list model announces: resets, runs of rows removed,
+// inserted or moved, and runs of changed rows.
+struct ModelChanges {
+    explicit ModelChanges(QAbstractItemModel *model)
+        : reset(model, &QAbstractItemModel::modelReset),
+          removed(model, &QAbstractItemModel::rowsRemoved),
+          inserted(model, &QAbstractItemModel::rowsInserted),
+          moved(model, &QAbstractItemModel::rowsMoved),
+          changed(model, &QAbstractItemModel::dataChanged) {}
+    qsizetype count() const {
+        return reset.count() + removed.count() + inserted.count() + moved.count() + changed.count();
+    }
+    QSignalSpy reset, removed, inserted, moved, changed;
+};
+
+// The ids of the model's rows, in order.
+QList<QUuid> rowIds(const QAbstractItemModel &model) {
+    QList<QUuid> result;
+    for (int row = 0; row < model.rowCount(); ++row)
+        result.append(QUuid::fromString(
+            model.data(model.index(row, 0), DocumentListModel::DocumentIdRole).toString()));
+    return result;
+}
+
+QList<QUuid> documentIds(const QList<MindMapDocument> &documents) {
+    QList<QUuid> result;
+    for (const MindMapDocument &d : documents)
+        result.append(d.id);
+    return result;
+}
+
+QSet<QUuid> idSet(const QList<MindMapDocument> &documents) {
+    QSet<QUuid> result;
+    for (const MindMapDocument &d : documents)
+        result.insert(d.id);
+    return result;
+}
+
 } // namespace
 
 class TestStoreOperations : public QObject {
@@ -115,6 +155,39 @@ class TestStoreOperations : public QObject {
                 audio.write("audio of " + r.audioFileName.toUtf8());
             }
         }
+    }
+
+    // Writes the documents' files as plainly as a library is copied in:
+    // quicker than the store's durable writes for thousands of them.
+    static void seedFiles(const QList<MindMapDocument> &documents) {
+        QDir().mkpath(dataFolder() + QStringLiteral("/Maps"));
+        QDir().mkpath(dataFolder() + QStringLiteral("/Audio"));
+        for (const MindMapDocument &d : documents) {
+            QFile file(documentFile(d.id));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(*DocumentCoding::encode(d, DocumentCoding::Layout::Pretty));
+            for (const Recording &r : d.recordings) {
+                QFile audio(audioPath(r.audioFileName));
+                QVERIFY(audio.open(QIODevice::WriteOnly));
+            }
+        }
+    }
+
+    // Live documents, newest first, each with a note and an audio file,
+    // then trashed ones that were changed before all of them.
+    static QList<MindMapDocument> library(int live, int trashed, bool masked) {
+        QList<MindMapDocument> documents;
+        for (int i = 0; i < live + trashed; ++i) {
+            MindMapDocument d = document(QStringLiteral("Doc %1").arg(i), at(20).addSecs(-i));
+            d.recordings = {recording(QStringLiteral("audio-%1.m4a").arg(i))};
+            d.note.overview = QStringLiteral("An overview of document %1.").arg(i);
+            if (masked)
+                d.masked = true;
+            if (i >= live)
+                d.deletedAt = at(21);
+            documents.append(d);
+        }
+        return documents;
     }
 
     // How many times the store asked sync for a pass.
@@ -193,19 +266,23 @@ private slots:
         QSignalSpy passes(m_sync, &CloudSync::passStarted);
 
         store.setMasked({a.id, b.id, trashed.id, QUuid::createUuid()}, true);
-        QCOMPARE(reports(), 2);
+        settle(store);
+        // One change of many documents is one report.
+        QCOMPARE(reports(), 1);
         QCOMPARE(store.findMap(a.id)->masked, true);
         QCOMPARE(store.findMap(b.id)->masked, true);
         QCOMPARE(store.findDocument(trashed.id)->masked, std::nullopt);
         QCOMPARE(fileObject(store.documentPath(a.id)).value(QStringLiteral("masked")).toBool(),
                  true);
 
-        // Masking again stores again, each store reporting on its own.
+        // Masking again stores again.
         store.setMasked({a.id}, true);
-        QCOMPARE(reports(), 3);
+        settle(store);
+        QCOMPARE(reports(), 2);
 
         store.setMasked({a.id}, false);
-        QCOMPARE(reports(), 4);
+        settle(store);
+        QCOMPARE(reports(), 3);
         QCOMPARE(store.findMap(a.id)->masked, std::nullopt);
         QVERIFY(!fileObject(store.documentPath(a.id)).contains(QStringLiteral("masked")));
         QCOMPARE(store.findMap(a.id)->updatedAt, a.updatedAt);
@@ -253,6 +330,7 @@ private slots:
         store.appearance()->setAppTheme(modern ? AppTheme::Modern : AppTheme::Vintage);
 
         store.setCoverColor(d.id, optional(chosen));
+        settle(store);
 
         const MindMapDocument after = *store.findMap(d.id);
         QCOMPARE(reports(), stored ? 1 : 0);
@@ -271,6 +349,7 @@ private slots:
         MindMapStore store(dataFolder());
         m_sync->setStore(&store);
         store.setCoverColor(trashed.id, 3);
+        settle(store);
         QVERIFY(!store.discardUnbuilt(trashed.id));
         QVERIFY(!store.discardUnbuilt(QUuid::createUuid()));
         store.removeDocument(QUuid::createUuid());
@@ -399,6 +478,7 @@ private slots:
         m_sync->setStore(&store);
         QSignalSpy trashChanged(&store, &MindMapStore::trashChanged);
         store.emptyTrash();
+        settle(store);
         // recordDeletions asked for a pass, though it had nothing to queue.
         QCOMPARE(reports(), 1);
         QVERIFY(m_sync->pendingDeletions().isEmpty());
@@ -422,6 +502,7 @@ private slots:
         QCOMPARE(store.trash().size(), 2);
 
         store.emptyTrash();
+        settle(store);
 
         QVERIFY(store.trash().isEmpty());
         QCOMPARE(store.maps(), QList<MindMapDocument>{live});
@@ -498,6 +579,7 @@ private slots:
             store.emptyTrash();
         else
             store.removeDocument(first.id);
+        settle(store);
 
         QVERIFY(!store.findDocument(first.id));
         QStringList left = QDir(maps).entryList(QDir::Files);
@@ -507,6 +589,158 @@ private slots:
         MindMapStore nextLaunch(dataFolder());
         QVERIFY(!nextLaunch.findDocument(first.id));
         QCOMPARE(nextLaunch.maps(), QList<MindMapDocument>{kept});
+    }
+
+    // A change of thousands of documents is one change of each list and of
+    // its model (a view keeps its cells), one report to sync, and every
+    // file holds it: a new store reads the same lists.
+    void bulkChangeIsOneChangeOfTheModelsAndWritesEveryFile_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("mapsChange");
+        QTest::addColumn<bool>("trashChanges");
+        QTest::newRow("mask") << "mask" << true << false;
+        QTest::newRow("unmask") << "unmask" << true << false;
+        QTest::newRow("move to the Trash") << "trash" << true << true;
+        QTest::newRow("restore") << "restore" << true << true;
+        QTest::newRow("empty the Trash") << "empty" << false << true;
+    }
+    void bulkChangeIsOneChangeOfTheModelsAndWritesEveryFile() {
+        QFETCH(QString, action);
+        QFETCH(bool, mapsChange);
+        QFETCH(bool, trashChanges);
+        const int live = 2000, trashed = 1500;
+        const QList<MindMapDocument> documents =
+            library(live, trashed, action == QLatin1String("unmask"));
+        seedFiles(documents);
+        MindMapStore store(dataFolder());
+        m_sync->setStore(&store);
+        QCOMPARE(store.maps().size(), live);
+        QCOMPARE(store.trash().size(), trashed);
+        const QSet<QUuid> liveIds = idSet(store.maps());
+        const QSet<QUuid> trashedIds = idSet(store.trash());
+        QSignalSpy mapsChanged(&store, &MindMapStore::mapsChanged);
+        QSignalSpy trashChanged(&store, &MindMapStore::trashChanged);
+        ModelChanges mapsModel(store.mapsModel());
+        ModelChanges trashModel(store.trashModel());
+
+        if (action == QLatin1String("mask"))
+            store.setMasked(liveIds, true);
+        else if (action == QLatin1String("unmask"))
+            store.setMasked(liveIds, false);
+        else if (action == QLatin1String("trash"))
+            store.moveToTrash(liveIds);
+        else if (action == QLatin1String("restore"))
+            store.restore(trashedIds);
+        else
+            store.emptyTrash();
+        settle(store);
+
+        QVERIFY(store.saveProblem().isEmpty());
+        QCOMPARE(mapsChanged.count(), mapsChange ? 1 : 0);
+        QCOMPARE(trashChanged.count(), trashChanges ? 1 : 0);
+        QCOMPARE(mapsModel.count(), mapsChange ? 1 : 0);
+        QCOMPARE(trashModel.count(), trashChanges ? 1 : 0);
+        QCOMPARE(rowIds(*store.mapsModel()), documentIds(store.maps()));
+        QCOMPARE(rowIds(*store.trashModel()), documentIds(store.trash()));
+        QCOMPARE(reports(), 1);
+
+        QList<MindMapDocument> expectedMaps, expectedTrash;
+        for (MindMapDocument d : documents) {
+            if (action == QLatin1String("mask") && !d.deletedAt)
+                d.masked = true;
+            if (action == QLatin1String("unmask") && !d.deletedAt)
+                d.masked.reset();
+            if (action == QLatin1String("restore"))
+                d.deletedAt.reset();
+            if (action == QLatin1String("empty") && d.deletedAt)
+                continue;
+            if (action == QLatin1String("trash") && !d.deletedAt)
+                d.deletedAt = store.findDocument(d.id)->deletedAt;
+            (d.deletedAt ? expectedTrash : expectedMaps).append(d);
+        }
+        // Moved to the Trash together, they come first there in their order.
+        if (action == QLatin1String("trash")) {
+            expectedTrash = expectedTrash.mid(trashed) + expectedTrash.first(trashed);
+            QVERIFY(store.trash().constFirst().deletedAt > at(21));
+        }
+        QCOMPARE(store.maps(), expectedMaps);
+        QCOMPARE(store.trash(), expectedTrash);
+        const MindMapStore reloaded(dataFolder());
+        QCOMPARE(reloaded.maps(), store.maps());
+        QCOMPARE(idSet(reloaded.trash()), idSet(store.trash()));
+        const int audioLeft = int(QDir(dataFolder() + QStringLiteral("/Audio"))
+                                      .entryList(QDir::Files | QDir::Hidden)
+                                      .size());
+        QCOMPARE(audioLeft, action == QLatin1String("empty") ? live : live + trashed);
+        // No temporary file is left beside the documents.
+        QCOMPARE(QDir(store.mapsDir()).entryList(QDir::Files | QDir::Hidden).size(),
+                 store.maps().size() + store.trash().size());
+    }
+
+    // Presses that come while a change of many documents is being written
+    // wait for it and are applied in the order they came, each to the
+    // documents as the one before left them.
+    void pressesDuringABatchAreAppliedInOrder_data() {
+        QTest::addColumn<QStringList>("presses");
+        QTest::addColumn<QString>("where"); // of the pressed documents at the end
+        QTest::addColumn<bool>("masked");
+        const auto steps = [](const char *text) {
+            return QString::fromLatin1(text).split(QLatin1Char(' '));
+        };
+        QTest::newRow("mask, unmask") << steps("mask unmask") << "live" << false;
+        QTest::newRow("unmask, mask") << steps("unmask mask") << "live" << true;
+        QTest::newRow("mask, unmask, mask") << steps("mask unmask mask") << "live" << true;
+        QTest::newRow("trash, restore, mask") << steps("trash restore mask") << "live" << true;
+        QTest::newRow("trash, mask: the Trash is not masked")
+            << steps("trash mask") << "trash" << false;
+        QTest::newRow("mask, trash, empty") << steps("mask trash empty") << "gone" << false;
+        QTest::newRow("trash, empty, restore") << steps("trash empty restore") << "gone" << false;
+    }
+    void pressesDuringABatchAreAppliedInOrder() {
+        QFETCH(QStringList, presses);
+        QFETCH(QString, where);
+        QFETCH(bool, masked);
+        const QList<MindMapDocument> documents = library(600, 0, false);
+        seedFiles(documents);
+        MindMapStore store(dataFolder());
+        m_sync->setStore(&store);
+        // Every other document is pressed; the rest must stay as they are.
+        QSet<QUuid> pressed;
+        for (qsizetype i = 0; i < documents.size(); i += 2)
+            pressed.insert(documents.at(i).id);
+
+        for (const QString &press : presses) {
+            if (press == QLatin1String("mask"))
+                store.setMasked(pressed, true);
+            else if (press == QLatin1String("unmask"))
+                store.setMasked(pressed, false);
+            else if (press == QLatin1String("trash"))
+                store.moveToTrash(pressed);
+            else if (press == QLatin1String("restore"))
+                store.restore(pressed);
+            else
+                store.emptyTrash();
+        }
+        QVERIFY(store.isStoringBatches());
+        settle(store);
+
+        QVERIFY(store.saveProblem().isEmpty());
+        const MindMapStore reloaded(dataFolder());
+        for (qsizetype i = 0; i < documents.size(); ++i) {
+            const MindMapDocument &before = documents.at(i);
+            const auto now = store.findDocument(before.id);
+            QCOMPARE(reloaded.findDocument(before.id), now);
+            if (!pressed.contains(before.id)) {
+                QCOMPARE(now, before);
+                continue;
+            }
+            const QString place = !now             ? QStringLiteral("gone")
+                                  : now->deletedAt ? QStringLiteral("trash")
+                                                   : QStringLiteral("live");
+            QCOMPARE(place, where);
+            if (now)
+                QCOMPARE(now->masked.value_or(false), masked);
+        }
     }
 
     void textIdsFromViewsReachTheSameOperations() {
@@ -522,6 +756,7 @@ private slots:
         store.setCoverColor(id, QVariant()); // undefined from a view: no colour
         store.setCoverColor(QStringLiteral("not an id"), 2);
         QVERIFY(!store.discardUnbuilt(QStringLiteral("not an id")));
+        settle(store);
 
         const MindMapDocument after = *store.findMap(d.id);
         QCOMPARE(after.title, QStringLiteral("Renamed"));

@@ -180,6 +180,7 @@ private slots:
         trashed.deletedAt = QDateTime::currentDateTimeUtc();
         a.store->save(trashed);
         a.store->emptyTrash();
+        Async::runToEnd(a.store->batchesSettled());
         QCOMPARE(a.sync->pendingDeletions().size(), 1);
 
         QCOMPARE(a.syncOnce(), QString());
@@ -539,6 +540,7 @@ private slots:
             case 5:
                 if (!trashed.isEmpty() && rng.bounded(3) == 0)
                     c.store->emptyTrash();
+                Async::runToEnd(c.store->batchesSettled());
                 break;
             case 8: {
                 // A pass that cannot write audio: what it could not fetch

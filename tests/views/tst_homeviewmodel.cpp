@@ -1,4 +1,5 @@
 #include "StoreRig.h"
+#include "StoreSettle.h"
 #include "TestMain.h"
 
 #include "model/DocumentCoding.h"
@@ -125,12 +126,14 @@ private slots:
         // Mask, then unmask: masked ends absent, not false.
         home.dismissMenu();
         home.toggleMask();
+        settle(*rig.store);
         QCOMPARE(current(rig, a).masked, std::optional<bool>(true));
         home.openMenuBelowButton(idOf(a), QRectF(300, 110, 36, 26));
         QCOMPARE(home.menuPoint(), QPointF(146, 142));
         QVERIFY(home.menuMasked());
         home.dismissMenu();
         home.toggleMask();
+        settle(*rig.store);
         QCOMPARE(current(rig, a).masked, std::optional<bool>());
 
         QSignalSpy opened(&home, &HomeViewModel::openRequested);
@@ -161,17 +164,20 @@ private slots:
         home.pickCoverColor(4);
         home.pickCoverColor(5);
         home.pickCoverColor(1);
+        settle(*rig.store);
         QCOMPARE(home.renameChosenColor().toLongLong(), 1);
         QCOMPARE(current(rig, a).coverColorModern, std::optional<qint64>(1));
         QCOMPARE(current(rig, a).coverColor, std::optional<qint64>());
         home.cancelRename();
         QVERIFY(!home.renameOpen());
+        settle(*rig.store);
         QCOMPARE(current(rig, a).coverColorModern, std::optional<qint64>());
         QCOMPARE(rig.clock->requested - saves, 4);
 
         home.startRename();
         home.pickCoverColor(6);
         home.commitRename(QStringLiteral("  Renamed  "));
+        settle(*rig.store);
         QCOMPARE(current(rig, a).title, QString(QStringLiteral("Renamed")));
         QCOMPARE(current(rig, a).coverColorModern, std::optional<qint64>(6));
         QCOMPARE(current(rig, a).titleLocked, std::optional<bool>(true));
@@ -182,6 +188,7 @@ private slots:
         rig.store->save(both);
         home.startRename();
         home.pickCoverColor(QVariant());
+        settle(*rig.store);
         QCOMPARE(current(rig, a).coverColorModern, std::optional<qint64>());
         QCOMPARE(current(rig, a).coverColor, std::optional<qint64>(3));
     }
@@ -206,6 +213,7 @@ private slots:
 
         const int requests = rig.clock->requested;
         home.moveToTrash();
+        settle(*rig.store);
         QVERIFY(!home.deleteOpen());
         QVERIFY(!rig.store->findMap(a.id));
         QCOMPARE(rig.store->trash().first().id, a.id);
@@ -222,6 +230,7 @@ private slots:
         rig.store->removeDocument(b.id);
         home.pickCoverColor(2);
         home.moveToTrash();
+        settle(*rig.store);
         QVERIFY(!rig.store->findDocument(b.id));
         QVERIFY(!home.renameChosenColor().isValid());
     }
@@ -315,6 +324,7 @@ private slots:
         QVERIFY(home.selected().isEmpty());
 
         home.maskSelected(true); // nothing selected: nothing saved
+        settle(*rig.store);
         QCOMPARE(current(rig, a).masked, std::optional<bool>());
 
         home.tapCard(idOf(a));
@@ -324,12 +334,16 @@ private slots:
         QCOMPARE(home.selectedCount(), 2);
         const int requests = rig.clock->requested;
         home.maskSelected(true);
+        settle(*rig.store);
         QCOMPARE(current(rig, a).masked, std::optional<bool>(true));
         QCOMPARE(current(rig, c).masked, std::optional<bool>(true));
         QCOMPARE(current(rig, b).masked, std::optional<bool>());
         home.maskSelected(true);
-        QCOMPARE(rig.clock->requested, requests + 4);
+        settle(*rig.store);
+        // One report for each press, however many it stores.
+        QCOMPARE(rig.clock->requested, requests + 2);
         home.maskSelected(false);
+        settle(*rig.store);
         QCOMPARE(current(rig, a).masked, std::optional<bool>());
         QVERIFY(home.selecting());
         QCOMPARE(home.selectedCount(), 2);

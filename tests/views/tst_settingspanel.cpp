@@ -1,4 +1,5 @@
 #include "ManualClock.h"
+#include "StoreSettle.h"
 #include "TestMain.h"
 
 #include "engines/Keychain.h"
@@ -200,6 +201,7 @@ private slots:
         QCOMPARE(item(QStringLiteral("trashCount"))->property("text").toString(),
                  QStringLiteral("2"));
         QVERIFY(click(rowButtonFor(olderTrashed.id)));
+        settle(MindMapStore::shared());
         const QJsonObject restored = fileOf(olderTrashed.id);
         QVERIFY(!restored.isEmpty());
         QVERIFY(!restored.contains(QStringLiteral("deletedAt")));
@@ -222,6 +224,7 @@ private slots:
 
         QVERIFY(click(QStringLiteral("emptyTrashButton")));
         QVERIFY(click(QStringLiteral("confirmEmptyButton")));
+        settle(MindMapStore::shared());
         QVERIFY(!QFile::exists(MindMapStore::shared().documentPath(newerTrashed.id)));
         QVERIFY(QFile::exists(MindMapStore::shared().documentPath(olderTrashed.id)));
         QVERIFY(QFile::exists(MindMapStore::shared().documentPath(live.id)));

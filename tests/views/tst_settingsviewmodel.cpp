@@ -1,4 +1,5 @@
 #include "StoreRig.h"
+#include "StoreSettle.h"
 #include "TestMain.h"
 
 #include "engines/Keychain.h"
@@ -173,6 +174,7 @@ private slots:
         const int syncRequests = rig.clock->requested;
 
         model.restore(older.id.toString(QUuid::WithoutBraces).toUpper());
+        settle(*rig.store);
         QVERIFY(trashChanged.count() >= 1);
         QCOMPARE(model.trashCount(), QStringLiteral("1"));
         QVERIFY(rig.store->findMap(older.id));
@@ -185,7 +187,34 @@ private slots:
         // An id that is not in the Trash changes nothing.
         model.restore(older.id.toString());
         model.restore(QStringLiteral("not an id"));
+        settle(*rig.store);
         QCOMPARE(rig.store->trash().size(), 1);
+    }
+
+    // Restore pressed on row after row faster than the files are written:
+    // every press is kept and applied in turn.
+    void quickRestoresAreAllApplied() {
+        StoreRig rig;
+        QList<MindMapDocument> documents;
+        for (int i = 0; i < 25; ++i) {
+            documents.append(trashed(QStringLiteral("Doc %1").arg(i),
+                                     QDateTime::currentDateTimeUtc().addDays(-i - 1), 1));
+            rig.store->save(documents.last());
+        }
+        SettingsViewModel model(*rig.store);
+
+        for (int i = 0; i < 20; ++i)
+            model.restore(DocumentCoding::uuidText(documents.at(i).id));
+        QVERIFY(rig.store->isStoringBatches());
+        settle(*rig.store);
+
+        QCOMPARE(model.trashCount(), QStringLiteral("5"));
+        for (int i = 0; i < 25; ++i) {
+            const auto now = rig.store->findDocument(documents.at(i).id);
+            QVERIFY(now);
+            QCOMPARE(bool(now->deletedAt), i >= 20);
+            QCOMPARE(fileOf(*rig.store, now->id).contains(QStringLiteral("deletedAt")), i >= 20);
+        }
     }
 
     void emptyTrashDeletesFilesAndQueuesTheRemoteDeletions() {
@@ -205,6 +234,7 @@ private slots:
         QCOMPARE(model.emptyTrashQuestion(), QStringLiteral("Permanently delete 1 mind map?"));
         model.emptyTrash();
         QVERIFY(!model.confirmingEmpty());
+        settle(*rig.store);
         QVERIFY(model.trashIsEmpty());
         QCOMPARE(model.trashCount(), QStringLiteral("0"));
         QVERIFY(!QFile::exists(rig.store->documentPath(document.id)));

@@ -2,6 +2,7 @@
 #include "TerminalText.h"
 #include "Verb.h"
 #include "model/DocumentCoding.h"
+#include "platform/async/RunToEnd.h"
 #include "platform/files/DataFolder.h"
 #include "store/DocumentListModel.h"
 #include "store/MindMapStore.h"
@@ -74,6 +75,8 @@ int onLive(const QStringList &args, QTextStream &out, QTextStream &err,
         for (const QUuid &id : *ids)
             before.append(*store.findDocument(id));
         change(store, *ids);
+        // Changes of many documents are written on workers.
+        Async::runToEnd(store.batchesSettled());
         // A change that could not be written was undone: nothing changed.
         if (!store.saveProblem().isEmpty()) {
             err << "cannot save: " << store.saveProblemSystemReason() << Qt::endl;
@@ -140,6 +143,7 @@ int emptyTrash(QTextStream &out, QTextStream &err) {
         reportToSync(store);
         const qsizetype count = store.trash().size();
         store.emptyTrash();
+        Async::runToEnd(store.batchesSettled());
         // Only what is gone from disk counts as deleted.
         out << "deleted " << count - store.trash().size() << '\n';
         if (!store.saveProblem().isEmpty()) {

@@ -196,24 +196,23 @@ std::optional<Problem> writeAll(const QList<Write> &writes) {
     return std::nullopt;
 }
 
-QList<Removal> removeGroups(const QList<QStringList> &groups) {
+QList<Removal> removeGroups(const QList<Group> &groups) {
     QList<Removal> removals(groups.size());
     for (qsizetype i = 0; i < groups.size(); ++i) {
-        const QStringList &paths = groups.at(i);
+        const Group &group = groups.at(i);
         Removal &removal = removals[i];
-        for (qsizetype p = 0; p < paths.size(); ++p) {
+        removal.removed = true;
+        for (qsizetype p = 0; p < group.files.size(); ++p) {
             QString reason;
-            if (RegularFile::remove(paths.at(p), &reason)) {
-                removal.firstRemoved = removal.firstRemoved || p == 0;
+            if (RegularFile::remove(group.files.at(p), &reason))
                 continue;
-            }
             if (removal.reason.isEmpty())
                 removal.reason = reason;
-            if (p == 0)
+            if (p < group.required) {
+                removal.removed = false;
                 break;
+            }
         }
-        if (paths.isEmpty())
-            removal.firstRemoved = true;
     }
     return removals;
 }

@@ -35,15 +35,20 @@ struct Problem {
 // otherwise the first write that failed, in the writes' order.
 std::optional<Problem> writeAll(const QList<Write> &writes);
 
-// For each group of paths, removes its first file and, once that is gone,
-// the others (a link itself, never what it points to); a missing file
-// counts as removed. The result holds, for each group, the system's reason
-// for the first file that could not be removed (empty when none), and
-// whether the group's first file is gone.
+// For each group, removes its first `required` files in order, stopping at
+// the first that cannot be removed, and once those are gone the others (a
+// link itself, never what it points to); a missing file counts as removed.
+// The result holds, for each group, the system's reason for the first file
+// that could not be removed (empty when none), and whether every required
+// file is gone.
+struct Group {
+    QStringList files;
+    qsizetype required = 1;
+};
 struct Removal {
-    bool firstRemoved = false;
+    bool removed = false;
     QString reason;
 };
-QList<Removal> removeGroups(const QList<QStringList> &groups);
+QList<Removal> removeGroups(const QList<Group> &groups);
 
 } // namespace FileBatch

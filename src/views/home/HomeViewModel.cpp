@@ -242,15 +242,11 @@ void HomeViewModel::cancelRename() {
 void HomeViewModel::moveToTrash() {
     if (!m_deleteOpen)
         return;
-    // The store's present version goes to the Trash, so a change made by
-    // processing or sync since the menu opened is kept; a document that has
-    // left meanwhile is not brought back.
-    if (m_store) {
-        if (auto document = m_store->findMap(m_pendingDelete->id)) {
-            document->deletedAt = QDateTime::currentDateTimeUtc();
-            m_store->saveAndReport(*document);
-        }
-    }
+    // The store takes the document as it holds it when the change's turn
+    // comes, so a change made by processing or sync since the menu opened
+    // is kept; a document that has left meanwhile is not brought back.
+    if (m_store)
+        m_store->moveToTrash({m_pendingDelete->id});
     m_deleteOpen = false;
     emit pendingDeleteChanged();
 }

@@ -141,17 +141,11 @@ bool SettingsViewModel::trashIsEmpty() const {
 }
 
 void SettingsViewModel::restore(const QString &id) {
-    if (!m_store)
-        return;
+    // Queued behind the changes pressed before it: quick presses on row
+    // after row each restore their document.
     const QUuid uuid(id);
-    for (const MindMapDocument &trashed : m_store->trash()) {
-        if (trashed.id != uuid)
-            continue;
-        MindMapDocument document = trashed;
-        document.deletedAt.reset();
-        m_store->saveAndReport(document);
-        return;
-    }
+    if (m_store && !uuid.isNull())
+        m_store->restore({uuid});
 }
 
 void SettingsViewModel::emptyTrash() {

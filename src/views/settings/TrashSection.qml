@@ -92,32 +92,26 @@ Column {
         settings: section.settings
     }
 
-    Flickable {
+    // Rows are made only where they show, so a Trash of thousands opens,
+    // and changes, without making a row for each of its documents.
+    ListView {
+        id: rows
         objectName: "trashList"
         visible: !section.empty
         width: section.width
-        height: SettingsPanel.trashListHeight(rows.implicitHeight)
-        contentHeight: rows.implicitHeight
+        // Inset by a point so that the rows' outlines are not clipped.
+        height: SettingsPanel.trashListHeight(contentHeight + topMargin + bottomMargin)
+        topMargin: 1
+        bottomMargin: 1
+        spacing: 6
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
-
-        // Inset by a point so that the rows' outlines are not clipped.
-        Column {
-            id: rows
+        model: MindMapStore.trash
+        delegate: TrashRow {
             x: 1
-            width: parent.width - 2
-            topPadding: 1
-            bottomPadding: 1
-            spacing: 6
-
-            Repeater {
-                model: MindMapStore.trash
-                delegate: TrashRow {
-                    width: rows.width
-                    settings: section.settings
-                }
-            }
+            width: rows.width - 2
+            settings: section.settings
         }
     }
 }

@@ -191,7 +191,7 @@ TestCase {
         tryVerify(() => (dialog = findChild(home, "deleteDialog")) !== null);
         tryCompare(findChild(home, "deletePresenter"), "opacity", 1);
         mouseClick(findChild(dialog, "deleteButton"));
-        compare(rowOf(MindMapStore.maps, id), -1);
+        tryVerify(() => rowOf(MindMapStore.maps, id) === -1);
         const trash = MindMapStore.trash;
         compare(trash.data(trash.index(0, 0), DocumentListModel.DocumentIdRole), id);
         verify(trash.data(trash.index(0, 0), DocumentListModel.DeletedAtRole) !== undefined);
@@ -212,7 +212,7 @@ TestCase {
         compare(openSpy.count, 0);
         mouseClick(findChild(home, "maskButton"));
         for (const id of ids)
-            verify(field(id, DocumentListModel.MaskedRole));
+            tryVerify(() => field(id, DocumentListModel.MaskedRole));
         keyClick(Qt.Key_Escape);
         verify(!home.viewModel.selecting);
         compare(home.viewModel.selectedCount, 0);
@@ -258,11 +258,11 @@ TestCase {
         verify(cell);
         mouseClick(cell);
         const colourRole = Theme.modern ? DocumentListModel.CoverColorModernRole : DocumentListModel.CoverColorRole;
-        compare(field(id, colourRole), 3);
+        tryVerify(() => field(id, colourRole) === 3);
         compare(field(id, DocumentListModel.NodeCountRole), nodesAfter);
         keyClick(Qt.Key_Escape);
         // Cancel puts the starting colour back.
-        compare(field(id, colourRole), undefined);
+        tryVerify(() => field(id, colourRole) === undefined);
     }
 
     // Ctrl+I opens the file dialog of Import; cancelling it leaves the
