@@ -3,6 +3,7 @@
 #include "TestMain.h"
 
 #include "engines/Keychain.h"
+#include "model/DocumentCoding.h"
 #include "platform/settings/UserDefaults.h"
 #include "views/settings/SettingsPanel.h"
 #include "views/settings/SettingsViewModel.h"
