@@ -79,8 +79,8 @@ void MindMapStore::setCoverColor(const QString &id, const QVariant &index) {
 void MindMapStore::moveToTrash(const QSet<QUuid> &ids) {
     // The moment of the press, not of the write, in the whole seconds the
     // file keeps: what the lists hold is what the next launch reads.
-    const QDateTime now = QDateTime::fromSecsSinceEpoch(
-        QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+    const QDateTime now =
+        QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
     enqueue({ids, false, [now](MindMapDocument d) -> std::optional<MindMapDocument> {
                  d.deletedAt = now;
                  return d;
@@ -147,12 +147,10 @@ QCoro::Task<> MindMapStore::storeBatch(Batch batch) {
     QList<FileBatch::Write> writes;
     writes.reserve(changed.size());
     for (const MindMapDocument &d : std::as_const(changed))
-        writes.append({documentPath(d.id), [d] {
-                           return DocumentCoding::encode(d, DocumentCoding::Layout::Pretty);
-                       }});
-    auto writing = Async::run(CancelToken(), [writes = std::move(writes)] {
-        return FileBatch::writeAll(writes);
-    });
+        writes.append({documentPath(d.id),
+                       [d] { return DocumentCoding::encode(d, DocumentCoding::Layout::Pretty); }});
+    auto writing = Async::run(CancelToken(),
+                              [writes = std::move(writes)] { return FileBatch::writeAll(writes); });
     const std::optional<FileBatch::Problem> problem = co_await std::move(writing);
     if (!self)
         co_return;
@@ -267,9 +265,8 @@ QCoro::Task<> MindMapStore::purgeTrash() {
         }
         groups.append(group);
     }
-    auto removing = Async::run(CancelToken(), [groups = std::move(groups)] {
-        return FileBatch::removeGroups(groups);
-    });
+    auto removing = Async::run(
+        CancelToken(), [groups = std::move(groups)] { return FileBatch::removeGroups(groups); });
     const QList<FileBatch::Removal> removals = co_await std::move(removing);
     if (!self)
         co_return;
