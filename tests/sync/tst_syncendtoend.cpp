@@ -1,6 +1,7 @@
 #include "CloudDbServer.h"
 #include "FileContents.h"
 #include "ManualClock.h"
+#include "StoreSettle.h"
 #include "TestMain.h"
 #include "TestMount.h"
 #include "ToolRun.h"
@@ -301,6 +302,7 @@ private slots:
         QVERIFY(QFile::remove(filler.fileName()));
         a.store->dismissSaveProblem();
         a.store->emptyTrash();
+        settle(*a.store);
         QVERIFY(a.store->trash().isEmpty());
         QCOMPARE(a.sync->pendingDeletions().size(), 1);
         // What the failed pass could not write is on disk after the next.
