@@ -239,18 +239,23 @@ private slots:
         const QString data = home.filePath(QStringLiteral("Quillory"));
         QVERIFY(QDir().mkpath(data));
         const QString lock = data + QLatin1Char('/') + DataFolderLock::fileName();
-        // A holder of the same kind of lock that writes its process id first,
-        // as the program does.
+        // A holder of the same kind of lock that writes its process id once
+        // it holds the lock, as the program does: written before, a tool
+        // started in between could take the lock and leave its own id.
         QProcess holder;
         holder.start(QStringLiteral("sh"),
                      {QStringLiteral("-c"),
-                      QStringLiteral("echo $$ > '%1' && exec flock -o '%1' sleep 120").arg(lock)});
+                      QStringLiteral("exec 9>>'%1' && flock 9 && echo $$ > '%1' && exec sleep 120")
+                          .arg(lock)});
         QVERIFY(holder.waitForStarted());
         ToolRun refused;
         QVERIFY(QTest::qWaitFor(
             [&] {
                 refused = runToolIn(home.path(), {QStringLiteral("store"), QStringLiteral("list")});
-                return refused.status == 1;
+                // Between taking the lock and writing its id, the holder's
+                // file still names an earlier tool.
+                return refused.status == 1 &&
+                       refused.err.contains(QStringLiteral("(process %1)").arg(holder.processId()));
             },
             10000));
         QVERIFY2(refused.err.contains(QStringLiteral("(process %1)").arg(holder.processId())),
