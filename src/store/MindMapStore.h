@@ -7,8 +7,8 @@
 #include "store/ProcessingQueue.h"
 #include "store/RecordingIntake.h"
 
-#include <QHash>
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QVariant>

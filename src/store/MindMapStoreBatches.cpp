@@ -278,8 +278,7 @@ QCoro::Task<> MindMapStore::purgeTrash() {
         if (removal.removed) {
             gone.insert(trashed.at(i).id);
             m_otherFiles.remove(trashed.at(i).id);
-        }
-        else
+        } else
             left.append(trashed.at(i));
         if (!removal.reason.isEmpty() && !firstProblem)
             firstProblem = i;
