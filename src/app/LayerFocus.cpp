@@ -14,6 +14,19 @@ bool inside(const QQuickItem *scope, const QQuickItem *item) {
     return item && (item == scope || scope->isAncestorOf(item));
 }
 
+// What keeps the focus for a layer that another covers: the control, or
+// the view around it that is one Tab stop of its own (the home screen's
+// grid). Such a view remakes or reuses its cells as its rows change while
+// it is covered (a rename sorts the documents again), and focused again it
+// gives the focus to its current cell itself.
+QQuickItem *keeper(QQuickItem *focus, const QQuickItem *host) {
+    for (QQuickItem *up = focus ? focus->parentItem() : nullptr; up && up != host;
+         up = up->parentItem())
+        if (up->activeFocusOnTab() && (up->flags() & QQuickItem::ItemIsFocusScope))
+            return up;
+    return focus;
+}
+
 // Qt Quick Controls' popups (a pull-down menu) keep Tab inside themselves.
 bool inPopup(const QQuickItem *item) {
     for (; item; item = item->parentItem())
@@ -137,9 +150,12 @@ void LayerFocus::topChanged() {
     QQuickItem *focus = m_window->activeFocusItem();
     bool focusWasInOld = false;
     if (m_top && m_top->host() && inside(m_top->host(), focus)) {
-        // Not the focus of a menu of the layer's own that is going away.
-        if (KeyLayerStack::enclosing(focus) == m_top)
-            m_saved.insert(m_top, focus);
+        // Not the focus of a menu of the layer's own that is going away, nor
+        // where the focus fell when such a menu went, before the layer got
+        // back what it had (a menu's Rename… opens its dialog at once).
+        const bool restoring = m_settlePending && m_saved.contains(m_top);
+        if (KeyLayerStack::enclosing(focus) == m_top && !restoring)
+            m_saved.insert(m_top, keeper(focus, m_top->host()));
         focusWasInOld = true;
     }
     m_top = top;
@@ -165,6 +181,20 @@ void LayerFocus::settle() {
     if (!top || !top->host() || !m_takeFocus)
         return;
     QQuickItem *host = top->host();
+    // A cover that fades in shows nothing at first, and nothing unseen
+    // takes the focus: it settles once it shows.
+    if (!host->isVisible()) {
+        connect(
+            host, &QQuickItem::visibleChanged, this,
+            [this] {
+                if (!m_settlePending) {
+                    m_settlePending = true;
+                    QTimer::singleShot(0, this, &LayerFocus::settle);
+                }
+            },
+            Qt::SingleShotConnection);
+        return;
+    }
     const QPointer<QQuickItem> saved = m_saved.take(top);
     if (saved && inside(host, saved) && saved->isVisible() && saved->isEnabled()) {
         saved->forceActiveFocus(Qt::OtherFocusReason);

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QtQuickTest/quicktest.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -68,6 +69,23 @@ class TestJourney : public QObject {
         for (QQuickItem *child : item->childItems())
             if (QQuickItem *found = findNamed(child, name))
                 return found;
+        return nullptr;
+    }
+
+    static void collectNamed(QQuickItem *item, const QString &name, QList<QQuickItem *> &found) {
+        if (item->objectName() == name)
+            found.append(item);
+        for (QQuickItem *child : item->childItems())
+            collectNamed(child, name, found);
+    }
+
+    // The topmost item with the name that can be seen.
+    QQuickItem *shownNamed(const QString &name) const {
+        QList<QQuickItem *> found;
+        collectNamed(m_window->contentItem(), name, found);
+        for (qsizetype i = found.size() - 1; i >= 0; --i)
+            if (shown(found[i]))
+                return found[i];
         return nullptr;
     }
 
@@ -148,6 +166,40 @@ class TestJourney : public QObject {
         if (!item)
             return std::nullopt;
         return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    QString focusName() const {
+        QQuickItem *focus = m_window->activeFocusItem();
+        return focus ? focus->objectName() : QString();
+    }
+
+    // Presses Tab until the focus is on a control the test names, at most
+    // `presses` times.
+    bool tabTo(const std::function<bool(const QString &)> &wanted, int presses = 30) {
+        for (int i = 0; i < presses; ++i) {
+            if (!xkey(QStringLiteral("Tab")))
+                return false;
+            QTest::qWait(60);
+            if (wanted(focusName()))
+                return true;
+        }
+        qWarning("Tab never reached the control; the focus is on '%s'", qPrintable(focusName()));
+        return false;
+    }
+
+    // Moves from the card with the focus to the card with the id, with the
+    // arrow keys along the grid's order.
+    bool arrowToCard(const QStringList &ids, const QString &id) {
+        const QString prefix = QStringLiteral("cell:");
+        const qsizetype from = ids.indexOf(focusName().mid(prefix.size()));
+        const qsizetype to = ids.indexOf(id);
+        if (from < 0 || to < 0)
+            return false;
+        const QString key = to > from ? QStringLiteral("Right") : QStringLiteral("Left");
+        for (qsizetype i = 0; i < qAbs(to - from); ++i)
+            if (!xkey(key))
+                return false;
+        return QTest::qWaitFor([&] { return focusName() == prefix + id; });
     }
 
     // The recording screen's title as the model words it; empty while no
@@ -541,6 +593,191 @@ private slots:
         // to the window.
         m_window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(m_window));
+    }
+
+    // The whole way with the keyboard alone, real key presses and no
+    // pointer: Tab to the second document, open it, zoom and fit, the Notes
+    // tab and back, the card menu, rename, delete, restore from Settings,
+    // and a recording started and saved with keys.
+    void keyboardOnly() {
+        QVERIFY(xkey(QStringLiteral("ctrl+bracketleft")));
+        QTRY_VERIFY(!findText(QStringLiteral("\u2190 All Mind Maps")));
+        // Looked up each time: the home screen is made again when it
+        // comes back.
+        const auto homeModel = [this]() -> HomeViewModel * {
+            QQuickItem *layer = findNamed(m_window->contentItem(), QStringLiteral("homeLayer"));
+            auto *screen = layer ? layer->property("item").value<QObject *>() : nullptr;
+            return screen ? screen->property("viewModel").value<HomeViewModel *>() : nullptr;
+        };
+        QTRY_VERIFY(homeModel());
+        QStringList ids;
+        QVERIFY(QMetaObject::invokeMethod(homeModel()->property("maps").value<QObject *>(), "ids",
+                                          Q_RETURN_ARG(QStringList, ids)));
+        QVERIFY(ids.size() >= 2);
+        const QString second = ids[1];
+        QString secondTitle;
+        for (const MindMapDocument &document : MindMapStore::shared().maps())
+            if (document.id.toString(QUuid::WithoutBraces).compare(second, Qt::CaseInsensitive) ==
+                0)
+                secondTitle = document.title;
+        QVERIFY(!secondTitle.isEmpty());
+
+        // Tab from the header to the documents, which the keyboard enters
+        // on the card it was last on, then the arrows to the second.
+        QVERIFY(tabTo([](const QString &name) { return name.startsWith(QLatin1String("cell:")); }));
+        QVERIFY(arrowToCard(ids, second));
+
+        // Return opens it.
+        QVERIFY(xkey(QStringLiteral("Return")));
+        QTRY_VERIFY(findText(QStringLiteral("\u2190 All Mind Maps")));
+        QTRY_VERIFY(findText(secondTitle));
+        // Looked up each time: a map screen still fading out has one too.
+        const auto shownPercent = [this] {
+            QQuickItem *percent = shownNamed(QStringLiteral("percentButton"));
+            return percent ? percent->property("label").toString().chopped(1).toInt() : -1;
+        };
+        QTRY_VERIFY(shownPercent() > 0);
+        // Zoom with the main keys and the keypad's, back to 100 %, then Fit.
+        QVERIFY(xkey(QStringLiteral("ctrl+0")));
+        QTRY_COMPARE(shownPercent(), 100);
+        QVERIFY(xkey(QStringLiteral("ctrl+plus")));
+        QTRY_VERIFY(shownPercent() > 100);
+        const int once = shownPercent();
+        QVERIFY(xkey(QStringLiteral("ctrl+KP_Add")));
+        QTRY_VERIFY(shownPercent() > once);
+        const int twice = shownPercent();
+        QVERIFY(xkey(QStringLiteral("ctrl+minus")));
+        QTRY_VERIFY(shownPercent() < twice);
+        const int zoomed = shownPercent();
+        QVERIFY(tabTo([](const QString &name) { return name == QLatin1String("fitButton"); }));
+        QVERIFY(xkey(QStringLiteral("space")));
+        QTRY_VERIFY(shownPercent() != zoomed);
+
+        // The Notes tab and back to the map.
+        QVERIFY(tabTo([](const QString &name) { return name == QLatin1String("tabNotes"); }));
+        QVERIFY(xkey(QStringLiteral("space")));
+        QTRY_VERIFY(!shownNamed(QStringLiteral("fitButton")));
+        QVERIFY(xkey(QStringLiteral("shift+Tab")));
+        QTRY_COMPARE(focusName(), QStringLiteral("tabMap"));
+        QVERIFY(xkey(QStringLiteral("space")));
+        QTRY_VERIFY(shownNamed(QStringLiteral("fitButton")));
+
+        // Home, the card menu from the Menu key, Rename… with the arrows.
+        QVERIFY(xkey(QStringLiteral("ctrl+bracketleft")));
+        QTRY_VERIFY(!findText(QStringLiteral("\u2190 All Mind Maps")));
+        QVERIFY(tabTo([](const QString &name) { return name.startsWith(QLatin1String("cell:")); }));
+        QVERIFY(QMetaObject::invokeMethod(homeModel()->property("maps").value<QObject *>(), "ids",
+                                          Q_RETURN_ARG(QStringList, ids)));
+        QVERIFY(arrowToCard(ids, second));
+        QVERIFY(xkey(QStringLiteral("Menu")));
+        QTRY_VERIFY(homeModel() && homeModel()->menuOpen());
+        QCOMPARE(homeModel()->menuMapId(), second);
+        // Tab stays in the menu.
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(xkey(QStringLiteral("Tab")));
+        QTRY_COMPARE(focusName(), QStringLiteral("menuRow"));
+        QVERIFY(xkey(QStringLiteral("Home")));
+        QVERIFY(xkey(QStringLiteral("Down")));
+        QVERIFY(xkey(QStringLiteral("Return")));
+        QTRY_VERIFY(findText(QStringLiteral("Rename Quillory")));
+        QVERIFY(xkey(QStringLiteral("ctrl+a")));
+        QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                         QStringLiteral("Keyed plan")}));
+        QVERIFY(xkey(QStringLiteral("Return")));
+        QTRY_VERIFY(findText(QStringLiteral("Keyed plan")));
+        QTRY_COMPARE(recordingsOf(QStringLiteral("Keyed plan")) >= 0, true);
+        // The focus came back to the card.
+        QTRY_COMPARE(focusName(), QStringLiteral("cell:") + second);
+
+        // Delete… from Shift+F10: Tab to "Yes, Delete" and press it.
+        QVERIFY(xkey(QStringLiteral("shift+F10")));
+        QTRY_VERIFY(homeModel() && homeModel()->menuOpen());
+        QTRY_COMPARE(focusName(), QStringLiteral("menuRow"));
+        QVERIFY(xkey(QStringLiteral("End")));
+        QVERIFY(xkey(QStringLiteral("Return")));
+        QTRY_VERIFY(findText(QStringLiteral("Yes, Delete")));
+        QTRY_COMPARE(focusName(), QStringLiteral("cancelButton"));
+        QVERIFY(xkey(QStringLiteral("Tab")));
+        QTRY_COMPARE(focusName(), QStringLiteral("deleteButton"));
+        QVERIFY(xkey(QStringLiteral("space")));
+        const auto keyedDeleted = [this] {
+            for (const QJsonObject &document : documentsOnDisk())
+                if (document.value(QStringLiteral("title")).toString() ==
+                    QLatin1String("Keyed plan"))
+                    return document.contains(QStringLiteral("deletedAt"));
+            return false;
+        };
+        QTRY_VERIFY(keyedDeleted());
+        // Gone from the documents the home screen lists (a cell it keeps for
+        // reuse may still hold the title, undrawn).
+        const auto listed = [&] {
+            QStringList now;
+            HomeViewModel *model = homeModel();
+            if (model)
+                QMetaObject::invokeMethod(model->property("maps").value<QObject *>(), "ids",
+                                          Q_RETURN_ARG(QStringList, now));
+            return now.contains(second);
+        };
+        QTRY_VERIFY(!listed());
+
+        // Settings: Tab to the Trash's Restore, press it, Escape.
+        QVERIFY(xkey(QStringLiteral("ctrl+comma")));
+        QTRY_VERIFY(findText(QStringLiteral("Settings")));
+        QVERIFY(
+            tabTo([](const QString &name) { return name == QLatin1String("restoreButton"); }, 60));
+        QVERIFY(xkey(QStringLiteral("space")));
+        QTRY_VERIFY(!keyedDeleted());
+        QVERIFY(xkey(QStringLiteral("Escape")));
+        QTRY_VERIFY(listed());
+        QTRY_VERIFY(findText(QStringLiteral("Keyed plan")));
+
+        // A recording with keys: Ctrl+N, Tab reaches its controls, Return
+        // saves once no control holds the keys.
+        const qsizetype documents = documentsOnDisk().size();
+        QVERIFY(xkey(QStringLiteral("ctrl+n")));
+        QTRY_COMPARE(recordingTitle(), QStringLiteral("New Recording"));
+        speakIntoMicrophone();
+        QVERIFY(
+            tabTo([](const QString &name) { return name == QLatin1String("languageMenuButton"); }));
+        QVERIFY(tabTo([](const QString &name) { return name == QLatin1String("stopButton"); }));
+        QTRY_VERIFY_WITH_TIMEOUT(findText(QStringLiteral("00:04")), 20000);
+        QVERIFY(xkey(QStringLiteral("space")));
+        QTRY_COMPARE_WITH_TIMEOUT(documentsOnDisk().size(), documents + 1, 30000);
+        waitUntilIdle();
+    }
+
+    // A menu opened with a click and closed with Escape leaves its title
+    // unlit, and one click on the other title opens that menu.
+    void menuClosedWithEscapeLetsGo() {
+        QList<QQuickItem *> titles;
+        for (QQuickItem *label : m_window->findChildren<QQuickItem *>(QStringLiteral("menuTitle")))
+            titles << label->parentItem();
+        QCOMPARE(titles.size(), 2);
+        const auto menuOf = [](QQuickItem *title) {
+            return title->property("menu").value<QObject *>();
+        };
+        const auto clickOn = [](QQuickItem *item) {
+            const QPoint at =
+                item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+            return xdotool({QStringLiteral("mousemove"), QString::number(at.x()),
+                            QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+        };
+        QVERIFY(clickOn(titles[0]));
+        QTRY_VERIFY(menuOf(titles[0])->property("visible").toBool());
+        QVERIFY(xkey(QStringLiteral("Escape")));
+        QTRY_VERIFY(!menuOf(titles[0])->property("visible").toBool());
+        // The pointer off the bar, so that only a stuck highlight lights it.
+        const QPoint middle =
+            m_window->mapToGlobal(QPoint(m_window->width() / 2, m_window->height() / 2));
+        QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(middle.x()),
+                         QString::number(middle.y())}));
+        QTRY_VERIFY(!titles[0]->property("lit").toBool());
+        QVERIFY(!titles[0]->property("activeFocus").toBool());
+        QVERIFY(clickOn(titles[1]));
+        QTRY_VERIFY(menuOf(titles[1])->property("visible").toBool());
+        QVERIFY(!menuOf(titles[0])->property("visible").toBool());
+        QVERIFY(xkey(QStringLiteral("Escape")));
+        QTRY_VERIFY(!menuOf(titles[1])->property("visible").toBool());
     }
 
     // Last, after the other journeys.

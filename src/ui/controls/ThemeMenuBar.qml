@@ -28,6 +28,10 @@ MenuBar {
             }
             function onClosed() {
                 Qt.callLater(() => {
+                    // Not while the title is pressed: that click closes the
+                    // menu itself.
+                    if (barItem.highlighted && !barItem.pressed && !barItem.menu.visible)
+                        Toolkit.settleMenuBar(bar);
                     if (!barItem.activeFocus)
                         return;
                     if (bar.focusBefore !== null)

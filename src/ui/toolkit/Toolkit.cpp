@@ -1,5 +1,8 @@
 #include "ui/toolkit/Toolkit.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 #include <cmath>
 
 int Toolkit::fitIndex(const QList<qreal> &naturalWidths, qreal offered, int count) {
@@ -58,4 +61,13 @@ QString Toolkit::withoutMnemonic(const QString &title) {
         plain.append(title[i]);
     }
     return plain;
+}
+
+void Toolkit::settleMenuBar(QObject *bar) {
+    if (!bar)
+        return;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &release);
 }

@@ -35,6 +35,12 @@ public:
     // A menu title as a reader says it: without the "&" that marks its
     // mnemonic ("&&" stands for an "&" of its own).
     Q_INVOKABLE static QString withoutMnemonic(const QString &title);
+    // Takes Qt's menu bar out of its open-menus mode once no menu of it
+    // shows. A menu that closes while the pointer is on its title (Escape)
+    // leaves the bar in that mode: the next title the pointer passes opens
+    // its menu, and the click on that title closes it again. Up is the
+    // bar's own key for leaving the mode, and does nothing outside it.
+    Q_INVOKABLE static void settleMenuBar(QObject *bar);
     static QVariantList easeOutCurve();
     static QStringList zoomInKeys();
     static QStringList zoomOutKeys();
