@@ -54,6 +54,19 @@ Window {
             Control { objectName: "cancel" }
             Control { objectName: "confirm" }
         }
+        // A dialog that fades in, as the screens' dialogs do: unseen at
+        // first.
+        Item {
+            objectName: "fading"
+            property bool on: false
+            anchors.fill: parent
+            visible: opacity > 0
+            opacity: on ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 100 } }
+            KeyLayer.rank: KeyLayer.Dialog
+            KeyLayer.active: on
+            Control { objectName: "fadingCancel" }
+        }
     }
     Cover {
         objectName: "settings"
@@ -113,6 +126,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     }
     void init() {
+        cover(QStringLiteral("fading"), false);
         cover(QStringLiteral("dialog"), false);
         cover(QStringLiteral("settings"), false);
         item(QStringLiteral("first"))->forceActiveFocus();
@@ -164,6 +178,17 @@ private slots:
         QTRY_COMPARE(focused(), QStringLiteral("confirm"));
         cover(QStringLiteral("dialog"), false);
         QTRY_COMPARE(focused(), QStringLiteral("second"));
+    }
+
+    // A dialog that fades in takes the focus once it shows, and gives it
+    // back when it goes.
+    void aFadingDialogTakesTheFocus() {
+        item(QStringLiteral("second"))->forceActiveFocus();
+        cover(QStringLiteral("fading"), true);
+        QTRY_COMPARE(focused(), QStringLiteral("fadingCancel"));
+        cover(QStringLiteral("fading"), false);
+        QTRY_COMPARE(focused(), QStringLiteral("second"));
+        QTRY_VERIFY(!item(QStringLiteral("fading"))->isVisible());
     }
 
     // What a screen reader gets of the screen under each cover.
