@@ -2,6 +2,7 @@
 
 #include "capture/RecordingJournal.h"
 #include "model/DocumentCoding.h"
+#include "platform/async/Async.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/DurableFile.h"
 #include "platform/files/FileNames.h"
@@ -198,6 +199,136 @@ bool MindMapStore::save(const MindMapDocument &document) {
         trashDidChange();
     }
     return true;
+}
+
+QCoro::Task<QList<MindMapStore::Saved>> MindMapStore::saveAll(QList<MindMapDocument> documents) {
+    QList<Saved> outcomes(documents.size(), Saved::Failed);
+    if (documents.isEmpty())
+        co_return outcomes;
+    const QHash<QUuid, MindMapDocument> before = storedVersions(documents);
+    // A worker's result: the system's reason, or the problem in the user's
+    // words, when the file could not be written; nothing when it was.
+    auto writing =
+        Async::mapped(CancelToken(), documents, [folder = mapsDir()](const MindMapDocument &d) {
+            const auto bytes = DocumentCoding::encode(d, DocumentCoding::Layout::Pretty);
+            if (!bytes)
+                return std::optional<QString>(invalidDocumentReason);
+            QString folderProblem;
+            if (!DataFolder::ownFolder(folder, &folderProblem))
+                return std::optional<QString>(folderProblem);
+            int error = 0;
+            const QString path = folder + QLatin1Char('/') + DocumentCoding::uuidText(d.id) +
+                                 QStringLiteral(".json");
+            if (!DurableFile::write(path, *bytes, nullptr, &error))
+                return std::optional<QString>(RegularFile::reasonText(error));
+            return std::optional<QString>();
+        });
+    const QList<std::optional<QString>> problems = co_await std::move(writing);
+    const QHash<QUuid, MindMapDocument> now = storedVersions(documents);
+    QList<MindMapDocument> written;
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        const MindMapDocument &d = documents.at(i);
+        const auto was = before.constFind(d.id);
+        const auto is = now.constFind(d.id);
+        if (problems.at(i)) {
+            const QString title = was != before.cend() ? was->title : d.title;
+            reportProblem(couldNotSaveTitle(title), *problems.at(i) + notKeptSuffix);
+            continue;
+        }
+        const bool stillThere = is != now.cend();
+        if ((was != before.cend()) != stillThere || (stillThere && *was != *is)) {
+            // Changed here while the file was written: what that change
+            // stored stands, on disk as in the lists.
+            if (stillThere)
+                rewrite(*is);
+            else
+                RegularFile::remove(documentPath(d.id));
+            outcomes[i] = Saved::Overtaken;
+            continue;
+        }
+        written.append(d);
+        outcomes[i] = Saved::Written;
+    }
+    fileSaved(written);
+    co_return outcomes;
+}
+
+void MindMapStore::rewrite(const MindMapDocument &document) {
+    const auto bytes = DocumentCoding::encode(document, DocumentCoding::Layout::Pretty);
+    int error = 0;
+    if (bytes && DurableFile::write(documentPath(document.id), *bytes, nullptr, &error))
+        return;
+    // The lists hold a version the disk lost: the user hears of it.
+    reportProblem(couldNotSaveTitle(document.title),
+                  bytes ? RegularFile::reasonText(error) + QLatin1Char('.')
+                        : invalidDocumentReason + QLatin1Char('.'));
+}
+
+QHash<QUuid, MindMapDocument>
+MindMapStore::storedVersions(const QList<MindMapDocument> &documents) const {
+    QSet<QUuid> ids;
+    ids.reserve(documents.size());
+    for (const MindMapDocument &d : documents)
+        ids.insert(d.id);
+    QHash<QUuid, MindMapDocument> found;
+    for (const auto *list : {&m_maps, &m_trash}) {
+        for (const MindMapDocument &d : *list) {
+            if (ids.contains(d.id) && !found.contains(d.id))
+                found.insert(d.id, d);
+        }
+    }
+    return found;
+}
+
+void MindMapStore::fileSaved(const QList<MindMapDocument> &documents) {
+    if (documents.isEmpty())
+        return;
+    QHash<QUuid, qsizetype> indexOf;
+    for (qsizetype i = 0; i < documents.size(); ++i)
+        indexOf.insert(documents.at(i).id, i);
+    // As save() does for one: a written document takes the place of the
+    // first with its id in the list its deletedAt names, or comes first
+    // there, and leaves the other list. A list that did not change is not
+    // announced; one that did is copied once.
+    const auto refile = [&](QList<MindMapDocument> &list, bool trashed) {
+        const auto belongs = [&](qsizetype i) {
+            return bool(documents.at(i).deletedAt) == trashed;
+        };
+        QList<bool> there(documents.size(), false);
+        bool changes = false;
+        for (const MindMapDocument &d : std::as_const(list)) {
+            if (const auto at = indexOf.constFind(d.id); at != indexOf.cend()) {
+                there[*at] = true;
+                changes = true;
+            }
+        }
+        QList<MindMapDocument> fresh;
+        fresh.reserve(list.size() + documents.size());
+        for (qsizetype i = documents.size() - 1; i >= 0; --i) {
+            if (belongs(i) && !there.at(i))
+                fresh.append(documents.at(i));
+        }
+        if (!changes && fresh.isEmpty())
+            return false;
+        QList<bool> placed(documents.size(), false);
+        for (const MindMapDocument &d : std::as_const(list)) {
+            const auto at = indexOf.constFind(d.id);
+            if (at == indexOf.cend()) {
+                fresh.append(d);
+            } else if (belongs(*at) && !placed.at(*at)) {
+                fresh.append(documents.at(*at));
+                placed[*at] = true;
+            }
+        }
+        list = std::move(fresh);
+        return true;
+    };
+    if (refile(m_maps, false)) {
+        DocumentLoading::sortLive(m_maps);
+        mapsDidChange();
+    }
+    if (refile(m_trash, true))
+        trashDidChange();
 }
 
 std::optional<MindMapDocument> MindMapStore::findMap(const QUuid &id) const {

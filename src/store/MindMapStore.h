@@ -72,6 +72,20 @@ public:
     // cannot be written the lists stay (memory equals disk), saveProblem
     // tells the user, and the result is false.
     bool save(const MindMapDocument &document);
+    // What became of each document handed to saveAll.
+    enum class Saved {
+        Written,  // on disk and in its list
+        Failed,   // not written (saveProblem says why); the lists keep the stored version
+        Overtaken // the stored version changed meanwhile and stays, on disk too
+    };
+    // Saves many documents as save() does, without holding the main thread
+    // for their files: they are encoded and written durably on worker
+    // threads, several at once, then those written are filed into the lists
+    // in one step, each list and its model changing at most once. The
+    // versions stored when it is called are the ones replaced: a document
+    // saved, trashed or deleted in the meantime keeps what that did.
+    // Outcomes in the documents' order.
+    QCoro::Task<QList<Saved>> saveAll(QList<MindMapDocument> documents);
     // A copy of the live document with that id.
     std::optional<MindMapDocument> findMap(const QUuid &id) const;
     // A copy of the document with that id, live or in the Trash.
@@ -170,6 +184,14 @@ private:
     void loadDocuments(std::unique_ptr<DocumentLoading::FolderReading> reading);
     void mapsDidChange();
     void trashDidChange();
+    // The stored versions of the documents with these ids.
+    QHash<QUuid, MindMapDocument> storedVersions(const QList<MindMapDocument> &documents) const;
+    // Writes the file of a stored document again, after a write of another
+    // version took its place.
+    void rewrite(const MindMapDocument &document);
+    // Files the written documents into the lists, each list changing at
+    // most once.
+    void fileSaved(const QList<MindMapDocument> &documents);
 
     // A change of many documents: those of ids in one list, each handed to
     // change, which gives its new version or nothing to leave it; without

@@ -14,6 +14,7 @@
 #include "sync/CloudForm.h"
 #include "sync/CloudLayout.h"
 #include "sync/FirstSyncBackup.h"
+#include "sync/TimeSlice.h"
 
 #include <QDir>
 #include <QFile>
@@ -458,9 +459,13 @@ QCoro::Task<> CloudSync::prepareAccountAndZones() {
     }
     if (m_state.zonesCreated)
         co_return;
-    QString backupFailure;
-    if (!FirstSyncBackup::make(store().baseDir(), QDateTime::currentDateTimeUtc().date(),
-                               &backupFailure))
+    // Copying the whole library takes seconds: a worker does it.
+    auto backingUp = Async::run(
+        CancelToken(), [folder = store().baseDir(), day = QDateTime::currentDateTimeUtc().date()] {
+            QString failure;
+            return FirstSyncBackup::make(folder, day, &failure) ? QString() : failure;
+        });
+    if (const QString backupFailure = co_await std::move(backingUp); !backupFailure.isNull())
         throw Failure(QStringLiteral("Backup"), 0, backupFailure);
     auto zones = database().modifyRecordZones({CloudLayout::mapsZone, CloudLayout::audioZone}, {});
     co_await std::move(zones);
@@ -471,15 +476,26 @@ QCoro::Task<> CloudSync::prepareAccountAndZones() {
 // ---- pull
 
 bool CloudSync::applyRemoteDocument(const MindMapDocument &incoming) {
+    const QString hash = CloudForm::documentHash(incoming);
+    if (!takesRemoteDocument(incoming, hash))
+        return false;
+    if (!store().save(incoming)) {
+        notStored(CloudForm::idText(incoming.id));
+        return false;
+    }
+    m_state.hashes.insert(CloudForm::idText(incoming.id), hash);
+    return true;
+}
+
+bool CloudSync::takesRemoteDocument(const MindMapDocument &incoming, const QString &incomingHash) {
     if (isWorkInProgress(incoming.state))
         return false;
     const QString key = CloudForm::idText(incoming.id);
     if (m_state.deletions.contains(key))
         return false;
-    const QString incomingHash = CloudForm::documentHash(incoming);
     const auto local = store().findDocument(incoming.id);
     if (local) {
-        const QString localHash = CloudForm::documentHash(*local);
+        const QString localHash = m_hashes.hash(*local);
         if (localHash == incomingHash) {
             // While refilling, the server's copy is not trusted to stay:
             // the push sends it again.
@@ -498,14 +514,14 @@ bool CloudSync::applyRemoteDocument(const MindMapDocument &incoming) {
         if (!unchangedHere && localMoment > CloudLayout::moment(incoming).toSecsSinceEpoch())
             return false;
     }
-    if (!store().save(incoming)) {
-        // Not on disk: no hash, so it is not taken as exchanged.
-        m_state.retry.insert(key);
-        noteLocalFailure(store().saveProblemSystemReason());
-        return false;
-    }
-    m_state.hashes.insert(key, incomingHash);
     return true;
+}
+
+void CloudSync::notStored(const QString &key) {
+    // Not on disk: no hash, so it is not taken as exchanged, and the record
+    // is fetched again at the next pass.
+    m_state.retry.insert(key);
+    noteLocalFailure(store().saveProblemSystemReason());
 }
 
 void CloudSync::applyRemoteDeletion(const QString &recordName) {
@@ -518,7 +534,7 @@ void CloudSync::applyRemoteDeletion(const QString &recordName) {
         return;
     }
     const auto known = m_state.hashes.constFind(recordName);
-    if (known != m_state.hashes.cend() && *known == CloudForm::documentHash(*local)) {
+    if (known != m_state.hashes.cend() && *known == m_hashes.hash(*local)) {
         store().removeDocument(*id);
         m_state.hashes.remove(recordName);
         ++m_counts.pulled;
@@ -530,45 +546,117 @@ void CloudSync::applyRemoteDeletion(const QString &recordName) {
         m_state.audio.remove(CloudForm::safeFileName(r.audioFileName));
 }
 
-CloudSync::Applied CloudSync::applyRecord(const CloudRecord &record, QSet<QString> &names) {
+CloudSync::Incoming CloudSync::decodeRecord(const CloudRecord &record) {
+    Incoming in;
     const CloudAsset *data = record.asset(CloudLayout::dataKey);
     if (!data)
-        return Applied::No;
+        return in;
     QFile file(data->fileURL);
-    if (!file.open(QIODevice::ReadOnly))
-        return Applied::Retry;
+    if (!file.open(QIODevice::ReadOnly)) {
+        in.unreadable = true;
+        return in;
+    }
     if (file.size() > maxRecordBytes)
-        return Applied::No;
-    const auto incoming = DocumentCoding::decodeDocument(file.readAll());
+        return in;
+    auto document = DocumentCoding::decodeDocument(file.readAll());
     // The record's name must be the document's own id, so a record cannot
     // overwrite another document, and its audio names must be plain names.
-    if (!incoming || CloudForm::idText(incoming->id) != record.id.name ||
-        !hasSafeAudioNames(*incoming) || incoming->nodes.size() > maxRecordNodes)
-        return Applied::No;
+    if (!document || CloudForm::idText(document->id) != record.id.name ||
+        !hasSafeAudioNames(*document) || document->nodes.size() > maxRecordNodes)
+        return in;
+    in.hash = CloudForm::documentHash(*document);
+    in.document = std::move(document);
+    return in;
+}
+
+QCoro::Task<> CloudSync::applyRecords(QList<RecordResult> records, QSet<QString> &names) {
+    // Read, decoded and hashed on the workers, several at once.
+    auto decoding = Async::mapped(CancelToken(), records, [](const RecordResult &r) {
+        return r.record ? decodeRecord(*r.record) : Incoming{};
+    });
+    const QList<Incoming> decoded = co_await std::move(decoding);
+    // In slices of the main thread: each record is compared with the local
+    // document, and the documents a slice chose are written on the workers
+    // and filed into the store at once, before the next slice compares.
+    qsizetype next = 0;
+    while (next < records.size()) {
+        QList<ToStore> chosen;
+        TimeSlice slice;
+        for (; next < records.size() && !slice.isOver(); ++next) {
+            const RecordResult &r = records.at(next);
+            if (!r.record) {
+                m_state.retry.insert(r.id.name);
+                continue;
+            }
+            if (auto one = chooseRecord(*r.record, decoded.at(next)))
+                chosen.append(std::move(*one));
+        }
+        if (chosen.isEmpty()) {
+            if (next < records.size()) {
+                auto pausing = slice.next();
+                co_await std::move(pausing);
+            }
+            continue;
+        }
+        QList<MindMapDocument> documents;
+        documents.reserve(chosen.size());
+        for (const ToStore &c : std::as_const(chosen))
+            documents.append(c.document);
+        auto saving = store().saveAll(documents);
+        const QList<MindMapStore::Saved> saved = co_await std::move(saving);
+        for (qsizetype i = 0; i < chosen.size(); ++i) {
+            const ToStore &c = chosen.at(i);
+            const QString key = CloudForm::idText(c.document.id);
+            switch (saved.at(i)) {
+            case MindMapStore::Saved::Written:
+                m_state.hashes.insert(key, c.hash);
+                m_hashes.remember(c.document, c.hash);
+                if (c.incoming) {
+                    ++m_counts.pulled;
+                    for (const Recording &rec : c.document.recordings)
+                        names.insert(CloudForm::safeFileName(rec.audioFileName));
+                }
+                break;
+            case MindMapStore::Saved::Failed:
+                notStored(key);
+                break;
+            case MindMapStore::Saved::Overtaken:
+                // Changed here meanwhile: compared again at the next pass.
+                m_state.retry.insert(key);
+                break;
+            }
+        }
+        // Filing them was a step of its own: the window answers before the
+        // next slice compares.
+        if (next < records.size()) {
+            auto pausing = slice.next();
+            co_await std::move(pausing);
+        }
+    }
+}
+
+std::optional<CloudSync::ToStore> CloudSync::chooseRecord(const CloudRecord &record,
+                                                          const Incoming &in) {
     const QString key = record.id.name;
+    if (in.unreadable) {
+        m_state.retry.insert(key);
+        return std::nullopt;
+    }
+    if (!in.document)
+        return std::nullopt;
+    const MindMapDocument &incoming = *in.document;
     // The server holds this version at least, applied here or not.
     if (!m_state.deletions.contains(key))
         m_state.tags.insert(key, record.changeTag);
-    const bool wasRetry = m_state.retry.remove(key);
-    if (wasRetry) {
-        // Applied before but not written: write it now if nothing changed.
-        const auto local = store().findDocument(incoming->id);
-        if (local && CloudForm::documentHash(*local) == CloudForm::documentHash(*incoming) &&
-            !m_state.hashes.contains(key)) {
-            if (!store().save(*local)) {
-                m_state.retry.insert(key);
-                noteLocalFailure(store().saveProblemSystemReason());
-                return Applied::Retry;
-            }
-            m_state.hashes.insert(key, CloudForm::documentHash(*local));
-        }
+    if (m_state.retry.remove(key)) {
+        // Applied before but not written: written now if nothing changed.
+        const auto local = store().findDocument(incoming.id);
+        if (local && m_hashes.hash(*local) == in.hash && !m_state.hashes.contains(key))
+            return ToStore{*local, in.hash, false};
     }
-    if (!applyRemoteDocument(*incoming))
-        return m_state.retry.contains(key) ? Applied::Retry : Applied::No;
-    ++m_counts.pulled;
-    for (const Recording &r : incoming->recordings)
-        names.insert(CloudForm::safeFileName(r.audioFileName));
-    return Applied::Yes;
+    if (!takesRemoteDocument(incoming, in.hash))
+        return std::nullopt;
+    return ToStore{incoming, in.hash, true};
 }
 
 QCoro::Task<> CloudSync::retryFailedRecords(QSet<QString> &names) {
@@ -582,14 +670,15 @@ QCoro::Task<> CloudSync::retryFailedRecords(QSet<QString> &names) {
             ids.append({CloudLayout::mapsZone, key});
         auto fetching = database().records(ids);
         const QList<RecordResult> results = co_await std::move(fetching);
+        QList<RecordResult> found;
         for (const RecordResult &r : results) {
-            if (r.record) {
-                if (applyRecord(*r.record, names) == Applied::Retry)
-                    m_state.retry.insert(r.id.name);
-            } else if (r.error && r.error->cloudCode() == CloudError::UnknownItem) {
+            if (r.record)
+                found.append(r);
+            else if (r.error && r.error->cloudCode() == CloudError::UnknownItem)
                 m_state.retry.remove(r.id.name); // gone; its deletion comes with the changes
-            }
         }
+        auto applying = applyRecords(found, names);
+        co_await std::move(applying);
     }
     saveProgress();
 }
@@ -616,7 +705,12 @@ QCoro::Task<> CloudSync::pullChanges() {
     auto checking = checkServerKeptItsChanges();
     co_await std::move(checking);
     std::optional<QByteArray> token = m_state.token();
-    QSet<QString> names = missingAudioOfStoredDocuments();
+    auto looking = missingAudioOfStoredDocuments();
+    QSet<QString> names = co_await std::move(looking);
+    // The local side of every comparison, taken on the workers beforehand
+    // (the push uses them too).
+    auto hashing = m_hashes.hashAhead({store().maps(), store().trash()});
+    co_await std::move(hashing);
     auto retrying = retryFailedRecords(names);
     co_await std::move(retrying);
     for (;;) {
@@ -634,16 +728,22 @@ QCoro::Task<> CloudSync::pullChanges() {
             token.reset();
             continue;
         }
-        for (const RecordResult &change : page.modifications) {
-            if (!change.record) {
-                m_state.retry.insert(change.id.name);
-                continue;
+        auto applying = applyRecords(page.modifications, names);
+        co_await std::move(applying);
+        // The records' downloaded files go with the last copy of them: a
+        // worker lets go of it, so a page's deletions wait for no disk.
+        auto releasing =
+            Async::run(CancelToken(),
+                       [applied = std::move(page.modifications)]() mutable { applied.clear(); });
+        co_await std::move(releasing);
+        TimeSlice slice;
+        for (const ZoneDeletion &deletion : std::as_const(page.deletions)) {
+            if (slice.isOver()) {
+                auto pausing = slice.next();
+                co_await std::move(pausing);
             }
-            if (applyRecord(*change.record, names) == Applied::Retry)
-                m_state.retry.insert(change.id.name);
-        }
-        for (const ZoneDeletion &deletion : page.deletions)
             applyRemoteDeletion(deletion.id.name);
+        }
         m_state.setToken(page.token);
         token = m_state.token();
         saveProgress();
@@ -654,60 +754,77 @@ QCoro::Task<> CloudSync::pullChanges() {
     co_await std::move(audio);
 }
 
-QSet<QString> CloudSync::missingAudioOfStoredDocuments() const {
-    const QString audioDir = store().audioDir();
-    QSet<QString> names;
-    for (const auto *list : {&store().maps(), &store().trash()}) {
-        for (const MindMapDocument &d : *list) {
-            for (const Recording &r : d.recordings) {
-                const QString name = CloudForm::safeFileName(r.audioFileName);
-                if (!name.isEmpty() && !QFileInfo::exists(audioDir + u'/' + name))
-                    names.insert(name);
+QCoro::Task<QSet<QString>> CloudSync::missingAudioOfStoredDocuments() const {
+    // A worker goes through the lists as they are now (copies that share
+    // their data) and looks at the disk for each name.
+    auto looking = Async::run(CancelToken(), [maps = store().maps(), trash = store().trash(),
+                                              audioDir = store().audioDir()] {
+        QSet<QString> missing;
+        for (const auto *list : {&maps, &trash}) {
+            for (const MindMapDocument &d : *list) {
+                for (const Recording &r : d.recordings) {
+                    const QString name = CloudForm::safeFileName(r.audioFileName);
+                    if (!name.isEmpty() && !QFileInfo::exists(audioDir + u'/' + name))
+                        missing.insert(name);
+                }
             }
         }
-    }
-    return names;
+        return missing;
+    });
+    co_return co_await std::move(looking);
 }
 
 QCoro::Task<> CloudSync::fetchMissingAudio(QSet<QString> names) {
     const QString audioDir = store().audioDir();
-    QStringList missing;
-    for (const QString &name : names) {
-        if (!name.isEmpty() && CloudForm::safeFileName(name) == name &&
-            !QFileInfo::exists(audioDir + u'/' + name))
-            missing.append(name);
-    }
-    missing.sort();
+    // A look at the disk for each: a worker's.
+    auto looking = Async::run(CancelToken(), [names = std::move(names), audioDir] {
+        QStringList missing;
+        for (const QString &name : names) {
+            if (!name.isEmpty() && CloudForm::safeFileName(name) == name &&
+                !QFileInfo::exists(audioDir + u'/' + name))
+                missing.append(name);
+        }
+        missing.sort();
+        return missing;
+    });
+    const QStringList missing = co_await std::move(looking);
     for (const QStringList &batch : CloudForm::chunked(missing, 20)) {
         QList<RecordID> ids;
         for (const QString &name : batch)
             ids.append({CloudLayout::audioZone, name});
         auto fetching = database().records(ids);
         const QList<RecordResult> results = co_await std::move(fetching);
-        for (const RecordResult &r : results) {
+        // Copied on the workers, each under a passing name and then
+        // renamed, so an interrupted copy never stands as the finished file.
+        // A name counts as held here only once its file is; one that could
+        // not be written is asked for again at the next pass, as the
+        // documents naming it still miss it.
+        auto copying = Async::mapped(CancelToken(), results, [audioDir](const RecordResult &r) {
             const CloudAsset *file = r.record ? r.record->asset(CloudLayout::fileKey) : nullptr;
             if (!file)
-                continue;
-            // Copied under a passing name and then renamed, so an
-            // interrupted copy never stands as the finished file. A name
-            // counts as held here only once its file is; one that could
-            // not be written is asked for again at the next pass, as the
-            // documents naming it still miss it.
+                return std::optional<QString>(); // nothing to copy
             const QString target = audioDir + u'/' + r.id.name;
             const QString partial = PartialFiles::downloadPath(audioDir, r.id.name);
             QFile::remove(partial);
             QString reason;
-            if (!RegularFile::copyToNew(file->fileURL, partial, &reason)) {
-                noteLocalFailure(reason);
-                continue;
-            }
+            if (!RegularFile::copyToNew(file->fileURL, partial, &reason))
+                return std::optional<QString>(reason);
             if (::rename(QFile::encodeName(partial).constData(),
                          QFile::encodeName(target).constData()) != 0) {
-                noteLocalFailure(RegularFile::reasonText(errno));
+                reason = RegularFile::reasonText(errno);
                 QFile::remove(partial);
-                continue;
+                return std::optional<QString>(reason);
             }
-            m_state.audio.insert(r.id.name);
+            return std::optional<QString>(QString());
+        });
+        const QList<std::optional<QString>> copied = co_await std::move(copying);
+        for (qsizetype i = 0; i < results.size(); ++i) {
+            if (!copied.at(i))
+                continue;
+            if (copied.at(i)->isEmpty())
+                m_state.audio.insert(results.at(i).id.name);
+            else
+                noteLocalFailure(*copied.at(i));
         }
         // Each batch is kept, so a pass cut short keeps what did arrive.
         saveProgress();
@@ -762,45 +879,63 @@ QCoro::Task<> CloudSync::findLostRecords() {
 // ---- push
 
 QCoro::Task<> CloudSync::pushChanges() {
-    QList<MindMapDocument> candidates = store().maps();
-    candidates += store().trash();
+    // The lists as they are now (copies that share their data).
+    const QList<QList<MindMapDocument>> lists{store().maps(), store().trash()};
     const QString audioDir = store().audioDir();
-    // Work in progress is never pushed, nor a document that arrived but is
-    // not on disk yet: it is no change of ours.
-    candidates.removeIf([this](const MindMapDocument &d) {
-        return isWorkInProgress(d.state) || m_state.retry.contains(CloudForm::idText(d.id));
-    });
-
-    auto hashing = m_hashes.hashAhead(candidates);
+    auto hashing = m_hashes.hashAhead(lists);
     co_await std::move(hashing);
 
     QList<MindMapDocument> changed;
     QHash<QString, QString> changedHashes; // kept for the batches: encoding is the costly part
-    for (const MindMapDocument &d : std::as_const(candidates)) {
-        const QString key = CloudForm::idText(d.id);
-        const QString hash = m_hashes.hash(d);
-        const auto known = m_state.hashes.constFind(key);
-        if (known == m_state.hashes.cend() || *known != hash) {
-            changed.append(d);
-            changedHashes.insert(key, hash);
+    TimeSlice slice;
+    for (const QList<MindMapDocument> &list : lists) {
+        for (const MindMapDocument &d : list) {
+            if (slice.isOver()) {
+                auto pausing = slice.next();
+                co_await std::move(pausing);
+            }
+            // Work in progress is never pushed, nor a document that arrived
+            // but is not on disk yet: it is no change of ours.
+            const QString key = CloudForm::idText(d.id);
+            if (isWorkInProgress(d.state) || m_state.retry.contains(key))
+                continue;
+            const QString hash = m_hashes.hash(d);
+            const auto known = m_state.hashes.constFind(key);
+            if (known == m_state.hashes.cend() || *known != hash) {
+                changed.append(d);
+                changedHashes.insert(key, hash);
+            }
         }
     }
     m_hashes.forgetUnused();
 
-    QList<CloudRecord> audioRecords;
+    QStringList named;
     QSet<QString> collected;
     for (const MindMapDocument &d : std::as_const(changed)) {
+        if (slice.isOver()) {
+            auto pausing = slice.next();
+            co_await std::move(pausing);
+        }
         for (const Recording &r : d.recordings) {
             const QString name = CloudForm::safeFileName(r.audioFileName);
-            // A link in the audio folder is no recording of ours: it is
-            // never followed, so nothing outside the data folder is sent.
-            if (name.isEmpty() || m_state.audio.contains(name) || collected.contains(name) ||
-                !RegularFile::exists(audioDir + u'/' + name))
+            if (name.isEmpty() || m_state.audio.contains(name) || collected.contains(name))
                 continue;
             collected.insert(name);
-            audioRecords.append(CloudLayout::audioRecord(name, audioDir));
+            named.append(name);
         }
     }
+    // Only files that are here go up; a worker looks at the disk. A link in
+    // the audio folder is no recording of ours: it is never followed, so
+    // nothing outside the data folder is sent.
+    auto looking = Async::run(CancelToken(), [named, audioDir] {
+        QList<CloudRecord> records;
+        for (const QString &name : named) {
+            if (RegularFile::exists(audioDir + u'/' + name))
+                records.append(CloudLayout::audioRecord(name, audioDir));
+        }
+        return records;
+    });
+    const QList<CloudRecord> audioRecords = co_await std::move(looking);
 
     for (const QList<CloudRecord> &batch : CloudForm::chunked(audioRecords, 10)) {
         auto sending = database().modifyRecords(batch, {}, SavePolicy::AllKeys, true);
@@ -942,7 +1077,9 @@ QCoro::Task<> CloudSync::pushChanges() {
         } catch (...) {
         }
     }
-    removeFolder(folder);
+    // Thousands of files at a first pass: a worker removes them.
+    auto removing = Async::run(CancelToken(), [folder] { removeFolder(folder); });
+    co_await std::move(removing);
     if (failure)
         std::rethrow_exception(failure);
 }

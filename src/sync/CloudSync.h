@@ -4,6 +4,7 @@
 #include "platform/async/CancelToken.h"
 #include "platform/async/Failure.h"
 #include "platform/clouddb/CloudAccount.h"
+#include "platform/clouddb/CloudResults.h"
 #include "sync/DelayedCall.h"
 #include "sync/DocumentHashes.h"
 #include "sync/SyncState.h"
@@ -178,14 +179,41 @@ private:
     QCoro::Task<> runPass();
     QCoro::Task<> prepareAccountAndZones();
     QCoro::Task<> pullChanges();
-    // Applies one incoming record; true when its document was applied.
-    // Adds the audio names of an applied document to names.
-    enum class Applied { Yes, No, Retry };
-    Applied applyRecord(const CloudRecord &record, QSet<QString> &names);
+    // An incoming record's document, decoded and hashed; none when the
+    // record cannot be applied (unreadable: its file could not be read).
+    struct Incoming {
+        std::optional<MindMapDocument> document;
+        QString hash;
+        bool unreadable = false;
+    };
+    // For a worker: reads and checks the record's document.
+    static Incoming decodeRecord(const CloudRecord &record);
+    // Decodes the records on the workers, then applies them in slices of
+    // the main thread, each slice's documents written at once; those to
+    // fetch again go to the state's retry list. Adds the audio names of the
+    // applied documents to names.
+    QCoro::Task<> applyRecords(QList<RecordResult> records, QSet<QString> &names);
+    // A document to store for a record, with its hash; incoming: the
+    // record's own (else a local one written again).
+    struct ToStore {
+        MindMapDocument document;
+        QString hash;
+        bool incoming = true;
+    };
+    // Decides what an incoming record changes here: the document to store,
+    // if any. Notes the record's tag, and a record to fetch again.
+    std::optional<ToStore> chooseRecord(const CloudRecord &record, const Incoming &incoming);
+    // Whether an incoming document replaces the local one (the rules of
+    // applyRemoteDocument, without the write); records the hash of a copy
+    // equal to it.
+    bool takesRemoteDocument(const MindMapDocument &incoming, const QString &incomingHash);
+    // A document that could not be written here: fetched again at the next
+    // pass, which ends with the reason.
+    void notStored(const QString &key);
     QCoro::Task<> retryFailedRecords(QSet<QString> &names);
     QCoro::Task<> fetchMissingAudio(QSet<QString> names);
     // The audio names of stored documents whose files are not here.
-    QSet<QString> missingAudioOfStoredDocuments() const;
+    QCoro::Task<QSet<QString>> missingAudioOfStoredDocuments() const;
     // Checks whether the server lost changes it had confirmed and, when it
     // did, forgets what the state says it holds (see refillForgetfulServer).
     QCoro::Task<> checkServerKeptItsChanges();

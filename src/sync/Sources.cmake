@@ -13,4 +13,6 @@ list(APPEND core_sources
   sync/FirstSyncBackup.cpp
   sync/FirstSyncBackup.h
   sync/SyncState.cpp
-  sync/SyncState.h)
+  sync/SyncState.h
+  sync/TimeSlice.cpp
+  sync/TimeSlice.h)

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "capture/RecordingJournal.h"
 #include "model/DocumentCoding.h"
+#include "platform/async/RunToEnd.h"
 #include "platform/files/DataFolder.h"
 #include "platform/settings/UserDefaults.h"
 #include "store/DocumentLoading.h"
@@ -238,6 +239,76 @@ private slots:
         MindMapStore reloaded(dataFolder());
         QCOMPARE(titles(reloaded.trash()),
                  (QStringList{QStringLiteral("q"), QStringLiteral("p"), QStringLiteral("z")}));
+    }
+
+    // Many documents saved at once: written on the workers, filed into the
+    // lists in one step; a document changed here while the files were
+    // written keeps that change, on disk too; a write that fails changes
+    // nothing of its document.
+    void saveAllFilesTheWrittenDocumentsInOneStep() {
+        MindMapStore store(dataFolder());
+        const MindMapDocument kept = document(QStringLiteral("kept"), at(9)),
+                              edited = document(QStringLiteral("edited"), at(8)),
+                              deleted = document(QStringLiteral("deleted"), at(7)),
+                              trashed = document(QStringLiteral("trashed"), at(6)),
+                              blocked = document(QStringLiteral("blocked"), at(5));
+        for (const MindMapDocument &d : {kept, edited, deleted, trashed, blocked})
+            store.save(d);
+        QVERIFY(QFile::remove(store.documentPath(blocked.id)));
+        QVERIFY(QDir().mkpath(store.documentPath(blocked.id))); // no file can replace it
+
+        MindMapDocument keptNew = kept, editedNew = edited, deletedNew = deleted,
+                        trashedNew = trashed, blockedNew = blocked;
+        for (MindMapDocument *d : {&keptNew, &editedNew, &deletedNew, &blockedNew})
+            d->title += QStringLiteral(" elsewhere");
+        trashedNew.deletedAt = at(12);
+        MindMapDocument unencodable = document(QStringLiteral("unencodable"), at(11));
+        Recording broken;
+        broken.duration = std::nan("");
+        unencodable.recordings.append(broken);
+        const QList<MindMapDocument> batch{document(QStringLiteral("new"), at(10)),
+                                           keptNew,
+                                           editedNew,
+                                           deletedNew,
+                                           trashedNew,
+                                           unencodable,
+                                           blockedNew,
+                                           document(QStringLiteral("newer"), at(10))};
+        auto saving = store.saveAll(batch);
+        // Meanwhile, on the main thread.
+        MindMapDocument editedHere = edited;
+        editedHere.title = QStringLiteral("edited here");
+        QVERIFY(store.save(editedHere));
+        store.removeDocument(deleted.id);
+        QSignalSpy mapsChanged(&store, &MindMapStore::mapsChanged);
+        QSignalSpy trashChanged(&store, &MindMapStore::trashChanged);
+        const QList<MindMapStore::Saved> saved = Async::runToEnd(std::move(saving));
+
+        using S = MindMapStore::Saved;
+        QCOMPARE(saved, (QList<S>{S::Written, S::Written, S::Overtaken, S::Overtaken, S::Written,
+                                  S::Failed, S::Failed, S::Written}));
+        QCOMPARE(mapsChanged.count(), 1);
+        QCOMPARE(trashChanged.count(), 1);
+        // As one save after the other would have left them.
+        QCOMPARE(titles(store.maps()),
+                 (QStringList{QStringLiteral("newer"), QStringLiteral("new"),
+                              QStringLiteral("kept elsewhere"), QStringLiteral("edited here"),
+                              QStringLiteral("blocked")}));
+        QCOMPARE(titles(store.trash()), QStringList{QStringLiteral("trashed")});
+        QCOMPARE(store.mapsModel()->count(), 5);
+        for (const MindMapDocument &d : {keptNew, editedHere, trashedNew, batch.first()})
+            QCOMPARE(contents(store.documentPath(d.id)),
+                     *DocumentCoding::encode(d, DocumentCoding::Layout::Pretty));
+        QVERIFY(!QFile::exists(store.documentPath(deleted.id)));
+        QVERIFY(!QFile::exists(store.documentPath(unencodable.id)));
+        QVERIFY(QFileInfo(store.documentPath(blocked.id)).isDir());
+        QCOMPARE(store.saveProblemSystemReason(), QStringLiteral("Is a directory"));
+        // What the next launch reads is what the lists hold.
+        MindMapStore reloaded(dataFolder());
+        for (const MindMapDocument &d : reloaded.maps())
+            QCOMPARE(store.findMap(d.id), d);
+        QCOMPARE(reloaded.maps().size(), 4); // blocked has no file
+        QCOMPARE(reloaded.trash(), store.trash());
     }
 
     // A version that cannot be written is not kept in memory either: the

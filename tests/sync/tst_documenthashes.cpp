@@ -89,7 +89,7 @@ private slots:
             d.title = QString::number(i);
             all.append(d);
         }
-        Async::runToEnd(hashes.hashAhead(all));
+        Async::runToEnd(hashes.hashAhead({all.mid(0, 20), all.mid(20)}));
         QCOMPARE(hashes.size(), all.size());
         for (const MindMapDocument &d : std::as_const(all))
             QCOMPARE(hashes.hash(d), CloudForm::documentHash(d));

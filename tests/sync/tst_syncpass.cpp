@@ -59,6 +59,13 @@ MindMapDocument document(const QString &title, qint64 secondsAgo = 100) {
     return d;
 }
 
+QList<QUuid> ids(const QList<MindMapDocument> &documents) {
+    QList<QUuid> result;
+    for (const MindMapDocument &d : documents)
+        result.append(d.id);
+    return result;
+}
+
 } // namespace
 
 class TestSyncPass : public QObject {
@@ -537,6 +544,56 @@ private slots:
         QVERIFY(b.sync->state().retry.isEmpty());
         QVERIFY(QFile::exists(b.store->documentPath(note.id)));
         QCOMPARE(b.sync->hashes().value(CloudForm::idText(note.id)), CloudForm::documentHash(note));
+    }
+
+    // Pages of documents arrive in batches: every document in its place,
+    // the lists changed once per batch rather than once per document. A
+    // document whose file cannot be written part way through a batch is
+    // neither in the store nor taken as exchanged, and arrives at the next
+    // pass; the others of its batch are kept.
+    void documentsArriveInBatches() {
+        const CloudAccount user = m_server->account(m_server->newUser());
+        Engine a(user);
+        constexpr int count = 450; // more than two pages
+        // In whole seconds, so the order here is the order there.
+        const QDateTime now =
+            QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+        for (int i = 0; i < count; ++i) {
+            MindMapDocument d = document(QStringLiteral("Note %1").arg(i));
+            d.updatedAt = now.addSecs(-10 - i);
+            a.store->save(d);
+        }
+        QCOMPARE(a.syncOnce(), QString());
+
+        Engine b(user);
+        const QList<MindMapDocument> blocked{a.store->maps().at(3), a.store->maps().at(300)};
+        for (const MindMapDocument &d : blocked)
+            QVERIFY(QDir().mkpath(b.store->documentPath(d.id))); // no file can replace it
+        QSignalSpy mapsChanged(b.store.get(), &MindMapStore::mapsChanged);
+        QCOMPARE(b.syncOnce(), QStringLiteral("Some mind maps couldn't be synced (Is a "
+                                              "directory). Quillory will try again."));
+        QCOMPARE(b.sync->lastCounts().pulled, count - 2);
+        QVERIFY2(mapsChanged.count() < count / 4, qPrintable(QString::number(mapsChanged.count())));
+        QList<MindMapDocument> expected = a.store->maps();
+        for (const MindMapDocument &d : blocked)
+            expected.removeOne(d);
+        QCOMPARE(ids(b.store->maps()), ids(expected));
+        QCOMPARE(b.store->mapsModel()->count(), count - 2);
+        for (const MindMapDocument &d : std::as_const(b.store->maps()))
+            QCOMPARE(b.sync->hashes().value(CloudForm::idText(d.id)), CloudForm::documentHash(d));
+        for (const MindMapDocument &d : blocked) {
+            QVERIFY(b.sync->state().retry.contains(CloudForm::idText(d.id)));
+            QVERIFY(!b.sync->hashes().contains(CloudForm::idText(d.id)));
+        }
+
+        for (const MindMapDocument &d : blocked)
+            QVERIFY(QDir(b.store->documentPath(d.id)).removeRecursively());
+        QCOMPARE(b.syncOnce(), QString());
+        QCOMPARE(ids(b.store->maps()), ids(a.store->maps()));
+        QVERIFY(b.sync->state().retry.isEmpty());
+        QCOMPARE(b.sync->lastCounts().pushed, 0);
+        MindMapStore reloaded(b.dir.path());
+        QCOMPARE(reloaded.maps(), b.store->maps());
     }
 
     void pushLeavesNoUploadFolder() {
