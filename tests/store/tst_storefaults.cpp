@@ -6,6 +6,7 @@
 #include "capture/RecordingJournal.h"
 #include "model/DocumentCoding.h"
 #include "platform/audio/CafWriter.h"
+#include "platform/files/RegularFile.h"
 #include "store/DocumentLoading.h"
 #include "store/MindMapStore.h"
 #include "store/PartialFiles.h"
@@ -14,7 +15,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -183,18 +186,17 @@ private slots:
     // that fills up part of the way through or a folder that takes nothing,
     // leaves every document as it was, in memory and on disk, and says why.
     void batchThatCannotBeWrittenIsUndoneWhole_data() {
-        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("action");
-        for (const bool fullDisk : {true, false}) {
+        for (const char *fault : {"disk full on the way", "read-only Maps", "Maps a link"}) {
             for (const char *action : {"mask", "move to the Trash", "restore"}) {
-                QTest::addRow("%s, %s", fullDisk ? "disk full on the way" : "read-only Maps",
-                              action)
-                    << fullDisk << QString::fromLatin1(action);
+                QTest::addRow("%s, %s", fault, action)
+                    << QString::fromLatin1(fault) << QString::fromLatin1(action);
             }
         }
     }
     void batchThatCannotBeWrittenIsUndoneWhole() {
-        QFETCH(bool, fullDisk);
+        QFETCH(QString, fault);
         QFETCH(QString, action);
         const auto disk = TestMount::smallDisk(4096);
         QVERIFY(disk->isMounted());
@@ -217,15 +219,26 @@ private slots:
         const QList<MindMapDocument> trash = store.trash();
 
         std::unique_ptr<TestMount> readOnly;
-        if (fullDisk) {
+        // Where the documents are when a link stands in place of their
+        // folder: written through the link, they would change there.
+        const QString moved = QDir(disk->path()).filePath(QStringLiteral("moved Maps"));
+        QString expectedReason;
+        if (fault == QLatin1String("disk full on the way")) {
             // Room for some of the new files, not for all of them.
             QVERIFY(fill(disk->path()));
             QFile filler(QDir(disk->path()).filePath(QStringLiteral("filler")));
             QVERIFY(filler.resize(filler.size() - 400 * 1024));
-        } else {
+            expectedReason = QStringLiteral("No space left on device");
+        } else if (fault == QLatin1String("read-only Maps")) {
             readOnly = TestMount::readOnlyInPlace(store.mapsDir());
             QVERIFY(readOnly->isMounted());
+            expectedReason = QStringLiteral("Read-only file system");
+        } else {
+            QVERIFY(QDir().rename(store.mapsDir(), moved));
+            QVERIFY(QFile::link(moved, store.mapsDir()));
+            expectedReason = RegularFile::reasonText(ELOOP);
         }
+        const QStringList movedBefore = QDir(moved).entryList(QDir::Files | QDir::Hidden);
 
         if (action == QLatin1String("mask"))
             store.setMasked(live, true);
@@ -237,10 +250,14 @@ private slots:
 
         QVERIFY2(store.saveProblem().startsWith(QStringLiteral("Couldn\u2019t save \u201CDoc ")),
                  qPrintable(store.saveProblem()));
-        QVERIFY2(store.saveProblemReason().startsWith(
-                     fullDisk ? QStringLiteral("No space left on device")
-                              : QStringLiteral("Read-only file system")),
+        QVERIFY2(store.saveProblemReason().startsWith(expectedReason),
                  qPrintable(store.saveProblemReason()));
+        QCOMPARE(QDir(moved).entryList(QDir::Files | QDir::Hidden), movedBefore);
+        // The folder back in its place, for the store to read.
+        if (QFileInfo(store.mapsDir()).isSymLink()) {
+            QVERIFY(QFile::remove(store.mapsDir()));
+            QVERIFY(QDir().rename(moved, store.mapsDir()));
+        }
         QCOMPARE(store.maps(), maps);
         QCOMPARE(store.trash(), trash);
         verifyMemoryEqualsDisk(store);

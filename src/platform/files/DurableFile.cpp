@@ -25,13 +25,11 @@ bool fail(QString *error, int *errorNumber, const QString &what) {
     return false;
 }
 
-// New files are the user's alone: documents, journal records and the sync
-// state are nobody else's business.
-mode_t creationMode() {
-    return 0600;
-}
+} // namespace
 
-bool writeAll(int fd, const QByteArray &data) {
+namespace DurableFile {
+
+bool writeFully(int fd, const QByteArray &data) {
     const char *p = data.constData();
     qsizetype left = data.size();
     while (left > 0) {
@@ -65,10 +63,6 @@ int createTemporary(int folder, const QByteArray &name, QByteArray *temporary) {
     return -1;
 }
 
-} // namespace
-
-namespace DurableFile {
-
 bool write(const QString &path, const QByteArray &data, QString *error, int *errorNumber) {
     // Through the folder, which must be no link: the temporary file, the
     // rename and the flush all stay in it.
@@ -90,15 +84,9 @@ bool write(const QString &path, const QByteArray &data, QString *error, int *err
         return fail(error, errorNumber, what);
     };
 
-    // A file that was there keeps its owner's permissions, and no more.
-    struct stat existing {};
-    const mode_t mode = ::fstatat(at.fd(), at.name(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
-                                S_ISREG(existing.st_mode)
-                            ? (existing.st_mode & 0600)
-                            : creationMode();
-    if (::fchmod(fd, mode) != 0)
+    if (::fchmod(fd, modeFor(at.fd(), at.name())) != 0)
         return abandon(QStringLiteral("Cannot set permissions"));
-    if (!writeAll(fd, data))
+    if (!writeFully(fd, data))
         return abandon(QStringLiteral("Cannot write"));
     if (::fsync(fd) != 0)
         return abandon(QStringLiteral("Cannot flush to disk"));
@@ -121,6 +109,17 @@ bool write(const QString &path, const QByteArray &data, QString *error, int *err
     // cannot be flushed does not turn the write into a failure.
     ::fsync(at.fd());
     return true;
+}
+
+unsigned modeFor(int folder, const QByteArray &name) {
+    // A file that was there keeps its owner's permissions, and no more; new
+    // files are the user's alone: documents, journal records and the sync
+    // state are nobody else's business.
+    struct stat existing {};
+    return ::fstatat(folder, name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+                   S_ISREG(existing.st_mode)
+               ? (existing.st_mode & 0600)
+               : 0600;
 }
 
 bool isTemporaryName(const QString &name) {

@@ -1,12 +1,14 @@
 #include "platform/files/FileBatch.h"
 
+#include "platform/files/DurableFile.h"
+#include "platform/files/ParentFolder.h"
 #include "platform/files/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
-#include <QSet>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
@@ -21,55 +23,35 @@
 namespace {
 
 struct Staged {
-    QByteArray target;
+    int folder = -1;      // the target's folder, opened without following a link
+    QByteArray name;      // the target's name in it
     QByteArray temporary; // the new content, until it replaces the target
     QByteArray backup;    // a second name of the old content; empty when none
     int errorNumber = 0;
     bool contentMade = true;
 };
 
-bool writeFully(int fd, const QByteArray &data) {
-    const char *p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
 // The new content under a temporary name beside the target (the name the
 // durable writer uses, so that a crash's leftovers are known as such),
 // flushed to disk.
 void stage(const FileBatch::Write &write, Staged &staged) {
-    const QFileInfo info(write.path);
-    staged.target = QFile::encodeName(info.absoluteFilePath());
     const std::optional<QByteArray> content = write.content();
     if (!content) {
         staged.contentMade = false;
         return;
     }
-    QByteArray name = QFile::encodeName(info.absolutePath()) + "/." +
-                      QFile::encodeName(info.fileName()) + ".XXXXXX.tmp";
-    const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
+    QByteArray name;
+    const int fd = DurableFile::createTemporary(staged.folder, staged.name, &name);
     if (fd < 0) {
         staged.errorNumber = errno;
         return;
     }
-    struct stat existing {};
-    const mode_t mode =
-        ::stat(staged.target.constData(), &existing) == 0 ? (existing.st_mode & 07777) : 0600;
-    const bool ok = ::fchmod(fd, mode) == 0 && writeFully(fd, *content) && ::fsync(fd) == 0;
+    const bool ok = ::fchmod(fd, DurableFile::modeFor(staged.folder, staged.name)) == 0 &&
+                    DurableFile::writeFully(fd, *content) && ::fsync(fd) == 0;
     const int error = errno;
     if (::close(fd) != 0 || !ok) {
         staged.errorNumber = ok ? errno : error;
-        ::unlink(name.constData());
+        ::unlinkat(staged.folder, name.constData(), 0);
         return;
     }
     staged.temporary = name;
@@ -79,14 +61,14 @@ void stage(const FileBatch::Write &write, Staged &staged) {
 // true when there is nothing to keep.
 bool keepOld(Staged &staged) {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    const qsizetype slash = staged.target.lastIndexOf('/');
     for (int attempt = 0; attempt < 100; ++attempt) {
         QByteArray suffix(6, 'x');
         for (char &c : suffix)
             c = letters[QRandomGenerator::global()->bounded(int(sizeof(letters) - 1))];
-        const QByteArray name = staged.target.left(slash + 1) + '.' + staged.target.mid(slash + 1) +
-                                '.' + suffix + ".tmp";
-        if (::link(staged.target.constData(), name.constData()) == 0) {
+        const QByteArray name = '.' + staged.name + '.' + suffix + ".tmp";
+        // A link in the target's place is kept as the link, never followed.
+        if (::linkat(staged.folder, staged.name.constData(), staged.folder, name.constData(), 0) ==
+            0) {
             staged.backup = name;
             return true;
         }
@@ -99,14 +81,6 @@ bool keepOld(Staged &staged) {
     }
     staged.errorNumber = EEXIST;
     return false;
-}
-
-void syncFolder(const QByteArray &folder) {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 // Runs work(i) for every index on the pool's threads, this one waiting.
@@ -131,6 +105,32 @@ namespace FileBatch {
 
 std::optional<Problem> writeAll(const QList<Write> &writes) {
     QList<Staged> staged(writes.size());
+    // Each folder is opened once, here: a batch of thousands of files in one
+    // folder holds one descriptor, not one per file.
+    QHash<QString, int> folders;
+    const auto closeFolders = [&] {
+        for (const int fd : std::as_const(folders)) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    };
+    for (qsizetype i = 0; i < writes.size(); ++i) {
+        const QFileInfo info(writes.at(i).path);
+        const QString folder = info.absolutePath();
+        auto at = folders.constFind(folder);
+        if (at == folders.cend())
+            at = folders.insert(folder, ParentFolder::open(folder, &staged[i].errorNumber));
+        staged[i].folder = *at;
+        staged[i].name = QFile::encodeName(info.fileName());
+        if (staged[i].folder < 0) {
+            if (staged[i].errorNumber == ELOOP)
+                ParentFolder::logSkippedLink(folder, "a folder of ours");
+            if (staged[i].errorNumber == 0)
+                staged[i].errorNumber = ENOTDIR;
+            closeFolders();
+            return Problem{i, staged[i].errorNumber};
+        }
+    }
     std::atomic<bool> failed{false};
     eachAtOnce(writes.size(), [&](qsizetype i) {
         // After one failure the batch is lost: the rest is not written.
@@ -150,24 +150,27 @@ std::optional<Problem> writeAll(const QList<Write> &writes) {
     const auto dropStaged = [&] {
         for (const Staged &s : std::as_const(staged)) {
             if (!s.temporary.isEmpty())
-                ::unlink(s.temporary.constData());
+                ::unlinkat(s.folder, s.temporary.constData(), 0);
             if (!s.backup.isEmpty())
-                ::unlink(s.backup.constData());
+                ::unlinkat(s.folder, s.backup.constData(), 0);
         }
+        closeFolders();
     };
     if (failed) {
+        const std::optional<Problem> problem = firstProblem();
         dropStaged();
-        return firstProblem();
+        return problem;
     }
     for (Staged &s : staged) {
         if (!keepOld(s)) {
+            const std::optional<Problem> problem = firstProblem();
             dropStaged();
-            return firstProblem();
+            return problem;
         }
     }
     for (qsizetype i = 0; i < staged.size(); ++i) {
         Staged &s = staged[i];
-        if (::rename(s.temporary.constData(), s.target.constData()) == 0) {
+        if (::renameat(s.folder, s.temporary.constData(), s.folder, s.name.constData()) == 0) {
             s.temporary.clear();
             continue;
         }
@@ -177,22 +180,22 @@ std::optional<Problem> writeAll(const QList<Write> &writes) {
         for (qsizetype j = 0; j < i; ++j) {
             Staged &done = staged[j];
             if (done.backup.isEmpty())
-                ::unlink(done.target.constData());
-            else if (::rename(done.backup.constData(), done.target.constData()) == 0)
+                ::unlinkat(done.folder, done.name.constData(), 0);
+            else if (::renameat(done.folder, done.backup.constData(), done.folder,
+                                done.name.constData()) == 0)
                 done.backup.clear();
         }
         dropStaged();
         return Problem{i, s.errorNumber};
     }
-    QSet<QByteArray> folders;
     for (const Staged &s : std::as_const(staged)) {
         if (!s.backup.isEmpty())
-            ::unlink(s.backup.constData());
-        folders.insert(s.target.left(s.target.lastIndexOf('/')));
+            ::unlinkat(s.folder, s.backup.constData(), 0);
     }
     // The renames survive a power cut once their folders are flushed.
-    for (const QByteArray &folder : std::as_const(folders))
-        syncFolder(folder);
+    for (const int fd : std::as_const(folders))
+        ::fsync(fd);
+    closeFolders();
     return std::nullopt;
 }
 
