@@ -106,8 +106,9 @@ private slots:
 
     // The texts are folded on a worker as the documents arrive, before any
     // search; a list that changes while the worker is at it (one text
-    // changed, one document new) ends folded too, and the folded texts find
-    // what the filter finds, in both kinds of locale.
+    // changed, one document new) ends folded too, as does one that changes
+    // while a later text is folded, and the folded texts find what the
+    // filter finds, in both kinds of locale.
     void foldedBeforeTheFirstSearch_data() {
         QTest::addColumn<QString>("locale");
         QTest::newRow("common case rules") << QStringLiteral("en_US");
@@ -125,8 +126,16 @@ private slots:
         documents.append(document(QStringLiteral("İzmir")));
         prepared.setDocuments(documents);
         QTRY_VERIFY(prepared.isFolded());
-        for (const QString &search : {QStringLiteral("STRASSE"), QStringLiteral("izmir"),
-                                      QStringLiteral("plan"), QStringLiteral("σοφια")})
+        // Then a worker given only a text in the middle of the list, whose
+        // list changes again before it delivers.
+        documents[documents.size() / 2].title = QStringLiteral("Grüße");
+        prepared.setDocuments(documents);
+        documents.prepend(document(QStringLiteral("Moose")));
+        prepared.setDocuments(documents);
+        QTRY_VERIFY(prepared.isFolded());
+        for (const QString &search :
+             {QStringLiteral("STRASSE"), QStringLiteral("izmir"), QStringLiteral("plan"),
+              QStringLiteral("σοφια"), QStringLiteral("grüsse"), QStringLiteral("moose")})
             QCOMPARE(prepared.matches(search), MapFilter(search).apply(documents));
         QLocale::setDefault(was);
     }

@@ -75,32 +75,31 @@ void MapSearch::foldLater() {
     if (m_folding)
         return;
     QList<qsizetype> indexes;
-    QList<MindMapDocument> missing;
     for (qsizetype i = 0; i < m_documents.size(); ++i) {
-        if (m_folded.at(i).isNull()) {
+        if (m_folded.at(i).isNull())
             indexes.append(i);
-            missing.append(m_documents.at(i));
-        }
     }
-    if (missing.isEmpty())
+    if (indexes.isEmpty())
         return;
     m_folding = true;
-    // Owns what it reads; delivers only while this search is still there.
+    // Owns what it reads: the present list, shared rather than a copy of
+    // the missing documents, which took 10,000 copies on the way to the home
+    // screen's first frame. Delivers only while this search is still there.
     auto job = [](std::weak_ptr<MapSearch *> self, QList<MindMapDocument> documents,
                   QList<qsizetype> places, quint64 generation, bool localeCase,
                   QLocale locale) -> QCoro::Task<> {
-        auto folding = Async::run(CancelToken(), [documents, localeCase, locale] {
+        auto folding = Async::run(CancelToken(), [documents, places, localeCase, locale] {
             QList<QString> texts;
-            texts.reserve(documents.size());
-            for (const MindMapDocument &document : documents)
-                texts.append(foldedEntry(document, localeCase, locale));
+            texts.reserve(places.size());
+            for (const qsizetype i : places)
+                texts.append(foldedEntry(documents.at(i), localeCase, locale));
             return texts;
         });
         const QList<QString> texts = co_await std::move(folding);
         if (const auto search = self.lock())
             (*search)->takeFolded({documents, places, texts, generation, localeCase, locale});
     };
-    job(m_self, std::move(missing), std::move(indexes), m_generation, m_localeCase, m_locale);
+    job(m_self, m_documents, std::move(indexes), m_generation, m_localeCase, m_locale);
 }
 
 void MapSearch::takeFolded(const Folded &done) {
@@ -116,12 +115,12 @@ void MapSearch::takeFolded(const Folded &done) {
             // The documents changed meanwhile: a text is still good for the
             // document with the same id and the same searchable text.
             QHash<QUuid, qsizetype> at;
-            for (qsizetype k = 0; k < done.documents.size(); ++k)
-                at.insert(done.documents.at(k).id, k);
+            for (qsizetype k = 0; k < done.indexes.size(); ++k)
+                at.insert(done.documents.at(done.indexes.at(k)).id, k);
             for (qsizetype i = 0; i < m_documents.size(); ++i) {
                 const auto k = at.constFind(m_documents.at(i).id);
                 if (m_folded.at(i).isNull() && k != at.cend() &&
-                    sameSearchText(done.documents.at(*k), m_documents.at(i)))
+                    sameSearchText(done.documents.at(done.indexes.at(*k)), m_documents.at(i)))
                     m_folded[i] = done.texts.at(*k);
             }
         }

@@ -47,8 +47,9 @@ private:
     // A worker's texts, for the documents it was given, where they are
     // still the present ones.
     struct Folded {
+        // The whole list of that generation.
         QList<MindMapDocument> documents;
-        // Where each document stood in the list of that generation.
+        // The places in it of the documents folded, one for each text.
         QList<qsizetype> indexes;
         QList<QString> texts;
         quint64 generation = 0;
