@@ -205,8 +205,6 @@ private:
     QCoro::Task<> runBatches();
     QCoro::Task<> storeBatch(Batch batch);
     QCoro::Task<> purgeTrash();
-    // Files the written documents into the lists, each changing at most once.
-    void fileWritten(const QList<MindMapDocument> &documents);
 
     QList<MindMapDocument> m_maps;
     QList<MindMapDocument> m_trash;

@@ -5,30 +5,18 @@
 #include "platform/files/FileBatch.h"
 #include "platform/files/FileNames.h"
 #include "platform/files/RegularFile.h"
-#include "store/DocumentLoading.h"
 
 #include <QDir>
 #include <QHash>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
 const QString invalidDocumentReason = QStringLiteral("The document could not be encoded");
 const QString notKeptSuffix = QStringLiteral(". The change wasn\u2019t kept.");
 const QString notDeletedSuffix = QStringLiteral(". It wasn\u2019t deleted.");
-
-// The first document with each id of the set, live ones first.
-QHash<QUuid, MindMapDocument> withIds(const QSet<QUuid> &ids, const QList<MindMapDocument> &maps,
-                                      const QList<MindMapDocument> &trash) {
-    QHash<QUuid, MindMapDocument> found;
-    for (const QList<MindMapDocument> *list : {&maps, &trash}) {
-        for (const MindMapDocument &d : *list) {
-            if (ids.contains(d.id) && !found.contains(d.id))
-                found.insert(d.id, d);
-        }
-    }
-    return found;
-}
 
 } // namespace
 
@@ -165,10 +153,7 @@ QCoro::Task<> MindMapStore::storeBatch(Batch batch) {
     // A document that another change stored (or deleted) while the files
     // were written took the place of the version this batch started from:
     // it is changed again as it is now, or, when it is gone, its file goes.
-    QSet<QUuid> ids;
-    for (const MindMapDocument &d : std::as_const(changed))
-        ids.insert(d.id);
-    const QHash<QUuid, MindMapDocument> now = withIds(ids, m_maps, m_trash);
+    const QHash<QUuid, MindMapDocument> now = storedVersions(changed);
     QList<MindMapDocument> filed;
     QList<MindMapDocument> again;
     for (qsizetype i = 0; i < changed.size(); ++i) {
@@ -180,58 +165,16 @@ QCoro::Task<> MindMapStore::storeBatch(Batch batch) {
         else
             again.append(*current);
     }
-    fileWritten(filed);
+    // Filed as if saved one after the other from the last: those arriving
+    // in a list come first there in the order they had.
+    std::reverse(filed.begin(), filed.end());
+    fileSaved(filed);
     for (const MindMapDocument &current : std::as_const(again)) {
         const bool inList = bool(current.deletedAt) == batch.inTrash;
         const auto next = inList ? batch.change(current) : std::nullopt;
         save(next ? *next : current);
     }
     emit documentStored();
-}
-
-void MindMapStore::fileWritten(const QList<MindMapDocument> &documents) {
-    QHash<QUuid, qsizetype> indexOf;
-    for (qsizetype i = 0; i < documents.size(); ++i)
-        indexOf.insert(documents.at(i).id, i);
-    QList<bool> placed(documents.size(), false);
-    // A written document takes the place of the first one with its id in
-    // the list its deletedAt names, or comes first there; every other one
-    // with its id leaves. Only a list that changed is announced.
-    const auto refile = [&](QList<MindMapDocument> &list, bool trashed) {
-        bool changes = false;
-        QList<MindMapDocument> kept;
-        kept.reserve(list.size());
-        for (const MindMapDocument &d : std::as_const(list)) {
-            const auto at = indexOf.constFind(d.id);
-            if (at == indexOf.cend()) {
-                kept.append(d);
-                continue;
-            }
-            changes = true;
-            const MindMapDocument &written = documents.at(*at);
-            if (bool(written.deletedAt) == trashed && !placed.at(*at)) {
-                kept.append(written);
-                placed[*at] = true;
-            }
-        }
-        QList<MindMapDocument> arriving;
-        for (qsizetype i = 0; i < documents.size(); ++i) {
-            if (!placed.at(i) && bool(documents.at(i).deletedAt) == trashed) {
-                arriving.append(documents.at(i));
-                placed[i] = true;
-            }
-        }
-        if (!changes && arriving.isEmpty())
-            return false;
-        list = arriving + kept;
-        return true;
-    };
-    if (refile(m_maps, false)) {
-        DocumentLoading::sortLive(m_maps);
-        mapsDidChange();
-    }
-    if (refile(m_trash, true))
-        trashDidChange();
 }
 
 QCoro::Task<> MindMapStore::purgeTrash() {
