@@ -318,7 +318,8 @@ private slots:
         QStringList labels;
         QStringList levels;
         for (const Exposed &e : exposed()) {
-            if (e.role == QAccessible::ListItem &&
+            // The outline's rows, not the node the keyboard is on.
+            if (e.role == QAccessible::ListItem && !e.state.focusable &&
                 e.description.startsWith(QLatin1String("Level "))) {
                 labels.append(e.name);
                 levels.append(e.description);

@@ -201,6 +201,33 @@ private slots:
         QCOMPARE(state.scale(), 1.0);
     }
 
+    // The node the keyboard moves to is panned into view the least way,
+    // with a margin; one in view leaves the view as it is, and one larger
+    // than the viewport shows its start.
+    void reveal_data() {
+        QTest::addColumn<QPointF>("pan");
+        QTest::addColumn<QRectF>("frame");
+        QTest::addColumn<QPointF>("expected");
+        QTest::newRow("in view") << QPointF(0, 0) << QRectF(100, 100, 50, 20) << QPointF(0, 0);
+        QTest::newRow("past the right edge")
+            << QPointF(0, 0) << QRectF(500, 100, 50, 20) << QPointF(800 - 24 - 1100, 0);
+        QTest::newRow("above and left")
+            << QPointF(-400, -300) << QRectF(100, 100, 50, 20) << QPointF(-176, -176);
+        QTest::newRow("wider than the view")
+            << QPointF(0, 0) << QRectF(0, 0, 500, 20) << QPointF(24, 24);
+    }
+    void reveal() {
+        QFETCH(QPointF, pan);
+        QFETCH(QRectF, frame);
+        QFETCH(QPointF, expected);
+        CanvasState state = stateOn(sixLeaves(), QSizeF(800, 600));
+        state.setView(2.0, pan);
+        const CanvasState::Motion motion = state.reveal(frame);
+        QCOMPARE(motion.changed, expected != pan);
+        QCOMPARE(state.pan(), expected);
+        QCOMPARE(state.scale(), 2.0);
+    }
+
     void scroll_data() {
         QTest::addColumn<bool>("hover");
         QTest::addColumn<bool>("zoomKey");

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "views/map/canvas/MapOutline.h"
 #include "views/map/canvas/MapOutlineModel.h"
+#include "views/map/canvas/NodeFocus.h"
 #include "views/map/canvas/TreeLayout.h"
 
 Q_DECLARE_METATYPE(TreeOrientation)
@@ -100,6 +101,97 @@ private slots:
     void levelText() {
         QCOMPARE(MapOutline::levelText(0), QStringLiteral("Level 1"));
         QCOMPARE(MapOutline::levelText(4), QStringLiteral("Level 5"));
+    }
+
+    // The keys walk the nodes in reading order and stop at the ends; other
+    // keys are not the walk's.
+    void keysWalkTheNodes_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("first") << QList<int>{} << "Garden"
+                               << "Level 1" << true;
+        QTest::newRow("down into the first branch")
+            << QList<int>{Qt::Key_Down, Qt::Key_Down} << "Tomatoes"
+            << "Level 3" << true;
+        QTest::newRow("right as down")
+            << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right} << "Beans"
+            << "Level 3" << true;
+        QTest::newRow("up and left back")
+            << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Left} << "Garden"
+            << "Level 1" << true;
+        QTest::newRow("stops at the start") << QList<int>{Qt::Key_Up} << "Garden"
+                                            << "Level 1" << true;
+        QTest::newRow("end") << QList<int>{Qt::Key_End} << "Gravel"
+                             << "Level 3" << true;
+        QTest::newRow("stops at the end") << QList<int>{Qt::Key_End, Qt::Key_Down} << "Gravel"
+                                          << "Level 3" << true;
+        QTest::newRow("home") << QList<int>{Qt::Key_End, Qt::Key_Home} << "Garden"
+                              << "Level 1" << true;
+        QTest::newRow("tab is not the walk's") << QList<int>{Qt::Key_Tab} << "Garden"
+                                               << "Level 1" << false;
+    }
+    void keysWalkTheNodes() {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, name);
+        QFETCH(QString, level);
+        QFETCH(bool, taken);
+        NodeFocus focus;
+        const LayoutResult layout =
+            TreeLayout::layoutDocument(sample(false), TreeOrientation::Horizontal, 900);
+        focus.setNodes(layout.nodes, false);
+        QCOMPARE(focus.count(), 6);
+        bool allTaken = true;
+        for (int key : keys)
+            allTaken = focus.moveByKey(key) && allTaken;
+        QCOMPARE(allTaken, taken);
+        QCOMPARE(focus.name(), name);
+        QCOMPARE(focus.levelText(), level);
+        // The mark goes where the node's box is.
+        bool found = false;
+        for (const PlacedNode &placed : layout.nodes)
+            found = found || (placed.node.label == name && placed.frame == focus.frame());
+        QVERIFY(found);
+    }
+
+    // A new layout keeps the node the keyboard is on and moves its mark; a
+    // map without it starts again at its first node, an empty one has none.
+    void focusFollowsTheLayout() {
+        NodeFocus focus;
+        QCOMPARE(focus.current(), -1);
+        QVERIFY(focus.frame().isEmpty());
+        const MindMapDocument document = sample(false);
+        focus.setNodes(TreeLayout::layoutDocument(document, TreeOrientation::Horizontal, 900).nodes,
+                       false);
+        QVERIFY(focus.moveByKey(Qt::Key_End));
+        const QRectF before = focus.frame();
+        const LayoutResult vertical =
+            TreeLayout::layoutDocument(document, TreeOrientation::Vertical, 900);
+        focus.setNodes(vertical.nodes, false);
+        QCOMPARE(focus.name(), QStringLiteral("Gravel"));
+        QVERIFY(focus.frame() != before);
+
+        MindMapDocument other = document;
+        other.nodes.removeLast();
+        other.nodes.removeAt(4); // Gravel
+        focus.setNodes(TreeLayout::layoutDocument(other, TreeOrientation::Vertical, 900).nodes,
+                       false);
+        QCOMPARE(focus.current(), 0);
+        QCOMPARE(focus.name(), QStringLiteral("Garden"));
+
+        focus.setNodes({}, false);
+        QCOMPARE(focus.current(), -1);
+        QVERIFY(!focus.moveByKey(Qt::Key_Tab));
+        QVERIFY(focus.name().isEmpty());
+    }
+
+    // A masked document's root is named as its card, never by its title.
+    void maskedRootIsNotNamed() {
+        NodeFocus focus;
+        focus.setNodes(
+            TreeLayout::layoutDocument(sample(true), TreeOrientation::Horizontal, 900).nodes, true);
+        QCOMPARE(focus.name(), QStringLiteral("Masked mind map"));
     }
 
     // Without an accessibility client the model has no rows, so a large map

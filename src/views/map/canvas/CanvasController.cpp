@@ -128,6 +128,7 @@ void CanvasController::relayout() {
     const LayoutResult &layout = m_state.layout();
     m_nodes.setNodes(layout.nodes);
     m_outline.setNodes(layout.nodes, m_state.doc().masked.value_or(false));
+    m_nodeFocus.setNodes(layout.nodes, m_state.doc().masked.value_or(false));
     updateRealizedArea();
     if (m_connectorLayer)
         m_connectorLayer->setConnectors(layout.connectors);
@@ -244,6 +245,11 @@ void CanvasController::resetZoom() {
 
 void CanvasController::fitToView() {
     apply(m_state.fitToView());
+}
+
+void CanvasController::revealFocusedNode() {
+    if (m_nodeFocus.current() >= 0)
+        apply(m_state.reveal(m_nodeFocus.frame()));
 }
 
 void CanvasController::selectOrientation(int index) {

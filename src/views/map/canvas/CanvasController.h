@@ -5,6 +5,7 @@
 #include "views/map/canvas/CanvasState.h"
 #include "views/map/canvas/ConnectorLayer.h"
 #include "views/map/canvas/MapOutlineModel.h"
+#include "views/map/canvas/NodeFocus.h"
 #include "views/map/canvas/PlacedNodeModel.h"
 
 #include <QObject>
@@ -40,6 +41,7 @@ class CanvasController : public QObject {
     Q_PROPERTY(PlacedNodeModel *nodes READ nodes CONSTANT)
     // Every node in reading order, for assistive technology.
     Q_PROPERTY(MapOutlineModel *outline READ outline CONSTANT)
+    Q_PROPERTY(NodeFocus *nodeFocus READ nodeFocus CONSTANT)
     Q_PROPERTY(QString outlineName READ outlineName CONSTANT)
     Q_PROPERTY(ConnectorLayer *connectorLayer READ connectorLayer WRITE setConnectorLayer NOTIFY
                    connectorLayerChanged)
@@ -75,6 +77,7 @@ public:
     QSizeF layoutSize() const { return m_state.layoutSize(); }
     PlacedNodeModel *nodes() { return &m_nodes; }
     MapOutlineModel *outline() { return &m_outline; }
+    NodeFocus *nodeFocus() { return &m_nodeFocus; }
     ConnectorLayer *connectorLayer() const { return m_connectorLayer; }
     void setConnectorLayer(ConnectorLayer *layer);
     int orientation() const { return int(m_state.orientation()); }
@@ -116,6 +119,8 @@ public:
     Q_INVOKABLE void zoomOut();
     Q_INVOKABLE void resetZoom();
     Q_INVOKABLE void fitToView();
+    // Pans so that the node with the keyboard shows.
+    Q_INVOKABLE void revealFocusedNode();
     Q_INVOKABLE void selectOrientation(int index);
 
     // While the canvas is on screen every wheel event of the application
@@ -157,6 +162,7 @@ private:
     CanvasState m_state;
     PlacedNodeModel m_nodes;
     MapOutlineModel m_outline;
+    NodeFocus m_nodeFocus;
     QPointer<ConnectorLayer> m_connectorLayer;
     qreal m_shownScale = 1;
     QPointF m_shownPan;

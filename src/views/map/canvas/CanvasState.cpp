@@ -101,6 +101,28 @@ CanvasState::Motion CanvasState::pinchChanged(double magnification, QPointF star
     return {true, 0, sharpenAfterStep};
 }
 
+CanvasState::Motion CanvasState::reveal(QRectF frame) {
+    constexpr double margin = 24;
+    // The shift along one axis that brings [low, high] into [0, size].
+    const auto shift = [](double low, double high, double size) {
+        if (low < margin || high - low > size - 2 * margin)
+            return margin - low;
+        if (high > size - margin)
+            return size - margin - high;
+        return 0.0;
+    };
+    const QRectF shown(frame.topLeft() * m_scale + m_pan, frame.size() * m_scale);
+    const QPointF pan =
+        clampedPan(m_pan + QPointF(shift(shown.left(), shown.right(), m_viewport.width()),
+                                   shift(shown.top(), shown.bottom(), m_viewport.height())),
+                   m_scale);
+    if (pan == m_pan)
+        return {};
+    m_pan = pan;
+    m_moved = true;
+    return {true, 0, std::nullopt};
+}
+
 CanvasState::Motion CanvasState::dragChanged(QPointF translation) {
     if (!m_dragStart)
         m_dragStart = m_pan;

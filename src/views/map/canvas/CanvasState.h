@@ -84,6 +84,9 @@ public:
     Motion fitToView();
     // The starting place for the orientation, at the current scale.
     Motion placeInitially();
+    // Pans the least that shows the box (layout points) whole, with a
+    // margin, or its start when it is larger than the viewport.
+    Motion reveal(QRectF frame);
 
     Motion pinchChanged(double magnification, QPointF startLocation);
     void pinchEnded() { m_pinchBase.reset(); }

@@ -84,6 +84,37 @@ Item {
                     }
                 }
             }
+
+            // The node with the keyboard, over its box: the map is one Tab
+            // stop, and the arrow keys walk its nodes in reading order.
+            Item {
+                objectName: "nodeFocus"
+                readonly property rect frame: control.nodeFocus.frame
+                x: frame.x * control.renderZoom
+                y: frame.y * control.renderZoom
+                width: frame.width * control.renderZoom
+                height: frame.height * control.renderZoom
+                visible: control.nodeFocus.count > 0
+                activeFocusOnTab: true
+                Accessible.role: Accessible.ListItem
+                Accessible.name: control.nodeFocus.name
+                Accessible.description: control.nodeFocus.levelText
+                Accessible.focusable: true
+                Keys.onPressed: event => {
+                    if (event.modifiers === Qt.NoModifier && control.nodeFocus.moveByKey(event.key)) {
+                        event.accepted = true;
+                        control.revealFocusedNode();
+                    }
+                }
+                onActiveFocusChanged: {
+                    if (activeFocus)
+                        control.revealFocusedNode();
+                }
+
+                FocusMark {
+                    controlRadius: 6
+                }
+            }
         }
 
         MouseArea {

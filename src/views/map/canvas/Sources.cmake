@@ -13,6 +13,8 @@ list(APPEND screen_sources
   views/map/canvas/MapOutlineModel.h
   views/map/canvas/NodeBoxLook.cpp
   views/map/canvas/NodeBoxLook.h
+  views/map/canvas/NodeFocus.cpp
+  views/map/canvas/NodeFocus.h
   views/map/canvas/NodeIdTable.cpp
   views/map/canvas/NodeIdTable.h
   views/map/canvas/PlacedNodeModel.cpp
