@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
+#include <cstdio>
+
 // Runs a program to its end, its output dropped and its errors shown; true
 // when it exited with 0.
 inline bool runProgram(const QString &program, const QStringList &args,
@@ -15,6 +17,14 @@ inline bool runProgram(const QString &program, const QStringList &args,
     p.setStandardOutputFile(QProcess::nullDevice());
     p.start(program, args);
     return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Points XDG_RUNTIME_DIR at a folder of the benchmark's, private as the
+// system makes one: sync stages its files there, and a benchmark's passes
+// meet no one else's.
+inline void usePrivateRuntime(const QString &runtime) {
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
 }
 
 // A PostgreSQL server holding the cloud schema, started by
@@ -31,10 +41,13 @@ public:
     ThrowAwayServer(const ThrowAwayServer &) = delete;
     ThrowAwayServer &operator=(const ThrowAwayServer &) = delete;
 
+    // False, with the reason on standard error, when it could not start.
     bool start() {
         m_started = runProgram(QStringLiteral("bash"), {script(), QStringLiteral("start"), m_dir});
         if (m_started)
             readEnv();
+        else
+            std::fprintf(stderr, "could not start a PostgreSQL server\n");
         return m_started;
     }
 

@@ -47,13 +47,10 @@ int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     QTemporaryDir work;
     QTemporaryDir runtime;
-    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    usePrivateRuntime(runtime.path());
     ThrowAwayServer server(work.filePath(QStringLiteral("server")));
-    if (!server.start()) {
-        std::fprintf(stderr, "could not start a PostgreSQL server\n");
+    if (!server.start())
         return 1;
-    }
     int status = 0;
     {
         CloudDatabase db(CloudAccount{QStringLiteral("quillory"),

@@ -244,16 +244,13 @@ int main(int argc, char *argv[]) {
 
     QTemporaryDir work;
     QTemporaryDir runtime;
-    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    usePrivateRuntime(runtime.path());
     qputenv("XDG_CONFIG_HOME", work.filePath(QStringLiteral("config")).toLocal8Bit());
     UserDefaults::shared().clear();
 
     ThrowAwayServer server(work.filePath(QStringLiteral("server")));
-    if (!server.start()) {
-        std::fprintf(stderr, "could not start a PostgreSQL server\n");
+    if (!server.start())
         return 1;
-    }
     server.admin(QStringLiteral(
         "CREATE TABLE public.bench_records (LIKE quillory.records INCLUDING ALL);"
         "CREATE TABLE public.bench_assets (LIKE quillory.assets INCLUDING ALL);"
